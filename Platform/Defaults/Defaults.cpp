@@ -1,0 +1,396 @@
+#include "Defaults/Defaults.h"
+
+#include "Bundle/Bundle.h"
+#include "Log/Logger.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <memory>
+
+namespace corvane::platform {
+
+namespace {
+
+constexpr quint32 kMagic = 0x43564446; // "CVDF"
+constexpr quint32 kFormatVersion = 1;
+const QString kDefaultIdentifier = QStringLiteral("com.hollin.corvanevpn");
+
+const Logger& log() {
+    static const Logger logger(QStringLiteral("com.hollin.corvanevpn"), QStringLiteral("defaults"));
+    return logger;
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.startsWith(QLatin1Char('.'));
+}
+
+struct Registry {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<Defaults>> suites;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+QString suitePath(const QString& suiteName) {
+    return QDir(Defaults::storageDirectory()).filePath(suiteName + QStringLiteral(".defaults"));
+}
+
+std::optional<QVariantMap> decode(const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, version = 0;
+    QVariantMap values;
+    in >> magic >> version;
+    if (magic != kMagic || version != kFormatVersion)
+        return std::nullopt;
+    in >> values;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    return values;
+}
+
+QByteArray encode(const QVariantMap& values) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kFormatVersion << values;
+    return bytes;
+}
+
+} // namespace
+
+Defaults::Defaults(QString suiteName, QString filePath)
+    : m_suiteName(std::move(suiteName)), m_filePath(std::move(filePath)) {}
+
+QString Defaults::storageDirectory() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("CorvaneVPN"));
+}
+
+Defaults& Defaults::standard() {
+    const QString name = Bundle::main().bundleIdentifier().value_or(kDefaultIdentifier);
+    Defaults* defaults = suite(isPlainName(name) ? name : kDefaultIdentifier);
+    return *defaults;
+}
+
+Defaults* Defaults::suite(const QString& suiteName) {
+    if (!isPlainName(suiteName))
+        return nullptr;
+    auto& reg = registry();
+    QMutexLocker lock(&reg.mutex);
+    auto& slot = reg.suites[suiteName];
+    if (!slot)
+        slot = std::make_shared<Defaults>(suiteName, suitePath(suiteName));
+    return slot.get();
+}
+
+void Defaults::removePersistentDomain(const QString& suiteName) {
+    if (Defaults* defaults = suite(suiteName))
+        defaults->clear();
+}
+
+Defaults::FileStamp Defaults::currentStamp() const {
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_filePath).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool Defaults::refreshLocked() const {
+    const FileStamp stamp = currentStamp();
+    if (stamp == m_stamp)
+        return false;
+    QVariantMap values;
+    QFile file(m_filePath);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (auto decoded = decode(file.readAll()))
+            values = std::move(*decoded);
+        else
+            log().error("Unreadable settings file for suite %1", {publicValue(m_suiteName)});
+    }
+    m_stamp = stamp;
+    const bool differs = values != m_values;
+    m_values = std::move(values);
+    return differs;
+}
+
+bool Defaults::writeLocked(const QVariantMap& values) {
+    const QFileInfo info(m_filePath);
+    QDir dir = info.dir();
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        return false;
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // QTemporaryFile is created 0600; renaming it over the suite file replaces it atomically.
+    QTemporaryFile temp(m_filePath + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return false;
+    const QByteArray bytes = encode(values);
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        return false;
+    ::fsync(temp.handle());
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(m_filePath).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    m_values = values;
+    m_stamp = currentStamp();
+    return true;
+}
+
+void Defaults::modify(const QString& key, const std::optional<QVariant>& value) {
+    bool wrote = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        QDir().mkpath(QFileInfo(m_filePath).path());
+        QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+        fileLock.setStaleLockTime(10000);
+        if (!fileLock.tryLock(5000)) {
+            log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
+            return;
+        }
+        // Start from what is on disk now, so that another process's changes to other keys stay.
+        refreshLocked();
+        QVariantMap values = m_values;
+        if (value)
+            values.insert(key, *value);
+        else if (!values.remove(key))
+            return;
+        if (values == m_values)
+            return;
+        wrote = writeLocked(values);
+        if (!wrote)
+            log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
+    }
+    if (wrote)
+        Q_EMIT changed();
+}
+
+void Defaults::clear() {
+    {
+        QMutexLocker lock(&m_mutex);
+        QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+        fileLock.tryLock(5000);
+        QFile::remove(m_filePath);
+        m_values.clear();
+        m_stamp = currentStamp();
+    }
+    Q_EMIT changed();
+}
+
+std::optional<QVariant> Defaults::object(const QString& key) const {
+    bool changedOnDisk = false;
+    std::optional<QVariant> result;
+    {
+        QMutexLocker lock(&m_mutex);
+        changedOnDisk = refreshLocked();
+        if (auto it = m_values.constFind(key); it != m_values.constEnd())
+            result = *it;
+    }
+    if (changedOnDisk)
+        Q_EMIT const_cast<Defaults*>(this)->changed();
+    return result;
+}
+
+QVariantMap Defaults::dictionaryRepresentation() const {
+    QMutexLocker lock(&m_mutex);
+    refreshLocked();
+    return m_values;
+}
+
+std::optional<QString> Defaults::string(const QString& key) const {
+    const auto value = object(key);
+    if (!value)
+        return std::nullopt;
+    switch (value->typeId()) {
+    case QMetaType::QString:
+        return value->toString();
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return value->toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> Defaults::data(const QString& key) const {
+    const auto value = object(key);
+    if (!value || value->typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value->toByteArray();
+}
+
+std::optional<QDateTime> Defaults::date(const QString& key) const {
+    const auto value = object(key);
+    if (!value || value->typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return value->toDateTime().toUTC();
+}
+
+std::optional<QVariantList> Defaults::array(const QString& key) const {
+    const auto value = object(key);
+    if (!value || value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return value->toList();
+}
+
+std::optional<QVariantMap> Defaults::dictionary(const QString& key) const {
+    const auto value = object(key);
+    if (!value || value->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value->toMap();
+}
+
+bool Defaults::boolean(const QString& key) const {
+    const auto value = object(key);
+    if (!value)
+        return false;
+    switch (value->typeId()) {
+    case QMetaType::Bool:
+        return value->toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value->toLongLong() != 0;
+    case QMetaType::Double:
+        return value->toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString text = value->toString().toLower();
+        return text == QStringLiteral("true") || text == QStringLiteral("yes") || text.toLongLong() != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+qint64 Defaults::integer(const QString& key) const {
+    const auto value = object(key);
+    if (!value)
+        return 0;
+    switch (value->typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value->toLongLong();
+    case QMetaType::Double:
+        return qint64(value->toDouble());
+    case QMetaType::QString:
+        return value->toString().toLongLong();
+    default:
+        return 0;
+    }
+}
+
+double Defaults::doubleValue(const QString& key) const {
+    const auto value = object(key);
+    if (!value)
+        return 0.0;
+    switch (value->typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value->toDouble();
+    case QMetaType::QString:
+        return value->toString().toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+bool Defaults::isPropertyList(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QDateTime:
+        return true;
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), [](const QVariant& v) { return isPropertyList(v); });
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        return std::all_of(map.begin(), map.end(), [](const QVariant& v) { return isPropertyList(v); });
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Integers are stored as 64-bit and lists as variant lists, so that a value reads back as it was
+// written whatever Qt type carried it in.
+QVariant normalised(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return QVariant::fromValue(value.toLongLong());
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QVariantList out;
+        for (const QVariant& v : value.toList())
+            out.append(normalised(v));
+        return out;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap out;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            out.insert(it.key(), normalised(it.value()));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+bool Defaults::set(const QVariant& value, const QString& key) {
+    if (!value.isValid()) {
+        removeObject(key);
+        return true;
+    }
+    if (!isPropertyList(value)) {
+        log().error("Refused a value that is no property list for key %1", {publicValue(key)});
+        return false;
+    }
+    modify(key, normalised(value));
+    return true;
+}
+
+void Defaults::removeObject(const QString& key) {
+    modify(key, std::nullopt);
+}
+
+} // namespace corvane::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QVariant>
+
+#include <optional>
+
+namespace corvane::platform {
+
+// Property-list settings in named suites: the standard suite of the program and the app-group
+// suites shared with the widget host. One file per suite under the user's configuration folder,
+// read again whenever another process replaced it, written under a lock by atomic replacement.
+class Defaults : public QObject {
+    Q_OBJECT
+public:
+    // The suite file lives at `filePath`; prefer standard() and suite().
+    Defaults(QString suiteName, QString filePath);
+
+    // The program's own suite, named after the main bundle's identifier.
+    static Defaults& standard();
+    // The shared instance of a named suite; nullptr for a name that is empty or not a plain name.
+    static Defaults* suite(const QString& suiteName);
+    // Removes every value of a suite, on disk and in this process.
+    static void removePersistentDomain(const QString& suiteName);
+    // The folder that holds the suite files.
+    static QString storageDirectory();
+
+    QString suiteName() const { return m_suiteName; }
+    QString filePath() const { return m_filePath; }
+
+    // The stored value, absent when the key was never set.
+    std::optional<QVariant> object(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<QDateTime> date(const QString& key) const;
+    std::optional<QVariantList> array(const QString& key) const;
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+    // Typed readers: false, 0 and 0.0 when the key is missing or holds something else.
+    bool boolean(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double doubleValue(const QString& key) const;
+
+    // Stores a property-list value (Boolean, integer, double, text, bytes, date, list, map);
+    // an invalid QVariant removes the key. Returns false for a value that is no property list.
+    bool set(const QVariant& value, const QString& key);
+    void removeObject(const QString& key);
+    QVariantMap dictionaryRepresentation() const;
+
+    static bool isPropertyList(const QVariant& value);
+
+Q_SIGNALS:
+    // A value of this suite changed, by this process or (seen on the next read) by another one.
+    void changed();
+
+private:
+    struct FileStamp {
+        qint64 inode = -1;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    FileStamp currentStamp() const;
+    // Reloads the cached values when the file on disk is not the one last read; caller holds m_mutex.
+    bool refreshLocked() const;
+    bool writeLocked(const QVariantMap& values);
+    void modify(const QString& key, const std::optional<QVariant>& value);
+    void clear();
+
+    QString m_suiteName;
+    QString m_filePath;
+    mutable QMutex m_mutex;
+    mutable QVariantMap m_values;
+    mutable FileStamp m_stamp;
+};
+
+} // namespace corvane::platform

@@ -1,0 +1,59 @@
+#include "DarwinNotifications/DarwinNotificationCenter.h"
+
+#include "TestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QSignalSpy>
+
+using namespace corvane::platform;
+using corvane::test::runPeer;
+using corvane::test::startPeer;
+
+TEST(DarwinNotificationCenter, PosterObservesItsOwnNotification) {
+    auto& center = DarwinNotificationCenter::shared();
+    ASSERT_TRUE(center.isAvailable()) << "tests run on a session bus";
+    QObject context;
+    int requests = 0, others = 0;
+    center.observe(QStringLiteral("com.hollin.corvanevpn.widget-request"), &context, [&] { ++requests; });
+    center.observe(QStringLiteral("com.hollin.corvanevpn.need-config"), &context, [&] { ++others; });
+    QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
+
+    center.post(QStringLiteral("com.hollin.corvanevpn.widget-request"));
+    ASSERT_TRUE(posted.wait(5000));
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(others, 0);
+}
+
+TEST(DarwinNotificationCenter, CrossesProcessesBothWays) {
+    auto& center = DarwinNotificationCenter::shared();
+    const QString name = QStringLiteral("com.hollin.corvanevpn.need-config");
+
+    // Another process posts; we observe.
+    QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
+    runPeer({QStringLiteral("notify-post"), name});
+    ASSERT_TRUE(posted.count() > 0 || posted.wait(5000));
+    EXPECT_EQ(posted.takeFirst().value(0).toString(), name);
+
+    // We post; another process observes.
+    auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("5000")});
+    ASSERT_TRUE(waiter->waitForReadyRead(5000));
+    EXPECT_EQ(waiter->readLine().trimmed(), "ready");
+    center.post(name);
+    ASSERT_TRUE(waiter->waitForFinished(6000));
+    EXPECT_EQ(waiter->exitCode(), 0) << "the peer never saw the notification";
+}
+
+TEST(DarwinNotificationCenter, WithoutABusNothingIsDeliveredAndNothingBreaks) {
+    const QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
+    DarwinNotificationCenter center(none);
+    EXPECT_FALSE(center.isAvailable());
+    QObject context;
+    bool fired = false;
+    center.observe(QStringLiteral("x"), &context, [&] { fired = true; });
+    center.post(QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fired);
+}

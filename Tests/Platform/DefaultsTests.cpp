@@ -1,0 +1,146 @@
+#include "Defaults/Defaults.h"
+
+#include "TestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointF>
+#include <QSignalSpy>
+
+using namespace corvane::platform;
+using corvane::test::runPeer;
+using corvane::test::startPeer;
+
+namespace {
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Defaults::removePersistentDomain(suiteName);
+        suite = Defaults::suite(suiteName);
+        ASSERT_NE(suite, nullptr);
+    }
+    QString suiteName = QStringLiteral("group.test.defaults");
+    Defaults* suite = nullptr;
+};
+
+} // namespace
+
+TEST_F(DefaultsTest, PropertyListValuesReadBackAsWritten) {
+    const QDateTime when = QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15, 250), Qt::UTC);
+    const QVariantList list{1, QStringLiteral("two"), QByteArray("\x00\x03", 2)};
+    const QVariantMap map{{QStringLiteral("nested"), QVariantMap{{QStringLiteral("b"), true}}}};
+    const QList<std::pair<QString, QVariant>> cases = {
+        {QStringLiteral("bool"), true},
+        {QStringLiteral("int"), QVariant::fromValue(Q_INT64_C(9007199254740993))},
+        {QStringLiteral("double"), 2.5},
+        {QStringLiteral("text"), QStringLiteral("Grüße")},
+        {QStringLiteral("bytes"), QByteArray("\x00\xff", 2)},
+        {QStringLiteral("date"), when},
+        {QStringLiteral("list"), list},
+        {QStringLiteral("map"), map},
+    };
+    for (const auto& [key, value] : cases)
+        ASSERT_TRUE(suite->set(value, key)) << key.toStdString();
+
+    // A fresh instance on the same file proves the values went through the disk.
+    Defaults fresh(suiteName, suite->filePath());
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(fresh.object(key), value) << key.toStdString();
+    EXPECT_EQ(fresh.date(QStringLiteral("date")), when);
+    EXPECT_EQ(fresh.integer(QStringLiteral("int")), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(fresh.data(QStringLiteral("bytes")), QByteArray("\x00\xff", 2));
+}
+
+TEST_F(DefaultsTest, MissingKeysAreAbsentOrZero) {
+    const QString key = QStringLiteral("never-set");
+    EXPECT_FALSE(suite->object(key));
+    EXPECT_FALSE(suite->string(key));
+    EXPECT_FALSE(suite->data(key));
+    EXPECT_FALSE(suite->date(key));
+    EXPECT_FALSE(suite->boolean(key));
+    EXPECT_EQ(suite->integer(key), 0);
+    EXPECT_EQ(suite->doubleValue(key), 0.0);
+}
+
+TEST_F(DefaultsTest, TypedReadersConvertLikeTheSystemDoes) {
+    suite->set(QStringLiteral("YES"), QStringLiteral("s"));
+    suite->set(QStringLiteral("42"), QStringLiteral("n"));
+    suite->set(7, QStringLiteral("i"));
+    suite->set(QByteArray("b"), QStringLiteral("bytes"));
+    EXPECT_TRUE(suite->boolean(QStringLiteral("s")));
+    EXPECT_EQ(suite->integer(QStringLiteral("n")), 42);
+    EXPECT_TRUE(suite->boolean(QStringLiteral("i")));
+    EXPECT_EQ(suite->string(QStringLiteral("i")), QStringLiteral("7"));
+    EXPECT_FALSE(suite->string(QStringLiteral("bytes")));
+    EXPECT_FALSE(suite->data(QStringLiteral("s")));
+}
+
+TEST_F(DefaultsTest, RemovingAndRefusingValues) {
+    QSignalSpy changed(suite, &Defaults::changed);
+    suite->set(QStringLiteral("v"), QStringLiteral("k"));
+    suite->set(QStringLiteral("v"), QStringLiteral("k")); // equal value: no change
+    EXPECT_EQ(changed.count(), 1);
+    suite->set(QVariant(), QStringLiteral("k"));
+    EXPECT_FALSE(suite->object(QStringLiteral("k")));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(suite->set(QVariant::fromValue(QPointF(1, 2)), QStringLiteral("point")));
+    EXPECT_FALSE(suite->object(QStringLiteral("point")));
+}
+
+TEST_F(DefaultsTest, FilesArePrivateToTheUser) {
+    suite->set(QStringLiteral("secret-ish"), QStringLiteral("k"));
+    const QFileInfo file(suite->filePath());
+    EXPECT_EQ(file.permissions() & 0x0077, 0) << "group/other can read the suite";
+    EXPECT_EQ(QFileInfo(file.path()).permissions() & 0x0077, 0);
+}
+
+TEST_F(DefaultsTest, InvalidSuiteNamesAreRefused) {
+    for (const QString& name :
+         {QString(), QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral(".hidden")})
+        EXPECT_EQ(Defaults::suite(name), nullptr) << name.toStdString();
+}
+
+TEST_F(DefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnWrite) {
+    QDir().mkpath(QFileInfo(suite->filePath()).path());
+    QFile file(suite->filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("garbage");
+    file.close();
+    EXPECT_FALSE(suite->object(QStringLiteral("k")));
+    suite->set(1, QStringLiteral("k"));
+    EXPECT_EQ(Defaults(suiteName, suite->filePath()).integer(QStringLiteral("k")), 1);
+}
+
+TEST_F(DefaultsTest, AnotherProcessSeesWritesAndItsWritesAreSeen) {
+    suite->set(QStringLiteral("from-test"), QStringLiteral("ours"));
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("ours")}), "from-test");
+
+    QSignalSpy changed(suite, &Defaults::changed);
+    runPeer(
+        {QStringLiteral("defaults-set"), suiteName, QStringLiteral("theirs"), QStringLiteral("from-peer")});
+    EXPECT_EQ(suite->string(QStringLiteral("theirs")), QStringLiteral("from-peer"));
+    EXPECT_EQ(suite->string(QStringLiteral("ours")), QStringLiteral("from-test"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(DefaultsTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
+    constexpr int kPeers = 6;
+    std::vector<std::unique_ptr<QProcess>> peers;
+    for (int i = 0; i < kPeers; ++i)
+        peers.push_back(startPeer({QStringLiteral("defaults-set"), suiteName, QStringLiteral("peer%1").arg(i),
+                                   QString::number(i)}));
+    for (int i = 0; i < kPeers; ++i)
+        suite->set(i, QStringLiteral("local%1").arg(i));
+    for (auto& peer : peers) {
+        ASSERT_TRUE(peer->waitForFinished(10000));
+        EXPECT_EQ(peer->exitCode(), 0);
+    }
+    for (int i = 0; i < kPeers; ++i) {
+        EXPECT_EQ(suite->string(QStringLiteral("peer%1").arg(i)), QString::number(i));
+        EXPECT_EQ(suite->integer(QStringLiteral("local%1").arg(i)), i);
+    }
+}

@@ -1,0 +1,35 @@
+# Shared settings for every target of the project.
+add_library(corvane_options INTERFACE)
+target_compile_definitions(corvane_options INTERFACE QT_NO_KEYWORDS)
+target_compile_options(corvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CORVANE_WERROR)
+  target_compile_options(corvane_options INTERFACE -Werror)
+endif()
+if(CORVANE_SANITIZE)
+  target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+set(CORVANE_PCH_HEADERS
+    <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue> <QList>
+    <QObject> <QString> <QUrl> <QVariant> <chrono> <functional> <memory> <optional> <stdexcept>
+    <string> <variant> <vector>)
+
+# corvane_add_library(<name> [DIRECTORY <dir>] [INCLUDE_ROOT <dir>] LINKS <targets...>)
+# Every .cpp/.h below the directory belongs to the library, so adding a file needs no edit here.
+# Headers are included relative to INCLUDE_ROOT (default: the directory itself).
+function(corvane_add_library name)
+  cmake_parse_arguments(ARG "" "DIRECTORY;INCLUDE_ROOT" "LINKS;PRIVATE_LINKS;RESOURCES" ${ARGN})
+  if(NOT ARG_DIRECTORY)
+    set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT ${ARG_DIRECTORY})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp ${ARG_DIRECTORY}/*.h)
+  add_library(${name} STATIC ${sources} ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC corvane_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_HEADERS})
+endfunction()
