@@ -1,0 +1,310 @@
+#pragma once
+
+// The project's one JSON coding. A type becomes codable in one of three ways:
+//  - a record lists its members once:
+//      template <> inline constexpr auto corvane::coding::jsonFields<APIProblem> = std::make_tuple(
+//          field("type", &APIProblem::type), field("title", &APIProblem::title), ...);
+//  - an enumeration with text raw values declares enumCases (see RawValue.h);
+//  - anything else specialises JsonCoder<T> with decode() and encode().
+// Rules: absent and null optionals read as absent and are left out when written; a value of the
+// wrong JSON kind is an error even for an optional; unknown members are ignored; integers are
+// exact 64-bit; dates are RFC 3339 text.
+
+#include "Coding/CodingErrors.h"
+#include "Coding/InternetDate.h"
+#include "Coding/RawValue.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+namespace corvane::coding {
+
+enum class DateStyle {
+    fractionalSeconds, // the service API: "…:15.250Z"
+    wholeSeconds,      // the tunnel channel: "…:15Z"
+};
+
+struct CodingOptions {
+    DateStyle dates = DateStyle::fractionalSeconds;
+};
+
+// Where a value sits in the document; a chain on the stack, turned into text only for errors.
+struct CodingPath {
+    const CodingPath* parent = nullptr;
+    QAnyStringView key;
+    qsizetype index = -1;
+
+    CodingPath child(QAnyStringView k) const { return {this, k, -1}; }
+    CodingPath element(qsizetype i) const { return {this, {}, i}; }
+    QString text() const;
+};
+
+struct DecodeContext {
+    const CodingOptions& options;
+    CodingPath path;
+
+    DecodeContext at(QAnyStringView key) const { return {options, path.child(key)}; }
+    DecodeContext at(qsizetype index) const { return {options, path.element(index)}; }
+    [[noreturn]] void fail(DecodingError::Kind kind, const QString& description) const;
+};
+
+struct EncodeContext {
+    const CodingOptions& options;
+};
+
+template <typename T>
+struct JsonCoder; // specialise: static T decode(const QJsonValue&, const DecodeContext&);
+                  //             static QJsonValue encode(const T&, const EncodeContext&);
+
+// ---- records -------------------------------------------------------------------------------
+
+template <typename T, typename M> struct Field {
+    const char* key;
+    M T::*member;
+};
+
+template <typename T, typename M> constexpr Field<T, M> field(const char* key, M T::*member) {
+    return {key, member};
+}
+
+template <typename T>
+inline constexpr bool jsonFields = false; // specialise with std::make_tuple(field(...), ...)
+
+template <typename T>
+concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(jsonFields<T>)>, bool>;
+
+template <typename T> struct IsOptional : std::false_type {};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
+
+// Reads one member of an object by the rules for required and optional members.
+template <typename M>
+M readMember(const QJsonObject& object, QLatin1StringView key, const DecodeContext& context) {
+    const auto it = object.constFind(key);
+    if constexpr (IsOptional<M>::value) {
+        if (it == object.constEnd() || it->isNull() || it->isUndefined())
+            return std::nullopt;
+        return JsonCoder<typename IsOptional<M>::Inner>::decode(*it, context.at(key));
+    } else {
+        if (it == object.constEnd())
+            context.fail(DecodingError::Kind::keyNotFound,
+                         QStringLiteral("No value associated with key \"%1\".").arg(key));
+        if (it->isNull() || it->isUndefined())
+            context.at(key).fail(DecodingError::Kind::valueNotFound,
+                                 QStringLiteral("Expected a value but found null instead."));
+        return JsonCoder<M>::decode(*it, context.at(key));
+    }
+}
+
+template <typename M>
+void writeMember(QJsonObject& object, const QString& key, const M& value, const EncodeContext& context) {
+    if constexpr (IsOptional<M>::value) {
+        if (value)
+            object.insert(key, JsonCoder<typename IsOptional<M>::Inner>::encode(*value, context));
+    } else {
+        object.insert(key, JsonCoder<M>::encode(value, context));
+    }
+}
+
+QJsonObject requireObject(const QJsonValue& value, const DecodeContext& context);
+
+template <JsonRecord T> struct JsonCoder<T> {
+    static T decode(const QJsonValue& value, const DecodeContext& context) {
+        const QJsonObject object = requireObject(value, context);
+        T out{};
+        std::apply(
+            [&](const auto&... fields) {
+                ((out.*(fields.member) = readMember<std::remove_cvref_t<decltype(out.*(fields.member))>>(
+                      object, QLatin1StringView(fields.key), context)),
+                 ...);
+            },
+            jsonFields<T>);
+        return out;
+    }
+    static QJsonValue encode(const T& value, const EncodeContext& context) {
+        QJsonObject object;
+        std::apply(
+            [&](const auto&... fields) {
+                (writeMember(object, QString::fromLatin1(fields.key), value.*(fields.member), context), ...);
+            },
+            jsonFields<T>);
+        return object;
+    }
+};
+
+// ---- enumerations with raw values ----------------------------------------------------------
+
+QString requireString(const QJsonValue& value, const DecodeContext& context);
+
+template <RawEnum E> struct JsonCoder<E> {
+    static E decode(const QJsonValue& value, const DecodeContext& context) {
+        const QString text = requireString(value, context);
+        if (auto e = fromRawValue<E>(text))
+            return *e;
+        context.fail(DecodingError::Kind::dataCorrupted,
+                     QStringLiteral("Cannot initialize %1 from invalid String value %2")
+                         .arg(QLatin1StringView(enumName<E>.data(), qsizetype(enumName<E>.size())), text));
+    }
+    static QJsonValue encode(const E& value, const EncodeContext&) { return rawValue(value); }
+};
+
+// ---- scalars -------------------------------------------------------------------------------
+
+template <> struct JsonCoder<QString> {
+    static QString decode(const QJsonValue& v, const DecodeContext& c) { return requireString(v, c); }
+    static QJsonValue encode(const QString& v, const EncodeContext&) { return v; }
+};
+
+template <> struct JsonCoder<bool> {
+    static bool decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(bool v, const EncodeContext&) { return v; }
+};
+
+template <> struct JsonCoder<qint64> {
+    static qint64 decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(qint64 v, const EncodeContext&) { return v; }
+};
+
+template <> struct JsonCoder<int> {
+    static int decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(int v, const EncodeContext&) { return v; }
+};
+
+template <> struct JsonCoder<quint16> {
+    static quint16 decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(quint16 v, const EncodeContext&) { return int(v); }
+};
+
+template <> struct JsonCoder<double> {
+    static double decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(double v, const EncodeContext&);
+};
+
+template <> struct JsonCoder<QDateTime> {
+    static QDateTime decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(const QDateTime& v, const EncodeContext& c);
+};
+
+template <> struct JsonCoder<QUrl> {
+    static QUrl decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(const QUrl& v, const EncodeContext&) { return v.toString(QUrl::FullyEncoded); }
+};
+
+template <> struct JsonCoder<QUuid> {
+    static QUuid decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(const QUuid& v, const EncodeContext&);
+};
+
+// Bytes travel as standard base64 text.
+template <> struct JsonCoder<QByteArray> {
+    static QByteArray decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(const QByteArray& v, const EncodeContext&) {
+        return QString::fromLatin1(v.toBase64());
+    }
+};
+
+// Any JSON value, kept as it is.
+template <> struct JsonCoder<QJsonValue> {
+    static QJsonValue decode(const QJsonValue& v, const DecodeContext&) { return v; }
+    static QJsonValue encode(const QJsonValue& v, const EncodeContext&) { return v; }
+};
+
+template <> struct JsonCoder<QJsonObject> {
+    static QJsonObject decode(const QJsonValue& v, const DecodeContext& c) { return requireObject(v, c); }
+    static QJsonValue encode(const QJsonObject& v, const EncodeContext&) { return v; }
+};
+
+// ---- containers ----------------------------------------------------------------------------
+
+QJsonArray requireArray(const QJsonValue& value, const DecodeContext& context);
+
+template <typename T> struct JsonCoder<QList<T>> {
+    static QList<T> decode(const QJsonValue& value, const DecodeContext& context) {
+        const QJsonArray array = requireArray(value, context);
+        QList<T> out;
+        out.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (array[i].isNull())
+                context.at(i).fail(DecodingError::Kind::valueNotFound,
+                                   QStringLiteral("Expected a value but found null instead."));
+            out.append(JsonCoder<T>::decode(array[i], context.at(i)));
+        }
+        return out;
+    }
+    static QJsonValue encode(const QList<T>& value, const EncodeContext& context) {
+        QJsonArray array;
+        for (const T& element : value)
+            array.append(JsonCoder<T>::encode(element, context));
+        return array;
+    }
+};
+
+template <typename Map> struct JsonMapCoder {
+    using V = typename Map::mapped_type;
+    static Map decode(const QJsonValue& value, const DecodeContext& context) {
+        const QJsonObject object = requireObject(value, context);
+        Map out;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), JsonCoder<V>::decode(it.value(), context.at(it.key())));
+        return out;
+    }
+    static QJsonValue encode(const Map& value, const EncodeContext& context) {
+        QJsonObject object;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            object.insert(it.key(), JsonCoder<V>::encode(it.value(), context));
+        return object;
+    }
+};
+
+template <typename V> struct JsonCoder<QHash<QString, V>> : JsonMapCoder<QHash<QString, V>> {};
+template <typename V> struct JsonCoder<QMap<QString, V>> : JsonMapCoder<QMap<QString, V>> {};
+
+// ---- entry points --------------------------------------------------------------------------
+
+template <typename T> T decodeJson(const QJsonValue& value, const CodingOptions& options = {}) {
+    if (value.isNull() || value.isUndefined()) {
+        if constexpr (IsOptional<T>::value)
+            return std::nullopt;
+        else
+            throw DecodingError(DecodingError::Kind::valueNotFound, {},
+                                QStringLiteral("Expected a value but found null instead."));
+    } else if constexpr (IsOptional<T>::value) {
+        return decodeJson<typename IsOptional<T>::Inner>(value, options);
+    } else {
+        return JsonCoder<T>::decode(value, DecodeContext{options, {}});
+    }
+}
+
+template <typename T> QJsonValue encodeJson(const T& value, const CodingOptions& options = {}) {
+    return JsonCoder<T>::encode(value, EncodeContext{options});
+}
+
+// Parses bytes as one JSON value (any kind at the top); throws DecodingError for bad JSON.
+QJsonValue parseJson(const QByteArray& bytes);
+// Compact text of a value of any kind.
+QByteArray serializeJson(const QJsonValue& value);
+
+template <typename T> T decodeJsonBytes(const QByteArray& bytes, const CodingOptions& options = {}) {
+    return decodeJson<T>(parseJson(bytes), options);
+}
+
+template <typename T> QByteArray encodeJsonBytes(const T& value, const CodingOptions& options = {}) {
+    return serializeJson(encodeJson(value, options));
+}
+
+} // namespace corvane::coding

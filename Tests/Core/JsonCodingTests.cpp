@@ -1,0 +1,169 @@
+#include "Coding/Json.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::coding;
+
+namespace {
+
+enum class Tint { deepBlue, paleGreen };
+
+struct Inner {
+    qint64 count = 0;
+    std::optional<QString> note;
+    bool operator==(const Inner&) const = default;
+};
+
+struct Outer {
+    QString name;
+    QDateTime at;
+    Tint tint = Tint::deepBlue;
+    QList<Inner> items;
+    std::optional<Inner> extra;
+    QHash<QString, QString> labels;
+    QByteArray blob;
+    bool operator==(const Outer&) const = default;
+};
+
+} // namespace
+
+template <>
+inline constexpr auto corvane::enumCases<Tint> =
+    std::to_array<EnumCase<Tint>>({{Tint::deepBlue, "deep_blue"}, {Tint::paleGreen, "pale_green"}});
+template <> inline constexpr std::string_view corvane::enumName<Tint> = "Tint";
+template <>
+inline constexpr auto corvane::coding::jsonFields<Inner> = std::make_tuple(field("count", &Inner::count),
+                                                                           field("note", &Inner::note));
+template <>
+inline constexpr auto corvane::coding::jsonFields<Outer> =
+    std::make_tuple(field("name", &Outer::name), field("at", &Outer::at), field("tint", &Outer::tint),
+                    field("items", &Outer::items), field("extra", &Outer::extra),
+                    field("labels", &Outer::labels), field("blob", &Outer::blob));
+
+namespace {
+
+const QByteArray kDocument = R"({"name":"n","at":"2026-03-05T14:30:15.250Z","tint":"pale_green",
+    "items":[{"count":9007199254740993},{"count":-1,"note":"x","unknown":[1,2]}],
+    "extra":null,"labels":{"a":"b"},"blob":"AP8=","ignored":{"deep":true}})";
+
+DecodingError decodingFailure(const QByteArray& bytes) {
+    try {
+        decodeJsonBytes<Outer>(bytes);
+    } catch (const DecodingError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "decoded: " << bytes.toStdString();
+    return DecodingError(DecodingError::Kind::dataCorrupted, {}, {});
+}
+
+} // namespace
+
+TEST(JsonCoding, RecordsRoundTripWithExactIntegersAndAbsentOptionals) {
+    const Outer outer = decodeJsonBytes<Outer>(kDocument);
+    EXPECT_EQ(outer.name, QStringLiteral("n"));
+    EXPECT_EQ(outer.at, QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15, 250), Qt::UTC));
+    EXPECT_EQ(outer.tint, Tint::paleGreen);
+    ASSERT_EQ(outer.items.size(), 2);
+    EXPECT_EQ(outer.items[0].count, Q_INT64_C(9007199254740993));
+    EXPECT_FALSE(outer.items[0].note);
+    EXPECT_EQ(outer.items[1].note, QStringLiteral("x"));
+    EXPECT_FALSE(outer.extra);
+    EXPECT_EQ(outer.blob, QByteArray("\x00\xff", 2));
+
+    const QJsonObject written = encodeJson(outer).toObject();
+    EXPECT_FALSE(written.contains(QStringLiteral("extra"))) << "absent optionals are left out, not null";
+    EXPECT_FALSE(
+        written.value(QStringLiteral("items")).toArray()[0].toObject().contains(QStringLiteral("note")));
+    EXPECT_EQ(written.value(QStringLiteral("at")), QStringLiteral("2026-03-05T14:30:15.250Z"));
+    EXPECT_EQ(decodeJsonBytes<Outer>(encodeJsonBytes(outer)), outer);
+}
+
+TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {
+    using K = DecodingError::Kind;
+    struct Case {
+        const char* json;
+        K kind;
+        const char* path;
+    };
+    const QByteArray base =
+        R"("at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{},"blob":"")";
+    const Case cases[] = {
+        {R"({"at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{},"blob":""})",
+         K::keyNotFound, ""},
+        {"{\"name\":null,BASE}", K::valueNotFound, "name"},
+        {"{\"name\":1,BASE}", K::typeMismatch, "name"},
+        {"{\"name\":\"n\",BASE,\"extra\":{\"count\":\"1\"}}", K::typeMismatch, "extra.count"},
+        {"{\"name\":\"n\",BASE,\"extra\":{\"count\":12.5}}", K::dataCorrupted, "extra.count"},
+        {"{\"name\":\"n\",BASE,\"extra\":{\"count\":1,\"note\":false}}", K::typeMismatch, "extra.note"},
+        {R"({"name":"n","at":"2026-03-05","tint":"deep_blue","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "at"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"Deep_Blue","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "tint"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{}],"labels":{},"blob":""})",
+         K::keyNotFound, "items[0]"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{"a":1},"blob":""})",
+         K::typeMismatch, "labels.a"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{},"blob":"%%"})",
+         K::dataCorrupted, "blob"},
+        {"[1]", K::typeMismatch, ""},
+        {"{not json", K::dataCorrupted, ""},
+    };
+    for (const auto& c : cases) {
+        QByteArray json(c.json);
+        json.replace("BASE", base);
+        const DecodingError e = decodingFailure(json);
+        EXPECT_EQ(e.kind(), c.kind) << c.json;
+        EXPECT_EQ(e.codingPath(), QString::fromLatin1(c.path)) << c.json;
+    }
+}
+
+TEST(JsonCoding, InternetDatesAcceptRfc3339AndNothingLooser) {
+    const QDateTime noon(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
+    const std::pair<const char*, std::optional<QDateTime>> cases[] = {
+        {"2026-03-05T12:00:00Z", noon},
+        {"2026-03-05T12:00:00.000Z", noon},
+        {"2026-03-05T13:00:00+01:00", noon},
+        {"2026-03-05t12:00:00z", noon},
+        {"2026-03-05T12:00:00.123456Z", noon.addMSecs(123)},
+        {"2026-03-05T12:00Z", std::nullopt},
+        {"2026-03-05T12:00:00", std::nullopt},
+        {"2026-02-30T12:00:00Z", std::nullopt},
+        {"2026-03-05T12:00:00.Z", std::nullopt},
+        {"2026-03-05T12:00:00Z ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(InternetDate::parse(QString::fromLatin1(text)), expected) << text;
+
+    EXPECT_EQ(InternetDate::format(noon.addMSecs(250), false), QStringLiteral("2026-03-05T12:00:00Z"));
+    EXPECT_EQ(encodeJson(noon, CodingOptions{DateStyle::wholeSeconds}),
+              QStringLiteral("2026-03-05T12:00:00Z"));
+
+    FlexibleISO8601Transcoder transcoder;
+    EXPECT_EQ(transcoder.encode(noon), QStringLiteral("2026-03-05T12:00:00.000Z"));
+    try {
+        transcoder.decode(QStringLiteral("yesterday"));
+        FAIL();
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Expected an RFC 3339 date, got yesterday"));
+    }
+}
+
+TEST(JsonCoding, RawValuesAreExactAndOrdered) {
+    EXPECT_EQ(rawValue(Tint::paleGreen), QStringLiteral("pale_green"));
+    EXPECT_EQ(fromRawValue<Tint>(u"deep_blue"), Tint::deepBlue);
+    EXPECT_FALSE(fromRawValue<Tint>(u"deep_blue "));
+    EXPECT_FALSE(fromRawValue<Tint>(u"DEEP_BLUE"));
+    EXPECT_EQ(allCases<Tint>(), (QList<Tint>{Tint::deepBlue, Tint::paleGreen}));
+}
+
+TEST(JsonCoding, ScalarsAtTheTopAndNonFiniteNumbers) {
+    EXPECT_EQ(decodeJsonBytes<QString>("\"a/b\""), QStringLiteral("a/b"));
+    EXPECT_EQ(decodeJsonBytes<std::optional<qint64>>("null"), std::nullopt);
+    EXPECT_EQ(serializeJson(QJsonValue(true)), "true");
+    EXPECT_THROW(decodeJsonBytes<qint64>("1 2"), DecodingError);
+    EXPECT_THROW(encodeJson(std::numeric_limits<double>::infinity()), EncodingError);
+    EXPECT_THROW(decodeJsonBytes<qint64>("9223372036854775808"), DecodingError);
+    EXPECT_EQ(decodeJsonBytes<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
+}
