@@ -44,12 +44,12 @@ void ReplyWatcher::resumeWaiter() {
 
 namespace {
 
-// Statuses of 400 and more set a content or server error on the reply; they are answers, not
-// failures of the exchange.
+// A reply that has a status also carries an error for most statuses of 400 and more (content,
+// server and protocol errors, 407's proxy error); those are answers. What breaks the exchange
+// itself is a connection-level error or a malformed response.
 bool isExchangeFailure(QNetworkReply::NetworkError error) {
-    const int code = int(error);
-    const bool fromStatus = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
-    return error != QNetworkReply::NoError && !fromStatus;
+    return error != QNetworkReply::NoError && (int(error) < int(QNetworkReply::ProxyConnectionRefusedError) ||
+                                               error == QNetworkReply::ProtocolFailure);
 }
 
 TransportError::Kind kindOf(QNetworkReply::NetworkError error) {

@@ -31,20 +31,25 @@ QCoro::Task<OutputT> readDocumented(platform::http::Response response,
         // Nothing to read; a body sent all the same is ignored.
         co_return OutputT(Case{});
     } else {
-        Case payload{};
-        if constexpr (!std::is_same_v<typename Case::Headers, NoHeaders>)
-            payload.headers = readResponseHeaders<typename Case::Headers>(response.headerFields);
+        using Headers = typename Case::Headers;
         using Body = typename Case::Body;
+        Headers headers{};
+        if constexpr (!std::is_same_v<Headers, NoHeaders>)
+            headers = readResponseHeaders<Headers>(response.headerFields);
         checkContentType(response.headerFields, rawValue(Body::contentType));
         if (!body)
             throw platform::http::MissingResponseBodyError();
+        std::optional<Body> content;
         if constexpr (std::is_same_v<Body, Pdf>) {
-            payload.body = Pdf{*body};
+            content.emplace(Pdf{*body});
         } else {
             const QByteArray bytes = co_await body->collect();
-            payload.body = Body::decode(bytes, configuration.coding);
+            content.emplace(Body::decode(bytes, configuration.coding));
         }
-        co_return OutputT(std::move(payload));
+        if constexpr (std::is_same_v<Headers, NoHeaders>)
+            co_return OutputT(Case{std::move(*content)});
+        else
+            co_return OutputT(Case{std::move(headers), std::move(*content)});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace corvane::platform::http;
 using corvane::test::await;
@@ -43,6 +44,32 @@ TransportError::Kind failureKindOf(QCoro::Task<Received> task) {
     }
     throw std::logic_error("the exchange did not fail with a TransportError");
 }
+
+// A peer that answers every request with a head announcing 100 bytes and sends only a few of
+// them, then hangs up or goes quiet.
+class HalfAnswer {
+public:
+    explicit HalfAnswer(bool hangUp) {
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("no port for the half-answering peer");
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, hangUp] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, hangUp] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"da");
+                socket->flush();
+                if (hangUp)
+                    socket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+};
 
 QUrl apiURL(const LocalHTTPServer& server) {
     return QUrl(server.baseUrl().toString() + QStringLiteral("/v1"));
@@ -123,6 +150,21 @@ TEST(NetworkTransport, ReadsStatusHeadersAndBodyAndFollowsNoRedirect) {
     EXPECT_EQ(server.requests(QByteArray("POST"), QStringLiteral("/v1/devices")).size(), 1);
 }
 
+TEST(NetworkTransport, ErrorStatusesAreAnswersWithTheirBodies) {
+    LocalHTTPServer server;
+    NetworkTransport transport;
+    for (int status : {400, 401, 403, 404, 407, 410, 418, 422, 429, 500, 501, 502, 503, 599}) {
+        const QString path = QStringLiteral("/v1/status/%1").arg(status);
+        server.on("GET", path,
+                  ScriptedResponse{
+                      status, {{"Content-Type", "text/plain"}}, "body of " + QByteArray::number(status), {}});
+        const Received received =
+            await(exchange(transport, request("GET", path.mid(3)), std::nullopt, apiURL(server)));
+        EXPECT_EQ(received.response.status, status);
+        EXPECT_EQ(received.body, "body of " + QByteArray::number(status));
+    }
+}
+
 TEST(NetworkTransport, TheBodyStreamsAndStopsAtTheCallersLimit) {
     LocalHTTPServer server;
     NetworkTransport transport;
@@ -140,6 +182,33 @@ TEST(NetworkTransport, TheBodyStreamsAndStopsAtTheCallersLimit) {
     const Received whole =
         await(exchange(transport, request("GET", QStringLiteral("/export")), std::nullopt, apiURL(server)));
     EXPECT_EQ(whole.body.size(), big.size());
+}
+
+TEST(NetworkTransport, ABodyThatBreaksOffStallsOrIsCancelledFailsTheRead) {
+    struct Case {
+        bool hangUp;
+        bool cancel;
+        TransportError::Kind kind;
+    };
+    for (const Case& c : {Case{true, false, TransportError::Kind::connectionLost},
+                          Case{false, false, TransportError::Kind::timedOut},
+                          Case{false, true, TransportError::Kind::cancelled}}) {
+        HalfAnswer peer(c.hangUp);
+        NetworkTransport transport({std::chrono::milliseconds(300), {}});
+        const CancellationToken cancellation;
+        const ResponseAndBody answer =
+            await(transport.send(request("GET", QStringLiteral("/me")), std::nullopt, peer.url(),
+                                 QStringLiteral("getMe"), cancellation));
+        EXPECT_EQ(answer.response.status, 200);
+        if (c.cancel)
+            cancellation.cancel();
+        try {
+            await(answer.body->collect());
+            ADD_FAILURE() << "a broken body was read whole";
+        } catch (const TransportError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << error.what();
+        }
+    }
 }
 
 TEST(NetworkTransport, CookiesAreNeitherKeptNorSent) {
