@@ -1,6 +1,7 @@
 #include "Models/Protection.h"
 
 #include "Coding/Json.h"
+#include "Problems/APIProblem.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +102,23 @@ TEST(RecentBlock, IdsAreTheDomainAndTheShortestSecondsText) {
     RecentBlock later = first;
     later.blockedAt = later.blockedAt.addSecs(1);
     EXPECT_NE(first.id(), later.id());
+}
+
+TEST(APIProblem, ProtectionPredicates) {
+    struct Case {
+        const char* type;
+        qint64 status;
+        bool adFilterNotIncluded;
+        bool rateLimited;
+    };
+    const Case cases[] = {
+        {"ad_filter_not_included", 403, true, false}, {"Ad_Filter_Not_Included", 403, false, false},
+        {"rate_limited", 400, false, true},           {"slow_down", 429, false, true},
+        {"rate_limited ", 400, false, false},         {"forbidden", 403, false, false},
+    };
+    for (const auto& c : cases) {
+        const APIProblem problem(QString::fromLatin1(c.type), QStringLiteral("Title"), c.status);
+        EXPECT_EQ(problem.isAdFilterNotIncluded(), c.adFilterNotIncluded) << c.type;
+        EXPECT_EQ(problem.isRateLimited(), c.rateLimited) << c.type;
+    }
 }
