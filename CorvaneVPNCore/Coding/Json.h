@@ -8,7 +8,7 @@
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
 // wrong JSON kind is an error even for an optional; unknown members are ignored; integers are
-// exact 64-bit; dates are RFC 3339 text.
+// exact 64-bit; dates are RFC 3339 text (see DateStyle).
 
 #include "Coding/CodingErrors.h"
 #include "Coding/InternetDate.h"
@@ -37,7 +37,7 @@ namespace corvane::coding {
 
 enum class DateStyle {
     fractionalSeconds, // the service API: "…:15.250Z"
-    wholeSeconds,      // the tunnel channel: "…:15Z"
+    wholeSeconds,      // the tunnel channel: "…:15Z", and only that form is read
 };
 
 struct CodingOptions {
