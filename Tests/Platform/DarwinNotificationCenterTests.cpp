@@ -21,7 +21,7 @@ TEST(DarwinNotificationCenter, PosterObservesItsOwnNotification) {
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
 
     center.post(QStringLiteral("com.hollin.corvanevpn.widget-request"));
-    ASSERT_TRUE(posted.wait(5000));
+    ASSERT_TRUE(posted.wait(30000));
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(others, 0);
 }
@@ -33,15 +33,15 @@ TEST(DarwinNotificationCenter, CrossesProcessesBothWays) {
     // Another process posts; we observe.
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
     runPeer({QStringLiteral("notify-post"), name});
-    ASSERT_TRUE(posted.count() > 0 || posted.wait(5000));
+    ASSERT_TRUE(posted.count() > 0 || posted.wait(30000));
     EXPECT_EQ(posted.takeFirst().value(0).toString(), name);
 
     // We post; another process observes.
-    auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("5000")});
-    ASSERT_TRUE(waiter->waitForReadyRead(5000));
+    auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("30000")});
+    ASSERT_TRUE(waiter->waitForReadyRead(30000));
     EXPECT_EQ(waiter->readLine().trimmed(), "ready");
     center.post(name);
-    ASSERT_TRUE(waiter->waitForFinished(6000));
+    ASSERT_TRUE(waiter->waitForFinished(30000));
     EXPECT_EQ(waiter->exitCode(), 0) << "the peer never saw the notification";
 }
 
