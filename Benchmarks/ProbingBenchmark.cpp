@@ -104,7 +104,7 @@ void probeLocations(benchmark::State& state, int silentEvery) {
 
     double worst = 0;
     qsizetype extraThreads = 0;
-    qsizetype answered = 0;
+    qsizetype complete = 0; // locations with every reply back
     for (auto _ : state) {
         const qsizetype before = threadCount();
         qsizetype during = before;
@@ -117,11 +117,11 @@ void probeLocations(benchmark::State& state, int silentEvery) {
         const auto results = corvane::test::await(prober.probe(targets, std::nullopt), 30s);
         worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
         extraThreads = std::max(extraThreads, during - before);
-        answered = std::count_if(results.cbegin(), results.cend(),
-                                 [](const auto& r) { return !r.repliesMs.isEmpty(); });
+        complete = std::count_if(results.cbegin(), results.cend(),
+                                 [](const auto& r) { return r.repliesMs.size() == ProbeSchedule::attempts; });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
-    state.counters["answered"] = double(answered);
+    state.counters["complete"] = double(complete);
     state.counters["worst_ms"] = worst;
     state.counters["bound_ms"] = bound;
     state.counters["ratio_to_bound"] = worst / bound;
