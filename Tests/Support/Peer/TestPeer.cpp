@@ -3,8 +3,13 @@
 //   defaults-get <suite> <key>          prints the stored text
 //   notify-post <name>                  posts the notification
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
+//   widget-request <seconds> connect [placeID] | disconnect
+//                                       posts a widget request into the app group, stamped the
+//                                       given number of seconds from now (negative: in the past)
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
+#include "SharedStatusStore.h"
+#include "WidgetRequestInbox.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -13,6 +18,17 @@
 #include <cstdio>
 
 using namespace corvane::platform;
+
+namespace {
+
+// Lets the bus take what was sent before the connection closes.
+void flushBus() {
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -30,10 +46,7 @@ int main(int argc, char** argv) {
     }
     if (command == QStringLiteral("notify-post") && args.size() == 2) {
         DarwinNotificationCenter::shared().post(args[1]);
-        // Let the bus take the message before the connection closes.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        flushBus();
         return 0;
     }
     if (command == QStringLiteral("notify-wait") && args.size() == 3) {
@@ -43,12 +56,24 @@ int main(int argc, char** argv) {
         center.observe(args[1], &app, [] { QCoreApplication::exit(0); });
         QTimer::singleShot(args[2].toInt(), &app, [] { QCoreApplication::exit(1); });
         // Only now is the match rule on the bus; the test posts after reading this line.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        flushBus();
         std::puts("ready");
         std::fflush(stdout);
         return app.exec();
+    }
+    if (command == QStringLiteral("widget-request") && args.size() >= 3) {
+        bool ok = false;
+        const double offset = args[1].toDouble(&ok);
+        if (!ok)
+            return 64;
+        const auto request =
+            args[2] == QStringLiteral("disconnect")
+                ? corvane::WidgetRequest::disconnect()
+                : corvane::WidgetRequest::connect(args.size() > 3 ? std::optional(args[3]) : std::nullopt);
+        const QDateTime at = QDateTime::currentDateTimeUtc().addMSecs(qint64(offset * 1000));
+        corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(), at);
+        flushBus();
+        return 0;
     }
     std::fprintf(stderr, "unknown command\n");
     return 64;
