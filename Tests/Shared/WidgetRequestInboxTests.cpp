@@ -7,6 +7,8 @@
 
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QSignalSpy>
 
 using namespace corvane;
@@ -19,49 +21,74 @@ const QString kKey = QStringLiteral("widgetRequest");
 const QString kNotification = QStringLiteral("com.hollin.corvanevpn.widget-request");
 const QDateTime kT(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
 
+// Records the notifications on the session bus with their senders. Other test programs share
+// the bus and post the same names, so a test looks only at what its own process posted, up to
+// a marker that proves everything sent before it has arrived.
+class BusRecorder : public QObject {
+    Q_OBJECT
+public:
+    BusRecorder() {
+        DarwinNotificationCenter::shared(); // its match rule goes to the bus before ours
+        QDBusConnection::sessionBus().connect(QString(), QString::fromLatin1(DarwinNotificationCenter::kPath),
+                                              QString::fromLatin1(DarwinNotificationCenter::kInterface),
+                                              QString::fromLatin1(DarwinNotificationCenter::kSignal), this,
+                                              SLOT(onPosted(QDBusMessage)));
+    }
+
+    // The names this process posted since the last call. Once it returns, the match rules of this
+    // process are on the bus (they are added asynchronously) and everything sent before has arrived.
+    QStringList ownSinceLastCall() {
+        const QString marker = QStringLiteral("test.marker.%1").arg(++m_markers);
+        QSignalSpy seen(this, &BusRecorder::recorded);
+        DarwinNotificationCenter::shared().post(marker);
+        while (!m_names.contains(marker))
+            if (!seen.wait(5000)) {
+                ADD_FAILURE() << "the marker never arrived";
+                return {};
+            }
+        QStringList own;
+        for (qsizetype i = 0; i < m_names.size() && m_names[i] != marker; ++i)
+            if (m_senders[i] == QDBusConnection::sessionBus().baseService())
+                own.append(m_names[i]);
+        m_names.clear();
+        m_senders.clear();
+        return own;
+    }
+
+Q_SIGNALS:
+    void recorded();
+
+private Q_SLOTS:
+    void onPosted(const QDBusMessage& message) {
+        m_names.append(message.arguments().value(0).toString());
+        m_senders.append(message.service());
+        Q_EMIT recorded();
+    }
+
+private:
+    QStringList m_names;
+    QStringList m_senders;
+    int m_markers = 0;
+};
+
 class WidgetRequestInboxTest : public test::AppGroupTest {
 protected:
-    // The names posted on the bus up to and including a marker of our own, so that a test can
-    // tell that something was not posted without waiting for a time-out.
-    QStringList postedUntilMarker() {
-        auto& center = DarwinNotificationCenter::shared();
-        const QString marker = QStringLiteral("test.marker.%1").arg(++markers);
-        QStringList names;
-        QObject context;
-        bool done = false;
-        QObject::connect(&center, &DarwinNotificationCenter::posted, &context, [&](const QString& name) {
-            if (name == marker)
-                done = true;
-            else
-                names.append(name);
-        });
-        QSignalSpy spy(&center, &DarwinNotificationCenter::posted);
-        center.post(marker);
-        while (!done)
-            if (!spy.wait(5000)) {
-                ADD_FAILURE() << "the marker never arrived";
-                break;
-            }
-        return names;
-    }
-    int markers = 0;
+    BusRecorder bus;
 };
 
 } // namespace
 
 TEST_F(WidgetRequestInboxTest, WithoutAnAppGroupNothingIsPostedOrTaken) {
     ASSERT_TRUE(DarwinNotificationCenter::shared().isAvailable()) << "tests run on a session bus";
-    postedUntilMarker(); // drain
     WidgetRequestInbox::post(WidgetRequest::disconnect(), nullptr, kT);
     EXPECT_EQ(WidgetRequestInbox::take(nullptr, kT), std::nullopt);
-    EXPECT_TRUE(postedUntilMarker().isEmpty());
+    EXPECT_TRUE(bus.ownSinceLastCall().isEmpty());
     EXPECT_TRUE(suite->dictionaryRepresentation().isEmpty());
 }
 
 TEST_F(WidgetRequestInboxTest, PostStoresTheEntryAndAnnouncesIt) {
-    postedUntilMarker();
     WidgetRequestInbox::post(WidgetRequest::connect(QStringLiteral("smart")), suite, kT.addMSecs(250));
-    EXPECT_EQ(postedUntilMarker(), QStringList{kNotification});
+    EXPECT_EQ(bus.ownSinceLastCall(), QStringList{kNotification});
     EXPECT_EQ(suite->data(kKey), R"({"at":794404800.25,"request":{"connect":{"placeID":"smart"}}})");
 }
 
@@ -121,33 +148,34 @@ TEST_F(WidgetRequestInboxTest, UnreadableEntriesAreDroppedAndRemoved) {
 TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
     auto& center = DarwinNotificationCenter::shared();
     ASSERT_TRUE(center.isAvailable()) << "tests run on a session bus";
-    postedUntilMarker(); // announcements of earlier tests
+    // The application's side takes the request on each announcement. Its clock stands still at
+    // `now`, so that a slow machine can't age the requests the peer stamps relative to it.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QObject context;
-    QStringList taken;
-    int announcements = 0;
+    QList<WidgetRequest> taken;
     center.observe(kNotification, &context, [&] {
-        ++announcements;
-        if (auto request =
-                WidgetRequestInbox::take(SharedStatusStore::defaults(), QDateTime::currentDateTimeUtc()))
-            taken.append(request->placeID().value_or(QStringLiteral("<none>")));
+        if (auto request = WidgetRequestInbox::take(SharedStatusStore::defaults(), now))
+            taken.append(*request);
     });
+    bus.ownSinceLastCall();
+    const auto postFromPeer = [&](qint64 offsetMs, const QStringList& request) {
+        runPeer(QStringList{QStringLiteral("widget-request"),
+                            QString::number(now.toMSecsSinceEpoch() + offsetMs)} +
+                request);
+        bus.ownSinceLastCall(); // the peer's announcement has been handled once this returns
+    };
 
-    QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
-    runPeer({QStringLiteral("widget-request"), QStringLiteral("0"), QStringLiteral("connect"),
-             QStringLiteral("location:nl-ams")});
-    ASSERT_TRUE(posted.count() > 0 || posted.wait(5000)) << "the widget's announcement never arrived";
-    EXPECT_EQ(announcements, 1);
-    EXPECT_EQ(taken, QStringList{QStringLiteral("location:nl-ams")});
-    EXPECT_EQ(WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc()), std::nullopt) << "taken once";
+    postFromPeer(0, {QStringLiteral("connect"), QStringLiteral("location:nl-ams")});
+    EXPECT_EQ(taken, QList<WidgetRequest>{WidgetRequest::connect(QStringLiteral("location:nl-ams"))});
+    EXPECT_FALSE(suite->object(kKey));
+    EXPECT_EQ(WidgetRequestInbox::take(suite, now), std::nullopt) << "taken once";
 
     // A stale request and one stamped too far ahead are dropped, and the slot is emptied.
-    for (const char* offset : {"-61", "6"}) {
-        posted.clear();
-        runPeer(
-            {QStringLiteral("widget-request"), QString::fromLatin1(offset), QStringLiteral("disconnect")});
-        ASSERT_TRUE(posted.count() > 0 || posted.wait(5000)) << offset;
-        EXPECT_FALSE(suite->object(kKey)) << offset;
+    for (const qint64 offsetMs : {-61'000, 6'000}) {
+        postFromPeer(offsetMs, {QStringLiteral("disconnect")});
+        EXPECT_FALSE(suite->object(kKey)) << offsetMs;
     }
-    EXPECT_EQ(announcements, 3);
     EXPECT_EQ(taken.size(), 1);
 }
+
+#include "WidgetRequestInboxTests.moc"

@@ -3,9 +3,8 @@
 //   defaults-get <suite> <key>          prints the stored text
 //   notify-post <name>                  posts the notification
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
-//   widget-request <seconds> connect [placeID] | disconnect
-//                                       posts a widget request into the app group, stamped the
-//                                       given number of seconds from now (negative: in the past)
+//   widget-request <ms since 1970> connect [placeID] | disconnect
+//                                       posts a widget request into the app group with that stamp
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
@@ -63,15 +62,15 @@ int main(int argc, char** argv) {
     }
     if (command == QStringLiteral("widget-request") && args.size() >= 3) {
         bool ok = false;
-        const double offset = args[1].toDouble(&ok);
+        const qint64 stamp = args[1].toLongLong(&ok);
         if (!ok)
             return 64;
         const auto request =
             args[2] == QStringLiteral("disconnect")
                 ? corvane::WidgetRequest::disconnect()
                 : corvane::WidgetRequest::connect(args.size() > 3 ? std::optional(args[3]) : std::nullopt);
-        const QDateTime at = QDateTime::currentDateTimeUtc().addMSecs(qint64(offset * 1000));
-        corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(), at);
+        corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(),
+                                          QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC));
         flushBus();
         return 0;
     }
