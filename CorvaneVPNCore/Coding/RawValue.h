@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -16,7 +17,8 @@ namespace corvane {
 //       {Secret::refreshToken, "refresh-token"}, ...});
 //   template <> inline constexpr std::string_view enumName<Secret> = "Secret";
 //
-// and gets rawValue(), fromRawValue<E>() and allCases<E>() from that table. Raw values are ASCII.
+// and gets rawValue(), fromRawValue<E>(), allCases<E>() and qHash() from that table. Raw values are
+// ASCII.
 template <typename E> struct EnumCase {
     E value;
     std::string_view raw;
@@ -50,6 +52,11 @@ template <RawEnum E> QList<E> allCases() {
     for (const auto& c : enumCases<E>)
         out.append(c.value);
     return out;
+}
+
+// Equal raw values hash alike: an enumeration with raw values hashes by its raw text.
+template <RawEnum E> size_t qHash(E value, size_t seed = 0) {
+    return ::qHash(rawValue(value), seed);
 }
 
 } // namespace corvane
