@@ -155,9 +155,13 @@ QDateTime JsonCoder<QDateTime>::decode(const QJsonValue& v, const DecodeContext&
                QStringLiteral("Parsed JSON number <%1> is no date.").arg(v.toDouble()));
     }
     const QString text = requireString(v, c);
-    if (auto date = InternetDate::parse(text))
+    const bool whole = c.options.dates == DateStyle::wholeSeconds;
+    if (auto date = whole ? InternetDate::parseWholeSeconds(text) : InternetDate::parse(text))
         return *date;
-    c.fail(DecodingError::Kind::dataCorrupted, QStringLiteral("Expected an RFC 3339 date, got ") + text);
+    c.fail(DecodingError::Kind::dataCorrupted,
+           (whole ? QStringLiteral("Expected a whole-second UTC date, got ")
+                  : QStringLiteral("Expected an RFC 3339 date, got ")) +
+               text);
 }
 
 QJsonValue JsonCoder<QDateTime>::encode(const QDateTime& v, const EncodeContext& c) {

@@ -8,7 +8,8 @@
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
 // wrong JSON kind is an error even for an optional; unknown members are ignored; integers are
-// exact 64-bit; dates are RFC 3339 text, or numbers of seconds where the options say so.
+// exact 64-bit; dates are RFC 3339 text, or numbers of seconds where the options say so (see
+// DateStyle).
 
 #include "Coding/CodingErrors.h"
 #include "Coding/InternetDate.h"
@@ -38,8 +39,8 @@ namespace corvane::coding {
 
 enum class DateStyle {
     fractionalSeconds,         // the service API: "…:15.250Z"
-    wholeSeconds,              // the tunnel channel: "…:15Z"
-    secondsSinceReferenceDate, // the platform's default coder: 794500215.25 (see ReferenceDate.h)
+    wholeSeconds,              // the tunnel channel: "…:15Z", and only that form is read
+    secondsSinceReferenceDate, // the platform's default coder: 794413815.25 (see ReferenceDate.h)
 };
 
 struct CodingOptions {
