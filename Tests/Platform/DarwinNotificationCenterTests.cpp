@@ -33,24 +33,16 @@ TEST(DarwinNotificationCenter, CrossesProcessesBothWays) {
     const QString name = QStringLiteral("com.hollin.corvanevpn.need-config");
 
     // Another process posts; we observe. Other test programs share the bus and post too, so look
-    // for a name among what arrives.
+    // for the name among what arrives.
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
-    const auto waitFor = [&](const QString& expected) {
-        const auto arrived = [&] {
-            return std::any_of(posted.begin(), posted.end(), [&](const QList<QVariant>& arguments) {
-                return arguments.value(0).toString() == expected;
-            });
-        };
-        while (!arrived())
-            if (!posted.wait(5000))
-                return false;
-        return true;
-    };
-    // The match rule reaches the bus asynchronously; once our own posting comes back it is there.
-    center.post(QStringLiteral("test.ready"));
-    ASSERT_TRUE(waitFor(QStringLiteral("test.ready")));
     runPeer({QStringLiteral("notify-post"), name});
-    ASSERT_TRUE(waitFor(name)) << "the peer's notification never arrived";
+    const auto arrived = [&] {
+        return std::any_of(posted.begin(), posted.end(), [&](const QList<QVariant>& arguments) {
+            return arguments.value(0).toString() == name;
+        });
+    };
+    while (!arrived())
+        ASSERT_TRUE(posted.wait(5000)) << "the peer's notification never arrived";
 
     // We post; another process observes.
     auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("5000")});

@@ -3,12 +3,11 @@
 #include "SharedStatusStore.h"
 #include "WidgetRequestInbox.h"
 
+#include "OwnNotifications.h"
 #include "TestPeer.h"
 
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QSignalSpy>
 
 using namespace corvane;
@@ -21,59 +20,9 @@ const QString kKey = QStringLiteral("widgetRequest");
 const QString kNotification = QStringLiteral("com.hollin.corvanevpn.widget-request");
 const QDateTime kT(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
 
-// Records the notifications on the session bus with their senders. Other test programs share
-// the bus and post the same names, so a test looks only at what its own process posted, up to
-// a marker that proves everything sent before it has arrived.
-class BusRecorder : public QObject {
-    Q_OBJECT
-public:
-    BusRecorder() {
-        DarwinNotificationCenter::shared(); // its match rule goes to the bus before ours
-        QDBusConnection::sessionBus().connect(QString(), QString::fromLatin1(DarwinNotificationCenter::kPath),
-                                              QString::fromLatin1(DarwinNotificationCenter::kInterface),
-                                              QString::fromLatin1(DarwinNotificationCenter::kSignal), this,
-                                              SLOT(onPosted(QDBusMessage)));
-    }
-
-    // The names this process posted since the last call. Once it returns, the match rules of this
-    // process are on the bus (they are added asynchronously) and everything sent before has arrived.
-    QStringList ownSinceLastCall() {
-        const QString marker = QStringLiteral("test.marker.%1").arg(++m_markers);
-        QSignalSpy seen(this, &BusRecorder::recorded);
-        DarwinNotificationCenter::shared().post(marker);
-        while (!m_names.contains(marker))
-            if (!seen.wait(5000)) {
-                ADD_FAILURE() << "the marker never arrived";
-                return {};
-            }
-        QStringList own;
-        for (qsizetype i = 0; i < m_names.size() && m_names[i] != marker; ++i)
-            if (m_senders[i] == QDBusConnection::sessionBus().baseService())
-                own.append(m_names[i]);
-        m_names.clear();
-        m_senders.clear();
-        return own;
-    }
-
-Q_SIGNALS:
-    void recorded();
-
-private Q_SLOTS:
-    void onPosted(const QDBusMessage& message) {
-        m_names.append(message.arguments().value(0).toString());
-        m_senders.append(message.service());
-        Q_EMIT recorded();
-    }
-
-private:
-    QStringList m_names;
-    QStringList m_senders;
-    int m_markers = 0;
-};
-
 class WidgetRequestInboxTest : public test::AppGroupTest {
 protected:
-    BusRecorder bus;
+    test::OwnNotifications own;
 };
 
 } // namespace
@@ -82,13 +31,16 @@ TEST_F(WidgetRequestInboxTest, WithoutAnAppGroupNothingIsPostedOrTaken) {
     ASSERT_TRUE(DarwinNotificationCenter::shared().isAvailable()) << "tests run on a session bus";
     WidgetRequestInbox::post(WidgetRequest::disconnect(), nullptr, kT);
     EXPECT_EQ(WidgetRequestInbox::take(nullptr, kT), std::nullopt);
-    EXPECT_TRUE(bus.ownSinceLastCall().isEmpty());
+    // A stray posting would usually be back before a later one of ours.
+    DarwinNotificationCenter::shared().post(QStringLiteral("test.later"));
+    ASSERT_TRUE(own.waitFor(QStringLiteral("test.later")));
+    EXPECT_EQ(own.count(kNotification), 0);
     EXPECT_TRUE(suite->dictionaryRepresentation().isEmpty());
 }
 
 TEST_F(WidgetRequestInboxTest, PostStoresTheEntryAndAnnouncesIt) {
     WidgetRequestInbox::post(WidgetRequest::connect(QStringLiteral("smart")), suite, kT.addMSecs(250));
-    EXPECT_EQ(bus.ownSinceLastCall(), QStringList{kNotification});
+    EXPECT_TRUE(own.waitFor(kNotification));
     EXPECT_EQ(suite->data(kKey), R"({"at":794404800.25,"request":{"connect":{"placeID":"smart"}}})");
 }
 
@@ -157,25 +109,25 @@ TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
         if (auto request = WidgetRequestInbox::take(SharedStatusStore::defaults(), now))
             taken.append(*request);
     });
-    bus.ownSinceLastCall();
+    QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
+    // The peer exits once its announcement is on the bus; other test programs announce too, so
+    // wait until the slot has been emptied by a take.
     const auto postFromPeer = [&](qint64 offsetMs, const QStringList& request) {
         runPeer(QStringList{QStringLiteral("widget-request"),
                             QString::number(now.toMSecsSinceEpoch() + offsetMs)} +
                 request);
-        bus.ownSinceLastCall(); // the peer's announcement has been handled once this returns
+        while (suite->object(kKey))
+            if (!posted.wait(5000))
+                return false;
+        return true;
     };
 
-    postFromPeer(0, {QStringLiteral("connect"), QStringLiteral("location:nl-ams")});
+    ASSERT_TRUE(postFromPeer(0, {QStringLiteral("connect"), QStringLiteral("location:nl-ams")}));
     EXPECT_EQ(taken, QList<WidgetRequest>{WidgetRequest::connect(QStringLiteral("location:nl-ams"))});
-    EXPECT_FALSE(suite->object(kKey));
     EXPECT_EQ(WidgetRequestInbox::take(suite, now), std::nullopt) << "taken once";
 
-    // A stale request and one stamped too far ahead are dropped, and the slot is emptied.
-    for (const qint64 offsetMs : {-61'000, 6'000}) {
-        postFromPeer(offsetMs, {QStringLiteral("disconnect")});
-        EXPECT_FALSE(suite->object(kKey)) << offsetMs;
-    }
+    // A stale request and one stamped too far ahead are dropped.
+    for (const qint64 offsetMs : {-61'000, 6'000})
+        EXPECT_TRUE(postFromPeer(offsetMs, {QStringLiteral("disconnect")})) << offsetMs;
     EXPECT_EQ(taken.size(), 1);
 }
-
-#include "WidgetRequestInboxTests.moc"

@@ -10,8 +10,9 @@
 #include "SharedStatusStore.h"
 #include "WidgetRequestInbox.h"
 
+#include "OwnNotifications.h"
+
 #include <QCoreApplication>
-#include <QDBusMessage>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,11 +21,10 @@ using namespace corvane::platform;
 
 namespace {
 
-// Lets the bus take what was sent before the connection closes.
-void flushBus() {
-    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+// Qt may send a process's signals out of order, so a round trip after posting proves nothing:
+// the poster waits until its own posting comes back from the bus before it exits.
+int exitOnceDelivered(corvane::test::OwnNotifications& own, const QString& name) {
+    return own.waitFor(name) ? 0 : 3;
 }
 
 } // namespace
@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == QStringLiteral("notify-post") && args.size() == 2) {
+        corvane::test::OwnNotifications own;
         DarwinNotificationCenter::shared().post(args[1]);
-        flushBus();
-        return 0;
+        return exitOnceDelivered(own, args[1]);
     }
     if (command == QStringLiteral("notify-wait") && args.size() == 3) {
         auto& center = DarwinNotificationCenter::shared();
@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
             args[2] == QStringLiteral("disconnect")
                 ? corvane::WidgetRequest::disconnect()
                 : corvane::WidgetRequest::connect(args.size() > 3 ? std::optional(args[3]) : std::nullopt);
+        corvane::test::OwnNotifications own;
         corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(),
                                           QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC));
-        flushBus();
-        return 0;
+        return exitOnceDelivered(own, corvane::WidgetRequestInbox::notification);
     }
     std::fprintf(stderr, "unknown command\n");
     return 64;
