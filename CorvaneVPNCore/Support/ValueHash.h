@@ -6,9 +6,10 @@
 //       return hashFields(seed, p.host, p.port);
 //   }
 //
-// Optionals hash their presence and value, lists their length and then each element, enumerations
-// with raw values their raw text, other enumerations their underlying value, and floating-point
-// numbers hash 0 and -0 alike, so that equal values always hash alike.
+// Optionals hash their presence and value, lists their length and then each element, variants
+// their case and then its value, records without fields nothing, enumerations with raw values
+// their raw text, other enumerations their underlying value, and floating-point numbers hash 0
+// and -0 alike, so that equal values always hash alike.
 
 #include "Coding/RawValue.h"
 
@@ -19,6 +20,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace corvane {
 
@@ -40,6 +42,8 @@ template <typename T> struct IsList : std::false_type {};
 template <typename T> struct IsList<QList<T>> : std::true_type {};
 template <typename T> struct IsDuration : std::false_type {};
 template <typename R, typename P> struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
+template <typename T> struct IsVariant : std::false_type {};
+template <typename... T> struct IsVariant<std::variant<T...>> : std::true_type {};
 } // namespace detail
 
 template <typename T> size_t hashValue(const T& value, size_t seed) {
@@ -53,12 +57,16 @@ template <typename T> size_t hashValue(const T& value, size_t seed) {
         return hash;
     } else if constexpr (detail::IsDuration<T>::value) {
         return hashValue(value.count(), seed);
+    } else if constexpr (detail::IsVariant<T>::value) {
+        return std::visit([&](const auto& held) { return hashFields(seed, value.index(), held); }, value);
     } else if constexpr (RawEnum<T>) {
         return qHash(rawValue(value), seed);
     } else if constexpr (std::is_enum_v<T>) {
         return qHash(std::underlying_type_t<T>(value), seed);
     } else if constexpr (std::is_floating_point_v<T>) {
         return qHash(double(value) + 0.0, seed); // -0 + 0 is +0
+    } else if constexpr (std::is_empty_v<T>) {
+        return seed;
     } else {
         return qHash(value, seed);
     }

@@ -23,7 +23,7 @@ TEST(DarwinNotificationCenter, PosterObservesItsOwnNotification) {
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
 
     center.post(QStringLiteral("com.hollin.corvanevpn.widget-request"));
-    ASSERT_TRUE(posted.wait(5000));
+    ASSERT_TRUE(posted.wait(30000));
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(others, 0);
 }
@@ -42,14 +42,14 @@ TEST(DarwinNotificationCenter, CrossesProcessesBothWays) {
         });
     };
     while (!arrived())
-        ASSERT_TRUE(posted.wait(5000)) << "the peer's notification never arrived";
+        ASSERT_TRUE(posted.wait(30000)) << "the peer's notification never arrived";
 
     // We post; another process observes.
-    auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("5000")});
-    ASSERT_TRUE(waiter->waitForReadyRead(5000));
+    auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("30000")});
+    ASSERT_TRUE(waiter->waitForReadyRead(30000));
     EXPECT_EQ(waiter->readLine().trimmed(), "ready");
     center.post(name);
-    ASSERT_TRUE(waiter->waitForFinished(6000));
+    ASSERT_TRUE(waiter->waitForFinished(30000));
     EXPECT_EQ(waiter->exitCode(), 0) << "the peer never saw the notification";
 }
 

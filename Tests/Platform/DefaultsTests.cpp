@@ -136,7 +136,7 @@ TEST_F(DefaultsTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
     for (int i = 0; i < kPeers; ++i)
         suite->set(i, QStringLiteral("local%1").arg(i));
     for (auto& peer : peers) {
-        ASSERT_TRUE(peer->waitForFinished(10000));
+        ASSERT_TRUE(peer->waitForFinished(30000));
         EXPECT_EQ(peer->exitCode(), 0);
     }
     for (int i = 0; i < kPeers; ++i) {

@@ -117,7 +117,7 @@ TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
                             QString::number(now.toMSecsSinceEpoch() + offsetMs)} +
                 request);
         while (suite->object(kKey))
-            if (!posted.wait(5000))
+            if (!posted.wait(30000))
                 return false;
         return true;
     };

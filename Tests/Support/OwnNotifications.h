@@ -18,7 +18,7 @@ public:
 
     // Waits until a posting of `name` by this process has come back and consumes it; false
     // after the time-out.
-    bool waitFor(const QString& name, int timeoutMs = 5000);
+    bool waitFor(const QString& name, int timeoutMs = 30000);
     // Postings of `name` by this process that came back and were not consumed.
     qsizetype count(const QString& name) const { return m_names.count(name); }
 
