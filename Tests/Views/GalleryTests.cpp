@@ -83,6 +83,22 @@ QWidget* buttons() {
     return board;
 }
 
+// Buttons held down, to see the pressed look (animations are off, so it is there at once).
+QWidget* pressedButtons() {
+    auto* board = new QWidget;
+    auto* layout = Stack::horizontal(board, 8);
+    for (const Variant variant : allButtonVariants())
+        layout->addWidget(
+            new CorvaneVPNButton(QStringLiteral("pressed"), QStringLiteral("Pressed"), {variant, 36}));
+    layout->addStretch(1);
+    return board;
+}
+
+void pressAll(QWidget* board) {
+    for (auto* button : board->findChildren<CorvaneVPNButton*>())
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+}
+
 QWidget* toggles() {
     auto* board = new QWidget;
     auto* column = Stack::vertical(board, 10);
@@ -197,8 +213,8 @@ QWidget* page() {
 
 TEST_F(GalleryTest, EveryComponentRendersInBothAppearances) {
     const std::pair<const char*, std::function<QWidget*()>> boards[] = {
-        {"buttons", buttons}, {"toggles", toggles},       {"primitives", primitives},
-        {"status", status},   {"components", components}, {"page", page},
+        {"buttons", buttons}, {"pressed", pressedButtons}, {"toggles", toggles}, {"primitives", primitives},
+        {"status", status},   {"components", components},  {"page", page},
     };
     ASSERT_TRUE(QDir().mkpath(galleryFolder()));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -210,7 +226,11 @@ TEST_F(GalleryTest, EveryComponentRendersInBothAppearances) {
             const QSize size(std::max(560, surface.sizeHint().width()), surface.heightForWidth(560) > 0
                                                                             ? surface.heightForWidth(560)
                                                                             : surface.sizeHint().height());
-            const QImage image = render(&surface, size);
+            QImage image = render(&surface, size);
+            if (QLatin1String(name) == QLatin1String("pressed")) {
+                pressAll(&surface);
+                image = surface.grab().toImage();
+            }
             const QString file =
                 QDir(galleryFolder()).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(name), suffix));
             ASSERT_TRUE(image.save(file)) << file.toStdString();

@@ -11,6 +11,7 @@
 #include "Kit/Text/Text.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -63,6 +64,18 @@ TEST_F(PrimitivesTest, CardFillAndBorderInBothAppearances) {
         EXPECT_TRUE(near(image.pixelColor(16, 16), P::coral.resolve(scheme), 0));
         EXPECT_TRUE(near(image.pixelColor(15, 16), Look::cardFill.resolve(scheme), 0));
     }
+}
+
+TEST_F(PrimitivesTest, AnOpenCardRedrawsWithTheOtherAppearance) {
+    auto* card = new Card(16, 12, new Block(QSize(40, 20), P::coral));
+    Surface surface(card);
+    const QImage light = render(&surface, QSize(120, 52));
+    EXPECT_EQ(light.pixelColor(60, 26), Look::cardFill.resolve(ColorScheme::light));
+    useScheme(ColorScheme::dark);
+    QApplication::processEvents();
+    const QImage dark = surface.grab().toImage();
+    EXPECT_EQ(dark.pixelColor(60, 26), Look::cardFill.resolve(ColorScheme::dark));
+    EXPECT_EQ(dark.pixelColor(30, 26), P::coral.resolve(ColorScheme::dark));
 }
 
 TEST_F(PrimitivesTest, ACardWithoutPaddingKeepsItsOneSidedBorderInsideAndOverTheContent) {

@@ -20,18 +20,24 @@ Curve Curve::spring(double response, double dampingFraction) {
     const double omega = 2 * std::numbers::pi / std::max(response, 0.001);
     const double zeta = std::clamp(dampingFraction, 0.01, 1.0);
     const double decay = zeta * omega;
-    // The envelope e^(-decay t) falls below 0.001 at ln(1000) / decay.
-    const double seconds = std::log(1000.0) / decay;
-    const auto duration = std::chrono::milliseconds(std::lround(seconds * 1000));
-    return {duration, [=](qreal progress) -> qreal {
+    const double damped = omega * std::sqrt(1 - zeta * zeta);
+    // The spring's position at t seconds, from 0 towards 1.
+    const auto position = [=](double t) -> double {
+        if (zeta >= 1) // critically damped
+            return 1 - std::exp(-omega * t) * (1 + omega * t);
+        return 1 - std::exp(-decay * t) * (std::cos(damped * t) + decay / damped * std::sin(damped * t));
+    };
+    // It lasts until it stays within 0.1 % of the end, found to the millisecond.
+    int settled = 1;
+    for (int ms = 1; ms <= 10'000; ++ms) {
+        if (std::abs(position(ms / 1000.0) - 1) > 0.001)
+            settled = ms + 1;
+    }
+    const double seconds = settled / 1000.0;
+    return {std::chrono::milliseconds(settled), [=](qreal progress) -> qreal {
                 if (progress >= 1)
                     return 1;
-                const double t = std::max<qreal>(progress, 0) * seconds;
-                if (zeta >= 1) // critically damped
-                    return 1 - std::exp(-omega * t) * (1 + omega * t);
-                const double damped = omega * std::sqrt(1 - zeta * zeta);
-                return 1 -
-                       std::exp(-decay * t) * (std::cos(damped * t) + decay / damped * std::sin(damped * t));
+                return position(std::max<qreal>(progress, 0) * seconds);
             }};
 }
 

@@ -18,8 +18,8 @@ struct Curve {
     static Curve easeOut(std::chrono::milliseconds duration);
 
     // A damped spring: `response` is the period in seconds of the undamped spring, `dampingFraction`
-    // 1 for no overshoot, less to swing past the end. It lasts until its swing is within 0.1 % of
-    // the distance and then ends exactly at 1.
+    // 1 for no overshoot, less to swing past the end. It lasts until it stays within 0.1 % of the
+    // distance and then ends exactly at 1.
     static Curve spring(double response, double dampingFraction);
 };
 
