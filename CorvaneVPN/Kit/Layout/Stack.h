@@ -8,7 +8,7 @@ class QWidget;
 // Stacks: the box layouts every view is composed of, with the kit's spacing rules.
 namespace corvane::Stack {
 
-// Insets in points, as the Parts give them (leading, top, trailing, bottom).
+// Insets in points (leading, top, trailing, bottom).
 struct Insets {
     int leading = 0;
     int top = 0;
@@ -30,7 +30,7 @@ QVBoxLayout* column(int spacing, Insets insets = {});
 QHBoxLayout* row(int spacing, Insets insets = {});
 
 // A flexible space of at least `minLength` points between two children. The stack's spacing still
-// separates the space from its neighbours on both sides, as in the Parts' layouts; Qt adds no
+// separates the space from its neighbours on both sides, as in every row of the views; Qt adds no
 // spacing next to a spacer, so the spacer itself makes up for one of the two.
 void addFlexibleSpace(QBoxLayout* stack, int minLength);
 

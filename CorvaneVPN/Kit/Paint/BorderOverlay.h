@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-// A border laid over a widget and its children, as the Parts draw borders over content: it covers
+// A border laid over a widget and its children, so that it stays visible over content: it covers
 // the whole widget, takes no clicks and stays above the other children.
 class BorderOverlay : public QWidget {
     Q_OBJECT

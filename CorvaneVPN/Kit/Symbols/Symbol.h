@@ -12,7 +12,7 @@ class QPainter;
 
 namespace corvane {
 
-// A system symbol set "in the system font" at a point size and weight, as the Parts ask for them.
+// A system symbol at a point size and weight, sized like text of that size.
 struct SymbolStyle {
     qreal pointSize = 13;
     Font::Weight weight = Font::Weight::regular;
