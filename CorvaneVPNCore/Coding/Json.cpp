@@ -182,13 +182,22 @@ QJsonValue parseJson(const QByteArray& bytes) {
     return document.array().first();
 }
 
-QByteArray serializeJson(const QJsonValue& value) {
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
+QByteArray serializeJson(const QJsonValue& value, JsonLayout layout) {
+    const auto format = layout.prettyPrinted ? QJsonDocument::Indented : QJsonDocument::Compact;
+    QByteArray text;
+    if (value.isObject()) {
+        text = QJsonDocument(value.toObject()).toJson(format);
+    } else if (value.isArray()) {
+        text = QJsonDocument(value.toArray()).toJson(format);
+    } else {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        text = wrapped.mid(1, wrapped.size() - 2);
+    }
+    // A slash stands only inside a string or key of JSON text, and no other byte of UTF-8 text
+    // is 0x2F, so a plain replacement is exact.
+    if (layout.escapedSlashes)
+        text.replace("/", "\\/");
+    return text;
 }
 
 } // namespace corvane::coding

@@ -1,9 +1,11 @@
 #pragma once
 
 // The project's one JSON coding. A type becomes codable in one of three ways:
-//  - a record lists its members once:
+//  - a record lists its members once, either as a specialisation
 //      template <> inline constexpr auto corvane::coding::jsonFields<APIProblem> = std::make_tuple(
 //          field("type", &APIProblem::type), field("title", &APIProblem::title), ...);
+//    or, for a nested or templated record, as a static member function of the record
+//      static constexpr auto jsonFields() { return std::make_tuple(field("id", &Device::id), ...); }
 //  - an enumeration with text raw values declares enumCases (see RawValue.h);
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
@@ -26,6 +28,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -86,8 +89,34 @@ template <typename T, typename M> constexpr Field<T, M> field(const char* key, M
 template <typename T>
 inline constexpr bool jsonFields = false; // specialise with std::make_tuple(field(...), ...)
 
+namespace detail {
+template <typename T> constexpr auto declaredFields() {
+    if constexpr (requires { T::jsonFields(); })
+        return T::jsonFields();
+    else
+        return jsonFields<T>;
+}
+} // namespace detail
+
+// The member table of a record, however it was declared.
+template <typename T> inline constexpr auto recordFields = detail::declaredFields<T>();
+
 template <typename T>
-concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(jsonFields<T>)>, bool>;
+concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(recordFields<T>)>, bool>;
+
+// The JSON keys of a record in declaration order (its coding keys).
+template <JsonRecord T> QStringList codingKeys() {
+    return std::apply([](const auto&... fields) { return QStringList{QString::fromLatin1(fields.key)...}; },
+                      recordFields<T>);
+}
+
+// The coding key of a record named exactly by the text, if any.
+template <JsonRecord T> std::optional<QString> codingKey(QStringView text) {
+    for (const QString& key : codingKeys<T>())
+        if (key == text)
+            return key;
+    return std::nullopt;
+}
 
 template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
@@ -97,9 +126,14 @@ template <typename M>
 M readMember(const QJsonObject& object, QLatin1StringView key, const DecodeContext& context) {
     const auto it = object.constFind(key);
     if constexpr (IsOptional<M>::value) {
+        using Inner = typename IsOptional<M>::Inner;
         if (it == object.constEnd() || it->isNull() || it->isUndefined())
             return std::nullopt;
-        return JsonCoder<typename IsOptional<M>::Inner>::decode(*it, context.at(key));
+        // A coder may read a member leniently: what it cannot use counts as absent.
+        if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
+            return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
+        else
+            return JsonCoder<Inner>::decode(*it, context.at(key));
     } else {
         if (it == object.constEnd())
             context.fail(DecodingError::Kind::keyNotFound,
@@ -133,7 +167,7 @@ template <JsonRecord T> struct JsonCoder<T> {
                       object, QLatin1StringView(fields.key), context)),
                  ...);
             },
-            jsonFields<T>);
+            recordFields<T>);
         return out;
     }
     static QJsonValue encode(const T& value, const EncodeContext& context) {
@@ -142,7 +176,7 @@ template <JsonRecord T> struct JsonCoder<T> {
             [&](const auto&... fields) {
                 (writeMember(object, QString::fromLatin1(fields.key), value.*(fields.member), context), ...);
             },
-            jsonFields<T>);
+            recordFields<T>);
         return object;
     }
 };
@@ -294,17 +328,24 @@ template <typename T> QJsonValue encodeJson(const T& value, const CodingOptions&
     return JsonCoder<T>::encode(value, EncodeContext{options});
 }
 
+// How written JSON text is laid out. Object keys always come in ascending order.
+struct JsonLayout {
+    bool prettyPrinted = false;  // line breaks and indentation
+    bool escapedSlashes = false; // "/" written as "\/"
+};
+
 // Parses bytes as one JSON value (any kind at the top); throws DecodingError for bad JSON.
 QJsonValue parseJson(const QByteArray& bytes);
-// Compact text of a value of any kind.
-QByteArray serializeJson(const QJsonValue& value);
+// Text of a value of any kind; compact unless the layout asks otherwise.
+QByteArray serializeJson(const QJsonValue& value, JsonLayout layout = {});
 
 template <typename T> T decodeJsonBytes(const QByteArray& bytes, const CodingOptions& options = {}) {
     return decodeJson<T>(parseJson(bytes), options);
 }
 
-template <typename T> QByteArray encodeJsonBytes(const T& value, const CodingOptions& options = {}) {
-    return serializeJson(encodeJson(value, options));
+template <typename T>
+QByteArray encodeJsonBytes(const T& value, const CodingOptions& options = {}, JsonLayout layout = {}) {
+    return serializeJson(encodeJson(value, options), layout);
 }
 
 } // namespace corvane::coding
