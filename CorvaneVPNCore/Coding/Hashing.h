@@ -30,7 +30,7 @@ template <typename T> std::size_t hashValue(const T& value, std::size_t seed = 0
         seed = hashCombine(seed, value.has_value() ? 1 : 0);
         return value ? hashValue(*value, seed) : seed;
     } else if constexpr (RawEnum<T>) {
-        return hashCombine(seed, qHash(rawValue(value)));
+        return hashCombine(seed, ::qHash(rawValue(value), 0));
     } else if constexpr (IsList<T>::value) {
         seed = hashCombine(seed, std::size_t(value.size()));
         for (const auto& element : value)
@@ -49,10 +49,11 @@ template <typename T> std::size_t hashValue(const T& value, std::size_t seed = 0
         // Order-independent: a sum of the entries' hashes.
         std::size_t entries = 0;
         for (auto it = value.begin(); it != value.end(); ++it)
-            entries += hashValue(it.value(), qHash(it.key()));
+            entries += hashValue(it.value(), ::qHash(it.key(), 0));
         return hashCombine(hashCombine(seed, std::size_t(value.size())), entries);
     } else {
-        return hashCombine(seed, qHash(value));
+        using ::qHash; // Qt's own overloads, beside any found by ADL
+        return hashCombine(seed, qHash(value, 0));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -17,7 +18,8 @@ namespace corvane {
 //       {Secret::refreshToken, "refresh-token"}, ...});
 //   template <> inline constexpr std::string_view enumName<Secret> = "Secret";
 //
-// and gets rawValue(), fromRawValue<E>() and allCases<E>() from that table. Raw values are ASCII.
+// and gets rawValue(), fromRawValue<E>(), allCases<E>() and qHash() from that table. Raw values are
+// ASCII.
 //
 // An enumeration nested in a record (where a specialisation would have to spell out the whole
 // qualified name of every case) can instead declare its table beside itself, found by ADL:
@@ -25,8 +27,7 @@ namespace corvane {
 //   enum class RolePayload { primary, backup };
 //   friend constexpr auto enumCasesOf(RolePayload) {
 //       using enum RolePayload;
-//       return caseTable<RolePayload>("WireGuardPeer.RolePayload", {{primary, "primary"}, {backup,
-//       "backup"}});
+//       return caseTable<RolePayload>("Peer.RolePayload", {{primary, "primary"}, {backup, "backup"}});
 //   }
 template <typename E> struct EnumCase {
     E value;
@@ -90,6 +91,11 @@ template <RawEnum E> QList<E> allCases() {
     for (const auto& c : enumCases<E>)
         out.append(c.value);
     return out;
+}
+
+// Equal raw values hash alike: an enumeration with raw values hashes by its raw text.
+template <RawEnum E> size_t qHash(E value, size_t seed = 0) {
+    return ::qHash(rawValue(value), seed);
 }
 
 } // namespace corvane

@@ -33,8 +33,15 @@ DarwinNotificationCenter::DarwinNotificationCenter(QDBusConnection connection, Q
     m_available = m_connection.isConnected() &&
                   m_connection.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                                        QString::fromLatin1(kSignal), this, SLOT(onPosted(QString)));
-    if (!m_available)
+    if (!m_available) {
         reportMissingBusOnce();
+        return;
+    }
+    // A round trip to the bus after adding the match rule: once the constructor returns, every
+    // later posting, from any process, reaches this observer.
+    m_connection.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
 }
 
 void DarwinNotificationCenter::post(const QString& name) {

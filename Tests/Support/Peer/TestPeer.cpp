@@ -42,10 +42,7 @@ int main(int argc, char** argv) {
             return 2;
         center.observe(args[1], &app, [] { QCoreApplication::exit(0); });
         QTimer::singleShot(args[2].toInt(), &app, [] { QCoreApplication::exit(1); });
-        // Only now is the match rule on the bus; the test posts after reading this line.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        // The center is listening on the bus once it exists; the test posts after reading this line.
         std::puts("ready");
         std::fflush(stdout);
         return app.exec();

@@ -1,0 +1,204 @@
+#include "Secrets/KeychainError.h"
+#include "Secrets/KeychainStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <functional>
+
+using namespace corvane;
+
+// A keychain that cannot answer must fail loudly. libsecret talks to the process's one session
+// bus, so each test runs again in a child process whose session bus is a private one: without a
+// Secret Service, or with a keyring that gets locked.
+
+namespace {
+
+const char* const kChildVariable = "CORVANE_KEYCHAIN_TEST_CHILD";
+
+bool inChild() {
+    return qEnvironmentVariableIsSet(kChildVariable);
+}
+
+// Runs the current test again in a child on the given session bus and expects it to pass.
+void runInChild(const QString& busAddress) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    ASSERT_TRUE(child.waitForFinished(60000)) << "child hung";
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// A session bus of our own that activates nothing, so no Secret Service appears by itself.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                           "<auth>EXTERNAL</auth><policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                           "<allow own=\"*\"/></policy></busconfig>")
+                .arg(m_dir.path())
+                .toUtf8());
+        file.close();
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        EXPECT_FALSE(m_address.isEmpty()) << "dbus-daemon gave no address";
+    }
+    ~PrivateBus() {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+
+    const QString& address() const { return m_address; }
+    QString directory() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The keyring daemon on a private bus, with its login keyring (the default collection) unlocked.
+class PrivateKeyring {
+public:
+    explicit PrivateKeyring(const PrivateBus& bus) {
+        const QString home = bus.directory() + QStringLiteral("/home");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), bus.directory());
+        const QDBusConnection connection =
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("keyring-watch"));
+        QDBusServiceWatcher watcher(QStringLiteral("org.freedesktop.secrets"), connection,
+                                    QDBusServiceWatcher::WatchForRegistration);
+        QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+
+        m_daemon.setProcessEnvironment(environment);
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                        QStringLiteral("--components=secrets")});
+        EXPECT_TRUE(m_daemon.waitForStarted(5000));
+        // A throw-away password: the login keyring is only made for a non-empty one.
+        m_daemon.write(QUuid::createUuid().toByteArray());
+        m_daemon.closeWriteChannel();
+        EXPECT_TRUE(registered.wait(10000)) << "the keyring never came up";
+        QDBusConnection::disconnectFromBus(QStringLiteral("keyring-watch"));
+    }
+    ~PrivateKeyring() {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_daemon;
+};
+
+KeychainStore storeForTest() {
+    return KeychainStore(QStringLiteral("com.hollin.corvanevpn.test"),
+                         QStringLiteral("TEAM.com.hollin.corvanevpn"),
+                         QStringLiteral("TEAM.com.hollin.corvanevpn.shared"), true);
+}
+
+// The error a call throws; a status of 0 when it throws none.
+KeychainError failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const KeychainError& e) {
+        return e;
+    }
+    return KeychainError(0, QStringLiteral("no error"));
+}
+
+// Locks the default collection, as the session does on screen lock or logout.
+void lockDefaultCollection() {
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                           QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"));
+    const QDBusReply<QDBusObjectPath> collection =
+        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    ASSERT_TRUE(collection.isValid()) << collection.error().message().toStdString();
+    qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+    const QDBusMessage reply =
+        service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{collection.value()}));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
+} // namespace
+
+TEST(KeychainStoreUnavailable, WithoutASecretServiceEveryCallThrows) {
+    if (!inChild()) {
+        // No bus at all, and a bus on which no Secret Service runs.
+        runInChild(QStringLiteral("unix:path=") + QTemporaryDir().path() + QStringLiteral("/no-bus"));
+        const PrivateBus bus;
+        runInChild(bus.address());
+        return;
+    }
+    KeychainStore store = storeForTest();
+    const qint32 status = failureOf([&] { store.read(Secret::deviceID); }).status;
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(failureOf([&] { store.read(Secret::deviceID); }),
+              KeychainError(status, QStringLiteral("read device-id")));
+    EXPECT_EQ(failureOf([&] { store.writeString(QStringLiteral("v"), Secret::refreshToken); }),
+              KeychainError(status, QStringLiteral("write refresh-token")));
+    EXPECT_EQ(failureOf([&] { store.remove(Secret::deviceID); }),
+              KeychainError(status, QStringLiteral("delete device-id")));
+}
+
+TEST(KeychainStoreUnavailable, ALockedKeyringIsNeitherAbsentNorASuccess) {
+    if (!inChild()) {
+        const PrivateBus bus;
+        const PrivateKeyring keyring(bus);
+        runInChild(bus.address());
+        return;
+    }
+    KeychainStore store = storeForTest();
+    store.writeString(QStringLiteral("device-1"), Secret::deviceID);
+    ASSERT_EQ(store.readString(Secret::deviceID), QStringLiteral("device-1"));
+    lockDefaultCollection();
+
+    const qint32 status = failureOf([&] { store.read(Secret::deviceID); }).status;
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(failureOf([&] { store.read(Secret::deviceID); }),
+              KeychainError(status, QStringLiteral("read device-id")));
+    EXPECT_EQ(failureOf([&] { store.writeString(QStringLiteral("device-2"), Secret::deviceID); }),
+              KeychainError(status, QStringLiteral("write device-id")));
+    EXPECT_EQ(failureOf([&] { store.remove(Secret::deviceID); }),
+              KeychainError(status, QStringLiteral("delete device-id")));
+    // A new item cannot go into the locked collection either.
+    EXPECT_EQ(failureOf([&] { store.writeString(QStringLiteral("token"), Secret::refreshToken); }),
+              KeychainError(status, QStringLiteral("write refresh-token")));
+}
