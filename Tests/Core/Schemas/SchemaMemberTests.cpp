@@ -276,3 +276,45 @@ TEST(SchemaMembers, InvoicesInboxPushAccessTeamsAndReferrals) {
         {"balanceBytes", "canClaim", "cap", "capped", "code", "converted", "earnedBytes", "enabled",
          "freeMonthsEarned", "invited", "invites", "link", "pending", "rewardBytes"});
 }
+
+TEST(SchemaMembers, FreeTextsEmptyListsAndTheirEdges) {
+    using corvane::coding::decodeJsonBytes;
+    using corvane::coding::encodeJsonBytes;
+    using corvane::test::readingFailure;
+    using K = corvane::coding::DecodingError::Kind;
+
+    // Status, load and capacity of a location, the reward state of an invite and the URL of an
+    // enrolment are free texts: nothing the service sends there is refused.
+    EXPECT_EQ(
+        decodeJsonBytes<Location>(QByteArray(kLocation).replace(R"("online")", R"("decommissioned")")).status,
+        QStringLiteral("decommissioned"));
+    EXPECT_EQ(
+        decodeJsonBytes<ReferralInvite>(QByteArray(kInvite).replace(R"("granted")", R"("revoked")")).status,
+        QStringLiteral("revoked"));
+    EXPECT_EQ(decodeJsonBytes<TotpEnrolment>(R"({"enrolmentId":"e","otpauthUrl":"not a uri","secret":"s"})")
+                  .otpauthUrl,
+              QStringLiteral("not a uri"));
+
+    // An empty list is a value, and is written back.
+    const auto config = decodeJsonBytes<DeviceConfig>(R"({"addresses":[],"deviceId":"d","dns":[],"exitIp":"e",
+        "issuedAt":"2026-03-05T14:30:15Z","pauseDns":[],"peers":[]})");
+    ASSERT_TRUE(config.pauseDns);
+    EXPECT_TRUE(config.pauseDns->isEmpty());
+    EXPECT_TRUE(encodeJsonBytes(config).contains(R"("pauseDns":[])"));
+    EXPECT_EQ(encodeJsonBytes(UpdateDedicatedIpPayload{}), R"({"memberIds":[]})");
+    EXPECT_TRUE(
+        decodeJsonBytes<InvoiceListMeta>(R"({"lastPage":0,"page":1,"perPage":20,"total":0,"years":[]})")
+            .years.isEmpty());
+
+    const auto year = readingFailure<InvoiceListMeta>(
+        QByteArray(R"({"lastPage":0,"page":1,"perPage":20,"total":0,"years":[2025.5]})"));
+    ASSERT_TRUE(year);
+    EXPECT_EQ(year->kind(), K::dataCorrupted);
+    EXPECT_EQ(year->codingPath(), QStringLiteral("years[0]"));
+
+    const auto settings = readingFailure<NotificationPreferences>(QByteArray("{}"));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->kind(), K::keyNotFound);
+    EXPECT_TRUE(settings->description().contains(QStringLiteral("\"accountPush\"")));
+    EXPECT_EQ(encodeJsonBytes(decodeJsonBytes<NotificationPreferencesPatch>("{}")), "{}");
+}
