@@ -173,12 +173,28 @@ QByteArray JsonCoder<QByteArray>::decode(const QJsonValue& v, const DecodeContex
 }
 
 QJsonValue parseJson(const QByteArray& bytes) {
-    // Wrapped in an array so that a bare string, number or literal is a document too.
+    const auto invalid = [] {
+        return DecodingError(DecodingError::Kind::dataCorrupted, {},
+                             QStringLiteral("The given data was not valid JSON."));
+    };
+    qsizetype start = 0;
+    while (start < bytes.size() &&
+           (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\n' || bytes[start] == '\r'))
+        ++start;
     QJsonParseError error{};
+    if (start < bytes.size() && (bytes[start] == '{' || bytes[start] == '[')) {
+        // The common case, parsed in place: bodies are objects or arrays.
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw invalid();
+        if (document.isObject())
+            return document.object();
+        return document.array();
+    }
+    // Wrapped in an array so that a bare string, number or literal is a document too.
     const QJsonDocument document = QJsonDocument::fromJson('[' + bytes + ']', &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
-                            QStringLiteral("The given data was not valid JSON."));
+        throw invalid();
     return document.array().first();
 }
 

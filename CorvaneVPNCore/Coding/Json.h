@@ -32,9 +32,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace corvane::coding {
 
@@ -121,26 +123,37 @@ template <JsonRecord T> std::optional<QString> codingKey(QStringView text) {
 template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
-// Reads one member of an object by the rules for required and optional members.
-template <typename M>
-M readMember(const QJsonObject& object, QLatin1StringView key, const DecodeContext& context) {
+// Reads one member of an object by the rules for required and optional members. The key is a
+// QLatin1StringView or, faster to look up, a QString.
+template <typename M, typename Key>
+M readMember(const QJsonObject& object, const Key& key, const DecodeContext& context) {
+    const auto end = object.constEnd();
     const auto it = object.constFind(key);
     if constexpr (IsOptional<M>::value) {
         using Inner = typename IsOptional<M>::Inner;
-        if (it == object.constEnd() || it->isNull() || it->isUndefined())
+        if (it == end || it->isNull() || it->isUndefined())
             return std::nullopt;
+        // Texts are most members: read them straight from the object, without a QJsonValue between.
+        if constexpr (std::is_same_v<Inner, QString>) {
+            if (it->isString())
+                return it->toString();
+        }
         // A coder may read a member leniently: what it cannot use counts as absent.
         if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
             return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
         else
             return JsonCoder<Inner>::decode(*it, context.at(key));
     } else {
-        if (it == object.constEnd())
+        if (it == end)
             context.fail(DecodingError::Kind::keyNotFound,
                          QStringLiteral("No value associated with key \"%1\".").arg(key));
         if (it->isNull() || it->isUndefined())
             context.at(key).fail(DecodingError::Kind::valueNotFound,
                                  QStringLiteral("Expected a value but found null instead."));
+        if constexpr (std::is_same_v<M, QString>) {
+            if (it->isString())
+                return it->toString();
+        }
         return JsonCoder<M>::decode(*it, context.at(key));
     }
 }
@@ -157,27 +170,46 @@ void writeMember(QJsonObject& object, const QString& key, const M& value, const 
 
 QJsonObject requireObject(const QJsonValue& value, const DecodeContext& context);
 
+// The keys of a record as QStrings, made once: lookups by QString skip a conversion per member.
+template <JsonRecord T> const auto& recordKeys() {
+    static const auto keys = std::apply(
+        [](const auto&... fields) {
+            return std::array<QString, sizeof...(fields)>{QString::fromLatin1(fields.key)...};
+        },
+        recordFields<T>);
+    return keys;
+}
+
 template <JsonRecord T> struct JsonCoder<T> {
+    static constexpr std::size_t memberCount = std::tuple_size_v<std::remove_cv_t<decltype(recordFields<T>)>>;
+
     static T decode(const QJsonValue& value, const DecodeContext& context) {
         const QJsonObject object = requireObject(value, context);
         T out{};
-        std::apply(
-            [&](const auto&... fields) {
-                ((out.*(fields.member) = readMember<std::remove_cvref_t<decltype(out.*(fields.member))>>(
-                      object, QLatin1StringView(fields.key), context)),
-                 ...);
-            },
-            recordFields<T>);
+        readMembers(out, object, context, std::make_index_sequence<memberCount>{});
         return out;
     }
     static QJsonValue encode(const T& value, const EncodeContext& context) {
         QJsonObject object;
-        std::apply(
-            [&](const auto&... fields) {
-                (writeMember(object, QString::fromLatin1(fields.key), value.*(fields.member), context), ...);
-            },
-            recordFields<T>);
+        writeMembers(object, value, context, std::make_index_sequence<memberCount>{});
         return object;
+    }
+
+private:
+    template <std::size_t... I>
+    static void readMembers(T& out, const QJsonObject& object, const DecodeContext& context,
+                            std::index_sequence<I...>) {
+        const auto& keys = recordKeys<T>();
+        ((out.*(std::get<I>(recordFields<T>).member) =
+              readMember<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
+                  object, keys[I], context)),
+         ...);
+    }
+    template <std::size_t... I>
+    static void writeMembers(QJsonObject& object, const T& value, const EncodeContext& context,
+                             std::index_sequence<I...>) {
+        const auto& keys = recordKeys<T>();
+        (writeMember(object, keys[I], value.*(std::get<I>(recordFields<T>).member), context), ...);
     }
 };
 
@@ -273,10 +305,11 @@ template <typename T> struct JsonCoder<QList<T>> {
         QList<T> out;
         out.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
-            if (array[i].isNull())
+            const QJsonValue element = array.at(i);
+            if (element.isNull())
                 context.at(i).fail(DecodingError::Kind::valueNotFound,
                                    QStringLiteral("Expected a value but found null instead."));
-            out.append(JsonCoder<T>::decode(array[i], context.at(i)));
+            out.append(JsonCoder<T>::decode(element, context.at(i)));
         }
         return out;
     }

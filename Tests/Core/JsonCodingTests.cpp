@@ -163,6 +163,10 @@ TEST(JsonCoding, ScalarsAtTheTopAndNonFiniteNumbers) {
     EXPECT_EQ(decodeJsonBytes<std::optional<qint64>>("null"), std::nullopt);
     EXPECT_EQ(serializeJson(QJsonValue(true)), "true");
     EXPECT_THROW(decodeJsonBytes<qint64>("1 2"), DecodingError);
+    EXPECT_EQ(decodeJsonBytes<QList<qint64>>(" \n\t[1,2] \r\n"), (QList<qint64>{1, 2}));
+    EXPECT_TRUE((decodeJsonBytes<QHash<QString, bool>>("  {\"a\":true}").value(QStringLiteral("a"))));
+    for (const char* broken : {"[1] [2]", "{} x", "[1,]", "", " ", "[", "\"open"})
+        EXPECT_THROW(decodeJsonBytes<QJsonValue>(broken), DecodingError) << broken;
     EXPECT_THROW(encodeJson(std::numeric_limits<double>::infinity()), EncodingError);
     EXPECT_THROW(decodeJsonBytes<qint64>("9223372036854775808"), DecodingError);
     EXPECT_EQ(decodeJsonBytes<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
