@@ -72,12 +72,12 @@ private:
     static T decodeAlternative(std::size_t index, const QJsonValue& value, const DecodeContext& context,
                                std::index_sequence<I...>) {
         std::optional<T> out;
-        ((index == I
-              ? (out = T{Variant(std::in_place_index<I>,
-                                 JsonCoder<std::variant_alternative_t<I, Variant>>::decode(value, context))},
-                 true)
-              : false) ||
-         ...);
+        (void)((index == I ? (out = T{Variant(
+                                  std::in_place_index<I>,
+                                  JsonCoder<std::variant_alternative_t<I, Variant>>::decode(value, context))},
+                              true)
+                           : false) ||
+               ...);
         return std::move(*out);
     }
 };
