@@ -123,6 +123,18 @@ template <JsonRecord T> std::optional<QString> codingKey(QStringView text) {
 template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
+namespace detail {
+// Reads a member that is present and not null. Texts, most members, skip the QJsonValue between.
+template <typename V, typename Key>
+V readPresent(const QJsonValueConstRef& member, const Key& key, const DecodeContext& context) {
+    if constexpr (std::is_same_v<V, QString>) {
+        if (member.isString())
+            return member.toString();
+    }
+    return JsonCoder<V>::decode(member, context.at(key));
+}
+} // namespace detail
+
 // Reads one member of an object by the rules for required and optional members. The key is a
 // QLatin1StringView or, faster to look up, a QString.
 template <typename M, typename Key>
@@ -133,16 +145,11 @@ M readMember(const QJsonObject& object, const Key& key, const DecodeContext& con
         using Inner = typename IsOptional<M>::Inner;
         if (it == end || it->isNull() || it->isUndefined())
             return std::nullopt;
-        // Texts are most members: read them straight from the object, without a QJsonValue between.
-        if constexpr (std::is_same_v<Inner, QString>) {
-            if (it->isString())
-                return it->toString();
-        }
         // A coder may read a member leniently: what it cannot use counts as absent.
         if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
             return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
         else
-            return JsonCoder<Inner>::decode(*it, context.at(key));
+            return detail::readPresent<Inner>(*it, key, context);
     } else {
         if (it == end)
             context.fail(DecodingError::Kind::keyNotFound,
@@ -150,11 +157,7 @@ M readMember(const QJsonObject& object, const Key& key, const DecodeContext& con
         if (it->isNull() || it->isUndefined())
             context.at(key).fail(DecodingError::Kind::valueNotFound,
                                  QStringLiteral("Expected a value but found null instead."));
-        if constexpr (std::is_same_v<M, QString>) {
-            if (it->isString())
-                return it->toString();
-        }
-        return JsonCoder<M>::decode(*it, context.at(key));
+        return detail::readPresent<M>(*it, key, context);
     }
 }
 
