@@ -24,7 +24,6 @@ namespace corvane::Components::Schemas {
 
 using coding::discriminatedBy;
 using coding::field;
-using corvane::caseTable;
 
 // A free-form object of `json` values.
 using JsonObjectPayload = coding::FreeFormObject<QJsonObject>;
@@ -41,10 +40,12 @@ template <typename E> constexpr auto currencyCases(std::string_view name) {
                                {E::zar, "ZAR"}});
 }
 
+template <typename T>
+concept SchemaValue = coding::JsonRecord<T> || coding::JsonOneOf<T>;
+
 // Found by QHash and QSet through ADL. No default seed: Qt forwards a one-argument qHash itself,
 // and a second way to call this one would be ambiguous.
-template <typename T>
-requires coding::JsonRecord<T> || coding::JsonOneOf<T> std::size_t qHash(const T& value, std::size_t seed) {
+template <SchemaValue T> std::size_t qHash(const T& value, std::size_t seed) {
     return coding::hashValue(value, seed);
 }
 
