@@ -132,7 +132,10 @@ QJsonValue JsonCoder<double>::encode(double v, const EncodeContext&) {
 }
 
 QDateTime JsonCoder<QDateTime>::decode(const QJsonValue& v, const DecodeContext& c) {
-    const QString text = requireString(v, c);
+    return decodeText(requireString(v, c), c);
+}
+
+QDateTime JsonCoder<QDateTime>::decodeText(const QString& text, const DecodeContext& c) {
     if (auto date = InternetDate::parse(text))
         return *date;
     c.fail(DecodingError::Kind::dataCorrupted, QStringLiteral("Expected an RFC 3339 date, got ") + text);
