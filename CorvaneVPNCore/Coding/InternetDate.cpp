@@ -70,6 +70,12 @@ std::optional<QDateTime> InternetDate::parse(QStringView text) {
     return QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
 }
 
+std::optional<QDateTime> InternetDate::parseWholeSeconds(QStringView text) {
+    if (text.size() != 20 || text[10] != QLatin1Char('T') || text[19] != QLatin1Char('Z'))
+        return std::nullopt;
+    return parse(text);
+}
+
 QString InternetDate::format(const QDateTime& date, bool fractionalSeconds) {
     const QDateTime utc = date.toUTC();
     return utc.toString(fractionalSeconds ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")

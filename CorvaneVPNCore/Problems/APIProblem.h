@@ -35,6 +35,8 @@ struct APIProblem : std::exception {
     bool isUnauthorized() const { return status == 401 || type == QLatin1String("unauthorized"); }
     bool isLocationStarting() const { return type == QLatin1String("location_starting"); }
     bool isStepUpRequired() const { return type == QLatin1String("step_up_required"); }
+    bool isAdFilterNotIncluded() const { return type == QLatin1String("ad_filter_not_included"); }
+    bool isRateLimited() const { return status == 429 || type == QLatin1String("rate_limited"); }
 
     bool operator==(const APIProblem& other) const;
     // Names the type only; the status may be overwritten after construction.

@@ -23,8 +23,9 @@ MainBundle& mainBundle() {
 
 } // namespace
 
-Bundle::Bundle(QJsonObject infoDictionary, QString resourcePath)
-    : m_info(std::move(infoDictionary)), m_resourcePath(std::move(resourcePath)) {}
+Bundle::Bundle(QJsonObject infoDictionary, QString resourcePath, QString bundlePath)
+    : m_info(std::move(infoDictionary)), m_resourcePath(std::move(resourcePath)),
+      m_bundlePath(std::move(bundlePath)) {}
 
 Bundle Bundle::fromDirectory(const QString& directory) {
     QJsonObject info;
@@ -34,7 +35,8 @@ Bundle Bundle::fromDirectory(const QString& directory) {
         if (document.isObject())
             info = document.object();
     }
-    return Bundle(info, QDir(directory).filePath(QStringLiteral("Resources")));
+    return Bundle(info, QDir(directory).filePath(QStringLiteral("Resources")),
+                  QDir(directory).absolutePath());
 }
 
 const Bundle& Bundle::main() {

@@ -14,7 +14,7 @@ namespace corvane::platform {
 class Bundle {
 public:
     Bundle() = default;
-    Bundle(QJsonObject infoDictionary, QString resourcePath);
+    Bundle(QJsonObject infoDictionary, QString resourcePath, QString bundlePath = {});
 
     // The bundle found in a folder holding Info.json (an absent or unreadable file is empty).
     static Bundle fromDirectory(const QString& directory);
@@ -34,6 +34,8 @@ public:
     std::optional<QString> version() const;
 
     QString resourcePath() const { return m_resourcePath; }
+    // The folder the bundle was read from; empty for a bundle made from a dictionary alone.
+    QString bundlePath() const { return m_bundlePath; }
     // The file "<name>.<extension>" in the resources (or their subfolder), absent when missing.
     std::optional<QString> pathForResource(const QString& name, const QString& extension,
                                            const QString& subdirectory = {}) const;
@@ -43,6 +45,7 @@ public:
 private:
     QJsonObject m_info;
     QString m_resourcePath;
+    QString m_bundlePath;
 };
 
 } // namespace corvane::platform

@@ -182,3 +182,26 @@ TEST(JsonCoding, WriterLayoutEscapesEverySlashAndKeepsKeysInOrder) {
     EXPECT_EQ(serializeJson(QJsonValue("a/b"), wire), "\"a\\/b\"");
     EXPECT_EQ(serializeJson(QJsonArray{"/"}), "[\"/\"]");
 }
+
+TEST(JsonCoding, WholeSecondDatesReadOnlyTheFormTheyWrite) {
+    const CodingOptions whole{DateStyle::wholeSeconds};
+    const QDateTime noon(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(decodeJson<QDateTime>(QStringLiteral("2026-03-05T12:00:00Z"), whole), noon);
+    // Each text with whether the default reader takes it.
+    const std::pair<const char*, bool> others[] = {
+        {"2026-03-05T12:00:00.000Z", true}, {"2026-03-05T13:00:00+01:00", true},
+        {"2026-03-05t12:00:00Z", true},     {"2026-03-05T12:00:00z", true},
+        {"2026-02-30T12:00:00Z", false},    {"2026-03-05T12:00:00Z ", false},
+    };
+    for (const auto& [text, lenientReads] : others) {
+        const QString value = QString::fromLatin1(text);
+        EXPECT_FALSE(InternetDate::parseWholeSeconds(value)) << text;
+        try {
+            decodeJson<QDateTime>(value, whole);
+            ADD_FAILURE() << "read " << text;
+        } catch (const DecodingError& e) {
+            EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted) << text;
+        }
+        EXPECT_EQ(InternetDate::parse(value).has_value(), lenientReads) << text;
+    }
+}

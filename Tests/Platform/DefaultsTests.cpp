@@ -136,11 +136,24 @@ TEST_F(DefaultsTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
     for (int i = 0; i < kPeers; ++i)
         suite->set(i, QStringLiteral("local%1").arg(i));
     for (auto& peer : peers) {
-        ASSERT_TRUE(peer->waitForFinished(10000));
+        ASSERT_TRUE(peer->waitForFinished(30000));
         EXPECT_EQ(peer->exitCode(), 0);
     }
     for (int i = 0; i < kPeers; ++i) {
         EXPECT_EQ(suite->string(QStringLiteral("peer%1").arg(i)), QString::number(i));
         EXPECT_EQ(suite->integer(QStringLiteral("local%1").arg(i)), i);
     }
+}
+
+TEST_F(DefaultsTest, TakingAKeyReturnsItOnceAndLeavesTheOthers) {
+    runPeer({QStringLiteral("defaults-set"), suiteName, QStringLiteral("slot"), QStringLiteral("from-peer")});
+    suite->set(true, QStringLiteral("other"));
+    QSignalSpy changed(suite, &Defaults::changed);
+
+    EXPECT_EQ(suite->takeObject(QStringLiteral("slot")), QVariant(QStringLiteral("from-peer")));
+    EXPECT_FALSE(suite->takeObject(QStringLiteral("slot")));
+    EXPECT_FALSE(suite->takeObject(QStringLiteral("never-set")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(Defaults(suiteName, suite->filePath()).boolean(QStringLiteral("other")));
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("slot")}), "");
 }

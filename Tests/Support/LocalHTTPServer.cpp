@@ -77,8 +77,12 @@ QList<RecordedRequest> LocalHTTPServer::requests(const QByteArray& method, const
 bool LocalHTTPServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const char* methodName =
         QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()));
-    RecordedRequest recorded{QByteArray(methodName ? methodName : "UNKNOWN").toUpper(), request.url().path(),
-                             request.query(), request.headers(), request.body()};
+    RecordedRequest recorded{QByteArray(methodName ? methodName : "UNKNOWN").toUpper(),
+                             request.url().path(),
+                             request.query(),
+                             request.headers(),
+                             request.body(),
+                             request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)};
     m_requests.append(recorded);
     Q_EMIT requestReceived(recorded);
 

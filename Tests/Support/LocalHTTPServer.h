@@ -22,6 +22,7 @@ struct RecordedRequest {
     QUrlQuery query;
     HeaderList headers;
     QByteArray body;
+    QByteArray target; // path and query exactly as sent, percent-encoding kept
 
     // The first header of that name, compared without case; empty when absent.
     QByteArray header(const QByteArray& name) const;

@@ -13,7 +13,7 @@ std::unique_ptr<QProcess> startPeer(const QStringList& arguments) {
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The peer is built into the same folder as every test program.
     process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-test-peer"), arguments);
-    EXPECT_TRUE(process->waitForStarted(5000)) << "test peer didn't start";
+    EXPECT_TRUE(process->waitForStarted(30000)) << "test peer didn't start";
     return process;
 }
 

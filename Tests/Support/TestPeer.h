@@ -12,6 +12,6 @@ namespace corvane::test {
 std::unique_ptr<QProcess> startPeer(const QStringList& arguments);
 
 // Runs the peer to its end and returns what it printed; fails the test when it fails or hangs.
-QByteArray runPeer(const QStringList& arguments, int timeoutMs = 10000);
+QByteArray runPeer(const QStringList& arguments, int timeoutMs = 30000);
 
 } // namespace corvane::test

@@ -1,0 +1,27 @@
+#include "Tunnel/TunnelCoding.h"
+
+namespace corvane {
+
+const coding::CodingOptions& TunnelEncoder::options() {
+    static const coding::CodingOptions tunnelOptions{coding::DateStyle::wholeSeconds};
+    return tunnelOptions;
+}
+
+QByteArray TunnelEncoder::finish(const QJsonValue& value) {
+    // Compact JSON holds a solidus only inside strings, so escaping every one is exact.
+    QByteArray bytes = coding::serializeJson(value);
+    bytes.replace('/', QByteArrayLiteral("\\/"));
+    return bytes;
+}
+
+const TunnelEncoder& tunnelEncoder() {
+    static const TunnelEncoder encoder;
+    return encoder;
+}
+
+const TunnelDecoder& tunnelDecoder() {
+    static const TunnelDecoder decoder;
+    return decoder;
+}
+
+} // namespace corvane

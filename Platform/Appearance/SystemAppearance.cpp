@@ -1,0 +1,84 @@
+#include "Appearance/SystemAppearance.h"
+
+#include "Log/Logger.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+
+namespace corvane::platform {
+
+namespace {
+
+// The portal's values: 0 no preference, 1 prefer dark, 2 prefer light.
+constexpr uint kPreferDark = 1;
+
+// Long enough for a portal that is started on demand, short enough not to stall a start-up
+// that has no portal at all.
+constexpr int kReadTimeoutMs = 1500;
+
+const Logger& log() {
+    static const Logger logger(QStringLiteral("com.hollin.corvanevpn"), QStringLiteral("appearance"));
+    return logger;
+}
+
+// The portal's older Read wraps the value in one more variant than ReadOne does.
+QVariant unwrap(QVariant value) {
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+bool isDark(const QVariant& value) {
+    bool ok = false;
+    const uint scheme = unwrap(value).toUInt(&ok);
+    return ok && scheme == kPreferDark;
+}
+
+} // namespace
+
+SystemAppearance::SystemAppearance(QDBusConnection connection, QString service, QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_service(std::move(service)) {
+    if (!m_connection.isConnected())
+        return;
+    // The slot is found by its signature's type names, known only once the type is registered.
+    qRegisterMetaType<QDBusVariant>();
+    if (!m_connection.connect(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                              QStringLiteral("SettingChanged"), this,
+                              SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        log().warning("Couldn't follow the desktop's colour-scheme preference");
+    // Read at once, so that the first window already draws in the desktop's scheme.
+    m_prefersDark = readPreference();
+}
+
+bool SystemAppearance::readPreference() const {
+    const QVariantList arguments{QString::fromLatin1(kNamespace), QString::fromLatin1(kKey)};
+    for (const char* method : {"ReadOne", "Read"}) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
+                                           QString::fromLatin1(kInterface), QString::fromLatin1(method));
+        call.setArguments(arguments);
+        const QDBusMessage reply = m_connection.call(call, QDBus::Block, kReadTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            return isDark(reply.arguments().constFirst());
+        // Portals before version 2 only know Read; any other failure means no answer.
+        if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            break;
+    }
+    log().info("No colour-scheme preference from the desktop; using light");
+    return false;
+}
+
+void SystemAppearance::onSettingChanged(const QString& settingNamespace, const QString& key,
+                                        const QDBusVariant& value) {
+    if (settingNamespace == QLatin1String(kNamespace) && key == QLatin1String(kKey))
+        update(isDark(value.variant()));
+}
+
+void SystemAppearance::update(bool prefersDark) {
+    if (prefersDark == m_prefersDark)
+        return;
+    m_prefersDark = prefersDark;
+    Q_EMIT prefersDarkChanged(prefersDark);
+}
+
+} // namespace corvane::platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "HTTP/Body.h"
+#include "HTTP/CancellationToken.h"
+#include "HTTP/Message.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+
+namespace corvane::platform::http {
+
+// Turns everything that can move an exchange on (reply signals, the reply's end, cancellation)
+// into one wake-up of the waiting coroutine, or a time-out when nothing happens. At most one
+// resumption is ever pending, and it goes with the watcher when the watcher is destroyed.
+class ReplyWatcher : public QObject {
+    Q_OBJECT
+public:
+    ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation, std::chrono::milliseconds timeout);
+
+    struct Wait {
+        ReplyWatcher* watcher;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { watcher->arm(waiter); }
+        // False when the time-out passed without progress.
+        bool await_resume() const noexcept { return watcher->m_progressed; }
+    };
+    Wait nextProgress() { return {this}; }
+
+private:
+    void arm(std::coroutine_handle<> waiter);
+    void wake(bool progressed);
+    void resumeWaiter();
+
+    QTimer m_timer;
+    std::coroutine_handle<> m_waiter;
+    bool m_armed = false;
+    bool m_progressed = false;
+};
+
+// One request in flight over Qt Network: waits for the response head, then hands out the body
+// as it arrives. Every wait ends after the time-out without progress, and on cancellation; the
+// reply is aborted when the exchange ends early and is deleted with it.
+class ReplyExchange : public BodyStream {
+public:
+    ReplyExchange(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply,
+                  std::chrono::milliseconds timeout, CancellationToken cancellation);
+    ~ReplyExchange() override;
+
+    // Throws TransportError when no response head arrives.
+    QCoro::Task<void> waitForHead();
+    Response head() const;
+
+    QCoro::Task<std::optional<QByteArray>> next() override;
+
+private:
+    void throwIfCancelledOrGone();
+    [[noreturn]] void failTimedOut();
+    [[noreturn]] void failFromReply() const;
+
+    std::shared_ptr<QNetworkAccessManager> m_manager;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<ReplyWatcher> m_watcher;
+    CancellationToken m_cancellation;
+};
+
+} // namespace corvane::platform::http

@@ -1,0 +1,170 @@
+#include "FakeSettingsPortal.h"
+
+#include "Appearance/SystemAppearance.h"
+#include "Color/AppliedAppearance.h"
+#include "Color/ForegroundColor.h"
+#include "Color/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+using namespace corvane;
+using corvane::platform::SystemAppearance;
+using corvane::test::FakeSettingsPortal;
+
+namespace {
+
+std::unique_ptr<SystemAppearance> followPortal(const FakeSettingsPortal& portal) {
+    return std::make_unique<SystemAppearance>(QDBusConnection::sessionBus(), portal.service());
+}
+
+// Paints itself in the page colour and remembers what it painted last.
+class Swatch : public QWidget {
+public:
+    QColor painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        painted = Corvane::Palette::page.resolved();
+        QPainter(this).fillRect(rect(), painted);
+    }
+};
+
+} // namespace
+
+TEST(SystemAppearance, ReadsTheDesktopPreference) {
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "tests run on a session bus";
+    struct Case {
+        uint colorScheme;
+        bool knowsReadOne;
+        bool prefersDark;
+    };
+    for (const Case& c : {Case{FakeSettingsPortal::kPreferDark, true, true},
+                          Case{FakeSettingsPortal::kPreferLight, true, false},
+                          Case{FakeSettingsPortal::kNoPreference, true, false}, Case{7, true, false},
+                          // A portal older than ReadOne answers through Read.
+                          Case{FakeSettingsPortal::kPreferDark, false, true}}) {
+        const auto portal = FakeSettingsPortal::start(c.colorScheme, c.knowsReadOne);
+        ASSERT_TRUE(portal);
+        EXPECT_EQ(followPortal(*portal)->prefersDark(), c.prefersDark)
+            << "scheme " << c.colorScheme << ", ReadOne " << c.knowsReadOne;
+    }
+}
+
+TEST(SystemAppearance, WithoutAPortalOrABusTheDesktopIsLight) {
+    const SystemAppearance noPortal(QDBusConnection::sessionBus(),
+                                    QStringLiteral("com.hollin.corvanevpn.test.NoPortal"));
+    EXPECT_FALSE(noPortal.prefersDark());
+    const SystemAppearance noBus(QDBusConnection(QStringLiteral("never-connected")));
+    EXPECT_FALSE(noBus.prefersDark());
+}
+
+TEST(SystemAppearance, FollowsChangesOfThePreferenceOnly) {
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferLight);
+    ASSERT_TRUE(portal);
+    const auto appearance = followPortal(*portal);
+    QSignalSpy changed(appearance.get(), &SystemAppearance::prefersDarkChanged);
+
+    // Other settings and other keys of the namespace change nothing.
+    portal->change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 1);
+    portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1);
+    portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                   FakeSettingsPortal::kPreferDark);
+    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.takeFirst().value(0).toBool());
+    EXPECT_TRUE(appearance->prefersDark());
+
+    portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                   FakeSettingsPortal::kNoPreference);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_FALSE(changed.takeFirst().value(0).toBool());
+    EXPECT_FALSE(appearance->prefersDark());
+}
+
+TEST(AppliedAppearance, AnAppliedSchemeWinsOverTheDesktop) {
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferDark);
+    ASSERT_TRUE(portal);
+    auto owned = followPortal(*portal);
+    SystemAppearance* desktop = owned.get();
+    AppliedAppearance appearance(std::move(owned));
+    QSignalSpy changed(&appearance, &AppliedAppearance::schemeChanged);
+    QSignalSpy desktopChanged(desktop, &SystemAppearance::prefersDarkChanged);
+    EXPECT_EQ(appearance.scheme(), ColorScheme::dark);
+
+    appearance.apply(ColorScheme::light);
+    EXPECT_EQ(appearance.scheme(), ColorScheme::light);
+    appearance.apply(ColorScheme::light);
+    EXPECT_EQ(changed.count(), 1) << "applying the same scheme again announces nothing";
+
+    // While a scheme is applied, the desktop's changes neither show nor announce anything.
+    for (const uint value : {FakeSettingsPortal::kPreferLight, FakeSettingsPortal::kPreferDark}) {
+        portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), value);
+        ASSERT_TRUE(desktopChanged.wait(5000));
+        EXPECT_EQ(appearance.scheme(), ColorScheme::light);
+    }
+    EXPECT_EQ(changed.count(), 1);
+
+    // Back to following the desktop, which is dark again.
+    appearance.apply(std::nullopt);
+    EXPECT_EQ(appearance.scheme(), ColorScheme::dark);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(AppliedAppearance, FollowsTheDesktopWhenNothingIsApplied) {
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferLight);
+    ASSERT_TRUE(portal);
+    AppliedAppearance appearance(followPortal(*portal));
+    QSignalSpy changed(&appearance, &AppliedAppearance::schemeChanged);
+    EXPECT_EQ(appearance.scheme(), ColorScheme::light);
+
+    portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                   FakeSettingsPortal::kPreferDark);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(appearance.scheme(), ColorScheme::dark);
+}
+
+TEST(AppliedAppearance, SwitchingRecoloursTokensAndRedrawsOpenWindows) {
+    auto& appearance = AppliedAppearance::shared();
+    appearance.apply(ColorScheme::light);
+    Swatch swatch;
+    swatch.resize(40, 40);
+    swatch.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return swatch.painted == QColor(0xFFFFFF); }, 5000));
+
+    appearance.apply(ColorScheme::dark);
+    EXPECT_EQ(Corvane::Palette::page.resolved(), QColor(0x121110));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swatch.painted == QColor(0x121110); }, 5000))
+        << "the open window is redrawn in the dark value";
+
+    appearance.apply(ColorScheme::light);
+    EXPECT_EQ(Corvane::Palette::page.resolved(), QColor(0xFFFFFF));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swatch.painted == QColor(0xFFFFFF); }, 5000));
+    appearance.apply(std::nullopt);
+}
+
+TEST(ForegroundColor, FollowsTheAppliedAppearanceAndTheLatestColour) {
+    auto& appearance = AppliedAppearance::shared();
+    appearance.apply(ColorScheme::light);
+    QLabel label(QStringLiteral("Connected"));
+    setForegroundColor(&label, Corvane::Palette::greenText);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x1F6B40));
+
+    appearance.apply(ColorScheme::dark);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xA9DDBD));
+
+    // A second colour replaces the first for good: switching back shows the new one.
+    setForegroundColor(&label, Corvane::Palette::coralText);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xF09A86));
+    appearance.apply(ColorScheme::light);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xA8402C));
+    EXPECT_EQ(label.palette().color(QPalette::Text), QColor(0xA8402C));
+    appearance.apply(std::nullopt);
+}
