@@ -49,8 +49,7 @@ template <typename T> void read(const char* schema, const QByteArray& bytes) {
         fault(schema, "changed in a round trip:", written);
     if (hashValue(again) != hashValue(value))
         fault(schema, "hashes differently after a round trip:", written);
-    const QByteArray wire =
-        encodeJsonBytes(value, {}, JsonLayout{.prettyPrinted = true, .escapedSlashes = true});
+    const QByteArray wire = encodeJsonBytes(value, {}, requestBodyLayout);
     if (!(decodeJsonBytes<T>(wire) == value))
         fault(schema, "changed through the wire layout:", wire);
 }

@@ -242,6 +242,8 @@ QByteArray serializeJson(const QJsonValue& value, JsonLayout layout) {
         const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         text = wrapped.mid(1, wrapped.size() - 2);
     }
+    if (text.endsWith('\n'))
+        text.chop(1);
     // A slash stands only inside a string or key of JSON text, and no other byte of UTF-8 text
     // is 0x2F, so a plain replacement is exact.
     if (layout.escapedSlashes)

@@ -388,11 +388,15 @@ template <typename T> QJsonValue encodeJson(const T& value, const CodingOptions&
     return JsonCoder<T>::encode(value, EncodeContext{options});
 }
 
-// How written JSON text is laid out. Object keys always come in ascending order.
+// How written JSON text is laid out. Object keys always come in ascending order; the text never
+// ends in a line break.
 struct JsonLayout {
     bool prettyPrinted = false;  // line breaks and indentation
     bool escapedSlashes = false; // "/" written as "\/"
 };
+
+// The service API's request bodies.
+inline constexpr JsonLayout requestBodyLayout{.prettyPrinted = true, .escapedSlashes = true};
 
 // Parses bytes as one JSON value (any kind at the top); throws DecodingError for bad JSON.
 QJsonValue parseJson(const QByteArray& bytes);

@@ -8,10 +8,7 @@ const coding::CodingOptions& TunnelEncoder::options() {
 }
 
 QByteArray TunnelEncoder::finish(const QJsonValue& value) {
-    // Compact JSON holds a solidus only inside strings, so escaping every one is exact.
-    QByteArray bytes = coding::serializeJson(value);
-    bytes.replace('/', QByteArrayLiteral("\\/"));
-    return bytes;
+    return coding::serializeJson(value, {.escapedSlashes = true});
 }
 
 const TunnelEncoder& tunnelEncoder() {

@@ -174,13 +174,16 @@ TEST(JsonCoding, ScalarsAtTheTopAndNonFiniteNumbers) {
 
 TEST(JsonCoding, WriterLayoutEscapesEverySlashAndKeepsKeysInOrder) {
     const QJsonValue value = QJsonObject{{"b/c", QJsonArray{"x/y", 1}}, {"a", "https://example.com/"}};
-    const JsonLayout wire{.prettyPrinted = true, .escapedSlashes = true};
+    const JsonLayout wire = requestBodyLayout;
     const QByteArray text = serializeJson(value, wire);
     EXPECT_EQ(text, "{\n    \"a\": \"https:\\/\\/example.com\\/\",\n    \"b\\/c\": [\n        \"x\\/y\",\n"
-                    "        1\n    ]\n}\n");
+                    "        1\n    ]\n}");
     EXPECT_EQ(parseJson(text), value);
     EXPECT_EQ(serializeJson(QJsonValue("a/b"), wire), "\"a\\/b\"");
     EXPECT_EQ(serializeJson(QJsonArray{"/"}), "[\"/\"]");
+    EXPECT_EQ(serializeJson(QJsonValue(qint64(9007199254740993)), wire), "9007199254740993");
+    EXPECT_EQ(serializeJson(QJsonObject{{"k", QJsonObject{{"y", QJsonValue::Null}}}}, wire),
+              "{\n    \"k\": {\n        \"y\": null\n    }\n}");
 }
 
 TEST(JsonCoding, WholeSecondDatesReadOnlyTheFormTheyWrite) {

@@ -5,7 +5,6 @@
 #include "API/Runtime/Operation.h"
 #include "API/Runtime/URICoding.h"
 #include "Coding/Json.h"
-#include "Coding/PrettyJson.h"
 #include "HTTP/RuntimeClient.h"
 
 #include <QStringList>
@@ -65,7 +64,8 @@ template <typename Query> void addQuery(RequestBuilder& builder, const Query& qu
 }
 
 template <typename Body> QByteArray encodeBody(const Body& body, const ClientConfiguration& configuration) {
-    return coding::serializePrettyJson(coding::encodeJson(body.json, configuration.coding));
+    return coding::serializeJson(coding::encodeJson(body.json, configuration.coding),
+                                 coding::requestBodyLayout);
 }
 
 } // namespace detail

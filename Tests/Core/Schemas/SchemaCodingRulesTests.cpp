@@ -397,9 +397,8 @@ TEST(SchemaCodingRules, EnumerationsAndCodingKeysMatchTextsExactly) {
 
 TEST(SchemaCodingRules, RequestBodiesCanBeLaidOutForTheWire) {
     const DeviceConfigRequest request{QStringLiteral("dip/1"), QStringLiteral("lon")};
-    const QByteArray wire =
-        encodeJsonBytes(request, {}, JsonLayout{.prettyPrinted = true, .escapedSlashes = true});
-    EXPECT_EQ(wire, "{\n    \"dedicatedIpId\": \"dip\\/1\",\n    \"locationCode\": \"lon\"\n}\n");
+    const QByteArray wire = encodeJsonBytes(request, {}, requestBodyLayout);
+    EXPECT_EQ(wire, "{\n    \"dedicatedIpId\": \"dip\\/1\",\n    \"locationCode\": \"lon\"\n}");
     EXPECT_EQ(decodeJsonBytes<DeviceConfigRequest>(wire), request);
     EXPECT_EQ(encodeJsonBytes(request), R"({"dedicatedIpId":"dip/1","locationCode":"lon"})");
 }
