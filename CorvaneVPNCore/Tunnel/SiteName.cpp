@@ -1,8 +1,27 @@
 #include "Tunnel/SiteName.h"
 
-#include <QUrl>
+#include <QRegularExpression>
 
 namespace corvane::SiteName {
+
+namespace {
+
+// The host of an address by the generic syntax alone (RFC 3986, appendix B): no IDNA rewriting
+// and no label rules, so that what the user typed is judged as typed. Empty when there is none.
+QString genericHost(const QString& address) {
+    static const QRegularExpression reference(
+        QStringLiteral("^(?:[^:/?#]+:)?(?://([^/?#]*))?[^?#]*(?:\\?[^#]*)?(?:#.*)?$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = reference.match(address);
+    QString host = match.captured(1);
+    host = host.mid(host.lastIndexOf(QLatin1Char('@')) + 1); // user information
+    if (host.startsWith(QLatin1Char('[')))                   // an IP literal, which no site name is
+        return host.left(host.indexOf(QLatin1Char(']')) + 1);
+    const qsizetype port = host.indexOf(QLatin1Char(':'));
+    return port < 0 ? host : host.left(port);
+}
+
+} // namespace
 
 std::optional<QString> normalized(const QString& text) {
     QString site = text.trimmed().toLower();
@@ -10,10 +29,7 @@ std::optional<QString> normalized(const QString& text) {
         return std::nullopt;
     if (!site.contains(QLatin1StringView("://")))
         site.prepend(QLatin1StringView("http://"));
-    const QUrl url(site, QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    QString host = url.host(QUrl::FullyDecoded);
+    QString host = genericHost(site);
     if (host.isEmpty())
         return std::nullopt;
     if (host.endsWith(QLatin1Char('.')))

@@ -1,15 +1,42 @@
 #include "Tunnel/TunnelStatus.h"
 
 #include "Tunnel/TunnelCoding.h"
+#include "Tunnel/WideCounters.h"
+
+#include <limits>
 
 namespace corvane {
 
+namespace {
+
+const QList<QByteArrayView> kCounterKeys = {"bytesReceived", "bytesSent"};
+
+} // namespace
+
 QByteArray TunnelStatus::jsonData() const {
-    return encodeForTunnel(*this);
+    // Counters beyond the signed range are written as 0 by the coder, then exactly into its text.
+    constexpr quint64 signedMax = quint64(std::numeric_limits<qint64>::max());
+    QList<WideCounters::Counter> wide;
+    TunnelStatus written = *this;
+    for (auto [key, counter] : {std::pair{kCounterKeys[0], &written.bytesReceived},
+                                std::pair{kCounterKeys[1], &written.bytesSent}}) {
+        if (*counter > signedMax) {
+            wide.append({key, *counter});
+            *counter = 0;
+        }
+    }
+    QByteArray bytes = encodeForTunnel(written);
+    WideCounters::putWide(bytes, wide);
+    return bytes;
 }
 
 TunnelStatus TunnelStatus::fromJsonData(const QByteArray& bytes) {
-    return decodeFromTunnel<TunnelStatus>(bytes);
+    QByteArray text = bytes;
+    const QList<WideCounters::Counter> wide = WideCounters::takeWide(text, kCounterKeys);
+    TunnelStatus status = decodeFromTunnel<TunnelStatus>(text);
+    for (const WideCounters::Counter& counter : wide)
+        (counter.key == kCounterKeys[0] ? status.bytesReceived : status.bytesSent) = counter.value;
+    return status;
 }
 
 std::optional<TunnelStatus> TunnelStatus::fromReply(const std::optional<QByteArray>& reply) {

@@ -30,7 +30,8 @@ struct TunnelStatus {
     std::optional<QDateTime> pausedUntil;
     bool canPause = false; // the configuration in use has pause DNS servers
 
-    // Through the tunnel coder; both throw the coder's error.
+    // Through the tunnel coder; both throw the coder's error. Only these carry counters over the
+    // whole unsigned 64-bit range (the coder alone refuses those above the signed range).
     QByteArray jsonData() const;
     static TunnelStatus fromJsonData(const QByteArray& bytes);
     // A reply that is missing or does not read is no status at all.

@@ -151,6 +151,7 @@ TEST(BlockPage, DecodesTheListNewestFirst) {
 
 TEST(BlockPage, TalksToARealHttpService) {
     LocalHTTPServer server;
+    server.setClosesAfterAnswer(true);
     const BlockPage client(std::nullopt, 5, QStringLiteral("127.0.0.1"), server.port());
     const QJsonObject entry{
         {"domain", "bad.example"}, {"zone", "threat"}, {"blockedAt", "2026-03-05T14:30:15Z"}};
@@ -176,6 +177,13 @@ TEST(BlockPage, TalksToARealHttpService) {
     EXPECT_TRUE(test::await(client.recentBlocks()).isEmpty());
     server.on("GET", BlockPage::recentBlocksPath, ScriptedResponse{200, {}, "<html>oops</html>"});
     EXPECT_EQ(failureOf(client.recentBlocks()), Failure::malformed());
+    server.on("GET", BlockPage::recentBlocksPath, ScriptedResponse{500, {}, {}});
+    EXPECT_EQ(failureOf(client.recentBlocks()), Failure::status(500));
+
+    // An answer later than the time-out is never waited for.
+    server.on("POST", BlockPage::optInPath, ScriptedResponse{200, {}, {}, std::chrono::seconds(60)});
+    const BlockPage impatient(std::nullopt, 0.3, QStringLiteral("127.0.0.1"), server.port());
+    EXPECT_EQ(failureOf(impatient.optIn()), Failure::unreachable());
 }
 
 TEST(BlockPage, TransportProblemsEndAsUnreachableOrMalformed) {

@@ -29,6 +29,8 @@ TEST(SiteName, NormalisesWhatUsersTypeOrPaste) {
         {QStringLiteral("localhost"), std::nullopt},
         {QStringLiteral("my_site.com"), std::nullopt},
         {QStringLiteral("bücher.de"), std::nullopt},
+        {QStringLiteral("https://BÜCHER.example/"), std::nullopt},
+        {QStringLiteral("xn--bcher-kva.example"), QStringLiteral("xn--bcher-kva.example")},
         {QStringLiteral("-example.com"), std::nullopt},
         {QStringLiteral(".example.com"), std::nullopt},
         {QStringLiteral("example..com"), std::nullopt},

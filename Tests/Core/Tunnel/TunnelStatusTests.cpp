@@ -98,3 +98,28 @@ TEST(TunnelStatus, EqualityAndHashCoverEveryField) {
     const QSet<TunnelStatus> set{connectedStatus(), other, connectedStatus()};
     EXPECT_EQ(set.size(), 2);
 }
+
+TEST(TunnelStatus, CountersSpanTheWholeUnsignedRange) {
+    TunnelStatus status = connectedStatus();
+    status.bytesReceived = 18446744073709551615ULL;
+    status.bytesSent = 9223372036854775808ULL;
+    const QByteArray bytes = status.jsonData();
+    EXPECT_TRUE(bytes.contains(R"("bytesReceived":18446744073709551615)")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(R"("bytesSent":9223372036854775808)")) << bytes.toStdString();
+    EXPECT_EQ(TunnelStatus::fromJsonData(bytes), status);
+
+    // Spaced out, and with a same-named member inside a nested object that must stay untouched.
+    const TunnelStatus spaced = TunnelStatus::fromJsonData(
+        R"( { "extra" : {"bytesSent":"x"}, "state" : {"disconnected":{}} , "bytesSent" : 18446744073709551614 ,)"
+        R"( "bytesReceived":7, "onBackup":false } )");
+    EXPECT_EQ(spaced.bytesSent, 18446744073709551614ULL);
+    EXPECT_EQ(spaced.bytesReceived, 7U);
+
+    for (const QByteArray& counter :
+         QList<QByteArray>{"18446744073709551616", "99999999999999999999999", "-9223372036854775809", "1e20",
+                           "018446744073709551615"})
+        EXPECT_THROW(TunnelStatus::fromJsonData(
+                         minimal("").replace(R"("bytesReceived":0)", R"("bytesReceived":)" + counter)),
+                     coding::DecodingError)
+            << counter.toStdString();
+}
