@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tunnel/SharedNames.h"
+
 #include <QString>
 
 namespace corvane::PreferenceKeys {
@@ -16,7 +18,7 @@ inline const QString useCorvaneDNS = QStringLiteral("useCorvaneDNS");
 inline const QString allowLocalNetwork = QStringLiteral("allowLocalNetwork");
 inline const QString crashReports = QStringLiteral("crashReports");
 // Shared with the tunnel extension, which reads the switch from the same app-group suite.
-inline const QString showRecentBlocks = QStringLiteral("showRecentBlocks");
+inline const QString& showRecentBlocks = SharedNames::showRecentBlocks;
 inline const QString betaUpdates = QStringLiteral("betaUpdates");
 inline const QString favouriteLocations = QStringLiteral("favouriteLocations");
 inline const QString trustedNetworkList = QStringLiteral("trustedNetworkList");

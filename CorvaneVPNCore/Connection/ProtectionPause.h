@@ -3,6 +3,8 @@
 // The user can pause the service's filtering DNS for a while. The deadline lives in the
 // app-group defaults shared by the application and the tunnel extension.
 
+#include "Tunnel/SharedNames.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,7 +20,7 @@ inline constexpr qint64 defaultMinutes = 15; // when no length, or a non-positiv
 inline constexpr qint64 maximumMinutes = 60;
 
 // The defaults key of the deadline: seconds since 1970 as a double; no entry means no pause.
-inline const QString storageKey = QStringLiteral("protectionPausedUntil");
+inline const QString& storageKey = SharedNames::protectionPausedUntil;
 
 // 15 for none or ≤ 0, else at most 60. Shorter pauses stay as asked: 15 is no lower bound.
 qint64 clampedMinutes(std::optional<qint64> minutes);

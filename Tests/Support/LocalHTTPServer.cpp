@@ -94,7 +94,7 @@ bool LocalHTTPServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> alive(socket);
-    auto send = [responder, response, alive] {
+    auto send = [responder, response, alive, closes = m_closesAfterAnswer] {
         if (!alive)
             return;
         responder->writeStatusLine(QHttpServerResponder::StatusCode(response.status));
@@ -102,6 +102,8 @@ bool LocalHTTPServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
             responder->writeHeader(name, value);
         responder->writeHeader("Content-Length", QByteArray::number(response.body.size()));
         responder->writeBody(response.body);
+        if (closes)
+            alive->disconnectFromHost();
     };
     if (response.delay.count() > 0)
         QTimer::singleShot(response.delay, this, send);

@@ -57,6 +57,10 @@ public:
     // Answers the next requests in turn; the last response repeats.
     void sequence(const QByteArray& method, const QString& path, QList<ScriptedResponse> responses);
 
+    // Closes the connection after each answer, as an HTTP/1.0 server does for a client that reads
+    // until the close (the server keeps connections open otherwise, whatever the request's version).
+    void setClosesAfterAnswer(bool closes) { m_closesAfterAnswer = closes; }
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QByteArray& method, const QString& path) const;
 
@@ -73,6 +77,7 @@ private:
     quint16 m_port = 0;
     QHash<QString, Handler> m_handlers;
     QList<RecordedRequest> m_requests;
+    bool m_closesAfterAnswer = false;
 };
 
 } // namespace corvane::test

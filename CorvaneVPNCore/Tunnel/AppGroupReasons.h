@@ -1,0 +1,25 @@
+#pragma once
+
+// The reasons the tunnel extension leaves in the app-group defaults for the application. Each is
+// consumed: read and removed in one step, so that a reason stored meanwhile is neither lost nor
+// acted on twice. The need-config notification itself carries nothing; the reason comes only
+// from here, a store private to the user.
+
+#include "Problems/FailureReason.h"
+#include "Tunnel/SharedNames.h"
+
+#include <optional>
+
+namespace corvane::platform {
+class Defaults;
+}
+
+namespace corvane::AppGroupReasons {
+
+// "needConfig": none when missing or when the text is no reason (it is removed all the same).
+std::optional<NeedConfigReason> takeNeedConfig(platform::Defaults& appGroup);
+// "freeStop": none when missing; a text that is no failure reason reads as the data allowance
+// being exhausted.
+std::optional<FailureReason> takeFreeStop(platform::Defaults& appGroup);
+
+} // namespace corvane::AppGroupReasons
