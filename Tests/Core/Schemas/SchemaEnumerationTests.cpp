@@ -1,16 +1,22 @@
 // The raw values of every enumeration of these schemas, in declaration order, as the service
 // API lists them.
 
+#include "API/Schemas/AccessSchemas.h"
 #include "API/Schemas/CheckoutSchemas.h"
 #include "API/Schemas/DedicatedIpSchemas.h"
 #include "API/Schemas/DeviceSchemas.h"
 #include "API/Schemas/InvoiceSchemas.h"
 #include "API/Schemas/NotificationSchemas.h"
+#include "API/Schemas/PhoneSchemas.h"
 #include "API/Schemas/PlanSchemas.h"
 #include "API/Schemas/Problem.h"
 #include "API/Schemas/SessionSchemas.h"
 #include "API/Schemas/SignInPayloads.h"
+#include "API/Schemas/StatusSchemas.h"
+#include "API/Schemas/SubscriptionSchemas.h"
+#include "API/Schemas/TeamBillingSchemas.h"
 #include "API/Schemas/TeamSchemas.h"
+#include "API/Schemas/ThreatSchemas.h"
 #include "API/Schemas/TwoFactorSchemas.h"
 #include "API/Schemas/UserSchemas.h"
 
@@ -46,6 +52,12 @@ const QStringList kIntents{"sign_in", "sign_in_or_up"};
 const QStringList kDevicePlatforms{"android", "ios", "macos", "windows", "linux"};
 const QStringList kMethods{"card", "transfer", "ussd", "app_store", "google_play"};
 const QStringList kSecondFactors{"totp", "passkey", "recovery_code", "email_otp"};
+const QStringList kGateways{"paystack", "juicyway", "blusalt"};
+const QStringList kKinds{"subscribe",    "trial", "renewal",        "change_plan",   "addon",
+                         "dedicated_ip", "seats", "residential_ip", "residential_gb"};
+const QStringList kRoles{"owner", "admin", "member"};
+const QStringList kLevels{"operational", "degraded", "outage", "maintenance"};
+const QStringList kPhishingLevels{"off", "standard", "strict"};
 
 } // namespace
 
@@ -130,6 +142,65 @@ TEST(SchemaEnumerations, RawValuesInDeclarationOrder) {
                                                        {"ios", "macos", "android", "web"}),
         enumeration<InviteMemberPayload::RolePayload>("InviteMemberPayload.RolePayload",
                                                       {"owner", "admin", "member"}),
+        enumeration<RequestOtpPayload::PurposePayload>("RequestOtpPayload.PurposePayload",
+                                                       {"sign_in", "step_up"}),
+        enumeration<BrowserSession::KindPayload>("BrowserSession.KindPayload", {"browser", "app"}),
+        enumeration<DevicePlacement::StopReasonPayload>(
+            "DevicePlacement.StopReasonPayload",
+            {"data_allowance_exhausted", "device_limit", "location_not_included"}),
+        enumeration<Access::ConnectProblemPayload>("Access.ConnectProblemPayload", {"plan_expired"}),
+        enumeration<Access::SourcePayload>("Access.SourcePayload", {"personal_plan", "team", "none"}),
+        enumeration<DataExport::StatusPayload>("DataExport.StatusPayload", {"preparing", "ready"}),
+        enumeration<IpHealthCheck::KindPayload>("IpHealthCheck.KindPayload",
+                                                {"bank", "fintech", "geolocation", "streaming"}),
+        enumeration<IpHealthCheck::ResultPayload>("IpHealthCheck.ResultPayload", {"pass", "warn", "fail"}),
+        enumeration<RegisterPushTokenPayload::PlatformPayload>("RegisterPushTokenPayload.PlatformPayload",
+                                                               {"ios", "macos", "android", "web"}),
+        enumeration<RegisterPushTokenPayload::EnvironmentPayload>(
+            "RegisterPushTokenPayload.EnvironmentPayload", {"production", "sandbox"}),
+        enumeration<Checkout::AddonCodePayload>("Checkout.AddonCodePayload", kAddonCodes),
+        enumeration<Checkout::CurrencyPayload>("Checkout.CurrencyPayload", kCurrencies),
+        enumeration<Checkout::GatewayPayload>("Checkout.GatewayPayload", kGateways),
+        enumeration<Checkout::IntervalPayload>("Checkout.IntervalPayload", kIntervals),
+        enumeration<Checkout::KindPayload>("Checkout.KindPayload", kKinds),
+        enumeration<Checkout::MethodPayload>("Checkout.MethodPayload", kMethods),
+        enumeration<Checkout::PlanCodePayload>("Checkout.PlanCodePayload", kPlanCodes),
+        enumeration<Checkout::StatusPayload>("Checkout.StatusPayload",
+                                             {"awaiting_payment", "processing", "paid", "failed", "expired"}),
+        enumeration<ChangePlanPreview::CurrencyPayload>("ChangePlanPreview.CurrencyPayload", kCurrencies),
+        enumeration<ChangePlanPreview::IntervalPayload>("ChangePlanPreview.IntervalPayload", kIntervals),
+        enumeration<ChangePlanPreview::PlanCodePayload>("ChangePlanPreview.PlanCodePayload", kPlanCodes),
+        enumeration<RenewalMethodPayload::RenewMethodPayload>("RenewalMethodPayload.RenewMethodPayload",
+                                                              kMethods),
+        enumeration<Subscription::CurrencyPayload>("Subscription.CurrencyPayload", kCurrencies),
+        enumeration<Subscription::IntervalPayload>("Subscription.IntervalPayload", kIntervals),
+        enumeration<Subscription::PlanCodePayload>("Subscription.PlanCodePayload", kPlanCodes),
+        enumeration<SubscriptionAddon::CodePayload>("SubscriptionAddon.CodePayload", kAddonCodes),
+        enumeration<SubscriptionAddon::SourcePayload>("SubscriptionAddon.SourcePayload",
+                                                      {"dashboard", "app_store", "google_play"}),
+        enumeration<ScheduledChange::IntervalPayload>("ScheduledChange.IntervalPayload", kIntervals),
+        enumeration<ScheduledChange::PlanCodePayload>("ScheduledChange.PlanCodePayload", kPlanCodes),
+        enumeration<SavedCard::BrandPayload>("SavedCard.BrandPayload",
+                                             {"verve", "visa", "mastercard", "amex"}),
+        enumeration<SavedCard::CurrencyPayload>("SavedCard.CurrencyPayload", kCurrencies),
+        enumeration<SavedCard::GatewayPayload>("SavedCard.GatewayPayload", kGateways),
+        enumeration<ServiceStatus::OverallPayload>("ServiceStatus.OverallPayload", kLevels),
+        enumeration<StatusComponent::StatusPayload>("StatusComponent.StatusPayload", kLevels),
+        enumeration<StatusComponent::GroupPayload>("StatusComponent.GroupPayload",
+                                                   {"service", "payments", "locations"}),
+        enumeration<StatusIncident::ImpactPayload>("StatusIncident.ImpactPayload", kLevels),
+        enumeration<StatusIncident::StatusPayload>("StatusIncident.StatusPayload",
+                                                   {"investigating", "monitoring", "resolved"}),
+        enumeration<Team::CurrentRolePayload>("Team.CurrentRolePayload", kRoles),
+        enumeration<TeamMember::RolePayload>("TeamMember.RolePayload", kRoles),
+        enumeration<TeamMember::StatusPayload>("TeamMember.StatusPayload", {"active", "invited"}),
+        enumeration<TeamInvitation::RolePayload>("TeamInvitation.RolePayload", kRoles),
+        enumeration<UpdateTeamPayload::MinPhishingProtectionPayload>(
+            "UpdateTeamPayload.MinPhishingProtectionPayload", kPhishingLevels),
+        enumeration<UpdateMemberPayload::RolePayload>("UpdateMemberPayload.RolePayload", kRoles),
+        enumeration<ThreatReportPayload::KindPayload>("ThreatReportPayload.KindPayload",
+                                                      {"phishing", "false_positive"}),
+        enumeration<ThreatReportPayload::ZonePayload>("ThreatReportPayload.ZonePayload", {"threat", "nrd"}),
         enumeration<Problem::TypePayload>("Problem._TypePayload", {"plan_expired",
                                                                    "device_limit",
                                                                    "data_allowance_exhausted",
