@@ -4,8 +4,20 @@
 
 #include "API/Operations/OperationShapes.h"
 #include "API/Schemas/PlanSchemas.h"
+#include "API/Schemas/SubscriptionSchemas.h"
 
 namespace corvane::Operations {
+
+struct ListPaymentMethods {
+    static constexpr api::OperationID id = api::OperationID::listPaymentMethods;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataListSavedCard>, ProblemStatus<401>, ProblemStatus<500>>;
+};
 
 struct RemovePaymentMethod {
     static constexpr api::OperationID id = api::OperationID::removePaymentMethod;
@@ -62,6 +74,7 @@ struct ListAddons {
 } // namespace corvane::Operations
 
 #define CORVANE_PAYMENT_METHOD_AND_PLAN_OPERATIONS(X)                                                        \
+    X(listPaymentMethods, ListPaymentMethods)                                                                \
     X(removePaymentMethod, RemovePaymentMethod)                                                              \
     X(setDefaultPaymentMethod, SetDefaultPaymentMethod)                                                      \
     X(listPlans, ListPlans)                                                                                  \

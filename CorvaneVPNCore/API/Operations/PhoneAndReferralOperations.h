@@ -3,6 +3,7 @@
 // Verifying the account's phone number and its referral programme.
 
 #include "API/Operations/OperationShapes.h"
+#include "API/Schemas/PhoneSchemas.h"
 #include "API/Schemas/ReferralSchemas.h"
 #include "API/Schemas/UserSchemas.h"
 
@@ -35,8 +36,22 @@ struct GetReferral {
         api::Output<JsonStatus<200, Schemas::DataReferral>, ProblemStatus<401>, ProblemStatus<500>>;
 };
 
+struct ClaimReferral {
+    static constexpr api::OperationID id = api::OperationID::claimReferral;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::ClaimReferralPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataClaimedReferral>, ProblemStatus<400>, ProblemStatus<401>,
+                    ProblemStatus<409>, ProblemStatus<429>, ProblemStatus<500>>;
+};
+
 } // namespace corvane::Operations
 
 #define CORVANE_PHONE_AND_REFERRAL_OPERATIONS(X)                                                             \
     X(verifyPhone, VerifyPhone)                                                                              \
-    X(getReferral, GetReferral)
+    X(getReferral, GetReferral)                                                                              \
+    X(claimReferral, ClaimReferral)

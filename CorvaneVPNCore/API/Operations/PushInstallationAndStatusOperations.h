@@ -4,6 +4,7 @@
 
 #include "API/Operations/OperationShapes.h"
 #include "API/Schemas/NotificationSchemas.h"
+#include "API/Schemas/StatusSchemas.h"
 
 namespace corvane::Operations {
 
@@ -16,6 +17,19 @@ struct ListPushInstallations {
     };
     using Output = api::Output<JsonStatus<200, Schemas::DataPushInstallationList>, ProblemStatus<401>,
                                ProblemStatus<500>>;
+};
+
+// A PUT on the collection: the installation's identifier, chosen by the client, travels in the body.
+struct RegisterPushInstallation {
+    static constexpr api::OperationID id = api::OperationID::registerPushInstallation;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::RegisterPushTokenPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
 };
 
 struct UpdatePushInstallation {
@@ -51,9 +65,21 @@ struct RemovePushInstallation {
                                ProblemStatus<500>>;
 };
 
+struct GetServiceStatus {
+    static constexpr api::OperationID id = api::OperationID::getServiceStatus;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataServiceStatus>, ProblemStatus<500>>;
+};
+
 } // namespace corvane::Operations
 
 #define CORVANE_PUSH_INSTALLATION_AND_STATUS_OPERATIONS(X)                                                   \
     X(listPushInstallations, ListPushInstallations)                                                          \
+    X(registerPushInstallation, RegisterPushInstallation)                                                    \
     X(updatePushInstallation, UpdatePushInstallation)                                                        \
-    X(removePushInstallation, RemovePushInstallation)
+    X(removePushInstallation, RemovePushInstallation)                                                        \
+    X(getServiceStatus, GetServiceStatus)

@@ -7,6 +7,17 @@
 
 namespace corvane::Operations {
 
+struct ListSessions {
+    static constexpr api::OperationID id = api::OperationID::listSessions;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataListBrowserSession>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
 struct RevokeOtherSessions {
     static constexpr api::OperationID id = api::OperationID::revokeOtherSessions;
     using AcceptableContentType = api::ProblemOnlyContentTypes;
@@ -36,5 +47,6 @@ struct RevokeSession {
 } // namespace corvane::Operations
 
 #define CORVANE_SIGN_IN_SESSION_OPERATIONS(X)                                                                \
+    X(listSessions, ListSessions)                                                                            \
     X(revokeOtherSessions, RevokeOtherSessions)                                                              \
     X(revokeSession, RevokeSession)

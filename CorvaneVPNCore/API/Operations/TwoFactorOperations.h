@@ -18,6 +18,19 @@ struct GetMfa {
         api::Output<JsonStatus<200, Schemas::DataMfaOverview>, ProblemStatus<401>, ProblemStatus<500>>;
 };
 
+struct RegisterPasskey {
+    static constexpr api::OperationID id = api::OperationID::registerPasskey;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::RegisterPasskeyPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>, ProblemStatus<401>,
+                    ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
 struct BeginPasskeyRegistration {
     static constexpr api::OperationID id = api::OperationID::beginPasskeyRegistration;
     using AcceptableContentType = api::JsonContentTypes;
@@ -29,6 +42,17 @@ struct BeginPasskeyRegistration {
                                ProblemStatus<500>>;
 };
 
+struct RegenerateRecoveryCodes {
+    static constexpr api::OperationID id = api::OperationID::regenerateRecoveryCodes;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataRecoveryCodes>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
 struct StartTotpEnrolment {
     static constexpr api::OperationID id = api::OperationID::startTotpEnrolment;
     using AcceptableContentType = api::JsonContentTypes;
@@ -38,6 +62,18 @@ struct StartTotpEnrolment {
     };
     using Output = api::Output<JsonStatus<201, Schemas::DataTotpEnrolment>, ProblemStatus<401>,
                                ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct ConfirmTotpEnrolment {
+    static constexpr api::OperationID id = api::OperationID::confirmTotpEnrolment;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::ConfirmTotpPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
 };
 
 struct RemoveMfaFactor {
@@ -60,6 +96,9 @@ struct RemoveMfaFactor {
 
 #define CORVANE_TWO_FACTOR_OPERATIONS(X)                                                                     \
     X(getMfa, GetMfa)                                                                                        \
+    X(registerPasskey, RegisterPasskey)                                                                      \
     X(beginPasskeyRegistration, BeginPasskeyRegistration)                                                    \
+    X(regenerateRecoveryCodes, RegenerateRecoveryCodes)                                                      \
     X(startTotpEnrolment, StartTotpEnrolment)                                                                \
+    X(confirmTotpEnrolment, ConfirmTotpEnrolment)                                                            \
     X(removeMfaFactor, RemoveMfaFactor)

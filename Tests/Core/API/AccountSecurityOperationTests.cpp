@@ -72,15 +72,19 @@ TEST(PhoneVerification, DocumentedRefusalsAreCasesAndOthersUndocumented) {
     EXPECT_TRUE(await(w.client.verifyPhone(confirm)).isUndocumented());
 }
 
-TEST(SignInSessions, OneSessionIsEndedByItsOwnSegment) {
+TEST(SignInSessions, EmptyListIsReadAndOneSessionIsEndedByItsOwnSegment) {
     WireClient w;
+    w.server.on("GET", QStringLiteral("/v1/me/sessions"), jsonAnswer(200, R"({"data":[]})"));
     w.server.on("DELETE", QStringLiteral("/v1/me/sessions/a%2Fb"), ScriptedResponse{204, {}, {}, {}});
 
+    EXPECT_TRUE(await(w.client.listSessions({})).ok().body.json.data.isEmpty());
     const auto ended = await(w.client.revokeSession({{QStringLiteral("a/b")}, {}}));
 
     EXPECT_NO_THROW(ended.noContent());
-    const RecordedRequest sent = w.onlyRequest();
-    EXPECT_EQ(sent.method, "DELETE");
-    EXPECT_EQ(sent.target, "/v1/me/sessions/a%2Fb");
-    EXPECT_EQ(sent.header("Accept"), "application/problem+json");
+    const QList<RecordedRequest> sent = w.server.requests();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].header("Accept"), "application/json, application/problem+json");
+    EXPECT_EQ(sent[1].method, "DELETE");
+    EXPECT_EQ(sent[1].target, "/v1/me/sessions/a%2Fb");
+    EXPECT_EQ(sent[1].header("Accept"), "application/problem+json");
 }

@@ -60,6 +60,34 @@ TEST(NotificationOperations, DismissalKnowsOnly204AsSuccess) {
     EXPECT_EQ(second.statusCode(), 200);
 }
 
+TEST(PushInstallationOperations, RegistrationIsAPutOnTheCollectionWithItsIdentifierInTheBody) {
+    WireClient w;
+    w.server.sequence(
+        "PUT", QStringLiteral("/v1/push-installations"),
+        {jsonAnswer(200,
+                    R"({"data":{"appVersion":"2.1","createdAt":"2024-05-01T09:30:00Z","current":true,)"
+                    R"("enabled":true,"id":"inst-1","label":"Mac","lastSeenAt":"2024-05-02T10:00:00.5Z",)"
+                    R"("osPermission":true,"platform":"macos"}})"),
+         jsonAnswer(201, "{}")});
+    Operations::RegisterPushInstallation::Input input;
+    input.body.json.installationId = QStringLiteral("inst-1");
+    input.body.json.token = QStringLiteral("tok");
+    input.body.json.platform = Schemas::RegisterPushTokenPayload::PlatformPayload::macos;
+
+    const auto stored = await(w.client.registerPushInstallation(input));
+    const auto created = await(w.client.registerPushInstallation(input));
+
+    EXPECT_EQ(stored.ok().body.json.data.id, QStringLiteral("inst-1"));
+    EXPECT_TRUE(stored.ok().body.json.data.current);
+    EXPECT_TRUE(created.isUndocumented()) << "201 is not a success of registration";
+    const RecordedRequest sent = w.server.requests().first();
+    EXPECT_EQ(sent.method, "PUT");
+    EXPECT_EQ(sent.target, "/v1/push-installations");
+    EXPECT_EQ(sent.json().object().value("installationId"), QJsonValue("inst-1"));
+    EXPECT_EQ(sent.json().object().value("platform"), QJsonValue("macos"));
+    EXPECT_FALSE(sent.json().object().contains("appVersion"));
+}
+
 TEST(PushInstallationOperations, SwitchingOffSendsEnabledFalse) {
     WireClient w;
     w.server.on("PATCH", QStringLiteral("/v1/push-installations/inst-1"), problemAnswer(404, "not_found"));
@@ -68,4 +96,14 @@ TEST(PushInstallationOperations, SwitchingOffSendsEnabledFalse) {
 
     EXPECT_EQ(answer.notFound().body.applicationProblemJson.status, 404);
     EXPECT_EQ(w.onlyRequest().json().object(), (QJsonObject{{"enabled", false}}));
+}
+
+TEST(ServiceStatusOperation, KnowsNoRefusalButAServerError) {
+    WireClient w;
+    w.server.sequence("GET", QStringLiteral("/v1/status"),
+                      {problemAnswer(500, "internal_error"), problemAnswer(401, "unauthorized")});
+
+    EXPECT_EQ(await(w.client.getServiceStatus({})).internalServerError().body.applicationProblemJson._type,
+              Schemas::Problem::TypePayload::internalError);
+    EXPECT_TRUE(await(w.client.getServiceStatus({})).isUndocumented());
 }
