@@ -75,7 +75,8 @@ TEST(PhoneVerification, DocumentedRefusalsAreCasesAndOthersUndocumented) {
 TEST(SignInSessions, EmptyListIsReadAndOneSessionIsEndedByItsOwnSegment) {
     WireClient w;
     w.server.on("GET", QStringLiteral("/v1/me/sessions"), jsonAnswer(200, R"({"data":[]})"));
-    w.server.on("DELETE", QStringLiteral("/v1/me/sessions/a%2Fb"), ScriptedResponse{204, {}, {}, {}});
+    // The local server matches the decoded path; the target shows what went out.
+    w.server.on("DELETE", QStringLiteral("/v1/me/sessions/a/b"), ScriptedResponse{204, {}, {}, {}});
 
     EXPECT_TRUE(await(w.client.listSessions({})).ok().body.json.data.isEmpty());
     const auto ended = await(w.client.revokeSession({{QStringLiteral("a/b")}, {}}));

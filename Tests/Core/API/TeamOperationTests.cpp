@@ -8,12 +8,16 @@ TEST(TeamOperations, TeamsAreListedAndATeamIdIsTakenAsGiven) {
     WireClient w;
     w.server.on("GET", QStringLiteral("/v1/teams"), jsonAnswer(200, R"({"data":[]})"));
     w.server.on("DELETE", QStringLiteral("/v1/teams/t1"), jsonAnswer(200, "{}"));
+    w.server.on("GET", QStringLiteral("/v1/teams/billing"), problemAnswer(404, "not_found"));
 
     EXPECT_TRUE(await(w.client.listTeams({})).ok().body.json.data.isEmpty());
     EXPECT_TRUE(await(w.client.deleteTeam({{QStringLiteral("t1")}, {}})).isUndocumented())
         << "deleting knows only 204 as success";
     // "billing" is a team identifier like any other here, even though it names the billing path.
-    await(w.client.getTeam({{QStringLiteral("billing")}, {}}));
+    EXPECT_EQ(await(w.client.getTeam({{QStringLiteral("billing")}, {}}))
+                  .notFound()
+                  .body.applicationProblemJson.status,
+              404);
 
     const QList<RecordedRequest> sent = w.server.requests();
     ASSERT_EQ(sent.size(), 3);
@@ -43,9 +47,9 @@ TEST(TeamBillingOperations, CancellingThePlanSendsABodyOnlyWhenGiven) {
 
 TEST(TeamMemberOperations, TwoPathParametersFillTheirOwnSegmentsInOrder) {
     WireClient w;
-    w.server.on("POST", QStringLiteral("/v1/teams/t 1/members/m%2F2/resend"),
+    w.server.on("POST", QStringLiteral("/v1/teams/t 1/members/m/2/resend"),
                 problemAnswer(429, "rate_limited"));
-    w.server.on("DELETE", QStringLiteral("/v1/teams/t 1/members/m%2F2"), ScriptedResponse{204, {}, "{}", {}});
+    w.server.on("DELETE", QStringLiteral("/v1/teams/t 1/members/m/2"), ScriptedResponse{204, {}, "{}", {}});
 
     const auto resent = await(w.client.resendInvite({{QStringLiteral("t 1"), QStringLiteral("m/2")}, {}}));
     const auto removed = await(w.client.removeMember({{QStringLiteral("t 1"), QStringLiteral("m/2")}, {}}));
