@@ -1,0 +1,96 @@
+#pragma once
+
+// The account's in-app notification inbox under "/notifications".
+
+#include "API/Operations/OperationShapes.h"
+#include "API/Schemas/NotificationSchemas.h"
+#include "API/Schemas/UserSchemas.h"
+
+namespace corvane::Operations {
+
+struct ListNotifications {
+    static constexpr api::OperationID id = api::OperationID::listNotifications;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Query {
+            std::optional<qint64> page;
+            std::optional<qint64> perPage;
+            std::optional<bool> unread;
+            static constexpr auto parameters() {
+                return std::tuple{coding::field("page", &Query::page),
+                                  coding::field("perPage", &Query::perPage),
+                                  coding::field("unread", &Query::unread)};
+            }
+            friend bool operator==(const Query&, const Query&) = default;
+        };
+        Query query;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::PageInboxNotification>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct MarkNotificationsRead {
+    static constexpr api::OperationID id = api::OperationID::markNotificationsRead;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::MarkNotificationsReadPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct GetUnreadNotificationCount {
+    static constexpr api::OperationID id = api::OperationID::getUnreadNotificationCount;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct DismissNotification {
+    static constexpr api::OperationID id = api::OperationID::dismissNotification;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        struct Path {
+            QString notificationId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
+                               ProblemStatus<500>>;
+};
+
+struct MarkNotificationRead {
+    static constexpr api::OperationID id = api::OperationID::markNotificationRead;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Path {
+            QString notificationId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataInboxNotification>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_NOTIFICATION_OPERATIONS(X)                                                                   \
+    X(listNotifications, ListNotifications)                                                                  \
+    X(markNotificationsRead, MarkNotificationsRead)                                                          \
+    X(getUnreadNotificationCount, GetUnreadNotificationCount)                                                \
+    X(dismissNotification, DismissNotification)                                                              \
+    X(markNotificationRead, MarkNotificationRead)

@@ -1,0 +1,81 @@
+#pragma once
+
+// The cards saved on the account, and the catalogue of plans and add-ons.
+
+#include "API/Operations/OperationShapes.h"
+#include "API/Schemas/PlanSchemas.h"
+#include "API/Schemas/SubscriptionSchemas.h"
+
+namespace corvane::Operations {
+
+struct ListPaymentMethods {
+    static constexpr api::OperationID id = api::OperationID::listPaymentMethods;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataListSavedCard>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct RemovePaymentMethod {
+    static constexpr api::OperationID id = api::OperationID::removePaymentMethod;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        struct Path {
+            QString paymentMethodId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct SetDefaultPaymentMethod {
+    static constexpr api::OperationID id = api::OperationID::setDefaultPaymentMethod;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Path {
+            QString paymentMethodId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataIDResult>, ProblemStatus<400>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
+};
+
+struct ListPlans {
+    static constexpr api::OperationID id = api::OperationID::listPlans;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataListPlan>, ProblemStatus<500>>;
+};
+
+struct ListAddons {
+    static constexpr api::OperationID id = api::OperationID::listAddons;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataListAddonPrice>, ProblemStatus<500>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_PAYMENT_METHOD_AND_PLAN_OPERATIONS(X)                                                        \
+    X(listPaymentMethods, ListPaymentMethods)                                                                \
+    X(removePaymentMethod, RemovePaymentMethod)                                                              \
+    X(setDefaultPaymentMethod, SetDefaultPaymentMethod)                                                      \
+    X(listPlans, ListPlans)                                                                                  \
+    X(listAddons, ListAddons)

@@ -1,0 +1,160 @@
+#pragma once
+
+// The teams of the signed-in user under "/teams" and the seat billing of the team plan under
+// "/teams/billing". One group, so that the list keeps the order of the API, where the billing
+// paths stand between "/teams" and "/teams/{}".
+
+#include "API/Operations/OperationShapes.h"
+#include "API/Schemas/SubscriptionSchemas.h"
+#include "API/Schemas/TeamBillingSchemas.h"
+#include "API/Schemas/TeamSchemas.h"
+
+namespace corvane::Operations {
+
+struct ListTeams {
+    static constexpr api::OperationID id = api::OperationID::listTeams;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataListTeam>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct CreateTeam {
+    static constexpr api::OperationID id = api::OperationID::createTeam;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::CreateTeamPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<500>>;
+};
+
+struct GetTeamsBilling {
+    static constexpr api::OperationID id = api::OperationID::getTeamsBilling;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct UpdateTeamsBilling {
+    static constexpr api::OperationID id = api::OperationID::updateTeamsBilling;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::UpdateTeamsBillingPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct CancelTeamsPlan {
+    static constexpr api::OperationID id = api::OperationID::cancelTeamsPlan;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        std::optional<api::JsonRequestBody<Schemas::CancelSubscriptionPayload>> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct ResumeTeamsPlan {
+    static constexpr api::OperationID id = api::OperationID::resumeTeamsPlan;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>,
+                               ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct GetTeam {
+    static constexpr api::OperationID id = api::OperationID::getTeam;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Path {
+            QString teamId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
+                               ProblemStatus<404>, ProblemStatus<500>>;
+};
+
+struct UpdateTeam {
+    static constexpr api::OperationID id = api::OperationID::updateTeam;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Path {
+            QString teamId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::UpdateTeamPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
+};
+
+struct DeleteTeam {
+    static constexpr api::OperationID id = api::OperationID::deleteTeam;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        struct Path {
+            QString teamId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                               ProblemStatus<404>, ProblemStatus<500>>;
+};
+
+struct LeaveTeam {
+    static constexpr api::OperationID id = api::OperationID::leaveTeam;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        struct Path {
+            QString teamId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
+                               ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_TEAM_OPERATIONS(X)                                                                           \
+    X(listTeams, ListTeams)                                                                                  \
+    X(createTeam, CreateTeam)                                                                                \
+    X(getTeamsBilling, GetTeamsBilling)                                                                      \
+    X(updateTeamsBilling, UpdateTeamsBilling)                                                                \
+    X(cancelTeamsPlan, CancelTeamsPlan)                                                                      \
+    X(resumeTeamsPlan, ResumeTeamsPlan)                                                                      \
+    X(getTeam, GetTeam)                                                                                      \
+    X(updateTeam, UpdateTeam)                                                                                \
+    X(deleteTeam, DeleteTeam)                                                                                \
+    X(leaveTeam, LeaveTeam)

@@ -1,0 +1,104 @@
+#pragma once
+
+// The signed-in account's two-factor settings under "/me/mfa".
+
+#include "API/Operations/OperationShapes.h"
+#include "API/Schemas/TwoFactorSchemas.h"
+
+namespace corvane::Operations {
+
+struct GetMfa {
+    static constexpr api::OperationID id = api::OperationID::getMfa;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<200, Schemas::DataMfaOverview>, ProblemStatus<401>, ProblemStatus<500>>;
+};
+
+struct RegisterPasskey {
+    static constexpr api::OperationID id = api::OperationID::registerPasskey;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::RegisterPasskeyPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>, ProblemStatus<401>,
+                    ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct BeginPasskeyRegistration {
+    static constexpr api::OperationID id = api::OperationID::beginPasskeyRegistration;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<200, Schemas::DataOptions>, ProblemStatus<401>, ProblemStatus<403>,
+                               ProblemStatus<500>>;
+};
+
+struct RegenerateRecoveryCodes {
+    static constexpr api::OperationID id = api::OperationID::regenerateRecoveryCodes;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataRecoveryCodes>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct StartTotpEnrolment {
+    static constexpr api::OperationID id = api::OperationID::startTotpEnrolment;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataTotpEnrolment>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct ConfirmTotpEnrolment {
+    static constexpr api::OperationID id = api::OperationID::confirmTotpEnrolment;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Schemas::ConfirmTotpPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>,
+                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+struct RemoveMfaFactor {
+    static constexpr api::OperationID id = api::OperationID::removeMfaFactor;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        struct Path {
+            QString factorId;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_TWO_FACTOR_OPERATIONS(X)                                                                     \
+    X(getMfa, GetMfa)                                                                                        \
+    X(registerPasskey, RegisterPasskey)                                                                      \
+    X(beginPasskeyRegistration, BeginPasskeyRegistration)                                                    \
+    X(regenerateRecoveryCodes, RegenerateRecoveryCodes)                                                      \
+    X(startTotpEnrolment, StartTotpEnrolment)                                                                \
+    X(confirmTotpEnrolment, ConfirmTotpEnrolment)                                                            \
+    X(removeMfaFactor, RemoveMfaFactor)
