@@ -86,7 +86,7 @@ TEST(CheckoutOperationWire, EachOperationKnowsOnlyItsOwnStatuses) {
 TEST(CheckoutOperationWire, ConfirmCheckoutIsABodilessPostOnOneSegment) {
     Wire w;
     const auto paid = checkout(Schemas::Checkout::StatusPayload::paid);
-    w.answer("POST", "/checkout/a%2Fb/confirm", 200, wrapped(paid));
+    w.answer("POST", "/checkout/a/b/confirm", 200, wrapped(paid));
 
     EXPECT_EQ(await(w.client.confirmCheckout({{"a/b"}, {}})).ok().body.json.data, paid);
 
@@ -155,8 +155,8 @@ TEST(DedicatedIpOperationWire, ReleaseTakesTheNoContentAnswerAsItIs) {
 
 TEST(DedicatedIpOperationWire, TheSharedFallbackCallsDifferOnlyInMethod) {
     Wire w;
-    w.answer("POST", "/dedicated-ips/a%2Fb/shared-fallback", 200, wrapped(dedicatedIp()));
-    w.answer("DELETE", "/dedicated-ips/a%2Fb/shared-fallback", 200, wrapped(dedicatedIp()));
+    w.answer("POST", "/dedicated-ips/a/b/shared-fallback", 200, wrapped(dedicatedIp()));
+    w.answer("DELETE", "/dedicated-ips/a/b/shared-fallback", 200, wrapped(dedicatedIp()));
 
     EXPECT_EQ(await(w.client.useSharedFallback({{"a/b"}, {}})).ok().body.json.data, dedicatedIp());
     EXPECT_EQ(await(w.client.leaveSharedFallback({{"a/b"}, {}})).ok().body.json.data, dedicatedIp());

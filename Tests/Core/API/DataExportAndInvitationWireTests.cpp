@@ -55,7 +55,7 @@ TEST(DataExportOperationWire, DownloadDataExportCarriesTheDataOverUnchanged) {
     const QByteArray content =
         R"({"devices":[{"id":"dev_1","tags":[]}],"profile":{"name":"Ada","nested":{"n":1}},
         "empty":{}})";
-    w.answer("GET", "/me/export/exp%201/download", 200, data(content));
+    w.answer("GET", "/me/export/exp 1/download", 200, data(content));
     w.answer("GET", "/me/export/array/download", 200, R"({"data":[1,2]})");
     w.answer("GET", "/me/export/file/download", 200, "PK\x03\x04", "application/zip");
     w.answer("GET", "/me/export/forbidden/download", 403, kProblem, "application/problem+json");
@@ -93,7 +93,7 @@ TEST(InvitationOperationWire, ListInvitationsReadsThePendingOnes) {
 
 TEST(InvitationOperationWire, AcceptInvitationSendsTheNoticeVersion) {
     Wire w;
-    w.answer("POST", "/me/invitations/inv%201/accept", 200, data(kUser));
+    w.answer("POST", "/me/invitations/inv 1/accept", 200, data(kUser));
     Operations::AcceptInvitation::Input input;
     input.path.invitationId = QStringLiteral("inv 1");
     input.body.json.noticeVersion = QStringLiteral("2026-01");

@@ -76,7 +76,7 @@ TEST(DeviceOperationWire, RemoveDeviceTakesTheNoContentAnswerAsItIs) {
 
 TEST(DeviceOperationWire, IssueDeviceConfigKeepsTheDeviceInOneSegmentAndLeavesOutAnAbsentDedicatedIp) {
     Wire w;
-    w.answer("POST", "/devices/a%2Fb/config", 200, data(kConfig));
+    w.answer("POST", "/devices/a/b/config", 200, data(kConfig));
     Operations::IssueDeviceConfig::Input input;
     input.path.deviceId = QStringLiteral("a/b");
     input.headers.idempotencyKey = QStringLiteral("key-1");

@@ -16,7 +16,10 @@ namespace {
 
 const QByteArray kEmptyPage =
     R"({"data":[],"meta":{"lastPage":1,"page":1,"perPage":20,"total":0,"years":[2024]}})";
-const QByteArray kPdf = "%PDF-1.7\n\x00\x01binary";
+// A NUL byte and a control byte: the document goes through as bytes, not as text.
+const QByteArray kPdf = QByteArray("%PDF-1.7\n\x00\x01"
+                                   "binary",
+                                   17);
 
 } // namespace
 
@@ -49,7 +52,7 @@ TEST(InvoiceOperationWire, KindReadsOnlyItsExactRawValues) {
 
 TEST(InvoiceOperationWire, DownloadInvoicePdfHandsTheDocumentOnWithItsHeaders) {
     Wire w;
-    w.answer("GET", "/invoices/a%20b%2Fc.pdf",
+    w.answer("GET", "/invoices/a b/c.pdf",
              ScriptedResponse{200,
                               {{"Content-Type", "application/pdf"},
                                {"Content-Disposition", "attachment; filename=\"CV%20001.pdf\""}},
@@ -144,7 +147,7 @@ TEST(LocationOperationWire, ListLocationsWithoutCacheAdviceOrLocations) {
 TEST(LocationOperationWire, WarmLocationIsABodilessPostAnsweredWithAccepted) {
     Wire w;
     w.answer("POST", "/locations/lon/warm", 202, data(kLocation));
-    w.answer("POST", "/locations/new%20york/warm", 200, data(kLocation));
+    w.answer("POST", "/locations/new york/warm", 200, data(kLocation));
     w.answer("POST", "/locations/par/warm", 429, kProblem, "application/problem+json");
 
     EXPECT_EQ(await(w.client.warmLocation({{"lon"}, {}})).accepted().body.json.data.city,

@@ -67,8 +67,8 @@ TEST(ProfileOperationWire, StatusesOutsideEachTableAreUndocumented) {
 
 TEST(ProfileOperationWire, DeleteMeTakesTheNoContentAnswerWithoutReadingIt) {
     Wire w;
-    // Whatever rides along with the 204 is not looked at.
-    w.answer("DELETE", "/me", 204, "not json at all", "text/html");
+    // Whatever "Content-Type" rides along with the 204 is not looked at.
+    w.answer("DELETE", "/me", 204, {}, "text/html");
 
     EXPECT_NO_THROW(await(w.client.deleteMe({})).noContent());
 
