@@ -89,9 +89,9 @@ TEST(DeviceOperationWire, IssueDeviceConfigKeepsTheDeviceInOneSegmentAndLeavesOu
     EXPECT_EQ(sent.json().object(), (QJsonObject{{"locationCode", "lon"}}));
     EXPECT_EQ(sent.header("Idempotency-Key"), "key-1");
     // The header parameter goes first, then "Accept", then the body's fields.
+    const auto built = api::serializeRequest<Operations::IssueDeviceConfig>(input, {});
     QStringList names;
-    for (const auto& field :
-         api::serializeRequest<Operations::IssueDeviceConfig>(input, {}).request.headerFields.fields())
+    for (const auto& field : built.request.headerFields.fields())
         names.append(field.name);
     EXPECT_EQ(names, (QStringList{"Idempotency-Key", "Accept", "Content-Type", "Content-Length"}));
     ASSERT_FALSE(output.isUndocumented()) << output.statusCode();
