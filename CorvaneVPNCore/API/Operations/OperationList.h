@@ -2,12 +2,21 @@
 
 // Every declared operation, as X(method, Type): `method` is the operation identifier and the name
 // of its requirement on APIProtocol, `Type` its struct under corvane::Operations. Each group's
-// header declares its operations and its own list macro; this list joins the groups.
+// header declares its operations and its own list macro; this list joins the groups in the order
+// of the operation table.
 
-// Two-factor settings to web payments; the list below keeps the order of the operation table.
+#include "API/Operations/AuthOperations.h"
+#include "API/Operations/CheckoutOperations.h"
+#include "API/Operations/DataExportOperations.h"
+#include "API/Operations/DedicatedIpOperations.h"
+#include "API/Operations/DeviceOperations.h"
+#include "API/Operations/InvitationOperations.h"
+#include "API/Operations/InvoiceOperations.h"
+#include "API/Operations/LocationOperations.h"
 #include "API/Operations/NotificationOperations.h"
 #include "API/Operations/PaymentMethodAndPlanOperations.h"
 #include "API/Operations/PhoneAndReferralOperations.h"
+#include "API/Operations/ProfileOperations.h"
 #include "API/Operations/PushInstallationAndStatusOperations.h"
 #include "API/Operations/SignInSessionOperations.h"
 #include "API/Operations/SubscriptionOperations.h"
@@ -17,6 +26,15 @@
 #include "API/Operations/TwoFactorOperations.h"
 
 #define CORVANE_API_OPERATIONS(X)                                                                            \
+    CORVANE_AUTH_OPERATIONS(X)                                                                               \
+    CORVANE_CHECKOUT_OPERATIONS(X)                                                                           \
+    CORVANE_DEDICATED_IP_OPERATIONS(X)                                                                       \
+    CORVANE_DEVICE_OPERATIONS(X)                                                                             \
+    CORVANE_INVOICE_OPERATIONS(X)                                                                            \
+    CORVANE_LOCATION_OPERATIONS(X)                                                                           \
+    CORVANE_PROFILE_OPERATIONS(X)                                                                            \
+    CORVANE_DATA_EXPORT_OPERATIONS(X)                                                                        \
+    CORVANE_INVITATION_OPERATIONS(X)                                                                         \
     CORVANE_TWO_FACTOR_OPERATIONS(X)                                                                         \
     CORVANE_PHONE_AND_REFERRAL_OPERATIONS(X)                                                                 \
     CORVANE_SIGN_IN_SESSION_OPERATIONS(X)                                                                    \

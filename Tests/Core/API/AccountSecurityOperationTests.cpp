@@ -2,10 +2,10 @@
 
 #include "OperationWire.h"
 
-using namespace opwire;
+using namespace corvane::test::wire;
 
 TEST(TwoFactorOperations, OverviewIsReadAndFactorRemovalIgnoresAnyBodyOf204) {
-    WireClient w;
+    Wire w;
     w.server.on(
         "GET", QStringLiteral("/v1/me/mfa"),
         jsonAnswer(200,
@@ -25,7 +25,7 @@ TEST(TwoFactorOperations, OverviewIsReadAndFactorRemovalIgnoresAnyBodyOf204) {
 }
 
 TEST(TwoFactorOperations, EnrolmentStartIsABodilessPostWhoseOnlySuccessIs201) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/me/mfa/totp"), jsonAnswer(200, R"({"data":{}})"));
 
     const auto answer = await(w.client.startTotpEnrolment({}));
@@ -38,7 +38,7 @@ TEST(TwoFactorOperations, EnrolmentStartIsABodilessPostWhoseOnlySuccessIs201) {
 }
 
 TEST(PhoneVerification, BothStepsShareTheOperationAndTheStatusPicksTheCase) {
-    WireClient w;
+    Wire w;
     w.server.on(
         "POST", QStringLiteral("/v1/me/phone/verify"),
         jsonAnswer(
@@ -59,7 +59,7 @@ TEST(PhoneVerification, BothStepsShareTheOperationAndTheStatusPicksTheCase) {
 }
 
 TEST(PhoneVerification, DocumentedRefusalsAreCasesAndOthersUndocumented) {
-    WireClient w;
+    Wire w;
     w.server.sequence("POST", QStringLiteral("/v1/me/phone/verify"),
                       {problemAnswer(429, "rate_limited"), problemAnswer(404, "not_found")});
     Operations::VerifyPhone::Input confirm;
@@ -73,7 +73,7 @@ TEST(PhoneVerification, DocumentedRefusalsAreCasesAndOthersUndocumented) {
 }
 
 TEST(SignInSessions, EmptyListIsReadAndOneSessionIsEndedByItsOwnSegment) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/me/sessions"), jsonAnswer(200, R"({"data":[]})"));
     // The local server matches the decoded path; the target shows what went out.
     w.server.on("DELETE", QStringLiteral("/v1/me/sessions/a/b"), ScriptedResponse{204, {}, {}, {}});

@@ -2,10 +2,10 @@
 
 #include "OperationWire.h"
 
-using namespace opwire;
+using namespace corvane::test::wire;
 
 TEST(PaymentMethodAndPlanOperations, PlansAreReadAndMakingACardDefaultIsABodilessPost) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/plans"), jsonAnswer(200, R"({"data":[]})"));
     w.server.on("POST", QStringLiteral("/v1/payment-methods/card 7/default"),
                 jsonAnswer(200, R"({"data":{"id":"card 7"}})"));
@@ -22,7 +22,7 @@ TEST(PaymentMethodAndPlanOperations, PlansAreReadAndMakingACardDefaultIsABodiles
 }
 
 TEST(SubscriptionOperations, AccountWithoutSubscriptionReadsAsOkWithNone) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/subscription"), jsonAnswer(200, R"({"data":null})"));
 
     const auto answer = await(w.client.getSubscription({}));
@@ -31,7 +31,7 @@ TEST(SubscriptionOperations, AccountWithoutSubscriptionReadsAsOkWithNone) {
 }
 
 TEST(SubscriptionOperations, AddonRemovalPutsTheCodeInThePathAndOnlyPresentItemsInTheQuery) {
-    WireClient w;
+    Wire w;
     using Path = Operations::RemoveAddon::Input::Path;
     using Query = Operations::RemoveAddon::Input::Query;
     const struct {
@@ -58,7 +58,7 @@ TEST(SubscriptionOperations, AddonRemovalPutsTheCodeInThePathAndOnlyPresentItems
 }
 
 TEST(SubscriptionOperations, PreviewAlwaysSendsPlanThenInterval) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/subscription/preview"), problemAnswer(400, "validation_error"));
     using Query = Operations::PreviewPlanChange::Input::Query;
 
@@ -73,7 +73,7 @@ TEST(SubscriptionOperations, PreviewAlwaysSendsPlanThenInterval) {
 }
 
 TEST(SubscriptionOperations, CancellationBodyGoesOutOnlyWhenGiven) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/subscription/cancel"), problemAnswer(404, "not_found"));
     Operations::CancelSubscription::Input withRefund;
     withRefund.body = corvane::api::JsonRequestBody<Schemas::CancelSubscriptionPayload>{{true}};
@@ -96,7 +96,7 @@ TEST(SubscriptionOperations, CancellationBodyGoesOutOnlyWhenGiven) {
 }
 
 TEST(SubscriptionOperations, PlanChangeCarriesItsKeyAndReads402AsItsOwnCase) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/subscription/change"), problemAnswer(402, "payment_failed"));
     w.server.on("POST", QStringLiteral("/v1/subscription/resume"), problemAnswer(402, "payment_failed"));
     Operations::ChangePlan::Input input;
@@ -116,7 +116,7 @@ TEST(SubscriptionOperations, PlanChangeCarriesItsKeyAndReads402AsItsOwnCase) {
 }
 
 TEST(SubscriptionOperations, ProblemDocumentIsNoSuccessBody) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/subscription/resume"),
                 ScriptedResponse{200, {{"Content-Type", "application/problem+json"}}, R"({"data":{}})", {}});
 

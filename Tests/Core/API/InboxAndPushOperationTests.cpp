@@ -2,10 +2,10 @@
 
 #include "OperationWire.h"
 
-using namespace opwire;
+using namespace corvane::test::wire;
 
 TEST(NotificationOperations, OnlyPresentQueryItemsGoOutInTheirOrder) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/notifications"),
                 jsonAnswer(200, R"({"data":[],"meta":{"lastPage":3,"page":2,"perPage":20,"total":41}})"));
     using Query = Operations::ListNotifications::Input::Query;
@@ -26,7 +26,7 @@ TEST(NotificationOperations, OnlyPresentQueryItemsGoOutInTheirOrder) {
 }
 
 TEST(NotificationOperations, BulkMarkingAlwaysSendsItsBodyWithAbsentMembersLeftOut) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/notifications/read"),
                 jsonAnswer(200, R"({"data":{"unread":0}})"));
     const struct {
@@ -49,7 +49,7 @@ TEST(NotificationOperations, BulkMarkingAlwaysSendsItsBodyWithAbsentMembersLeftO
 }
 
 TEST(NotificationOperations, DismissalKnowsOnly204AsSuccess) {
-    WireClient w;
+    Wire w;
     w.server.sequence("DELETE", QStringLiteral("/v1/notifications/n1"),
                       {ScriptedResponse{204, {{"Content-Type", "application/json"}}, "{not json", {}},
                        jsonAnswer(200, "{}")});
@@ -61,7 +61,7 @@ TEST(NotificationOperations, DismissalKnowsOnly204AsSuccess) {
 }
 
 TEST(PushInstallationOperations, RegistrationIsAPutOnTheCollectionWithItsIdentifierInTheBody) {
-    WireClient w;
+    Wire w;
     w.server.sequence(
         "PUT", QStringLiteral("/v1/push-installations"),
         {jsonAnswer(200,
@@ -89,7 +89,7 @@ TEST(PushInstallationOperations, RegistrationIsAPutOnTheCollectionWithItsIdentif
 }
 
 TEST(PushInstallationOperations, SwitchingOffSendsEnabledFalse) {
-    WireClient w;
+    Wire w;
     w.server.on("PATCH", QStringLiteral("/v1/push-installations/inst-1"), problemAnswer(404, "not_found"));
 
     const auto answer = await(w.client.updatePushInstallation({{QStringLiteral("inst-1")}, {}, {{false}}}));
@@ -99,7 +99,7 @@ TEST(PushInstallationOperations, SwitchingOffSendsEnabledFalse) {
 }
 
 TEST(ServiceStatusOperation, KnowsNoRefusalButAServerError) {
-    WireClient w;
+    Wire w;
     w.server.sequence("GET", QStringLiteral("/v1/status"),
                       {problemAnswer(500, "internal_error"), problemAnswer(401, "unauthorized")});
 

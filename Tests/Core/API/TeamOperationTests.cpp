@@ -2,10 +2,10 @@
 
 #include "OperationWire.h"
 
-using namespace opwire;
+using namespace corvane::test::wire;
 
 TEST(TeamOperations, TeamsAreListedAndATeamIdIsTakenAsGiven) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/teams"), jsonAnswer(200, R"({"data":[]})"));
     w.server.on("DELETE", QStringLiteral("/v1/teams/t1"), jsonAnswer(200, "{}"));
     w.server.on("GET", QStringLiteral("/v1/teams/billing"), problemAnswer(404, "not_found"));
@@ -27,7 +27,7 @@ TEST(TeamOperations, TeamsAreListedAndATeamIdIsTakenAsGiven) {
 }
 
 TEST(TeamBillingOperations, CancellingThePlanSendsABodyOnlyWhenGiven) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/teams/billing/cancel"), problemAnswer(409, "conflict"));
     Operations::CancelTeamsPlan::Input withoutRefund;
     withoutRefund.body.emplace();
@@ -46,7 +46,7 @@ TEST(TeamBillingOperations, CancellingThePlanSendsABodyOnlyWhenGiven) {
 }
 
 TEST(TeamMemberOperations, TwoPathParametersFillTheirOwnSegmentsInOrder) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/teams/t 1/members/m/2/resend"),
                 problemAnswer(429, "rate_limited"));
     w.server.on("DELETE", QStringLiteral("/v1/teams/t 1/members/m/2"), ScriptedResponse{204, {}, "{}", {}});
@@ -65,7 +65,7 @@ TEST(TeamMemberOperations, TwoPathParametersFillTheirOwnSegmentsInOrder) {
 }
 
 TEST(TeamMemberOperations, InvitationCarriesItsKeyAndSeatRefusalIsItsOwnCase) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/teams/t1/members"), problemAnswer(402, "seats_needed"));
     w.server.on("GET", QStringLiteral("/v1/teams/t1/members"), jsonAnswer(200, R"({"data":[]})"));
     Operations::InviteMembers::Input input;
@@ -84,7 +84,7 @@ TEST(TeamMemberOperations, InvitationCarriesItsKeyAndSeatRefusalIsItsOwnCase) {
 }
 
 TEST(TeamMemberOperations, ChangeWritesOnlyWhatChanges) {
-    WireClient w;
+    Wire w;
     w.server.on("PATCH", QStringLiteral("/v1/teams/t1/members/m2"), problemAnswer(409, "conflict"));
     Operations::UpdateMember::Input input;
     input.path = {QStringLiteral("t1"), QStringLiteral("m2")};

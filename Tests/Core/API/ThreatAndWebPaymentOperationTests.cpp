@@ -2,10 +2,10 @@
 
 #include "OperationWire.h"
 
-using namespace opwire;
+using namespace corvane::test::wire;
 
 TEST(ThreatOperations, CheckSendsTheDomainAsItsOneQueryItem) {
-    WireClient w;
+    Wire w;
     w.server.on("GET", QStringLiteral("/v1/threat-check"),
                 jsonAnswer(200, R"({"data":{"blocked":true,"domain":"bad-site.example","zone":"threat"}})"));
     const struct {
@@ -26,7 +26,7 @@ TEST(ThreatOperations, CheckSendsTheDomainAsItsOneQueryItem) {
 }
 
 TEST(ThreatOperations, ReportIsAcceptedWith202AndItsReceipt) {
-    WireClient w;
+    Wire w;
     w.server.sequence("POST", QStringLiteral("/v1/threat-reports"),
                       {jsonAnswer(202, R"({"data":{"id":"rep-1"}})"),
                        jsonAnswer(201, R"({"data":{"id":"rep-2"}})"), problemAnswer(429, "rate_limited")});
@@ -50,7 +50,7 @@ TEST(ThreatOperations, ReportIsAcceptedWith202AndItsReceipt) {
 }
 
 TEST(ThreatOperations, AcceptedReportWithoutItsBodyFails) {
-    WireClient w;
+    Wire w;
     w.server.on("POST", QStringLiteral("/v1/threat-reports"),
                 ScriptedResponse{202, {{"Content-Type", "application/json"}}, {}, {}});
 
@@ -61,7 +61,7 @@ TEST(ThreatOperations, AcceptedReportWithoutItsBodyFails) {
 }
 
 TEST(WebPaymentOperations, OfferIsReadAndOnlyAServerErrorIsDocumented) {
-    WireClient w;
+    Wire w;
     w.server.sequence(
         "GET", QStringLiteral("/v1/web-payments"),
         {jsonAnswer(200, R"({"data":{"appStoreUrl":"https://apps.example/app","enabled":false,)"
