@@ -36,11 +36,11 @@ public:
             api::ResponseDeserializer<typename Op::Output>{m_configuration}, std::move(cancellation));
     }
 
+    // Declared here and defined a few groups per source file (ClientDispatch.h): each dispatch
+    // instantiates a whole request/response coroutine, far too much for every includer.
 #define CORVANE_API_DISPATCH(method, Type)                                                                   \
     QCoro::Task<Operations::Type::Output> method(                                                            \
-        Operations::Type::Input input, platform::http::CancellationToken cancellation = {}) const override { \
-        return send<Operations::Type>(std::move(input), std::move(cancellation));                            \
-    }
+        Operations::Type::Input input, platform::http::CancellationToken cancellation = {}) const override;
     CORVANE_API_OPERATIONS(CORVANE_API_DISPATCH)
 #undef CORVANE_API_DISPATCH
 
