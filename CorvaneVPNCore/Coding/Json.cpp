@@ -111,6 +111,20 @@ int JsonCoder<int>::decode(const QJsonValue& v, const DecodeContext& c) {
     return int(value);
 }
 
+quint64 JsonCoder<quint64>::decode(const QJsonValue& v, const DecodeContext& c) {
+    const qint64 value = JsonCoder<qint64>::decode(v, c);
+    if (value < 0)
+        c.fail(DecodingError::Kind::dataCorrupted,
+               QStringLiteral("Parsed JSON number <%1> does not fit in UInt64.").arg(value));
+    return quint64(value);
+}
+
+QJsonValue JsonCoder<quint64>::encode(quint64 v, const EncodeContext&) {
+    if (v > quint64(std::numeric_limits<qint64>::max()))
+        throw EncodingError(QStringLiteral("Unable to encode the integer %1 exactly in JSON.").arg(v));
+    return qint64(v);
+}
+
 quint16 JsonCoder<quint16>::decode(const QJsonValue& v, const DecodeContext& c) {
     const qint64 value = JsonCoder<qint64>::decode(v, c);
     if (value < 0 || value > 65535)
@@ -132,6 +146,14 @@ QJsonValue JsonCoder<double>::encode(double v, const EncodeContext&) {
 }
 
 QDateTime JsonCoder<QDateTime>::decode(const QJsonValue& v, const DecodeContext& c) {
+    if (c.options.dates == DateStyle::secondsSinceReferenceDate) {
+        if (!v.isDouble())
+            mismatch(v, c, "a number");
+        if (auto date = ReferenceDate::dateFromSeconds(v.toDouble()))
+            return *date;
+        c.fail(DecodingError::Kind::dataCorrupted,
+               QStringLiteral("Parsed JSON number <%1> is no date.").arg(v.toDouble()));
+    }
     const QString text = requireString(v, c);
     const bool whole = c.options.dates == DateStyle::wholeSeconds;
     if (auto date = whole ? InternetDate::parseWholeSeconds(text) : InternetDate::parse(text))
@@ -143,6 +165,8 @@ QDateTime JsonCoder<QDateTime>::decode(const QJsonValue& v, const DecodeContext&
 }
 
 QJsonValue JsonCoder<QDateTime>::encode(const QDateTime& v, const EncodeContext& c) {
+    if (c.options.dates == DateStyle::secondsSinceReferenceDate)
+        return ReferenceDate::secondsSince(v);
     return InternetDate::format(v, c.options.dates == DateStyle::fractionalSeconds);
 }
 

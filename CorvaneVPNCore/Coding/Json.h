@@ -8,11 +8,13 @@
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
 // wrong JSON kind is an error even for an optional; unknown members are ignored; integers are
-// exact 64-bit; dates are RFC 3339 text (see DateStyle).
+// exact 64-bit; dates are RFC 3339 text, or numbers of seconds where the options say so (see
+// DateStyle).
 
 #include "Coding/CodingErrors.h"
 #include "Coding/InternetDate.h"
 #include "Coding/RawValue.h"
+#include "Coding/ReferenceDate.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -36,13 +38,18 @@
 namespace corvane::coding {
 
 enum class DateStyle {
-    fractionalSeconds, // the service API: "…:15.250Z"
-    wholeSeconds,      // the tunnel channel: "…:15Z", and only that form is read
+    fractionalSeconds,         // the service API: "…:15.250Z"
+    wholeSeconds,              // the tunnel channel: "…:15Z", and only that form is read
+    secondsSinceReferenceDate, // the platform's default coder: 794413815.25 (see ReferenceDate.h)
 };
 
 struct CodingOptions {
     DateStyle dates = DateStyle::fractionalSeconds;
 };
+
+// The platform's JSON coder in its default settings, used by every record that the programs keep
+// in the app group: dates are numbers of seconds since the reference date.
+inline constexpr CodingOptions platformDefaultCoding{DateStyle::secondsSinceReferenceDate};
 
 // Where a value sits in the document; a chain on the stack, turned into text only for errors.
 struct CodingPath {
@@ -183,6 +190,13 @@ template <> struct JsonCoder<qint64> {
 template <> struct JsonCoder<int> {
     static int decode(const QJsonValue& v, const DecodeContext& c);
     static QJsonValue encode(int v, const EncodeContext&) { return v; }
+};
+
+// Unsigned counts travel as exact JSON integers, so only those up to the largest signed 64-bit
+// integer can be written; a larger value is an encoding error rather than a rounded number.
+template <> struct JsonCoder<quint64> {
+    static quint64 decode(const QJsonValue& v, const DecodeContext& c);
+    static QJsonValue encode(quint64 v, const EncodeContext&);
 };
 
 template <> struct JsonCoder<quint16> {

@@ -158,7 +158,8 @@ bool Defaults::writeLocked(const QVariantMap& values) {
     return true;
 }
 
-void Defaults::modify(const QString& key, const std::optional<QVariant>& value) {
+std::optional<QVariant> Defaults::modify(const QString& key, const std::optional<QVariant>& value) {
+    std::optional<QVariant> previous;
     bool wrote = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -167,23 +168,30 @@ void Defaults::modify(const QString& key, const std::optional<QVariant>& value) 
         fileLock.setStaleLockTime(10000);
         if (!fileLock.tryLock(5000)) {
             log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
-            return;
+            return std::nullopt;
         }
         // Start from what is on disk now, so that another process's changes to other keys stay.
         refreshLocked();
         QVariantMap values = m_values;
+        if (auto it = values.constFind(key); it != values.constEnd())
+            previous = *it;
         if (value)
             values.insert(key, *value);
         else if (!values.remove(key))
-            return;
+            return previous;
         if (values == m_values)
-            return;
+            return previous;
         wrote = writeLocked(values);
-        if (!wrote)
+        if (!wrote) {
             log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
+            // The value stays where it was, so nobody took it.
+            if (!value)
+                previous.reset();
+        }
     }
     if (wrote)
         Q_EMIT changed();
+    return previous;
 }
 
 void Defaults::clear() {
@@ -391,6 +399,10 @@ bool Defaults::set(const QVariant& value, const QString& key) {
 
 void Defaults::removeObject(const QString& key) {
     modify(key, std::nullopt);
+}
+
+std::optional<QVariant> Defaults::takeObject(const QString& key) {
+    return modify(key, std::nullopt);
 }
 
 } // namespace corvane::platform

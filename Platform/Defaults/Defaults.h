@@ -46,6 +46,9 @@ public:
     // an invalid QVariant removes the key. Returns false for a value that is no property list.
     bool set(const QVariant& value, const QString& key);
     void removeObject(const QString& key);
+    // Reads and removes a key in one step under the suite's lock, so that a value another process
+    // stores meanwhile is neither lost nor read twice. Absent when the key was not set.
+    std::optional<QVariant> takeObject(const QString& key);
     QVariantMap dictionaryRepresentation() const;
 
     static bool isPropertyList(const QVariant& value);
@@ -66,7 +69,8 @@ private:
     // Reloads the cached values when the file on disk is not the one last read; caller holds m_mutex.
     bool refreshLocked() const;
     bool writeLocked(const QVariantMap& values);
-    void modify(const QString& key, const std::optional<QVariant>& value);
+    // Replaces (or, given no value, removes) a key under the lock; returns what it held before.
+    std::optional<QVariant> modify(const QString& key, const std::optional<QVariant>& value);
     void clear();
 
     QString m_suiteName;

@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace corvane::platform;
 using corvane::test::runPeer;
 using corvane::test::startPeer;
@@ -30,11 +32,17 @@ TEST(DarwinNotificationCenter, CrossesProcessesBothWays) {
     auto& center = DarwinNotificationCenter::shared();
     const QString name = QStringLiteral("com.hollin.corvanevpn.need-config");
 
-    // Another process posts; we observe.
+    // Another process posts; we observe. Other test programs share the bus and post too, so look
+    // for the name among what arrives.
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
     runPeer({QStringLiteral("notify-post"), name});
-    ASSERT_TRUE(posted.count() > 0 || posted.wait(30000));
-    EXPECT_EQ(posted.takeFirst().value(0).toString(), name);
+    const auto arrived = [&] {
+        return std::any_of(posted.begin(), posted.end(), [&](const QList<QVariant>& arguments) {
+            return arguments.value(0).toString() == name;
+        });
+    };
+    while (!arrived())
+        ASSERT_TRUE(posted.wait(30000)) << "the peer's notification never arrived";
 
     // We post; another process observes.
     auto waiter = startPeer({QStringLiteral("notify-wait"), name, QStringLiteral("30000")});

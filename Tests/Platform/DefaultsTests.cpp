@@ -144,3 +144,16 @@ TEST_F(DefaultsTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
         EXPECT_EQ(suite->integer(QStringLiteral("local%1").arg(i)), i);
     }
 }
+
+TEST_F(DefaultsTest, TakingAKeyReturnsItOnceAndLeavesTheOthers) {
+    runPeer({QStringLiteral("defaults-set"), suiteName, QStringLiteral("slot"), QStringLiteral("from-peer")});
+    suite->set(true, QStringLiteral("other"));
+    QSignalSpy changed(suite, &Defaults::changed);
+
+    EXPECT_EQ(suite->takeObject(QStringLiteral("slot")), QVariant(QStringLiteral("from-peer")));
+    EXPECT_FALSE(suite->takeObject(QStringLiteral("slot")));
+    EXPECT_FALSE(suite->takeObject(QStringLiteral("never-set")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(Defaults(suiteName, suite->filePath()).boolean(QStringLiteral("other")));
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("slot")}), "");
+}

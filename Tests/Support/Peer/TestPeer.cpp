@@ -3,16 +3,31 @@
 //   defaults-get <suite> <key>          prints the stored text
 //   notify-post <name>                  posts the notification
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
+//   widget-request <ms since 1970> connect [placeID] | disconnect
+//                                       posts a widget request into the app group with that stamp
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
+#include "SharedStatusStore.h"
+#include "WidgetRequestInbox.h"
+
+#include "OwnNotifications.h"
 
 #include <QCoreApplication>
-#include <QDBusMessage>
 #include <QTimer>
 
 #include <cstdio>
 
 using namespace corvane::platform;
+
+namespace {
+
+// Qt may send a process's signals out of order, so a round trip after posting proves nothing:
+// the poster waits until its own posting comes back from the bus before it exits.
+int exitOnceDelivered(corvane::test::OwnNotifications& own, const QString& name) {
+    return own.waitFor(name) ? 0 : 3;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,12 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == QStringLiteral("notify-post") && args.size() == 2) {
+        corvane::test::OwnNotifications own;
         DarwinNotificationCenter::shared().post(args[1]);
-        // Let the bus take the message before the connection closes.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
-        return 0;
+        return exitOnceDelivered(own, args[1]);
     }
     if (command == QStringLiteral("notify-wait") && args.size() == 3) {
         auto& center = DarwinNotificationCenter::shared();
@@ -46,6 +58,20 @@ int main(int argc, char** argv) {
         std::puts("ready");
         std::fflush(stdout);
         return app.exec();
+    }
+    if (command == QStringLiteral("widget-request") && args.size() >= 3) {
+        bool ok = false;
+        const qint64 stamp = args[1].toLongLong(&ok);
+        if (!ok)
+            return 64;
+        const auto request =
+            args[2] == QStringLiteral("disconnect")
+                ? corvane::WidgetRequest::disconnect()
+                : corvane::WidgetRequest::connect(args.size() > 3 ? std::optional(args[3]) : std::nullopt);
+        corvane::test::OwnNotifications own;
+        corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(),
+                                          QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC));
+        return exitOnceDelivered(own, corvane::WidgetRequestInbox::notification);
     }
     std::fprintf(stderr, "unknown command\n");
     return 64;
