@@ -38,7 +38,7 @@ std::optional<QDateTime> InternetDate::parse(QStringView text) {
         ++i;
         const qsizetype start = i;
         int scale = 100;
-        while (i < text.size() && text[i].isDigit()) {
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
             millis += (text[i].unicode() - '0') * scale;
             scale /= 10;
             ++i;

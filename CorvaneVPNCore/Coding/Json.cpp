@@ -201,22 +201,47 @@ QByteArray JsonCoder<QByteArray>::decode(const QJsonValue& v, const DecodeContex
 }
 
 QJsonValue parseJson(const QByteArray& bytes) {
-    // Wrapped in an array so that a bare string, number or literal is a document too.
+    const auto invalid = [] {
+        return DecodingError(DecodingError::Kind::dataCorrupted, {},
+                             QStringLiteral("The given data was not valid JSON."));
+    };
+    qsizetype start = 0;
+    while (start < bytes.size() &&
+           (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\n' || bytes[start] == '\r'))
+        ++start;
     QJsonParseError error{};
+    if (start < bytes.size() && (bytes[start] == '{' || bytes[start] == '[')) {
+        // The common case, parsed in place: bodies are objects or arrays.
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw invalid();
+        if (document.isObject())
+            return document.object();
+        return document.array();
+    }
+    // Wrapped in an array so that a bare string, number or literal is a document too.
     const QJsonDocument document = QJsonDocument::fromJson('[' + bytes + ']', &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
-                            QStringLiteral("The given data was not valid JSON."));
+        throw invalid();
     return document.array().first();
 }
 
-QByteArray serializeJson(const QJsonValue& value) {
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
+QByteArray serializeJson(const QJsonValue& value, JsonLayout layout) {
+    const auto format = layout.prettyPrinted ? QJsonDocument::Indented : QJsonDocument::Compact;
+    QByteArray text;
+    if (value.isObject()) {
+        text = QJsonDocument(value.toObject()).toJson(format);
+    } else if (value.isArray()) {
+        text = QJsonDocument(value.toArray()).toJson(format);
+    } else {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        text = wrapped.mid(1, wrapped.size() - 2);
+    }
+    // A slash stands only inside a string or key of JSON text, and no other byte of UTF-8 text
+    // is 0x2F, so a plain replacement is exact.
+    if (layout.escapedSlashes)
+        text.replace("/", "\\/");
+    return text;
 }
 
 } // namespace corvane::coding

@@ -1,9 +1,11 @@
 #pragma once
 
 // The project's one JSON coding. A type becomes codable in one of three ways:
-//  - a record lists its members once:
+//  - a record lists its members once, either as a specialisation
 //      template <> inline constexpr auto corvane::coding::jsonFields<APIProblem> = std::make_tuple(
 //          field("type", &APIProblem::type), field("title", &APIProblem::title), ...);
+//    or, for a nested or templated record, as a static member function of the record
+//      static constexpr auto jsonFields() { return std::make_tuple(field("id", &Device::id), ...); }
 //  - an enumeration with text raw values declares enumCases (see RawValue.h);
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
@@ -28,12 +30,15 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace corvane::coding {
 
@@ -93,28 +98,73 @@ template <typename T, typename M> constexpr Field<T, M> field(const char* key, M
 template <typename T>
 inline constexpr bool jsonFields = false; // specialise with std::make_tuple(field(...), ...)
 
+namespace detail {
+template <typename T> constexpr auto declaredFields() {
+    if constexpr (requires { T::jsonFields(); })
+        return T::jsonFields();
+    else
+        return jsonFields<T>;
+}
+} // namespace detail
+
+// The member table of a record, however it was declared.
+template <typename T> inline constexpr auto recordFields = detail::declaredFields<T>();
+
 template <typename T>
-concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(jsonFields<T>)>, bool>;
+concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(recordFields<T>)>, bool>;
+
+// The JSON keys of a record in declaration order (its coding keys).
+template <JsonRecord T> QStringList codingKeys() {
+    return std::apply([](const auto&... fields) { return QStringList{QString::fromLatin1(fields.key)...}; },
+                      recordFields<T>);
+}
+
+// The coding key of a record named exactly by the text, if any.
+template <JsonRecord T> std::optional<QString> codingKey(QStringView text) {
+    for (const QString& key : codingKeys<T>())
+        if (key == text)
+            return key;
+    return std::nullopt;
+}
 
 template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
-// Reads one member of an object by the rules for required and optional members.
-template <typename M>
-M readMember(const QJsonObject& object, QLatin1StringView key, const DecodeContext& context) {
+namespace detail {
+// Reads a member that is present and not null. Texts, most members, skip the QJsonValue between.
+template <typename V, typename Key>
+V readPresent(const QJsonValueConstRef& member, const Key& key, const DecodeContext& context) {
+    if constexpr (std::is_same_v<V, QString>) {
+        if (member.isString())
+            return member.toString();
+    }
+    return JsonCoder<V>::decode(member, context.at(key));
+}
+} // namespace detail
+
+// Reads one member of an object by the rules for required and optional members. The key is a
+// QLatin1StringView or, faster to look up, a QString.
+template <typename M, typename Key>
+M readMember(const QJsonObject& object, const Key& key, const DecodeContext& context) {
+    const auto end = object.constEnd();
     const auto it = object.constFind(key);
     if constexpr (IsOptional<M>::value) {
-        if (it == object.constEnd() || it->isNull() || it->isUndefined())
+        using Inner = typename IsOptional<M>::Inner;
+        if (it == end || it->isNull() || it->isUndefined())
             return std::nullopt;
-        return JsonCoder<typename IsOptional<M>::Inner>::decode(*it, context.at(key));
+        // A coder may read a member leniently: what it cannot use counts as absent.
+        if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
+            return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
+        else
+            return detail::readPresent<Inner>(*it, key, context);
     } else {
-        if (it == object.constEnd())
+        if (it == end)
             context.fail(DecodingError::Kind::keyNotFound,
                          QStringLiteral("No value associated with key \"%1\".").arg(key));
         if (it->isNull() || it->isUndefined())
             context.at(key).fail(DecodingError::Kind::valueNotFound,
                                  QStringLiteral("Expected a value but found null instead."));
-        return JsonCoder<M>::decode(*it, context.at(key));
+        return detail::readPresent<M>(*it, key, context);
     }
 }
 
@@ -130,27 +180,46 @@ void writeMember(QJsonObject& object, const QString& key, const M& value, const 
 
 QJsonObject requireObject(const QJsonValue& value, const DecodeContext& context);
 
+// The keys of a record as QStrings, made once: lookups by QString skip a conversion per member.
+template <JsonRecord T> const auto& recordKeys() {
+    static const auto keys = std::apply(
+        [](const auto&... fields) {
+            return std::array<QString, sizeof...(fields)>{QString::fromLatin1(fields.key)...};
+        },
+        recordFields<T>);
+    return keys;
+}
+
 template <JsonRecord T> struct JsonCoder<T> {
+    static constexpr std::size_t memberCount = std::tuple_size_v<std::remove_cv_t<decltype(recordFields<T>)>>;
+
     static T decode(const QJsonValue& value, const DecodeContext& context) {
         const QJsonObject object = requireObject(value, context);
         T out{};
-        std::apply(
-            [&](const auto&... fields) {
-                ((out.*(fields.member) = readMember<std::remove_cvref_t<decltype(out.*(fields.member))>>(
-                      object, QLatin1StringView(fields.key), context)),
-                 ...);
-            },
-            jsonFields<T>);
+        readMembers(out, object, context, std::make_index_sequence<memberCount>{});
         return out;
     }
     static QJsonValue encode(const T& value, const EncodeContext& context) {
         QJsonObject object;
-        std::apply(
-            [&](const auto&... fields) {
-                (writeMember(object, QString::fromLatin1(fields.key), value.*(fields.member), context), ...);
-            },
-            jsonFields<T>);
+        writeMembers(object, value, context, std::make_index_sequence<memberCount>{});
         return object;
+    }
+
+private:
+    template <std::size_t... I>
+    static void readMembers(T& out, const QJsonObject& object, const DecodeContext& context,
+                            std::index_sequence<I...>) {
+        const auto& keys = recordKeys<T>();
+        ((out.*(std::get<I>(recordFields<T>).member) =
+              readMember<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
+                  object, keys[I], context)),
+         ...);
+    }
+    template <std::size_t... I>
+    static void writeMembers(QJsonObject& object, const T& value, const EncodeContext& context,
+                             std::index_sequence<I...>) {
+        const auto& keys = recordKeys<T>();
+        (writeMember(object, keys[I], value.*(std::get<I>(recordFields<T>).member), context), ...);
     }
 };
 
@@ -253,10 +322,11 @@ template <typename T> struct JsonCoder<QList<T>> {
         QList<T> out;
         out.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
-            if (array[i].isNull())
+            const QJsonValue element = array.at(i);
+            if (element.isNull())
                 context.at(i).fail(DecodingError::Kind::valueNotFound,
                                    QStringLiteral("Expected a value but found null instead."));
-            out.append(JsonCoder<T>::decode(array[i], context.at(i)));
+            out.append(JsonCoder<T>::decode(element, context.at(i)));
         }
         return out;
     }
@@ -308,17 +378,24 @@ template <typename T> QJsonValue encodeJson(const T& value, const CodingOptions&
     return JsonCoder<T>::encode(value, EncodeContext{options});
 }
 
+// How written JSON text is laid out. Object keys always come in ascending order.
+struct JsonLayout {
+    bool prettyPrinted = false;  // line breaks and indentation
+    bool escapedSlashes = false; // "/" written as "\/"
+};
+
 // Parses bytes as one JSON value (any kind at the top); throws DecodingError for bad JSON.
 QJsonValue parseJson(const QByteArray& bytes);
-// Compact text of a value of any kind.
-QByteArray serializeJson(const QJsonValue& value);
+// Text of a value of any kind; compact unless the layout asks otherwise.
+QByteArray serializeJson(const QJsonValue& value, JsonLayout layout = {});
 
 template <typename T> T decodeJsonBytes(const QByteArray& bytes, const CodingOptions& options = {}) {
     return decodeJson<T>(parseJson(bytes), options);
 }
 
-template <typename T> QByteArray encodeJsonBytes(const T& value, const CodingOptions& options = {}) {
-    return serializeJson(encodeJson(value, options));
+template <typename T>
+QByteArray encodeJsonBytes(const T& value, const CodingOptions& options = {}, JsonLayout layout = {}) {
+    return serializeJson(encodeJson(value, options), layout);
 }
 
 } // namespace corvane::coding

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -19,14 +20,52 @@ namespace corvane {
 //
 // and gets rawValue(), fromRawValue<E>(), allCases<E>() and qHash() from that table. Raw values are
 // ASCII.
+//
+// An enumeration nested in a record (where a specialisation would have to spell out the whole
+// qualified name of every case) can instead declare its table beside itself, found by ADL:
+//
+//   enum class RolePayload { primary, backup };
+//   friend constexpr auto enumCasesOf(RolePayload) {
+//       using enum RolePayload;
+//       return caseTable<RolePayload>("Peer.RolePayload", {{primary, "primary"}, {backup, "backup"}});
+//   }
 template <typename E> struct EnumCase {
     E value;
     std::string_view raw;
 };
 
-template <typename E> inline constexpr bool enumCases = false; // specialise with the case table
+template <typename E, std::size_t N> struct CaseTable {
+    std::string_view name;
+    std::array<EnumCase<E>, N> cases;
+};
 
-template <typename E> inline constexpr std::string_view enumName = "enumeration";
+template <typename E, std::size_t N>
+constexpr CaseTable<E, N> caseTable(std::string_view name, const EnumCase<E> (&cases)[N]) {
+    CaseTable<E, N> table{name, {}};
+    for (std::size_t i = 0; i < N; ++i)
+        table.cases[i] = cases[i];
+    return table;
+}
+
+namespace detail {
+template <typename E> constexpr auto declaredCases() {
+    if constexpr (requires { enumCasesOf(E{}); })
+        return enumCasesOf(E{}).cases;
+    else
+        return false;
+}
+template <typename E> constexpr std::string_view declaredName() {
+    if constexpr (requires { enumCasesOf(E{}); })
+        return enumCasesOf(E{}).name;
+    else
+        return "enumeration";
+}
+} // namespace detail
+
+// Specialise with the case table, or declare enumCasesOf() beside the enumeration.
+template <typename E> inline constexpr auto enumCases = detail::declaredCases<E>();
+
+template <typename E> inline constexpr std::string_view enumName = detail::declaredName<E>();
 
 template <typename E>
 concept RawEnum = std::is_enum_v<E> && !std::is_same_v<std::remove_cv_t<decltype(enumCases<E>)>, bool>;

@@ -163,6 +163,10 @@ TEST(JsonCoding, ScalarsAtTheTopAndNonFiniteNumbers) {
     EXPECT_EQ(decodeJsonBytes<std::optional<qint64>>("null"), std::nullopt);
     EXPECT_EQ(serializeJson(QJsonValue(true)), "true");
     EXPECT_THROW(decodeJsonBytes<qint64>("1 2"), DecodingError);
+    EXPECT_EQ(decodeJsonBytes<QList<qint64>>(" \n\t[1,2] \r\n"), (QList<qint64>{1, 2}));
+    EXPECT_TRUE((decodeJsonBytes<QHash<QString, bool>>("  {\"a\":true}").value(QStringLiteral("a"))));
+    for (const char* broken : {"[1] [2]", "{} x", "[1,]", "", " ", "[", "\"open"})
+        EXPECT_THROW(decodeJsonBytes<QJsonValue>(broken), DecodingError) << broken;
     EXPECT_THROW(encodeJson(std::numeric_limits<double>::infinity()), EncodingError);
     EXPECT_THROW(decodeJsonBytes<qint64>("9223372036854775808"), DecodingError);
     EXPECT_EQ(decodeJsonBytes<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
@@ -189,4 +193,15 @@ TEST(JsonCoding, WholeSecondDatesReadOnlyTheFormTheyWrite) {
         }
         EXPECT_EQ(InternetDate::parse(value).has_value(), lenientReads) << text;
     }
+}
+
+TEST(JsonCoding, WriterLayoutEscapesEverySlashAndKeepsKeysInOrder) {
+    const QJsonValue value = QJsonObject{{"b/c", QJsonArray{"x/y", 1}}, {"a", "https://example.com/"}};
+    const JsonLayout wire{.prettyPrinted = true, .escapedSlashes = true};
+    const QByteArray text = serializeJson(value, wire);
+    EXPECT_EQ(text, "{\n    \"a\": \"https:\\/\\/example.com\\/\",\n    \"b\\/c\": [\n        \"x\\/y\",\n"
+                    "        1\n    ]\n}\n");
+    EXPECT_EQ(parseJson(text), value);
+    EXPECT_EQ(serializeJson(QJsonValue("a/b"), wire), "\"a\\/b\"");
+    EXPECT_EQ(serializeJson(QJsonArray{"/"}), "[\"/\"]");
 }

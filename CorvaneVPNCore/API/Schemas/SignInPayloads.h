@@ -1,0 +1,126 @@
+#pragma once
+
+// The request bodies that complete a sign-in: the e-mail code, Apple (native and web) and Google.
+
+#include "API/Schemas/Envelopes.h"
+
+namespace corvane::Components::Schemas {
+
+struct VerifyOtpPayload {
+    enum class ClientPayload { browser, native };
+    friend constexpr auto enumCasesOf(ClientPayload) {
+        using enum ClientPayload;
+        return caseTable<ClientPayload>("VerifyOtpPayload.ClientPayload",
+                                        {{browser, "browser"}, {native, "native"}});
+    }
+    enum class IntentPayload { signIn, signInOrUp };
+    friend constexpr auto enumCasesOf(IntentPayload) {
+        using enum IntentPayload;
+        return caseTable<IntentPayload>("VerifyOtpPayload.IntentPayload",
+                                        {{signIn, "sign_in"}, {signInOrUp, "sign_in_or_up"}});
+    }
+
+    std::optional<ClientPayload> client;
+    QString code;
+    std::optional<QString> deviceName;
+    QString email;
+    std::optional<IntentPayload> intent;
+
+    static constexpr auto jsonFields() {
+        using S = VerifyOtpPayload;
+        return std::make_tuple(field("client", &S::client), field("code", &S::code),
+                               field("deviceName", &S::deviceName), field("email", &S::email),
+                               field("intent", &S::intent));
+    }
+    bool operator==(const VerifyOtpPayload&) const = default;
+};
+
+struct AppleSignInPayload {
+    enum class ClientPayload { browser, native };
+    friend constexpr auto enumCasesOf(ClientPayload) {
+        using enum ClientPayload;
+        return caseTable<ClientPayload>("AppleSignInPayload.ClientPayload",
+                                        {{browser, "browser"}, {native, "native"}});
+    }
+    enum class IntentPayload { signIn, signInOrUp };
+    friend constexpr auto enumCasesOf(IntentPayload) {
+        using enum IntentPayload;
+        return caseTable<IntentPayload>("AppleSignInPayload.IntentPayload",
+                                        {{signIn, "sign_in"}, {signInOrUp, "sign_in_or_up"}});
+    }
+
+    QString authorizationCode;
+    std::optional<ClientPayload> client;
+    std::optional<QString> deviceName;
+    QString identityToken;
+    std::optional<IntentPayload> intent;
+    QString nonce;
+    std::optional<QString> redirectUri;
+
+    static constexpr auto jsonFields() {
+        using S = AppleSignInPayload;
+        return std::make_tuple(field("authorizationCode", &S::authorizationCode), field("client", &S::client),
+                               field("deviceName", &S::deviceName), field("identityToken", &S::identityToken),
+                               field("intent", &S::intent), field("nonce", &S::nonce),
+                               field("redirectUri", &S::redirectUri));
+    }
+    bool operator==(const AppleSignInPayload&) const = default;
+};
+
+struct AppleWebCallbackPayload {
+    enum class ClientPayload { browser, native };
+    friend constexpr auto enumCasesOf(ClientPayload) {
+        using enum ClientPayload;
+        return caseTable<ClientPayload>("AppleWebCallbackPayload.ClientPayload",
+                                        {{browser, "browser"}, {native, "native"}});
+    }
+    enum class IntentPayload { signIn, signInOrUp };
+    friend constexpr auto enumCasesOf(IntentPayload) {
+        using enum IntentPayload;
+        return caseTable<IntentPayload>("AppleWebCallbackPayload.IntentPayload",
+                                        {{signIn, "sign_in"}, {signInOrUp, "sign_in_or_up"}});
+    }
+
+    std::optional<ClientPayload> client;
+    std::optional<QString> deviceName;
+    std::optional<IntentPayload> intent;
+    QString state;
+
+    static constexpr auto jsonFields() {
+        using S = AppleWebCallbackPayload;
+        return std::make_tuple(field("client", &S::client), field("deviceName", &S::deviceName),
+                               field("intent", &S::intent), field("state", &S::state));
+    }
+    bool operator==(const AppleWebCallbackPayload&) const = default;
+};
+
+struct GoogleCallbackPayload {
+    enum class ClientPayload { browser, native };
+    friend constexpr auto enumCasesOf(ClientPayload) {
+        using enum ClientPayload;
+        return caseTable<ClientPayload>("GoogleCallbackPayload.ClientPayload",
+                                        {{browser, "browser"}, {native, "native"}});
+    }
+    enum class IntentPayload { signIn, signInOrUp };
+    friend constexpr auto enumCasesOf(IntentPayload) {
+        using enum IntentPayload;
+        return caseTable<IntentPayload>("GoogleCallbackPayload.IntentPayload",
+                                        {{signIn, "sign_in"}, {signInOrUp, "sign_in_or_up"}});
+    }
+
+    std::optional<ClientPayload> client;
+    QString code;
+    std::optional<QString> deviceName;
+    std::optional<IntentPayload> intent;
+    QString state;
+
+    static constexpr auto jsonFields() {
+        using S = GoogleCallbackPayload;
+        return std::make_tuple(field("client", &S::client), field("code", &S::code),
+                               field("deviceName", &S::deviceName), field("intent", &S::intent),
+                               field("state", &S::state));
+    }
+    bool operator==(const GoogleCallbackPayload&) const = default;
+};
+
+} // namespace corvane::Components::Schemas
