@@ -22,12 +22,16 @@ APIProblem ProblemMiddleware::problem(int status, const std::optional<QByteArray
 QCoro::Task<http::ResponseAndBody> ProblemMiddleware::intercept(http::Request request,
                                                                 std::optional<http::Body> body, QUrl baseURL,
                                                                 QString, http::MiddlewareNext next) {
-    http::ResponseAndBody received = co_await next(std::move(request), std::move(body), std::move(baseURL));
+    QCoro::Task<http::ResponseAndBody> sending =
+        next(std::move(request), std::move(body), std::move(baseURL));
+    http::ResponseAndBody received = co_await std::move(sending);
     if (received.response.status < 400)
         co_return received;
     std::optional<QByteArray> bytes;
-    if (received.body)
-        bytes = co_await received.body->collect(maxProblemBytes);
+    if (received.body) {
+        QCoro::Task<QByteArray> collecting = received.body->collect(maxProblemBytes);
+        bytes = co_await std::move(collecting);
+    }
     throw problem(received.response.status, bytes);
 }
 

@@ -139,7 +139,8 @@ QCoro::Task<QString> SessionStore::usableToken(std::shared_ptr<State> state) {
     if (state->access &&
         state->clock().msecsTo(state->access->expiresAt) > std::chrono::milliseconds(earlyRefresh).count())
         co_return state->access->value;
-    const AccessToken fresh = co_await joinRefresh(state);
+    QCoro::Task<AccessToken> refreshing = joinRefresh(state);
+    const AccessToken fresh = co_await std::move(refreshing);
     co_return fresh.value;
 }
 
@@ -164,7 +165,8 @@ QCoro::Task<AccessToken> SessionStore::joinRefresh(std::shared_ptr<State> state)
         runRefresh(state, flight->outcome, flight->generation, std::move(refresher),
                    std::move(*refreshToken));
     }
-    co_return co_await flight->outcome.wait();
+    auto waiting = flight->outcome.wait();
+    co_return co_await waiting;
 }
 
 QCoro::Task<> SessionStore::runRefresh(std::shared_ptr<State> state, SharedOutcome<AccessToken> outcome,
@@ -172,7 +174,8 @@ QCoro::Task<> SessionStore::runRefresh(std::shared_ptr<State> state, SharedOutco
     std::optional<RefreshResult> result;
     std::exception_ptr failure;
     try {
-        result = co_await refresher(std::move(refreshToken));
+        QCoro::Task<RefreshResult> exchange = refresher(std::move(refreshToken));
+        result = co_await std::move(exchange);
     } catch (...) {
         failure = std::current_exception();
     }

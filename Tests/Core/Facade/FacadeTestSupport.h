@@ -60,7 +60,8 @@ public:
 
 private:
     static QCoro::Task<RefreshResult> answer(SharedOutcome<RefreshResult> outcome) {
-        co_return co_await outcome.wait();
+        auto waiting = outcome.wait();
+        co_return co_await waiting;
     }
 };
 

@@ -33,8 +33,10 @@ struct Received {
 
 QCoro::Task<Received> readReceived(http::Response response, std::optional<http::Body> body) {
     Received received{response.status, {}};
-    if (body)
-        received.body = co_await body->collect();
+    if (body) {
+        QCoro::Task<QByteArray> collecting = body->collect();
+        received.body = co_await std::move(collecting);
+    }
     co_return received;
 }
 
