@@ -154,7 +154,12 @@ QDateTime JsonCoder<QDateTime>::decode(const QJsonValue& v, const DecodeContext&
         c.fail(DecodingError::Kind::dataCorrupted,
                QStringLiteral("Parsed JSON number <%1> is no date.").arg(v.toDouble()));
     }
-    const QString text = requireString(v, c);
+    return decodeText(requireString(v, c), c);
+}
+
+QDateTime JsonCoder<QDateTime>::decodeText(const QString& text, const DecodeContext& c) {
+    if (c.options.dates == DateStyle::secondsSinceReferenceDate)
+        mismatch(QJsonValue(text), c, "a number");
     const bool whole = c.options.dates == DateStyle::wholeSeconds;
     if (auto date = whole ? InternetDate::parseWholeSeconds(text) : InternetDate::parse(text))
         return *date;

@@ -131,12 +131,17 @@ template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
 namespace detail {
-// Reads a member that is present and not null. Texts, most members, skip the QJsonValue between.
+// Reads a member (or list element) that is present and not null. Texts (strings, dates, enumerations) and
+// booleans, most members, are read straight from the object, without a QJsonValue between; everything else
+// and every wrong type goes through the coder.
 template <typename V, typename Key>
 V readPresent(const QJsonValueConstRef& member, const Key& key, const DecodeContext& context) {
-    if constexpr (std::is_same_v<V, QString>) {
+    if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
         if (member.isString())
-            return member.toString();
+            return JsonCoder<V>::decodeText(member.toString(), context.at(key));
+    } else if constexpr (std::is_same_v<V, bool>) {
+        if (member.isBool())
+            return member.toBool();
     }
     return JsonCoder<V>::decode(member, context.at(key));
 }
@@ -227,9 +232,12 @@ private:
 
 QString requireString(const QJsonValue& value, const DecodeContext& context);
 
+// Coders of values that JSON carries as text also offer decodeText(), reading from the text alone.
 template <RawEnum E> struct JsonCoder<E> {
     static E decode(const QJsonValue& value, const DecodeContext& context) {
-        const QString text = requireString(value, context);
+        return decodeText(requireString(value, context), context);
+    }
+    static E decodeText(const QString& text, const DecodeContext& context) {
         if (auto e = fromRawValue<E>(text))
             return *e;
         context.fail(DecodingError::Kind::dataCorrupted,
@@ -243,6 +251,7 @@ template <RawEnum E> struct JsonCoder<E> {
 
 template <> struct JsonCoder<QString> {
     static QString decode(const QJsonValue& v, const DecodeContext& c) { return requireString(v, c); }
+    static QString decodeText(const QString& text, const DecodeContext&) { return text; }
     static QJsonValue encode(const QString& v, const EncodeContext&) { return v; }
 };
 
@@ -280,6 +289,7 @@ template <> struct JsonCoder<double> {
 
 template <> struct JsonCoder<QDateTime> {
     static QDateTime decode(const QJsonValue& v, const DecodeContext& c);
+    static QDateTime decodeText(const QString& text, const DecodeContext& c);
     static QJsonValue encode(const QDateTime& v, const EncodeContext& c);
 };
 
@@ -321,12 +331,12 @@ template <typename T> struct JsonCoder<QList<T>> {
         const QJsonArray array = requireArray(value, context);
         QList<T> out;
         out.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QJsonValue element = array.at(i);
-            if (element.isNull())
+        qsizetype i = 0;
+        for (auto it = array.begin(); it != array.end(); ++it, ++i) {
+            if (it->isNull())
                 context.at(i).fail(DecodingError::Kind::valueNotFound,
                                    QStringLiteral("Expected a value but found null instead."));
-            out.append(JsonCoder<T>::decode(element, context.at(i)));
+            out.append(detail::readPresent<T>(*it, i, context));
         }
         return out;
     }

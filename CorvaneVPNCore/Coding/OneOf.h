@@ -6,8 +6,10 @@
 //
 //   struct SignInResult {
 //       std::variant<Authenticated, MfaRequired> value;
-//       static constexpr auto jsonOneOf() { return discriminatedBy("status", {"authenticated",
-//       "mfa_required"}); } bool operator==(const SignInResult&) const = default;
+//       static constexpr auto jsonOneOf() {
+//           return discriminatedBy("status", {"authenticated", "mfa_required"});
+//       }
+//       bool operator==(const SignInResult&) const = default;
 //   };
 //
 // Reading takes the discriminator as a required text, then reads the whole object as the

@@ -102,4 +102,20 @@ std::optional<QUrl> Bundle::urlForResource(const QString& name, const QString& e
     return QUrl::fromLocalFile(*path);
 }
 
+QStringList Bundle::pathsForResources(const QString& extension, const QString& subdirectory) const {
+    if (m_resourcePath.isEmpty() || extension.isEmpty() || extension.contains(QLatin1Char('/')) ||
+        subdirectory.contains(QStringLiteral("..")))
+        return {};
+    QDir dir(m_resourcePath);
+    if (!subdirectory.isEmpty() && !dir.cd(subdirectory))
+        return {};
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setNameFilters({QStringLiteral("*.") + extension});
+    dir.setSorting(QDir::Name);
+    QStringList paths;
+    for (const QString& name : dir.entryList())
+        paths.append(QFileInfo(dir.filePath(name)).absoluteFilePath());
+    return paths;
+}
+
 } // namespace corvane::platform

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -41,6 +42,9 @@ public:
                                            const QString& subdirectory = {}) const;
     std::optional<QUrl> urlForResource(const QString& name, const QString& extension,
                                        const QString& subdirectory = {}) const;
+    // Every file "*.<extension>" directly in the resources (or their subfolder), by name; empty
+    // when there are none.
+    QStringList pathsForResources(const QString& extension, const QString& subdirectory = {}) const;
 
 private:
     QJsonObject m_info;

@@ -172,6 +172,17 @@ TEST(JsonCoding, ScalarsAtTheTopAndNonFiniteNumbers) {
     EXPECT_EQ(decodeJsonBytes<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
 }
 
+TEST(JsonCoding, WriterLayoutEscapesEverySlashAndKeepsKeysInOrder) {
+    const QJsonValue value = QJsonObject{{"b/c", QJsonArray{"x/y", 1}}, {"a", "https://example.com/"}};
+    const JsonLayout wire{.prettyPrinted = true, .escapedSlashes = true};
+    const QByteArray text = serializeJson(value, wire);
+    EXPECT_EQ(text, "{\n    \"a\": \"https:\\/\\/example.com\\/\",\n    \"b\\/c\": [\n        \"x\\/y\",\n"
+                    "        1\n    ]\n}\n");
+    EXPECT_EQ(parseJson(text), value);
+    EXPECT_EQ(serializeJson(QJsonValue("a/b"), wire), "\"a\\/b\"");
+    EXPECT_EQ(serializeJson(QJsonArray{"/"}), "[\"/\"]");
+}
+
 TEST(JsonCoding, WholeSecondDatesReadOnlyTheFormTheyWrite) {
     const CodingOptions whole{DateStyle::wholeSeconds};
     const QDateTime noon(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
@@ -193,15 +204,4 @@ TEST(JsonCoding, WholeSecondDatesReadOnlyTheFormTheyWrite) {
         }
         EXPECT_EQ(InternetDate::parse(value).has_value(), lenientReads) << text;
     }
-}
-
-TEST(JsonCoding, WriterLayoutEscapesEverySlashAndKeepsKeysInOrder) {
-    const QJsonValue value = QJsonObject{{"b/c", QJsonArray{"x/y", 1}}, {"a", "https://example.com/"}};
-    const JsonLayout wire{.prettyPrinted = true, .escapedSlashes = true};
-    const QByteArray text = serializeJson(value, wire);
-    EXPECT_EQ(text, "{\n    \"a\": \"https:\\/\\/example.com\\/\",\n    \"b\\/c\": [\n        \"x\\/y\",\n"
-                    "        1\n    ]\n}\n");
-    EXPECT_EQ(parseJson(text), value);
-    EXPECT_EQ(serializeJson(QJsonValue("a/b"), wire), "\"a\\/b\"");
-    EXPECT_EQ(serializeJson(QJsonArray{"/"}), "[\"/\"]");
 }

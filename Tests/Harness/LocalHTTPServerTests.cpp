@@ -31,6 +31,11 @@ QCoro::Task<int> answerAfter(std::chrono::milliseconds delay, int value) {
     co_return value;
 }
 
+QCoro::Task<int> untilFired(QTimer* trigger) {
+    co_await trigger;
+    co_return 1;
+}
+
 QCoro::Task<int> failAfterSuspending() {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     throw std::logic_error("boom");
@@ -81,10 +86,13 @@ TEST(LocalHTTPServer, UnscriptedIs404AndSequencesRepeatTheirLast) {
 TEST(AwaitTask, ReturnsValuesRethrowsErrorsAndTimesOut) {
     EXPECT_EQ(await(answerAfter(std::chrono::milliseconds(5), 7)), 7);
     EXPECT_THROW(await(failAfterSuspending()), std::logic_error);
-    EXPECT_THROW(await(answerAfter(std::chrono::milliseconds(100), 1), std::chrono::milliseconds(20)),
-                 TaskTimeout);
-    // Let the abandoned task run out so that its frame is freed before the process ends.
-    await(answerAfter(std::chrono::milliseconds(200), 0));
+    QTimer trigger;
+    trigger.setSingleShot(true);
+    trigger.start(std::chrono::hours(1));
+    EXPECT_THROW(await(untilFired(&trigger), std::chrono::milliseconds(20)), TaskTimeout);
+    // Let the abandoned task end so that its frame is freed before the process ends.
+    trigger.start(0);
+    await(answerAfter(std::chrono::milliseconds(10), 0));
 }
 
 TEST(LocalHTTPServer, DelayedAnswerOutlastsAShortClientTimeout) {

@@ -66,3 +66,22 @@ TEST(Bundle, MissingOrBrokenDictionaryIsEmpty) {
     info.close();
     EXPECT_TRUE(Bundle::fromDirectory(dir.path()).infoDictionary().isEmpty());
 }
+
+TEST(Bundle, ListsResourcesOfAnExtensionDirectlyInTheFolderByName) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Resources/Nested.ttf"));
+    QDir(dir.path()).mkpath(QStringLiteral("Resources/Sub"));
+    for (const char* name : {"b.ttf", "a.ttf", "c.TTF", "d.otf", "Sub/e.ttf"}) {
+        QFile file(dir.filePath(QStringLiteral("Resources/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Bundle bundle = Bundle::fromDirectory(dir.path());
+    const QString resources = QDir(dir.filePath(QStringLiteral("Resources"))).absolutePath();
+    EXPECT_EQ(bundle.pathsForResources(QStringLiteral("ttf")),
+              (QStringList{resources + QStringLiteral("/a.ttf"), resources + QStringLiteral("/b.ttf")}));
+    EXPECT_EQ(bundle.pathsForResources(QStringLiteral("ttf"), QStringLiteral("Sub")),
+              QStringList{resources + QStringLiteral("/Sub/e.ttf")});
+    EXPECT_TRUE(bundle.pathsForResources(QStringLiteral("ttf"), QStringLiteral("Missing")).isEmpty());
+    EXPECT_TRUE(bundle.pathsForResources(QStringLiteral("ttf"), QStringLiteral("..")).isEmpty());
+    EXPECT_TRUE(Bundle(QJsonObject{}, {}).pathsForResources(QStringLiteral("ttf")).isEmpty());
+}

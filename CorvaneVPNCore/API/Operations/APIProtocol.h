@@ -1,5 +1,6 @@
 #pragma once
 
+#include "API/Operations/OperationList.h"
 #include "HTTP/CancellationToken.h"
 
 #include <QCoroTask>
@@ -16,6 +17,12 @@ namespace corvane {
 class APIProtocol {
 public:
     virtual ~APIProtocol();
+
+#define CORVANE_API_REQUIREMENT(method, Type)                                                                \
+    virtual QCoro::Task<Operations::Type::Output> method(                                                    \
+        Operations::Type::Input input, platform::http::CancellationToken cancellation = {}) const = 0;
+    CORVANE_API_OPERATIONS(CORVANE_API_REQUIREMENT)
+#undef CORVANE_API_REQUIREMENT
 };
 
 } // namespace corvane

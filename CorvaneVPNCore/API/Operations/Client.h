@@ -36,6 +36,14 @@ public:
             api::ResponseDeserializer<typename Op::Output>{m_configuration}, std::move(cancellation));
     }
 
+#define CORVANE_API_DISPATCH(method, Type)                                                                   \
+    QCoro::Task<Operations::Type::Output> method(                                                            \
+        Operations::Type::Input input, platform::http::CancellationToken cancellation = {}) const override { \
+        return send<Operations::Type>(std::move(input), std::move(cancellation));                            \
+    }
+    CORVANE_API_OPERATIONS(CORVANE_API_DISPATCH)
+#undef CORVANE_API_DISPATCH
+
 private:
     platform::http::RuntimeClient m_client;
     api::ClientConfiguration m_configuration;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Color/Color.h"
+#include "Type/Font.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The application's own look on top of the brand kit: five colours the brand palette does not
+// have, each a light/dark pair, and the monospaced family of machine-like values.
+namespace corvane::Look {
+
+// Background of cards; fill of the outline button.
+inline constexpr Color cardFill{0xFFFFFF, 0x161514};
+// Fill of the secondary button and of boxed fields; soft backgrounds on pages.
+inline constexpr Color softFill{0xF8FAFC, 0x1E1D1B};
+// Track of usage bars, disc behind flags and avatars, fill of neutral notices.
+inline constexpr Color trackFill{0xEFF1F3, 0x262422};
+// Amber icons and borders of notices, amber status texts. Not the palette's amberText.
+inline constexpr Color amberText{0x9A6500, 0xE3B341};
+// Blue accent of texts and symbols on pages. Not the palette's blueText.
+inline constexpr Color blueText{0x3555C8, 0x7C9BF2};
+// Text on the call-to-action fill, the same in both appearances.
+inline constexpr Color pureWhite{0xFFFFFF};
+
+// The family in which pages set addresses, codes, latencies and counters.
+QString monoFamily();
+// "Geist Mono" at a fixed size (points) that no text-size setting scales.
+QFont mono(qreal size, Font::Weight weight = Font::Weight::regular);
+
+// The files of the monospaced family among resource files, in their order: those whose file name
+// begins with "GeistMono" (case-sensitive).
+QStringList monoFontFiles(const QStringList& resourceFiles);
+
+// Registers the monospaced family's files from the main bundle's resources for this process, in one
+// call even when there are none. Start-up calls it once, after the brand fonts; a file that cannot
+// be read leaves text in that family drawn in a fallback font.
+void registerFonts();
+
+} // namespace corvane::Look

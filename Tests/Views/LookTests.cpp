@@ -1,0 +1,136 @@
+#include "ViewTestSupport.h"
+
+#include "Bundle/Bundle.h"
+#include "Color/Palette.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Look/Look.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QWidget>
+
+using namespace corvane;
+using corvane::test::ViewTest;
+
+namespace {
+
+class LookTest : public ViewTest {};
+
+// Counts the environment-change events a widget receives.
+class Listener : public QWidget {
+public:
+    using QWidget::QWidget;
+    int changes = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == EnvironmentValues::changedEventType())
+            ++changes;
+        return QWidget::event(event);
+    }
+};
+
+} // namespace
+
+TEST_F(LookTest, ApplicationColoursHaveTheirLightAndDarkValues) {
+    struct Case {
+        const char* name;
+        Color color;
+        quint32 light;
+        quint32 dark;
+    };
+    for (const Case& c : {Case{"cardFill", Look::cardFill, 0xFFFFFF, 0x161514},
+                          Case{"softFill", Look::softFill, 0xF8FAFC, 0x1E1D1B},
+                          Case{"trackFill", Look::trackFill, 0xEFF1F3, 0x262422},
+                          Case{"amberText", Look::amberText, 0x9A6500, 0xE3B341},
+                          Case{"blueText", Look::blueText, 0x3555C8, 0x7C9BF2}}) {
+        EXPECT_EQ(c.color.resolve(ColorScheme::light), QColor::fromRgb(c.light)) << c.name;
+        EXPECT_EQ(c.color.resolve(ColorScheme::dark), QColor::fromRgb(c.dark)) << c.name;
+    }
+    // Distinct from the palette's colours of the same name.
+    EXPECT_NE(Look::amberText, Corvane::Palette::amberText);
+    EXPECT_NE(Look::blueText, Corvane::Palette::blueText);
+}
+
+TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {
+    const QStringList files = {
+        QStringLiteral("/r/GeistMono_400Regular.ttf"), QStringLiteral("/r/InterVariable.ttf"),
+        QStringLiteral("/r/geistmono_400Regular.ttf"), QStringLiteral("/r/Geist Mono.ttf"),
+        QStringLiteral("/r/GeistMonoVariable.ttf"),    QStringLiteral("/GeistMono/SpaceMono.ttf"),
+        QStringLiteral("/r/GeistMono_700Bold.ttf"),
+    };
+    EXPECT_EQ(Look::monoFontFiles(files), (QStringList{QStringLiteral("/r/GeistMono_400Regular.ttf"),
+                                                       QStringLiteral("/r/GeistMonoVariable.ttf"),
+                                                       QStringLiteral("/r/GeistMono_700Bold.ttf")}));
+    EXPECT_TRUE(Look::monoFontFiles({}).isEmpty());
+}
+
+TEST_F(LookTest, TheMonospacedFamilyIsRegisteredFromTheMainBundle) {
+    // The fixture registered the fonts; the family resolves to the shipped files at a fixed size.
+    EXPECT_TRUE(QFontDatabase::families().contains(Look::monoFamily()));
+    const QFontInfo info(Look::mono(14));
+    EXPECT_EQ(info.family(), QStringLiteral("Geist Mono"));
+    EXPECT_EQ(info.pixelSize(), 14);
+    EXPECT_TRUE(info.fixedPitch());
+}
+
+TEST_F(LookTest, RegistrationWithoutAnyFontFileIsHarmless) {
+    const platform::Bundle saved = platform::Bundle::main();
+    platform::Bundle::setMain(platform::Bundle(QJsonObject{}, QStringLiteral("/nonexistent")));
+    Look::registerFonts();
+    platform::Bundle::setMain(saved);
+    EXPECT_TRUE(QFontDatabase::families().contains(Look::monoFamily()));
+}
+
+TEST_F(LookTest, EnvironmentValuesAreReadFromTheNearestAncestorThatHoldsThem) {
+    QWidget root;
+    auto* middle = new QWidget(&root);
+    auto* leaf = new QWidget(middle);
+    EXPECT_FALSE(EnvironmentValues::isSnapshotRendering(leaf));
+    EXPECT_FALSE(EnvironmentValues::fixedNow(leaf));
+
+    const QDateTime instant = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    EnvironmentValues::setSnapshotRendering(&root, true);
+    EnvironmentValues::setFixedNow(&root, instant);
+    EXPECT_TRUE(EnvironmentValues::isSnapshotRendering(leaf));
+    EXPECT_EQ(EnvironmentValues::fixedNow(leaf), instant);
+    EXPECT_EQ(EnvironmentValues::now(leaf), instant);
+
+    // A nearer value wins, also an explicit default.
+    EnvironmentValues::setSnapshotRendering(middle, false);
+    EnvironmentValues::setFixedNow(middle, std::nullopt);
+    EXPECT_FALSE(EnvironmentValues::isSnapshotRendering(leaf));
+    EXPECT_FALSE(EnvironmentValues::fixedNow(leaf));
+    EXPECT_TRUE(EnvironmentValues::isSnapshotRendering(&root));
+
+    // A widget moved under another root sees that root's values.
+    QWidget other;
+    leaf->setParent(&other);
+    EXPECT_FALSE(EnvironmentValues::isSnapshotRendering(leaf));
+    EXPECT_EQ(EnvironmentValues::now(leaf).timeSpec(), Qt::UTC);
+}
+
+TEST_F(LookTest, OnlyAChangedValueTellsTheSubtree) {
+    Listener root;
+    auto* child = new Listener(&root);
+    auto* grandchild = new Listener(child);
+
+    EnvironmentValues::setSnapshotRendering(&root, false); // equal to the default
+    EXPECT_EQ(grandchild->changes, 0);
+    EnvironmentValues::setSnapshotRendering(&root, true);
+    EXPECT_EQ(root.changes, 1);
+    EXPECT_EQ(grandchild->changes, 1);
+    EnvironmentValues::setSnapshotRendering(&root, true);
+    EXPECT_EQ(grandchild->changes, 1);
+    // A child writing what it already sees changes nothing for its subtree.
+    EnvironmentValues::setSnapshotRendering(child, true);
+    EXPECT_EQ(grandchild->changes, 1);
+
+    const QDateTime instant = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    EnvironmentValues::setFixedNow(child, instant);
+    EXPECT_EQ(root.changes, 1);
+    EXPECT_EQ(grandchild->changes, 2);
+    EnvironmentValues::setFixedNow(child, instant);
+    EXPECT_EQ(grandchild->changes, 2);
+}

@@ -1,0 +1,144 @@
+#include "ViewTestSupport.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Color/Palette.h"
+#include "Fonts/RegisterFonts.h"
+#include "Kit/Animation/Animation.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+namespace corvane::test {
+
+void ViewTest::SetUp() {
+    static const bool fontsRegistered = [] {
+        Corvane::registerFonts();
+        Look::registerFonts();
+        return true;
+    }();
+    (void)fontsRegistered;
+    Animation::setEnabled(false);
+    useScheme(ColorScheme::light);
+}
+
+void ViewTest::TearDown() {
+    Animation::setEnabled(false);
+    useScheme(ColorScheme::light);
+}
+
+void ViewTest::useScheme(ColorScheme scheme) {
+    AppliedAppearance::shared().apply(scheme);
+}
+
+Surface::Surface(QWidget* child, int margin) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(child);
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Corvane::Palette::page.resolved());
+}
+
+QImage render(QWidget* widget, QSize size) {
+    widget->ensurePolished();
+    if (!size.isValid())
+        size = widget->sizeHint().expandedTo(widget->minimumSizeHint());
+    widget->resize(size);
+    widget->show();
+    // Children added to a layout show themselves through a queued call, and the layout that follows
+    // is posted as well: let both happen.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QColor composite(const QColor& over, qreal opacity, const QColor& under) {
+    auto mix = [opacity](int a, int b) { return qRound(a * opacity + b * (1 - opacity)); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()),
+                  mix(over.blue(), under.blue()));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+std::string describe(const QColor& color) {
+    return color.name(QColor::HexArgb).toStdString();
+}
+
+std::unique_ptr<PendingTimer> ManualTimerSource::start(std::chrono::milliseconds delay,
+                                                       std::function<void()> action) {
+    struct Handle : PendingTimer {
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        ~Handle() override { *alive = false; }
+    };
+    auto handle = std::make_unique<Handle>();
+    m_waits.append({m_now + delay.count(), std::move(action), handle->alive});
+    return handle;
+}
+
+void ManualTimerSource::advance(std::chrono::milliseconds by) {
+    m_now += by.count();
+    for (;;) {
+        auto due = m_waits.end();
+        for (auto it = m_waits.begin(); it != m_waits.end(); ++it) {
+            if (*it->alive && it->due <= m_now && (due == m_waits.end() || it->due < due->due))
+                due = it;
+        }
+        if (due == m_waits.end())
+            break;
+        Wait wait = *due;
+        m_waits.erase(due);
+        wait.action();
+    }
+}
+
+int ManualTimerSource::pending() const {
+    int count = 0;
+    for (const Wait& wait : m_waits)
+        count += *wait.alive ? 1 : 0;
+    return count;
+}
+
+class ManualAnimationClock::Driver : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return m_time; }
+    void step(qint64 by) {
+        m_time += by;
+        advance();
+    }
+
+private:
+    qint64 m_time = 0;
+};
+
+ManualAnimationClock::ManualAnimationClock() : m_driver(std::make_unique<Driver>()) {
+    m_driver->install();
+    Animation::setEnabled(true);
+}
+
+ManualAnimationClock::~ManualAnimationClock() {
+    Animation::setEnabled(false);
+    m_driver->uninstall();
+}
+
+void ManualAnimationClock::advance(std::chrono::milliseconds by) {
+    // Animations join Qt's tick through a queued call; let them join before time moves.
+    // They take the time of the first tick they see as their start.
+    QCoreApplication::processEvents();
+    m_driver->step(0);
+    QCoreApplication::processEvents();
+    m_driver->step(by.count());
+}
+
+} // namespace corvane::test
