@@ -9,12 +9,17 @@
 #include "API/Schemas/InvoiceSchemas.h"
 #include "API/Schemas/LocationSchemas.h"
 #include "API/Schemas/NotificationSchemas.h"
+#include "API/Schemas/PhoneSchemas.h"
 #include "API/Schemas/PlanSchemas.h"
 #include "API/Schemas/Problem.h"
 #include "API/Schemas/ReferralSchemas.h"
 #include "API/Schemas/SessionSchemas.h"
 #include "API/Schemas/SignInPayloads.h"
+#include "API/Schemas/StatusSchemas.h"
+#include "API/Schemas/SubscriptionSchemas.h"
+#include "API/Schemas/TeamBillingSchemas.h"
 #include "API/Schemas/TeamSchemas.h"
+#include "API/Schemas/ThreatSchemas.h"
 #include "API/Schemas/TwoFactorSchemas.h"
 #include "API/Schemas/UserSchemas.h"
 
@@ -88,5 +93,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read<DataNullable<User>>("DataNullable<User>", bytes);
     read<DataIDResult>("DataIDResult", bytes);
     read<Problem>("Problem", bytes);
+    read<DataListBrowserSession>("DataListBrowserSession", bytes);
+    read<DataEnrolmentResult>("DataEnrolmentResult", bytes);
+    read<DataDevicePlacement>("DataDevicePlacement", bytes);
+    read<DataAccess>("DataAccess", bytes);
+    read<DataNullableDataExport>("DataNullableDataExport", bytes);
+    read<DataExportContent>("DataExportContent", bytes);
+    read<DataListDedicatedIp>("DataListDedicatedIp", bytes);
+    read<RegisterPushTokenPayload>("RegisterPushTokenPayload", bytes);
+    read<DataCheckout>("DataCheckout", bytes);
+    read<DataNullableSubscription>("DataNullableSubscription", bytes);
+    read<DataListSavedCard>("DataListSavedCard", bytes);
+    read<DataChangePlanPreview>("DataChangePlanPreview", bytes);
+    read<DataServiceStatus>("DataServiceStatus", bytes);
+    read<DataListTeam>("DataListTeam", bytes);
+    read<DataListTeamMember>("DataListTeamMember", bytes);
+    read<DataListTeamInvitation>("DataListTeamInvitation", bytes);
+    read<DataTeamsBilling>("DataTeamsBilling", bytes);
+    read<UpdateTeamPayload>("UpdateTeamPayload", bytes);
+    read<DataThreatCheck>("DataThreatCheck", bytes);
+    read<ThreatReportPayload>("ThreatReportPayload", bytes);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Paying: the checkout order, its card details and summary lines, plan changes and store
-// transactions.
+// Paying through the service's web payments: the checkout order, and the checkout with its
+// card, transfer and USSD details and its summary lines.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -120,39 +120,150 @@ struct CreateCheckoutPayload {
     bool operator==(const CreateCheckoutPayload&) const = default;
 };
 
-struct ChangePlanPayload {
+// The account to pay into by bank transfer.
+struct CheckoutTransferDetails {
+    QString accountName;
+    QString accountNumber;
+    QString bankName;
+    QDateTime expiresAt;
+
+    static constexpr auto jsonFields() {
+        using S = CheckoutTransferDetails;
+        return std::make_tuple(field("accountName", &S::accountName),
+                               field("accountNumber", &S::accountNumber), field("bankName", &S::bankName),
+                               field("expiresAt", &S::expiresAt));
+    }
+    bool operator==(const CheckoutTransferDetails&) const = default;
+};
+
+// The code to dial for a USSD payment.
+struct CheckoutUssdDetails {
+    QString bankName;
+    QString code;
+    QDateTime expiresAt;
+
+    static constexpr auto jsonFields() {
+        using S = CheckoutUssdDetails;
+        return std::make_tuple(field("bankName", &S::bankName), field("code", &S::code),
+                               field("expiresAt", &S::expiresAt));
+    }
+    bool operator==(const CheckoutUssdDetails&) const = default;
+};
+
+struct Checkout {
+    enum class AddonCodePayload { extraIp, extraDevices, residentialIp, residentialGb };
+    friend constexpr auto enumCasesOf(AddonCodePayload) {
+        using enum AddonCodePayload;
+        return caseTable<AddonCodePayload>("Checkout.AddonCodePayload", {{extraIp, "extra_ip"},
+                                                                         {extraDevices, "extra_devices"},
+                                                                         {residentialIp, "residential_ip"},
+                                                                         {residentialGb, "residential_gb"}});
+    }
+    enum class CurrencyPayload { ngn, usd, gbp, eur, ghs, kes, zar };
+    friend constexpr auto enumCasesOf(CurrencyPayload) {
+        return currencyCases<CurrencyPayload>("Checkout.CurrencyPayload");
+    }
+    enum class GatewayPayload { paystack, juicyway, blusalt };
+    friend constexpr auto enumCasesOf(GatewayPayload) {
+        using enum GatewayPayload;
+        return caseTable<GatewayPayload>(
+            "Checkout.GatewayPayload",
+            {{paystack, "paystack"}, {juicyway, "juicyway"}, {blusalt, "blusalt"}});
+    }
     enum class IntervalPayload { month, year };
     friend constexpr auto enumCasesOf(IntervalPayload) {
         using enum IntervalPayload;
-        return caseTable<IntervalPayload>("ChangePlanPayload.IntervalPayload",
-                                          {{month, "month"}, {year, "year"}});
+        return caseTable<IntervalPayload>("Checkout.IntervalPayload", {{month, "month"}, {year, "year"}});
+    }
+    enum class KindPayload {
+        subscribe,
+        trial,
+        renewal,
+        changePlan,
+        addon,
+        dedicatedIp,
+        seats,
+        residentialIp,
+        residentialGb
+    };
+    friend constexpr auto enumCasesOf(KindPayload) {
+        using enum KindPayload;
+        return caseTable<KindPayload>("Checkout.KindPayload", {{subscribe, "subscribe"},
+                                                               {trial, "trial"},
+                                                               {renewal, "renewal"},
+                                                               {changePlan, "change_plan"},
+                                                               {addon, "addon"},
+                                                               {dedicatedIp, "dedicated_ip"},
+                                                               {seats, "seats"},
+                                                               {residentialIp, "residential_ip"},
+                                                               {residentialGb, "residential_gb"}});
+    }
+    enum class MethodPayload { card, transfer, ussd, appStore, googlePlay };
+    friend constexpr auto enumCasesOf(MethodPayload) {
+        using enum MethodPayload;
+        return caseTable<MethodPayload>("Checkout.MethodPayload", {{card, "card"},
+                                                                   {transfer, "transfer"},
+                                                                   {ussd, "ussd"},
+                                                                   {appStore, "app_store"},
+                                                                   {googlePlay, "google_play"}});
     }
     enum class PlanCodePayload { standard, plus, teams };
     friend constexpr auto enumCasesOf(PlanCodePayload) {
         using enum PlanCodePayload;
-        return caseTable<PlanCodePayload>("ChangePlanPayload.PlanCodePayload",
+        return caseTable<PlanCodePayload>("Checkout.PlanCodePayload",
                                           {{standard, "standard"}, {plus, "plus"}, {teams, "teams"}});
     }
-
-    IntervalPayload interval{};
-    PlanCodePayload planCode{};
-
-    static constexpr auto jsonFields() {
-        return std::make_tuple(field("interval", &ChangePlanPayload::interval),
-                               field("planCode", &ChangePlanPayload::planCode));
+    enum class StatusPayload { awaitingPayment, processing, paid, failed, expired };
+    friend constexpr auto enumCasesOf(StatusPayload) {
+        using enum StatusPayload;
+        return caseTable<StatusPayload>("Checkout.StatusPayload", {{awaitingPayment, "awaiting_payment"},
+                                                                   {processing, "processing"},
+                                                                   {paid, "paid"},
+                                                                   {failed, "failed"},
+                                                                   {expired, "expired"}});
     }
-    bool operator==(const ChangePlanPayload&) const = default;
-};
 
-struct AppStoreTransactionPayload {
+    std::optional<AddonCodePayload> addonCode;
+    std::optional<CheckoutCardDetails> card;
+    QDateTime createdAt;
+    CurrencyPayload currency{};
+    std::optional<QString> failureReason;
+    GatewayPayload gateway{};
+    qint64 grossMinor = 0;
+    QString id;
+    std::optional<IntervalPayload> interval;
+    KindPayload kind{};
     std::optional<QString> leaseId;
-    QString signedTransaction;
+    QList<CheckoutSummaryLine> lines;
+    std::optional<QString> locationCode;
+    MethodPayload method{};
+    qint64 netMinor = 0;
+    std::optional<QDateTime> paidAt;
+    std::optional<PlanCodePayload> planCode;
+    std::optional<qint64> quantity;
+    StatusPayload status{};
+    std::optional<QString> teamId;
+    std::optional<CheckoutTransferDetails> transfer;
+    std::optional<CheckoutUssdDetails> ussd;
+    qint64 vatMinor = 0;
+    qint64 vatRateBp = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("leaseId", &AppStoreTransactionPayload::leaseId),
-                               field("signedTransaction", &AppStoreTransactionPayload::signedTransaction));
+        using S = Checkout;
+        return std::make_tuple(
+            field("addonCode", &S::addonCode), field("card", &S::card), field("createdAt", &S::createdAt),
+            field("currency", &S::currency), field("failureReason", &S::failureReason),
+            field("gateway", &S::gateway), field("grossMinor", &S::grossMinor), field("id", &S::id),
+            field("interval", &S::interval), field("kind", &S::kind), field("leaseId", &S::leaseId),
+            field("lines", &S::lines), field("locationCode", &S::locationCode), field("method", &S::method),
+            field("netMinor", &S::netMinor), field("paidAt", &S::paidAt), field("planCode", &S::planCode),
+            field("quantity", &S::quantity), field("status", &S::status), field("teamId", &S::teamId),
+            field("transfer", &S::transfer), field("ussd", &S::ussd), field("vatMinor", &S::vatMinor),
+            field("vatRateBp", &S::vatRateBp));
     }
-    bool operator==(const AppStoreTransactionPayload&) const = default;
+    bool operator==(const Checkout&) const = default;
 };
+
+using DataCheckout = Data<Checkout>;
 
 } // namespace corvane::Components::Schemas

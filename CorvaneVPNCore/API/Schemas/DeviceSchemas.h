@@ -1,7 +1,8 @@
 #pragma once
 
 // The account's devices, their registration and changes, the device configuration with its
-// WireGuard peers, and the caller's exit address.
+// WireGuard peers, the device's own configuration token, the placement advice for a connected
+// device, and the caller's exit address.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -206,6 +207,72 @@ struct DeviceConfig {
     bool operator==(const DeviceConfig&) const = default;
 };
 
+// A bearer credential of one device, with which it fetches its own configuration.
+struct DeviceConfigToken {
+    QDateTime expiresAt;
+    QString token;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("expiresAt", &DeviceConfigToken::expiresAt),
+                               field("token", &DeviceConfigToken::token));
+    }
+    bool operator==(const DeviceConfigToken&) const = default;
+};
+
+// The free data allowance as a placement reports it; a type of its own beside FreeAllowance.
+struct DataAllowance {
+    bool exhausted = false;
+    qint64 limitBytes = 0;
+    std::optional<QDateTime> resetsAt;
+    qint64 usedBytes = 0;
+
+    static constexpr auto jsonFields() {
+        using S = DataAllowance;
+        return std::make_tuple(field("exhausted", &S::exhausted), field("limitBytes", &S::limitBytes),
+                               field("resetsAt", &S::resetsAt), field("usedBytes", &S::usedBytes));
+    }
+    bool operator==(const DataAllowance&) const = default;
+};
+
+// Whether a connected device stays on its server or moves, and when its tunnel must stop.
+// "action" and the protection levels stay free texts; the stop reason is a closed list.
+struct DevicePlacement {
+    enum class StopReasonPayload { dataAllowanceExhausted, deviceLimit, locationNotIncluded };
+    friend constexpr auto enumCasesOf(StopReasonPayload) {
+        using enum StopReasonPayload;
+        return caseTable<StopReasonPayload>("DevicePlacement.StopReasonPayload",
+                                            {{dataAllowanceExhausted, "data_allowance_exhausted"},
+                                             {deviceLimit, "device_limit"},
+                                             {locationNotIncluded, "location_not_included"}});
+    }
+
+    QString action;
+    std::optional<bool> adFilter;
+    qint64 checkAfterSeconds = 0;
+    std::optional<DataAllowance> dataAllowance;
+    std::optional<QList<QString>> dns;
+    std::optional<QList<QString>> pauseDns;
+    std::optional<QString> phishingProtection;
+    std::optional<bool> phishingProtectionDowngraded;
+    std::optional<EnforcedBy> phishingProtectionEnforcedBy;
+    std::optional<QString> reason;
+    std::optional<QDateTime> stopAt;
+    std::optional<StopReasonPayload> stopReason;
+
+    static constexpr auto jsonFields() {
+        using S = DevicePlacement;
+        return std::make_tuple(
+            field("action", &S::action), field("adFilter", &S::adFilter),
+            field("checkAfterSeconds", &S::checkAfterSeconds), field("dataAllowance", &S::dataAllowance),
+            field("dns", &S::dns), field("pauseDns", &S::pauseDns),
+            field("phishingProtection", &S::phishingProtection),
+            field("phishingProtectionDowngraded", &S::phishingProtectionDowngraded),
+            field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy),
+            field("reason", &S::reason), field("stopAt", &S::stopAt), field("stopReason", &S::stopReason));
+    }
+    bool operator==(const DevicePlacement&) const = default;
+};
+
 // The caller's public address. `protected` is a C++ keyword, hence the trailing underscore.
 struct ExitIp {
     std::optional<QString> city;
@@ -226,6 +293,8 @@ struct ExitIp {
 using DataDevice = Data<Device>;
 using DataDeviceList = Data<DeviceList>;
 using DataDeviceConfig = Data<DeviceConfig>;
+using DataDeviceConfigToken = Data<DeviceConfigToken>;
+using DataDevicePlacement = Data<DevicePlacement>;
 using DataExitIp = Data<ExitIp>;
 
 } // namespace corvane::Components::Schemas

@@ -115,6 +115,44 @@ struct PushInstallationList {
     bool operator==(const PushInstallationList&) const = default;
 };
 
+// Registers this installation's push token. The caller shapes the texts (hexadecimal token,
+// shortened version and locale); the schema writes what it is given.
+struct RegisterPushTokenPayload {
+    enum class EnvironmentPayload { production, sandbox };
+    friend constexpr auto enumCasesOf(EnvironmentPayload) {
+        using enum EnvironmentPayload;
+        return caseTable<EnvironmentPayload>("RegisterPushTokenPayload.EnvironmentPayload",
+                                             {{production, "production"}, {sandbox, "sandbox"}});
+    }
+    enum class PlatformPayload { ios, macos, android, web };
+    friend constexpr auto enumCasesOf(PlatformPayload) {
+        using enum PlatformPayload;
+        return caseTable<PlatformPayload>(
+            "RegisterPushTokenPayload.PlatformPayload",
+            {{ios, "ios"}, {macos, "macos"}, {android, "android"}, {web, "web"}});
+    }
+
+    std::optional<QString> appVersion;
+    std::optional<QString> deviceId;
+    std::optional<EnvironmentPayload> environment;
+    QString installationId;
+    std::optional<QString> locale;
+    std::optional<bool> osPermission;
+    PlatformPayload platform{};
+    QString token;
+    std::optional<QString> topic;
+
+    static constexpr auto jsonFields() {
+        using S = RegisterPushTokenPayload;
+        return std::make_tuple(field("appVersion", &S::appVersion), field("deviceId", &S::deviceId),
+                               field("environment", &S::environment),
+                               field("installationId", &S::installationId), field("locale", &S::locale),
+                               field("osPermission", &S::osPermission), field("platform", &S::platform),
+                               field("token", &S::token), field("topic", &S::topic));
+    }
+    bool operator==(const RegisterPushTokenPayload&) const = default;
+};
+
 // Switches one push installation on or off; "enabled" is always written.
 struct UpdatePushTokenPayload {
     bool enabled = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The referral programme: the account's state and the people who joined with its code.
+// The referral programme: the account's state, the people who joined with its code, and claiming
+// a friend's code.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -53,6 +54,24 @@ struct Referral {
     bool operator==(const Referral&) const = default;
 };
 
+// A friend's code, sent as typed less the white space around it (the caller trims it).
+struct ClaimReferralPayload {
+    QString code;
+
+    static constexpr auto jsonFields() { return std::make_tuple(field("code", &ClaimReferralPayload::code)); }
+    bool operator==(const ClaimReferralPayload&) const = default;
+};
+
+struct ClaimedReferral {
+    qint64 rewardBytes = 0;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("rewardBytes", &ClaimedReferral::rewardBytes));
+    }
+    bool operator==(const ClaimedReferral&) const = default;
+};
+
 using DataReferral = Data<Referral>;
+using DataClaimedReferral = Data<ClaimedReferral>;
 
 } // namespace corvane::Components::Schemas

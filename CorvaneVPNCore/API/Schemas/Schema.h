@@ -40,6 +40,19 @@ template <typename E> constexpr auto currencyCases(std::string_view name) {
                                {E::zar, "ZAR"}});
 }
 
+// Other value sets that many records repeat, each record with an enumeration of its own.
+template <typename E> constexpr auto intervalCases(std::string_view name) {
+    return caseTable<E>(name, {{E::month, "month"}, {E::year, "year"}});
+}
+
+template <typename E> constexpr auto planCodeCases(std::string_view name) {
+    return caseTable<E>(name, {{E::standard, "standard"}, {E::plus, "plus"}, {E::teams, "teams"}});
+}
+
+template <typename E> constexpr auto teamRoleCases(std::string_view name) {
+    return caseTable<E>(name, {{E::owner, "owner"}, {E::admin, "admin"}, {E::member, "member"}});
+}
+
 template <typename T>
 concept SchemaValue = coding::JsonRecord<T> || coding::JsonOneOf<T>;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The outcome of a sign-in: the session, the results of the sign-in step and of the second
-// factor (two unions chosen by "status"), and the hand-off token for the web pages.
+// The e-mail code sign-in and the outcome of every sign-in: the session, the results of the
+// sign-in step and of the second factor (two unions chosen by "status"), the renewal of a
+// session, the account's signed-in sessions, and the hand-off token for the web pages.
 
 #include "API/Schemas/Envelopes.h"
 #include "API/Schemas/UserSchemas.h"
@@ -126,6 +127,76 @@ struct DataMfaVerifyResultPayload {
     bool operator==(const DataMfaVerifyResultPayload&) const = default;
 };
 
+// Asks for a one-time code by e-mail, to sign in or to confirm a sensitive action.
+struct RequestOtpPayload {
+    enum class PurposePayload { signIn, stepUp };
+    friend constexpr auto enumCasesOf(PurposePayload) {
+        using enum PurposePayload;
+        return caseTable<PurposePayload>("RequestOtpPayload.PurposePayload",
+                                         {{signIn, "sign_in"}, {stepUp, "step_up"}});
+    }
+
+    std::optional<QString> email;
+    std::optional<PurposePayload> purpose;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("email", &RequestOtpPayload::email),
+                               field("purpose", &RequestOtpPayload::purpose));
+    }
+    bool operator==(const RequestOtpPayload&) const = default;
+};
+
+struct RequestOtpResult {
+    QString email;
+    qint64 expiresInSeconds = 0;
+    qint64 resendAfterSeconds = 0;
+
+    static constexpr auto jsonFields() {
+        using S = RequestOtpResult;
+        return std::make_tuple(field("email", &S::email), field("expiresInSeconds", &S::expiresInSeconds),
+                               field("resendAfterSeconds", &S::resendAfterSeconds));
+    }
+    bool operator==(const RequestOtpResult&) const = default;
+};
+
+// Renews a session, or ends it on sign-out.
+struct RefreshSessionPayload {
+    QString refreshToken;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("refreshToken", &RefreshSessionPayload::refreshToken));
+    }
+    bool operator==(const RefreshSessionPayload&) const = default;
+};
+
+// One signed-in session of the account, in a browser or an application.
+struct BrowserSession {
+    enum class KindPayload { browser, app };
+    friend constexpr auto enumCasesOf(KindPayload) {
+        using enum KindPayload;
+        return caseTable<KindPayload>("BrowserSession.KindPayload", {{browser, "browser"}, {app, "app"}});
+    }
+
+    QDateTime createdAt;
+    bool current = false;
+    QString id;
+    QString ipMasked;
+    KindPayload kind{};
+    QString label;
+    QDateTime lastActiveAt;
+    QString location;
+    bool trusted = false;
+
+    static constexpr auto jsonFields() {
+        using S = BrowserSession;
+        return std::make_tuple(field("createdAt", &S::createdAt), field("current", &S::current),
+                               field("id", &S::id), field("ipMasked", &S::ipMasked), field("kind", &S::kind),
+                               field("label", &S::label), field("lastActiveAt", &S::lastActiveAt),
+                               field("location", &S::location), field("trusted", &S::trusted));
+    }
+    bool operator==(const BrowserSession&) const = default;
+};
+
 // A one-time token for signing in to the service's web pages.
 struct WebHandoff {
     QDateTime expiresAt;
@@ -138,7 +209,9 @@ struct WebHandoff {
     bool operator==(const WebHandoff&) const = default;
 };
 
+using DataRequestOtpResult = Data<RequestOtpResult>;
 using DataSession = Data<Session>;
+using DataListBrowserSession = DataList<BrowserSession>;
 using DataVerifyOtpResult = Data<DataVerifyOtpResultPayload>;
 using DataMfaVerifyResult = Data<DataMfaVerifyResultPayload>;
 using DataWebHandoff = Data<WebHandoff>;

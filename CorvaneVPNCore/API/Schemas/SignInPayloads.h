@@ -1,6 +1,7 @@
 #pragma once
 
-// The request bodies that complete a sign-in: the e-mail code, Apple (native and web) and Google.
+// The request bodies that complete a sign-in: the e-mail code, Apple (native and web) and Google;
+// and the start of a provider sign-in on the web, which answers with the provider's page.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -122,5 +123,51 @@ struct GoogleCallbackPayload {
     }
     bool operator==(const GoogleCallbackPayload&) const = default;
 };
+
+// Starts a provider sign-in on the web; the provider returns to the given address.
+struct AppleWebStartPayload {
+    QString redirectUri;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("redirectUri", &AppleWebStartPayload::redirectUri));
+    }
+    bool operator==(const AppleWebStartPayload&) const = default;
+};
+
+struct GoogleStartPayload {
+    QString redirectUri;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("redirectUri", &GoogleStartPayload::redirectUri));
+    }
+    bool operator==(const GoogleStartPayload&) const = default;
+};
+
+// The provider's sign-in page and the state that ties its return to this sign-in. The address
+// stays text: whether it can be opened is the caller's check.
+struct AppleWebStartResult {
+    QString authorizationUrl;
+    QString state;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("authorizationUrl", &AppleWebStartResult::authorizationUrl),
+                               field("state", &AppleWebStartResult::state));
+    }
+    bool operator==(const AppleWebStartResult&) const = default;
+};
+
+struct GoogleStartResult {
+    QString authorizationUrl;
+    QString state;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("authorizationUrl", &GoogleStartResult::authorizationUrl),
+                               field("state", &GoogleStartResult::state));
+    }
+    bool operator==(const GoogleStartResult&) const = default;
+};
+
+using DataAppleWebStartResult = Data<AppleWebStartResult>;
+using DataGoogleStartResult = Data<GoogleStartResult>;
 
 } // namespace corvane::Components::Schemas

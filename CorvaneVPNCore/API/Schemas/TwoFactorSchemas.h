@@ -1,7 +1,7 @@
 #pragma once
 
-// Second sign-in factors: the overview with its factors, the verification request and the start
-// of an authenticator-app enrolment.
+// Second sign-in factors: the overview with its factors, the verification request, the setup of
+// an authenticator app and of a passkey, and the recovery codes.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -103,7 +103,71 @@ struct TotpEnrolment {
     bool operator==(const TotpEnrolment&) const = default;
 };
 
+// Asks for the options of a passkey assertion; without a challenge token it confirms a step-up.
+struct PasskeyOptionsPayload {
+    std::optional<QString> challengeToken;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("challengeToken", &PasskeyOptionsPayload::challengeToken));
+    }
+    bool operator==(const PasskeyOptionsPayload&) const = default;
+};
+
+struct ConfirmTotpPayload {
+    QString code;
+    QString enrolmentId;
+    QString label;
+
+    static constexpr auto jsonFields() {
+        using S = ConfirmTotpPayload;
+        return std::make_tuple(field("code", &S::code), field("enrolmentId", &S::enrolmentId),
+                               field("label", &S::label));
+    }
+    bool operator==(const ConfirmTotpPayload&) const = default;
+};
+
+struct RegisterPasskeyPayload {
+    // The passkey's registration, passed on as the platform produced it.
+    using AttestationPayload = JsonObjectPayload;
+
+    std::optional<AttestationPayload> attestation;
+    QString credentialId;
+    QString label;
+
+    static constexpr auto jsonFields() {
+        using S = RegisterPasskeyPayload;
+        return std::make_tuple(field("attestation", &S::attestation), field("credentialId", &S::credentialId),
+                               field("label", &S::label));
+    }
+    bool operator==(const RegisterPasskeyPayload&) const = default;
+};
+
+struct RecoveryCodes {
+    QList<QString> codes;
+    QDateTime generatedAt;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("codes", &RecoveryCodes::codes),
+                               field("generatedAt", &RecoveryCodes::generatedAt));
+    }
+    bool operator==(const RecoveryCodes&) const = default;
+};
+
+// A factor just added, with recovery codes when the service issues them along.
+struct EnrolmentResult {
+    MfaFactor factor;
+    std::optional<RecoveryCodes> recoveryCodes;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("factor", &EnrolmentResult::factor),
+                               field("recoveryCodes", &EnrolmentResult::recoveryCodes));
+    }
+    bool operator==(const EnrolmentResult&) const = default;
+};
+
 using DataMfaOverview = Data<MfaOverview>;
 using DataTotpEnrolment = Data<TotpEnrolment>;
+using DataEnrolmentResult = Data<EnrolmentResult>;
+using DataRecoveryCodes = Data<RecoveryCodes>;
 
 } // namespace corvane::Components::Schemas

@@ -1,7 +1,7 @@
 #pragma once
 
 // The signed-in user: the account record, its changes, its notification settings, the unread
-// count, phone verification and the visibility notice of a team invitation.
+// count and the visibility notice of a team invitation.
 
 #include "API/Schemas/Envelopes.h"
 
@@ -139,48 +139,7 @@ struct VisibilityNotice {
     bool operator==(const VisibilityNotice&) const = default;
 };
 
-struct PhoneVerificationRequest {
-    enum class ChannelPayload { sms, whatsapp };
-    friend constexpr auto enumCasesOf(ChannelPayload) {
-        using enum ChannelPayload;
-        return caseTable<ChannelPayload>("PhoneVerificationRequest.ChannelPayload",
-                                         {{sms, "sms"}, {whatsapp, "whatsapp"}});
-    }
-
-    std::optional<ChannelPayload> channel;
-    std::optional<QString> code;
-    QString phoneE164;
-
-    static constexpr auto jsonFields() {
-        using S = PhoneVerificationRequest;
-        return std::make_tuple(field("channel", &S::channel), field("code", &S::code),
-                               field("phoneE164", &S::phoneE164));
-    }
-    bool operator==(const PhoneVerificationRequest&) const = default;
-};
-
-struct PhoneVerificationStarted {
-    enum class ChannelPayload { sms, whatsapp };
-    friend constexpr auto enumCasesOf(ChannelPayload) {
-        using enum ChannelPayload;
-        return caseTable<ChannelPayload>("PhoneVerificationStarted.ChannelPayload",
-                                         {{sms, "sms"}, {whatsapp, "whatsapp"}});
-    }
-
-    ChannelPayload channel{};
-    QString phoneE164;
-    qint64 resendAfterSeconds = 0;
-
-    static constexpr auto jsonFields() {
-        using S = PhoneVerificationStarted;
-        return std::make_tuple(field("channel", &S::channel), field("phoneE164", &S::phoneE164),
-                               field("resendAfterSeconds", &S::resendAfterSeconds));
-    }
-    bool operator==(const PhoneVerificationStarted&) const = default;
-};
-
 using DataUser = Data<User>;
 using DataUnreadCount = Data<UnreadCount>;
-using DataPhoneVerificationStarted = Data<PhoneVerificationStarted>;
 
 } // namespace corvane::Components::Schemas
