@@ -3,7 +3,6 @@
 // The operations under /auth.
 
 #include "API/Operations/ProblemResponse.h"
-#include "API/Schemas/SessionPayloads.h"
 #include "API/Schemas/SessionSchemas.h"
 
 namespace corvane::Operations {

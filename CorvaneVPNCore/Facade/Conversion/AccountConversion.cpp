@@ -31,4 +31,32 @@ MfaOverview toDomain(const Schemas::MfaOverview& overview) {
     return out;
 }
 
+DataExport toDomain(const Schemas::DataExport& dataExport) {
+    DataExport out;
+    out.id = dataExport.id;
+    out.status = enumFromSchema(dataExport.status, DataExport::Status::preparing);
+    out.requestedAt = dataExport.requestedAt;
+    out.readyAt = dataExport.readyAt;
+    return out;
+}
+
+Access toDomain(const Schemas::Access& access) {
+    Access out;
+    out.active = access.active;
+    out.source = enumFromSchema(access.source, Access::Source::none);
+    out.planName = access.planName;
+    out.teamName = access.teamName;
+    out.deviceLimit = access.deviceLimit;
+    out.devicesUsed = access.devicesUsed;
+    if (access.connectProblem)
+        out.connectProblem = rawValue(*access.connectProblem);
+    out.freeTier = access.freeTier.value_or(false);
+    out.phoneRequired = access.phoneRequired.value_or(false);
+    if (const auto& allowance = access.dataAllowance)
+        out.dataAllowance = DataAllowance{allowance->limitBytes, allowance->usedBytes, allowance->resetsAt,
+                                          allowance->exhausted};
+    out.adFilterAllowed = access.adFilter;
+    return out;
+}
+
 } // namespace corvane::convert

@@ -3,6 +3,7 @@
 // The rules every schema-to-domain converter follows: conversions never fail, an unknown text
 // gives the default the converter names.
 
+#include "Billing/Money.h"
 #include "Coding/RawValue.h"
 #include "Models/Protection.h"
 
@@ -26,6 +27,11 @@ template <RawEnum E, RawEnum S> E enumFromSchema(S value, E fallback) {
 // "off" and "strict" exactly, any other level standard.
 inline PhishingProtection protectionLevel(QStringView text) {
     return phishingProtectionFromServiceValue(text);
+}
+
+// "year" exactly, anything else a month.
+inline BillingInterval billingInterval(QStringView text) {
+    return text == QLatin1String("year") ? BillingInterval::year : BillingInterval::month;
 }
 
 // A list that is present and not empty, else nothing.

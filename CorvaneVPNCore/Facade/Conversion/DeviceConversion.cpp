@@ -6,6 +6,19 @@ namespace corvane::convert {
 
 namespace Schemas = Components::Schemas;
 
+namespace {
+
+// The protection a configuration or a placement applies; none without a level.
+template <typename Record> std::optional<AppliedProtection> appliedProtection(const Record& record) {
+    if (!record.phishingProtection)
+        return std::nullopt;
+    return AppliedProtection{record.adFilter.value_or(false), protectionLevel(*record.phishingProtection),
+                             record.phishingProtectionDowngraded.value_or(false),
+                             toDomain(record.phishingProtectionEnforcedBy)};
+}
+
+} // namespace
+
 std::optional<ProtectionEnforcement> toDomain(const std::optional<Schemas::EnforcedBy>& enforcedBy) {
     if (!enforcedBy)
         return std::nullopt;
@@ -55,12 +68,23 @@ DeviceConfig toDomain(const Schemas::DeviceConfig& config) {
         out.peers.append(toDomain(peer));
     out.exitIP = config.exitIp;
     out.issuedAt = config.issuedAt;
-    if (config.phishingProtection)
-        out.protection =
-            AppliedProtection{config.adFilter.value_or(false), protectionLevel(*config.phishingProtection),
-                              config.phishingProtectionDowngraded.value_or(false),
-                              toDomain(config.phishingProtectionEnforcedBy)};
+    out.protection = appliedProtection(config);
     out.pauseDNS = nonEmpty(config.pauseDns);
+    return out;
+}
+
+DevicePlacement toDomain(const Schemas::DevicePlacement& placement) {
+    DevicePlacement out;
+    out.action = placement.action == QLatin1String("move") ? DevicePlacement::Action::move
+                                                           : DevicePlacement::Action::stay;
+    out.reason = placement.reason;
+    out.checkAfter = std::chrono::duration<double>(double(placement.checkAfterSeconds));
+    out.stopAt = placement.stopAt;
+    if (placement.stopReason)
+        out.stopReason = rawValue(*placement.stopReason);
+    out.dns = nonEmpty(placement.dns);
+    out.pauseDNS = nonEmpty(placement.pauseDns);
+    out.protection = appliedProtection(placement);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "API/Schemas/DeviceSchemas.h"
 #include "Models/Device.h"
 #include "Models/DeviceConfig.h"
+#include "Models/DevicePlacement.h"
 
 #include <optional>
 
@@ -15,5 +16,6 @@ toDomain(const std::optional<Components::Schemas::EnforcedBy>& enforcedBy);
 Device toDomain(const Components::Schemas::Device& device);
 WireGuardPeer toDomain(const Components::Schemas::WireGuardPeer& peer);
 DeviceConfig toDomain(const Components::Schemas::DeviceConfig& config);
+DevicePlacement toDomain(const Components::Schemas::DevicePlacement& placement);
 
 } // namespace corvane::convert

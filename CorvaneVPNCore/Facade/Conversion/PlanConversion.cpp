@@ -6,14 +6,6 @@ namespace corvane::convert {
 
 namespace Schemas = Components::Schemas;
 
-namespace {
-
-BillingInterval interval(QStringView text) {
-    return text == QLatin1String("year") ? BillingInterval::year : BillingInterval::month;
-}
-
-} // namespace
-
 std::optional<Addon> toDomain(const Schemas::AddonPrice& price) {
     const std::optional<AddonCode> code = fromRawValue<AddonCode>(rawValue(price.code));
     if (!code)
@@ -27,9 +19,9 @@ std::optional<Addon> toDomain(const Schemas::AddonPrice& price) {
     for (const Schemas::AppStoreProduct& product :
          price.appStoreProducts.value_or(QList<Schemas::AppStoreProduct>()))
         out.appStoreProducts.append(
-            AppStoreProduct{product.productId, rawValue(interval(rawValue(product.interval))), product.renews,
-                            product.consumable.value_or(false), product.slot});
-    out.prices.append(AddonPrice{*code, interval(rawValue(price.interval)),
+            AppStoreProduct{product.productId, rawValue(billingInterval(rawValue(product.interval))),
+                            product.renews, product.consumable.value_or(false), product.slot});
+    out.prices.append(AddonPrice{*code, billingInterval(rawValue(price.interval)),
                                  Money{price.amountMinor, rawValue(price.currency)}, price.units});
     return out;
 }

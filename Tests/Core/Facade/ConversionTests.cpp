@@ -3,28 +3,18 @@
 #include "Facade/Conversion/LocationConversion.h"
 #include "Facade/Conversion/PlanConversion.h"
 
+#include "ConversionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace corvane;
+using corvane::facadetest::schema;
 namespace Schemas = corvane::Components::Schemas;
 
 namespace {
-
-// A schema record read from the service's JSON, with members added or replaced.
-template <typename S> S schema(QJsonObject base, const QJsonObject& changes = {}) {
-    for (auto it = changes.begin(); it != changes.end(); ++it) {
-        if (it.value().isUndefined())
-            base.remove(it.key());
-        else
-            base.insert(it.key(), it.value());
-    }
-    return coding::decodeJson<S>(base);
-}
-
-const QJsonValue kRemoved = QJsonValue(QJsonValue::Undefined);
 
 QJsonObject locationJson() {
     return {{"capacityState", "ready"}, {"city", "Lagos"},      {"code", "ng-lag"},
