@@ -83,7 +83,7 @@ private:
 };
 
 struct Setup {
-    QByteArray body = facadetest::deviceListDocument(3).toJson(QJsonDocument::Compact);
+    QByteArray body = facadetest::accessDocument().toJson(QJsonDocument::Compact);
     std::unique_ptr<ServerThread> server;
 
     Setup() {
@@ -94,7 +94,7 @@ struct Setup {
 
 } // namespace
 
-static void BM_FacadeListDevices(benchmark::State& state) {
+static void BM_FacadeGetAccess(benchmark::State& state) {
     Setup setup;
     auto session = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
                                                   [] { return QDateTime::currentDateTimeUtc(); });
@@ -102,18 +102,18 @@ static void BM_FacadeListDevices(benchmark::State& state) {
                    QStringLiteral("refresh"));
     const CorvaneVPNAPI api(setup.server->baseURL(), session, QStringLiteral("Bench"));
     for (auto _ : state) {
-        const QList<Device> devices = test::await(facadetest::listDevices(api));
-        if (devices.size() != 3)
-            state.SkipWithError("the facade read the wrong list");
-        benchmark::DoNotOptimize(devices);
+        const Access access = test::await(facadetest::access(api));
+        if (access.planName != QLatin1String("Plus"))
+            state.SkipWithError("the facade read the wrong access");
+        benchmark::DoNotOptimize(access);
     }
 }
-BENCHMARK(BM_FacadeListDevices)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FacadeGetAccess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 static void BM_BareGetOfTheSameBody(benchmark::State& state) {
     Setup setup;
     QNetworkAccessManager manager;
-    const QUrl url(setup.server->baseURL().toString() + QStringLiteral("/devices"));
+    const QUrl url(setup.server->baseURL().toString() + QStringLiteral("/me/access"));
     for (auto _ : state) {
         QNetworkReply* reply = manager.get(QNetworkRequest(url));
         QEventLoop loop;

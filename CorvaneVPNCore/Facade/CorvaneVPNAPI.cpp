@@ -109,7 +109,8 @@ QString CorvaneVPNAPI::userAgent() {
 
 QCoro::Task<RefreshResult> CorvaneVPNAPI::refreshSession(Client client, QString refreshToken) {
     Operations::RefreshSession::Input input;
-    input.body.json.refreshToken = std::move(refreshToken);
+    input.body.emplace();
+    input.body->json.refreshToken = std::move(refreshToken);
     QCoro::Task<Operations::RefreshSession::Output> sending =
         corvane::perform<Operations::RefreshSession>(client, std::move(input));
     const Operations::RefreshSession::Output output = co_await std::move(sending);

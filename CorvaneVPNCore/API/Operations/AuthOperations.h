@@ -1,23 +1,157 @@
 #pragma once
 
-// The operations under /auth.
+// Signing in and keeping the session going, under "/auth". Every one is a POST without path,
+// query or header parameters of its own.
 
-#include "API/Operations/ProblemResponse.h"
+#include "API/Operations/ResponseCases.h"
 #include "API/Schemas/SessionSchemas.h"
+#include "API/Schemas/SignInPayloads.h"
+#include "API/Schemas/TwoFactorSchemas.h"
 
 namespace corvane::Operations {
 
-// POST /auth/refresh: a new access token for a refresh token.
+// The shape of the operations that take a JSON body and answer with JSON.
+template <typename Payload> struct SignInInput {
+    api::AcceptHeaders<api::JsonContentTypes> headers;
+    api::JsonRequestBody<Payload> body;
+    friend bool operator==(const SignInInput&, const SignInInput&) = default;
+};
+
+// The three operations that finish a sign-in started elsewhere answer alike.
+using CompletedSignInOutput =
+    api::Output<api::JsonStatus<200, Components::Schemas::DataVerifyOtpResult>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                api::ProblemStatus<500>, api::ProblemStatus<503>>;
+
+// POST "/auth/apple"
+struct CompleteAppleSignIn {
+    static constexpr api::OperationID id = api::OperationID::completeAppleSignIn;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::AppleSignInPayload>;
+    using Output = CompletedSignInOutput;
+};
+
+// POST "/auth/handoff", without a body.
+struct StartWebHandoff {
+    static constexpr api::OperationID id = api::OperationID::startWebHandoff;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataWebHandoff>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
+};
+
+// POST "/auth/logout"; the refresh token to end goes along when there is one.
+struct Logout {
+    static constexpr api::OperationID id = api::OperationID::logout;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        std::optional<api::JsonRequestBody<Components::Schemas::RefreshSessionPayload>> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<500>>;
+};
+
+// POST "/auth/mfa/passkey-options"; the options come back as the service wrote them.
+struct BeginPasskeyAssertion {
+    static constexpr api::OperationID id = api::OperationID::beginPasskeyAssertion;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::PasskeyOptionsPayload>;
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataOptions>,
+                               api::ProblemStatus<400>, api::ProblemStatus<409>, api::ProblemStatus<500>>;
+};
+
+// POST "/auth/mfa/verify"
+struct VerifyMfa {
+    static constexpr api::OperationID id = api::OperationID::verifyMfa;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::MfaVerifyPayload>;
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataMfaVerifyResult>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<429>, api::ProblemStatus<500>>;
+};
+
+// The two browser flows start alike: an authorization address and a state.
+template <api::OperationID Id, typename Payload, typename Result> struct StartWebSignIn {
+    static constexpr api::OperationID id = Id;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Payload>;
+    using Output = api::Output<api::JsonStatus<200, Result>, api::ProblemStatus<400>, api::ProblemStatus<500>,
+                               api::ProblemStatus<503>>;
+};
+
+// POST "/auth/oauth/apple"
+using StartAppleWebSignIn =
+    StartWebSignIn<api::OperationID::startAppleWebSignIn, Components::Schemas::AppleWebStartPayload,
+                   Components::Schemas::DataAppleWebStartResult>;
+
+// POST "/auth/oauth/apple/callback"
+struct CompleteAppleWebSignIn {
+    static constexpr api::OperationID id = api::OperationID::completeAppleWebSignIn;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::AppleWebCallbackPayload>;
+    using Output = CompletedSignInOutput;
+};
+
+// POST "/auth/oauth/google/callback"
+struct CompleteGoogleSignIn {
+    static constexpr api::OperationID id = api::OperationID::completeGoogleSignIn;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::GoogleCallbackPayload>;
+    using Output = CompletedSignInOutput;
+};
+
+// POST "/auth/oauth/google"
+using StartGoogleSignIn =
+    StartWebSignIn<api::OperationID::startGoogleSignIn, Components::Schemas::GoogleStartPayload,
+                   Components::Schemas::DataGoogleStartResult>;
+
+// POST "/auth/otp"
+struct RequestOtp {
+    static constexpr api::OperationID id = api::OperationID::requestOtp;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::RequestOtpPayload>;
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataRequestOtpResult>,
+                               api::ProblemStatus<400>, api::ProblemStatus<429>, api::ProblemStatus<500>>;
+};
+
+// POST "/auth/refresh"; the body is optional, as it is for logout.
 struct RefreshSession {
     static constexpr api::OperationID id = api::OperationID::refreshSession;
     using AcceptableContentType = api::JsonContentTypes;
     struct Input {
         api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Components::Schemas::RefreshSessionPayload> body;
-        bool operator==(const Input&) const = default;
+        std::optional<api::JsonRequestBody<Components::Schemas::RefreshSessionPayload>> body;
+        friend bool operator==(const Input&, const Input&) = default;
     };
-    using Output = api::Output<api::Status<200, api::Json<Components::Schemas::DataSession>>,
-                               ProblemResponse<400>, ProblemResponse<401>, ProblemResponse<500>>;
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataSession>,
+                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<500>>;
+};
+
+// POST "/auth/verify"
+struct VerifyOtp {
+    static constexpr api::OperationID id = api::OperationID::verifyOtp;
+    using AcceptableContentType = api::JsonContentTypes;
+    using Input = SignInInput<Components::Schemas::VerifyOtpPayload>;
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataVerifyOtpResult>,
+                               api::ProblemStatus<400>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                               api::ProblemStatus<429>, api::ProblemStatus<500>>;
 };
 
 } // namespace corvane::Operations
+
+#define CORVANE_AUTH_OPERATIONS(X)                                                                           \
+    X(completeAppleSignIn, CompleteAppleSignIn)                                                              \
+    X(startWebHandoff, StartWebHandoff)                                                                      \
+    X(logout, Logout)                                                                                        \
+    X(beginPasskeyAssertion, BeginPasskeyAssertion)                                                          \
+    X(verifyMfa, VerifyMfa)                                                                                  \
+    X(startAppleWebSignIn, StartAppleWebSignIn)                                                              \
+    X(completeAppleWebSignIn, CompleteAppleWebSignIn)                                                        \
+    X(startGoogleSignIn, StartGoogleSignIn)                                                                  \
+    X(completeGoogleSignIn, CompleteGoogleSignIn)                                                            \
+    X(requestOtp, RequestOtp)                                                                                \
+    X(refreshSession, RefreshSession) X(verifyOtp, VerifyOtp)

@@ -13,11 +13,15 @@ namespace corvane::api {
 
 namespace detail {
 
+// A declared response header: every field of that name, joined by ", " in order of arrival, then
+// percent-decoded; absent when there is none. Throws coding::DecodingError on a bad escape.
+std::optional<QString> readResponseHeader(const platform::http::HeaderFields& fields, const QString& name);
+
 template <typename Headers> Headers readResponseHeaders(const platform::http::HeaderFields& fields) {
     Headers headers{};
     std::apply(
         [&](const auto&... field) {
-            ((headers.*(field.member) = fields.value(QString::fromLatin1(field.key))), ...);
+            ((headers.*(field.member) = readResponseHeader(fields, QString::fromLatin1(field.key))), ...);
         },
         Headers::fields());
     return headers;

@@ -1,9 +1,35 @@
 #include "API/Runtime/URICoding.h"
 
+#include <QStringDecoder>
+
+#include <cctype>
+
 namespace corvane::api {
 
 QString percentEncode(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+}
+
+std::optional<QString> percentDecode(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '%') {
+            decoded.append(bytes[i]);
+            continue;
+        }
+        if (i + 2 >= bytes.size() || !std::isxdigit(static_cast<unsigned char>(bytes[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(bytes[i + 2])))
+            return std::nullopt;
+        decoded.append(char(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
+        i += 2;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = utf8.decode(decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+    return result;
 }
 
 InvalidPathParameterError::InvalidPathParameterError(QString parameter)

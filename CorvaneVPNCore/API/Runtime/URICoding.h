@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace corvane::api {
@@ -27,6 +28,11 @@ template <RawEnum E> QString uriText(E value) {
 // The UTF-8 bytes of the text, letters, digits and "-", ".", "_", "~" as they are, every other
 // byte as "%" and two upper-case hexadecimal digits (a space is "%20", a slash "%2F").
 QString percentEncode(const QString& text);
+
+// The reverse of percentEncode for a value of simple style: every "%" and two hexadecimal digits
+// becomes that byte, and "+" stays "+". Absent when an escape is cut short or not hexadecimal, or
+// when the bytes are not UTF-8.
+std::optional<QString> percentDecode(const QString& text);
 
 // A path parameter that would not stay one segment of its own: empty, "." or "..". Such a value
 // could turn the request into another one ("/me/sessions/.." is "/me/" once normalised).

@@ -1,11 +1,13 @@
 #pragma once
 
-// Operations of the service, declared here as the operation list will declare them, for driving
-// the facade's call pattern end to end; and the JSON bodies the local server answers with.
+// Calls of the service's operations in the shape of every facade method, for driving the call
+// pattern end to end; and the JSON bodies the local server answers with.
 
-#include "API/Operations/ProblemResponse.h"
+#include "API/Operations/DeviceOperations.h"
+#include "API/Operations/ProfileOperations.h"
 #include "API/Schemas/DeviceSchemas.h"
 #include "API/Schemas/UserSchemas.h"
+#include "Facade/Conversion/AccountConversion.h"
 #include "Facade/Conversion/DeviceConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
 
@@ -16,41 +18,10 @@
 namespace corvane::facadetest {
 
 namespace Schemas = Components::Schemas;
-using Operations::ProblemResponse;
-
-// POST /devices, answered 201.
-struct RegisterDevice {
-    static constexpr api::OperationID id = api::OperationID::registerDevice;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::IdempotentHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::RegisterDevicePayload> body;
-    };
-    using Output = api::Output<api::Status<201, api::Json<Schemas::DataDevice>>, ProblemResponse<400>,
-                               ProblemResponse<401>, ProblemResponse<409>, ProblemResponse<500>>;
-};
-
-// GET /me, answered 200.
-struct GetMe {
-    static constexpr api::OperationID id = api::OperationID::getMe;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-    };
-    using Output = api::Output<api::Status<200, api::Json<Schemas::DataUser>>, ProblemResponse<401>,
-                               ProblemResponse<500>>;
-};
-
-// GET /devices, answered 200.
-struct ListDevices {
-    static constexpr api::OperationID id = api::OperationID::listDevices;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-    };
-    using Output = api::Output<api::Status<200, api::Json<Schemas::DataDeviceList>>, ProblemResponse<401>,
-                               ProblemResponse<500>>;
-};
+using Operations::GetAccess;
+using Operations::GetMe;
+using Operations::ListDevices;
+using Operations::RegisterDevice;
 
 // The facade methods of these operations, in the shape of every facade method.
 inline QCoro::Task<Device> registerDevice(const CorvaneVPNAPI& api, QString name) {
@@ -75,6 +46,12 @@ inline QCoro::Task<QString> myEmail(const CorvaneVPNAPI& api) {
     QCoro::Task<GetMe::Output> sending = api.perform<GetMe>({});
     const GetMe::Output output = co_await std::move(sending);
     co_return output.ok().body.json.data.email;
+}
+
+inline QCoro::Task<Access> access(const CorvaneVPNAPI& api) {
+    QCoro::Task<GetAccess::Output> sending = api.perform<GetAccess>({});
+    const GetAccess::Output output = co_await std::move(sending);
+    co_return convert::toDomain(output.ok().body.json.data);
 }
 
 inline QString isoDate(const QDateTime& date) {
@@ -127,6 +104,21 @@ inline QJsonObject deviceJson(const QString& id, const QString& name) {
 
 inline QJsonDocument deviceDocument(const QString& id, const QString& name) {
     return QJsonDocument(QJsonObject{{"data", deviceJson(id, name)}});
+}
+
+inline QJsonDocument accessDocument() {
+    return QJsonDocument(QJsonObject{
+        {"data",
+         QJsonObject{
+             {"active", true},
+             {"adFilter", true},
+             {"dedicatedIps", QJsonObject{{"personal", 1}, {"teams", QJsonArray{}}}},
+             {"deviceLimit", 5},
+             {"devicesUsed", 2},
+             {"planName", "Plus"},
+             {"protection",
+              QJsonObject{{"adFilter", true}, {"phishing", true}, {"strict", false}, {"teamPolicy", false}}},
+             {"source", "personal_plan"}}}});
 }
 
 inline QJsonDocument deviceListDocument(int count) {

@@ -1,0 +1,115 @@
+#pragma once
+
+// Dedicated IPs under "/dedicated-ips": list, lease, read, share with members, release, and
+// switch to or back from the shared fallback.
+
+#include "API/Operations/ResponseCases.h"
+#include "API/Schemas/DedicatedIpSchemas.h"
+
+namespace corvane::Operations {
+
+// The one path parameter of "/dedicated-ips/{}…".
+struct IpIdPath {
+    QString ipId;
+    friend bool operator==(const IpIdPath&, const IpIdPath&) = default;
+};
+
+// GET "/dedicated-ips"
+struct ListDedicatedIps {
+    static constexpr api::OperationID id = api::OperationID::listDedicatedIps;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataListDedicatedIp>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
+};
+
+// POST "/dedicated-ips"; success is 201 only.
+struct LeaseDedicatedIp {
+    static constexpr api::OperationID id = api::OperationID::leaseDedicatedIp;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::IdempotentHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Components::Schemas::LeaseDedicatedIpPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<201, Components::Schemas::DataDedicatedIp>,
+                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<402>,
+                               api::ProblemStatus<403>, api::ProblemStatus<409>, api::ProblemStatus<500>>;
+};
+
+// GET "/dedicated-ips/{}"
+struct GetDedicatedIp {
+    static constexpr api::OperationID id = api::OperationID::getDedicatedIp;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = IpIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
+};
+
+// PATCH "/dedicated-ips/{}": which members may use it.
+struct UpdateDedicatedIpAccess {
+    static constexpr api::OperationID id = api::OperationID::updateDedicatedIpAccess;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = IpIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Components::Schemas::UpdateDedicatedIpPayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>,
+                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<403>,
+                               api::ProblemStatus<404>, api::ProblemStatus<500>>;
+};
+
+// DELETE "/dedicated-ips/{}"
+struct ReleaseDedicatedIp {
+    static constexpr api::OperationID id = api::OperationID::releaseDedicatedIp;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        using Path = IpIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>,
+                               api::ProblemStatus<403>, api::ProblemStatus<404>, api::ProblemStatus<409>,
+                               api::ProblemStatus<500>>;
+};
+
+// "/dedicated-ips/{}/shared-fallback": POST moves the IP to the shared fallback, DELETE moves it
+// back. The two differ only in method and identifier; each is its own type.
+template <api::OperationID Id> struct SharedFallbackCall {
+    static constexpr api::OperationID id = Id;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = IpIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>,
+                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
+                               api::ProblemStatus<409>, api::ProblemStatus<500>>;
+};
+using UseSharedFallback = SharedFallbackCall<api::OperationID::useSharedFallback>;
+using LeaveSharedFallback = SharedFallbackCall<api::OperationID::leaveSharedFallback>;
+
+} // namespace corvane::Operations
+
+#define CORVANE_DEDICATED_IP_OPERATIONS(X)                                                                   \
+    X(listDedicatedIps, ListDedicatedIps)                                                                    \
+    X(leaseDedicatedIp, LeaseDedicatedIp)                                                                    \
+    X(getDedicatedIp, GetDedicatedIp)                                                                        \
+    X(updateDedicatedIpAccess, UpdateDedicatedIpAccess)                                                      \
+    X(releaseDedicatedIp, ReleaseDedicatedIp)                                                                \
+    X(useSharedFallback, UseSharedFallback) X(leaveSharedFallback, LeaveSharedFallback)

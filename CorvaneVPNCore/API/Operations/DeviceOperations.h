@@ -1,0 +1,128 @@
+#pragma once
+
+// The account's devices under "/devices": list, register, rename or change, remove, and the
+// configuration that the tunnel is given.
+
+#include "API/Operations/ResponseCases.h"
+#include "API/Schemas/DeviceSchemas.h"
+
+namespace corvane::Operations {
+
+// The one path parameter of every "/devices/{}…" operation.
+struct DeviceIdPath {
+    QString deviceId;
+    friend bool operator==(const DeviceIdPath&, const DeviceIdPath&) = default;
+};
+
+// GET "/devices"
+struct ListDevices {
+    static constexpr api::OperationID id = api::OperationID::listDevices;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceList>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
+};
+
+// POST "/devices"; success is 201 only.
+struct RegisterDevice {
+    static constexpr api::OperationID id = api::OperationID::registerDevice;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::IdempotentHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Components::Schemas::RegisterDevicePayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<201, Components::Schemas::DataDevice>, api::ProblemStatus<400>,
+                               api::ProblemStatus<401>, api::ProblemStatus<402>, api::ProblemStatus<409>,
+                               api::ProblemStatus<500>>;
+};
+
+// PATCH "/devices/{}"
+struct UpdateDevice {
+    static constexpr api::OperationID id = api::OperationID::updateDevice;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = DeviceIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Components::Schemas::UpdateDevicePayload> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDevice>, api::ProblemStatus<400>,
+                               api::ProblemStatus<401>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                               api::ProblemStatus<500>>;
+};
+
+// DELETE "/devices/{}"
+struct RemoveDevice {
+    static constexpr api::OperationID id = api::OperationID::removeDevice;
+    using AcceptableContentType = api::ProblemOnlyContentTypes;
+    struct Input {
+        using Path = DeviceIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output = api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>,
+                               api::ProblemStatus<404>, api::ProblemStatus<500>>;
+};
+
+// POST "/devices/{}/config"
+struct IssueDeviceConfig {
+    static constexpr api::OperationID id = api::OperationID::issueDeviceConfig;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = DeviceIdPath;
+        Path path;
+        api::IdempotentHeaders<AcceptableContentType> headers;
+        api::JsonRequestBody<Components::Schemas::DeviceConfigRequest> body;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceConfig>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<402>, api::ProblemStatus<403>,
+                    api::ProblemStatus<404>, api::ProblemStatus<500>, api::ProblemStatus<503>>;
+};
+
+// POST "/devices/{}/config-token", without a body.
+struct IssueDeviceConfigToken {
+    static constexpr api::OperationID id = api::OperationID::issueDeviceConfigToken;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = DeviceIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceConfigToken>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
+};
+
+// GET "/devices/{}/placement"
+struct GetDevicePlacement {
+    static constexpr api::OperationID id = api::OperationID::getDevicePlacement;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        using Path = DeviceIdPath;
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataDevicePlacement>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_DEVICE_OPERATIONS(X)                                                                         \
+    X(listDevices, ListDevices)                                                                              \
+    X(registerDevice, RegisterDevice)                                                                        \
+    X(updateDevice, UpdateDevice)                                                                            \
+    X(removeDevice, RemoveDevice)                                                                            \
+    X(issueDeviceConfig, IssueDeviceConfig)                                                                  \
+    X(issueDeviceConfigToken, IssueDeviceConfigToken) X(getDevicePlacement, GetDevicePlacement)

@@ -1,0 +1,65 @@
+#pragma once
+
+// Where traffic can appear: the exit IP the service sees, the server locations, and getting one
+// location ready.
+
+#include "API/Operations/ResponseCases.h"
+#include "API/Schemas/DeviceSchemas.h"
+#include "API/Schemas/LocationSchemas.h"
+
+namespace corvane::Operations {
+
+// GET "/ip"
+struct GetExitIp {
+    static constexpr api::OperationID id = api::OperationID::getExitIp;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<200, Components::Schemas::DataExitIp>, api::ProblemStatus<500>>;
+};
+
+// GET "/locations", with the service's caching advice.
+struct ListLocations {
+    static constexpr api::OperationID id = api::OperationID::listLocations;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    struct OkHeaders {
+        std::optional<QString> cacheControl;
+        static constexpr auto fields() {
+            return std::tuple{coding::field("Cache-Control", &OkHeaders::cacheControl)};
+        }
+        friend bool operator==(const OkHeaders&, const OkHeaders&) = default;
+    };
+    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataListLocation, OkHeaders>,
+                               api::ProblemStatus<500>>;
+};
+
+// POST "/locations/{}/warm"; the service answers 202 with the location.
+struct WarmLocation {
+    static constexpr api::OperationID id = api::OperationID::warmLocation;
+    using AcceptableContentType = api::JsonContentTypes;
+    struct Input {
+        struct Path {
+            QString code;
+            friend bool operator==(const Path&, const Path&) = default;
+        };
+        Path path;
+        api::AcceptHeaders<AcceptableContentType> headers;
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    using Output =
+        api::Output<api::JsonStatus<202, Components::Schemas::DataLocation>, api::ProblemStatus<400>,
+                    api::ProblemStatus<401>, api::ProblemStatus<402>, api::ProblemStatus<404>,
+                    api::ProblemStatus<429>, api::ProblemStatus<500>, api::ProblemStatus<503>>;
+};
+
+} // namespace corvane::Operations
+
+#define CORVANE_LOCATION_OPERATIONS(X)                                                                       \
+    X(getExitIp, GetExitIp) X(listLocations, ListLocations) X(warmLocation, WarmLocation)
