@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Facade/Session/AccessToken.h"
+#include "Facade/Session/RefresherSlot.h"
+#include "Facade/Session/SessionError.h"
+#include "Facade/Session/SignOutMarker.h"
+#include "Support/SharedOutcome.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+struct APIProblem;
+class SecretStore;
+
+// The signed-in session of one service account: the access token in memory, the refresh token
+// in the secret store. It hands a usable access token to every request and refreshes it at most
+// once at a time, however many requests wait for it: they all get the one outcome.
+//
+// It lives on the main thread; its suspension points are its only interleavings. Ending the
+// session (signOut, or the service rejecting the refresh token) is final: a refresh still
+// running then neither stores nor hands out what it brings back, and a refresh token whose
+// deletion failed stays unused, in later runs too, until a new session is stored.
+class SessionStore {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // An access token with this much time or less left counts as expired.
+    static constexpr std::chrono::seconds earlyRefresh{60};
+
+    SessionStore(std::shared_ptr<SecretStore> secrets, Clock clock, SignOutMarker signOutMarker = {});
+    SessionStore(const SessionStore&) = delete;
+    SessionStore& operator=(const SessionStore&) = delete;
+
+    const std::shared_ptr<SecretStore>& secrets() const;
+    // Written directly by the facade at construction; the last refresher set wins.
+    RefresherSlot& refresherSlot() const;
+    void setRefresher(Refresher refresher);
+
+    // A refresh token is stored (and the session was not ended); a failed read counts as false.
+    bool isSignedIn() const;
+    // Keeps the access token; writes the refresh token when one is given, throwing the secret
+    // store's error after the access token has been kept. Without one the stored one stays.
+    void store(const AccessToken& access, const std::optional<QString>& refreshToken);
+    // Writes a refresh token; a failed write is ignored.
+    void setRefreshToken(const QString& refreshToken);
+    // The stored refresh token; absent when none is stored, the read fails or the session ended.
+    std::optional<QString> refreshToken() const;
+
+    // The text of an access token with more than a minute left, refreshing when needed.
+    QCoro::Task<QString> validAccessToken();
+    // A new access token from the one refresh in flight, started when none is. Fails with
+    // SessionError::signedOut without a refresher or refresh token, or when the service rejects
+    // the refresh token; other failures pass on and keep the session.
+    QCoro::Task<AccessToken> refresh();
+    // Forgets the session: the access token, the stored refresh token, and what a running
+    // refresh would bring.
+    void signOut();
+
+    std::optional<AccessToken> accessToken() const;
+    bool isRefreshing() const;
+
+    // Whether a problem means that the service rejected the refresh token.
+    static bool isAuthFailure(const APIProblem& problem);
+
+private:
+    struct State;
+    static QCoro::Task<AccessToken> joinRefresh(std::shared_ptr<State> state);
+    static QCoro::Task<> runRefresh(std::shared_ptr<State> state, SharedOutcome<AccessToken> outcome,
+                                    quint64 generation, Refresher refresher, QString refreshToken);
+    static QCoro::Task<QString> usableToken(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace corvane
