@@ -63,9 +63,16 @@ public:
     static CorvaneVPNAPI withDeviceConfigToken(const DeviceConfigToken& token, QUrl baseURL,
                                                std::shared_ptr<platform::http::Transport> urlSession = {});
 
+    // --- Sign-in, second factor and step-up, profile and enrolment, account maintenance, inbox and
+    // push, service status, referral, add-ons and web hand-off (defined in CorvaneVPNAPI*.cpp).
+
     // Posts the byte count of a simulated connection to "dev/simulated-usage", outside the
     // client: no middleware, no User-Agent, and whatever the service answers completes the call.
     QCoro::Task<> reportSimulatedUsage(QString deviceId, QString connectionId, quint64 totalBytes) const;
+
+    // --- Devices and device configuration, locations and dedicated IPs, listings, checkout and
+    // subscription, payment methods and invoices, teams and members, teams billing, IP purchase
+    // (defined in CorvaneVPNAPI*.cpp).
 
 private:
     static QCoro::Task<> sendSimulatedUsage(QUrl baseURL, std::shared_ptr<SessionStore> session,
