@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace corvane::test {
 
@@ -70,6 +72,19 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::se
         std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*outcome->value);
+}
+
+// The error of type E that a task fails with; throws (failing the test) when it ends otherwise.
+template <typename E, typename T> E errorOf(QCoro::Task<T> task) {
+    try {
+        test::await(std::move(task));
+    } catch (const E& error) {
+        return error;
+    } catch (const std::exception& other) {
+        throw std::logic_error(std::string("the task failed with another error: ") + typeid(other).name() +
+                               ": " + other.what());
+    }
+    throw std::logic_error(std::string("the task did not fail with ") + typeid(E).name());
 }
 
 } // namespace corvane::test

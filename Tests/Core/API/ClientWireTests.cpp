@@ -42,12 +42,7 @@ struct Fixture {
 };
 
 template <typename T> http::ClientError clientErrorOf(QCoro::Task<T> task) {
-    try {
-        await(std::move(task));
-    } catch (const http::ClientError& error) {
-        return error;
-    }
-    throw std::logic_error("the call did not fail with a ClientError");
+    return corvane::test::errorOf<http::ClientError>(std::move(task));
 }
 
 } // namespace

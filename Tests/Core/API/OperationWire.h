@@ -75,12 +75,7 @@ inline ScriptedResponse problemAnswer(int status, const QByteArray& type) {
 
 // The failure that the call ended with, or a test failure when it didn't fail so.
 template <typename T> http::ClientError clientErrorOf(QCoro::Task<T> task) {
-    try {
-        await(std::move(task));
-    } catch (const http::ClientError& error) {
-        return error;
-    }
-    throw std::logic_error("the call did not fail with a ClientError");
+    return corvane::test::errorOf<http::ClientError>(std::move(task));
 }
 
 // Wraps a payload as {"data": …}.

@@ -69,18 +69,7 @@ inline QDateTime at(qint64 secondsSince1970) {
     return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC);
 }
 
-// The error of type E that a task fails with; throws (failing the test) when it ends otherwise.
-template <typename E, typename T> E errorOf(QCoro::Task<T> task) {
-    try {
-        test::await(std::move(task));
-    } catch (const E& error) {
-        return error;
-    } catch (const std::exception& other) {
-        throw std::logic_error(std::string("the task failed with another error: ") + typeid(other).name() +
-                               ": " + other.what());
-    }
-    throw std::logic_error(std::string("the task did not fail with ") + typeid(E).name());
-}
+using test::errorOf;
 
 // What a task fails with; null when it succeeds.
 template <typename T> std::exception_ptr failureOf(QCoro::Task<T> task) {

@@ -63,12 +63,7 @@ template <typename E> CannedTransport::Answer failure(E error) {
 
 // The ClientError that a call ends with; the test fails when it ends otherwise.
 template <typename T> ClientError clientErrorOf(QCoro::Task<T> task) {
-    try {
-        corvane::test::await(std::move(task));
-    } catch (const ClientError& error) {
-        return error;
-    }
-    throw std::logic_error("the call did not fail with a ClientError");
+    return corvane::test::errorOf<ClientError>(std::move(task));
 }
 
 } // namespace corvane::platform::http::test
