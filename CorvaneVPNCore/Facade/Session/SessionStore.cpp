@@ -138,7 +138,8 @@ QCoro::Task<QString> SessionStore::validAccessToken() {
 QCoro::Task<QString> SessionStore::usableToken(std::shared_ptr<State> state) {
     if (state->access &&
         state->clock().msecsTo(state->access->expiresAt) > std::chrono::milliseconds(earlyRefresh).count())
-        co_return state->access->value;
+        // A copy: the task's promise moves from whatever co_return names, and the kept token must stay.
+        co_return QString(state->access->value);
     QCoro::Task<AccessToken> refreshing = joinRefresh(state);
     const AccessToken fresh = co_await std::move(refreshing);
     co_return fresh.value;

@@ -1,0 +1,285 @@
+#include "Facade/CorvaneVPNAPI.h"
+
+#include "API/Operations/AuthOperations.h"
+#include "API/Operations/ProfileOperations.h"
+#include "Facade/Conversion/AccountConversion.h"
+#include "Facade/Conversion/PasskeyFormats.h"
+#include "Facade/FacadeProblems.h"
+#include "Facade/Session/SessionStore.h"
+
+namespace corvane {
+
+namespace Schemas = Components::Schemas;
+using namespace Operations;
+
+namespace {
+
+CodeSent codeSent(const Schemas::RequestOtpResult& result) {
+    return {result.email, std::chrono::seconds(result.expiresInSeconds),
+            std::chrono::seconds(result.resendAfterSeconds)};
+}
+
+// Hands a new session to the store; a session without a refresh token cannot be kept.
+void keepSession(SessionStore& store, const Schemas::Session& session) {
+    if (!session.refreshToken)
+        throw unexpectedResponse("Sign-in returned no session to keep");
+    store.store({session.accessToken, session.expiresAt}, *session.refreshToken);
+}
+
+SignInStep signInStep(const Schemas::DataVerifyOtpResultPayload& data, SessionStore& store) {
+    if (const auto* required = std::get_if<Schemas::MfaRequiredResult>(&data.value)) {
+        QList<SecondFactorMethod> methods;
+        for (const auto method : required->methods)
+            if (const auto known = fromRawValue<SecondFactorMethod>(rawValue(method)))
+                methods.append(*known);
+        return SignInStep::secondFactor(required->challengeToken, std::move(methods));
+    }
+    const auto& authenticated = std::get<Schemas::AuthenticatedResult>(data.value);
+    keepSession(store, authenticated.session);
+    return SignInStep::signedIn(convert::toDomain(authenticated.session.user), authenticated.isNewUser);
+}
+
+// "client", "deviceName" and "intent", alike in every body that completes a sign-in.
+template <typename Payload>
+void fillSignIn(Payload& payload, const std::optional<QString>& deviceName, bool signUp) {
+    payload.client = Payload::ClientPayload::native;
+    payload.deviceName = deviceName;
+    payload.intent = signUp ? Payload::IntentPayload::signInOrUp : Payload::IntentPayload::signIn;
+}
+
+template <typename Op>
+QCoro::Task<SignInStep> completeSignIn(QCoro::Task<typename Op::Output> sending,
+                                       std::shared_ptr<SessionStore> session) {
+    const typename Op::Output output = co_await std::move(sending);
+    co_return signInStep(output.ok().body.json.data, *session);
+}
+
+template <typename Op>
+QCoro::Task<std::pair<QUrl, QString>> startWebSignIn(QCoro::Task<typename Op::Output> sending,
+                                                     const char* noAddress) {
+    const typename Op::Output output = co_await std::move(sending);
+    const auto& start = output.ok().body.json.data;
+    const QUrl url(start.authorizationUrl, QUrl::StrictMode);
+    if (start.authorizationUrl.isEmpty() || !url.isValid())
+        throw unexpectedResponse(noAddress);
+    co_return std::pair{url, start.state};
+}
+
+// Lets a refresh that is due run now; its failure is the caller's to ignore.
+QCoro::Task<> settleAccessToken(std::shared_ptr<SessionStore> session) {
+    try {
+        QCoro::Task<QString> token = session->validAccessToken();
+        co_await std::move(token);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> sendLogout(Client client, Logout::Input input) {
+    try {
+        QCoro::Task<Logout::Output> sending = corvane::perform<Logout>(client, std::move(input));
+        co_await std::move(sending);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QCoro::Task<CodeSent> CorvaneVPNAPI::requestOtp(QString email) const {
+    RequestOtp::Input input;
+    input.body.json.email = std::move(email);
+    input.body.json.purpose = Schemas::RequestOtpPayload::PurposePayload::signIn;
+    QCoro::Task<RequestOtp::Output> sending = perform<RequestOtp>(std::move(input));
+    const RequestOtp::Output output = co_await std::move(sending);
+    co_return codeSent(output.ok().body.json.data);
+}
+
+QCoro::Task<SignInStep> CorvaneVPNAPI::verifyOtp(QString email, QString code, bool signUp) const {
+    VerifyOtp::Input input;
+    input.body.json.email = std::move(email);
+    input.body.json.code = std::move(code);
+    fillSignIn(input.body.json, m_deviceName, signUp);
+    QCoro::Task<SignInStep> sent = completeSignIn<VerifyOtp>(perform<VerifyOtp>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startGoogleSignIn(QUrl callbackURL) const {
+    StartGoogleSignIn::Input input;
+    input.body.json.redirectUri = callbackURL.toString(QUrl::FullyEncoded);
+    QCoro::Task<std::pair<QUrl, QString>> sent = startWebSignIn<StartGoogleSignIn>(
+        perform<StartGoogleSignIn>(std::move(input)), "Google sign-in returned no address");
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<SignInStep> CorvaneVPNAPI::completeGoogleSignIn(QString code, QString state, bool signUp) const {
+    CompleteGoogleSignIn::Input input;
+    input.body.json.code = std::move(code);
+    input.body.json.state = std::move(state);
+    fillSignIn(input.body.json, m_deviceName, signUp);
+    QCoro::Task<SignInStep> sent =
+        completeSignIn<CompleteGoogleSignIn>(perform<CompleteGoogleSignIn>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleSignIn(QString identityToken, QString authorizationCode,
+                                                           QString nonce, bool signUp) const {
+    CompleteAppleSignIn::Input input;
+    input.body.json.identityToken = std::move(identityToken);
+    input.body.json.authorizationCode = std::move(authorizationCode);
+    input.body.json.nonce = std::move(nonce);
+    fillSignIn(input.body.json, m_deviceName, signUp);
+    QCoro::Task<SignInStep> sent =
+        completeSignIn<CompleteAppleSignIn>(perform<CompleteAppleSignIn>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startAppleWebSignIn(QUrl callbackURL) const {
+    StartAppleWebSignIn::Input input;
+    input.body.json.redirectUri = callbackURL.toString(QUrl::FullyEncoded);
+    QCoro::Task<std::pair<QUrl, QString>> sent = startWebSignIn<StartAppleWebSignIn>(
+        perform<StartAppleWebSignIn>(std::move(input)), "Sign in with Apple returned no address");
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleWebSignIn(QString state, bool signUp) const {
+    CompleteAppleWebSignIn::Input input;
+    input.body.json.state = std::move(state);
+    fillSignIn(input.body.json, m_deviceName, signUp);
+    QCoro::Task<SignInStep> sent =
+        completeSignIn<CompleteAppleWebSignIn>(perform<CompleteAppleWebSignIn>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<User> CorvaneVPNAPI::getMe() const {
+    QCoro::Task<GetMe::Output> sending = perform<GetMe>({});
+    const GetMe::Output output = co_await std::move(sending);
+    co_return convert::toDomain(output.ok().body.json.data);
+}
+
+QCoro::Task<User> CorvaneVPNAPI::refreshAndGetMe() const {
+    // Copied first: the facade may be gone once the refresh is back.
+    const Client client = m_client;
+    QCoro::Task<AccessToken> refreshing = m_session->refresh();
+    co_await std::move(refreshing);
+    QCoro::Task<GetMe::Output> sending = corvane::perform<GetMe>(client, {});
+    const GetMe::Output output = co_await std::move(sending);
+    co_return convert::toDomain(output.ok().body.json.data);
+}
+
+QCoro::Task<> CorvaneVPNAPI::logout() const {
+    const Client client = m_client;
+    const std::shared_ptr<SessionStore> session = m_session;
+    // A refresh that is due would rotate the refresh token on the way out; run it first, so the
+    // token sent for revoking is the one the service holds.
+    QCoro::Task<> settling = settleAccessToken(session);
+    co_await std::move(settling);
+
+    Logout::Input input;
+    if (std::optional<QString> refreshToken = session->refreshToken()) {
+        input.body.emplace();
+        input.body->json.refreshToken = std::move(*refreshToken);
+    }
+    QCoro::Task<> sending = sendLogout(client, std::move(input));
+    co_await std::move(sending);
+    session->signOut();
+}
+
+// --- second factor and step-up
+
+namespace {
+
+QCoro::Task<User> sendSignInMfa(QCoro::Task<VerifyMfa::Output> sending,
+                                std::shared_ptr<SessionStore> session) {
+    const VerifyMfa::Output output = co_await std::move(sending);
+    const auto* completed = std::get_if<Schemas::SignInCompleted>(&output.ok().body.json.data.value);
+    if (!completed)
+        throw unexpectedResponse("Sign-in did not complete");
+    keepSession(*session, completed->session);
+    co_return convert::toDomain(completed->session.user);
+}
+
+QCoro::Task<> sendStepUpMfa(QCoro::Task<VerifyMfa::Output> sending) {
+    const VerifyMfa::Output output = co_await std::move(sending);
+    // A session in such an answer is not ours to keep.
+    if (!std::holds_alternative<Schemas::StepUpGranted>(output.ok().body.json.data.value))
+        throw unexpectedResponse("Step-up did not complete");
+}
+
+VerifyMfa::Input mfaInput(Schemas::MfaVerifyPayload::PurposePayload purpose) {
+    VerifyMfa::Input input;
+    input.body.json.client = Schemas::MfaVerifyPayload::ClientPayload::native;
+    input.body.json.purpose = purpose;
+    return input;
+}
+
+void fillPasskey(Schemas::MfaVerifyPayload& payload, const PasskeyAssertion& assertion) {
+    passkey::CredentialJSON credential = passkey::assertionJSON(assertion);
+    payload.method = Schemas::MfaVerifyPayload::MethodPayload::passkey;
+    payload.assertion = std::move(credential.object);
+    payload.credentialId = std::move(credential.credentialID);
+}
+
+} // namespace
+
+QCoro::Task<User> CorvaneVPNAPI::verifySecondFactor(QString challengeToken, SecondFactorMethod method,
+                                                    QString code) const {
+    const auto wire = fromRawValue<Schemas::MfaVerifyPayload::MethodPayload>(rawValue(method));
+    if (!wire)
+        throw facadeProblem("validation_error", "Unsupported second factor", 400);
+    VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::signIn);
+    input.body.json.method = *wire;
+    input.body.json.code = std::move(code);
+    input.body.json.challengeToken = std::move(challengeToken);
+    input.body.json.deviceName = m_deviceName;
+    QCoro::Task<User> sent = sendSignInMfa(perform<VerifyMfa>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<PasskeyRequest>
+CorvaneVPNAPI::beginPasskeyAssertion(std::optional<QString> challengeToken) const {
+    BeginPasskeyAssertion::Input input;
+    input.body.json.challengeToken = std::move(challengeToken);
+    QCoro::Task<BeginPasskeyAssertion::Output> sending = perform<BeginPasskeyAssertion>(std::move(input));
+    const BeginPasskeyAssertion::Output output = co_await std::move(sending);
+    co_return passkey::assertionRequest(output.ok().body.json.data.additionalProperties);
+}
+
+QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToken,
+                                                           PasskeyAssertion assertion) const {
+    VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::signIn);
+    fillPasskey(input.body.json, assertion);
+    input.body.json.challengeToken = std::move(challengeToken);
+    input.body.json.deviceName = m_deviceName;
+    QCoro::Task<User> sent = sendSignInMfa(perform<VerifyMfa>(std::move(input)), m_session);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<CodeSent> CorvaneVPNAPI::requestStepUpOtp() const {
+    RequestOtp::Input input;
+    input.body.json.purpose = Schemas::RequestOtpPayload::PurposePayload::stepUp;
+    QCoro::Task<RequestOtp::Output> sending = perform<RequestOtp>(std::move(input));
+    const RequestOtp::Output output = co_await std::move(sending);
+    co_return codeSent(output.ok().body.json.data);
+}
+
+QCoro::Task<> CorvaneVPNAPI::verifyStepUp(SecondFactorMethod method, QString code) const {
+    // Passkeys confirm through verifyStepUpPasskey.
+    const auto wire = method == SecondFactorMethod::passkey
+                          ? std::nullopt
+                          : fromRawValue<Schemas::MfaVerifyPayload::MethodPayload>(rawValue(method));
+    if (!wire)
+        throw facadeProblem("validation_error", "Unsupported step-up method", 400);
+    VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::stepUp);
+    input.body.json.method = *wire;
+    input.body.json.code = std::move(code);
+    QCoro::Task<> sent = sendStepUpMfa(perform<VerifyMfa>(std::move(input)));
+    co_await std::move(sent);
+}
+
+QCoro::Task<> CorvaneVPNAPI::verifyStepUpPasskey(PasskeyAssertion assertion) const {
+    VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::stepUp);
+    fillPasskey(input.body.json, assertion);
+    QCoro::Task<> sent = sendStepUpMfa(perform<VerifyMfa>(std::move(input)));
+    co_await std::move(sent);
+}
+
+} // namespace corvane
