@@ -1,6 +1,7 @@
 // The facade with its real parts: the Qt Network transport against a local HTTP server, and the
 // secret store over the Secret Service or in memory.
 
+#include "FacadeAccount.h"
 #include "FacadeTestOperations.h"
 #include "FacadeTestSupport.h"
 
@@ -26,10 +27,6 @@ using corvane::test::ScriptedResponse;
 
 namespace {
 
-enum class StoreKind { keychain, memory };
-
-const QDateTime kNow = at(1'800'000'000);
-
 // The Secret Service, refusing every delete.
 class UndeletableKeychainItems final : public platform::KeychainItems {
 public:
@@ -47,47 +44,6 @@ public:
     }
     qint32 remove(const platform::KeychainQuery& query) override {
         return refuseDeletes ? platform::KeychainStatus::interactionNotAllowed : real->remove(query);
-    }
-};
-
-// One server with the facade of one account on it, its secrets kept apart by the server scope as
-// the composition root keeps them.
-struct Account {
-    LocalHTTPServer server;
-    QUrl baseURL{server.baseUrl().toString() + QStringLiteral("/v1")};
-    std::shared_ptr<SecretStore> secrets;
-    std::shared_ptr<SessionStore> session;
-    std::unique_ptr<CorvaneVPNAPI> api;
-
-    Account(StoreKind kind, const QString& baseService, SignOutMarker marker = {},
-            std::shared_ptr<platform::KeychainItems> items = {}) {
-        const QString service = baseService + ServerScope(baseURL).suffix;
-        if (kind == StoreKind::keychain)
-            secrets =
-                std::make_shared<KeychainStore>(service, std::nullopt, std::nullopt, false, std::move(items));
-        else
-            secrets = std::make_shared<InMemorySecretStore>();
-        session = std::make_shared<SessionStore>(
-            secrets, [] { return kNow; }, std::move(marker));
-        api = std::make_unique<CorvaneVPNAPI>(baseURL, session, QStringLiteral("Test computer"));
-    }
-    ~Account() {
-        for (Secret secret : allCases<Secret>())
-            try {
-                secrets->remove(secret);
-            } catch (...) {
-            }
-    }
-
-    void signIn(const QString& refreshToken, qint64 secondsLeft) {
-        session->store({QStringLiteral("access-1"), kNow.addSecs(secondsLeft)}, refreshToken);
-    }
-    void answerRefresh(const QString& access, const std::optional<QString>& refresh) {
-        server.on("POST", QStringLiteral("/v1/auth/refresh"),
-                  ScriptedResponse::json(200, sessionDocument(access, refresh, kNow)));
-    }
-    QList<test::RecordedRequest> refreshRequests() const {
-        return server.requests("POST", QStringLiteral("/v1/auth/refresh"));
     }
 };
 
