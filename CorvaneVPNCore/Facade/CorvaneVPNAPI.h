@@ -1,21 +1,36 @@
 #pragma once
 
 #include "API/Operations/Client.h"
+#include "Billing/BillingDetails.h"
+#include "Billing/Checkout.h"
+#include "Billing/Invoice.h"
+#include "Billing/SavedCard.h"
 #include "Billing/ServiceStatus.h"
+#include "Billing/TeamsBilling.h"
+#include "Billing/WebPayments.h"
 #include "Facade/FacadeCall.h"
 #include "Facade/Session/RefresherSlot.h"
 #include "Models/Account/Access.h"
 #include "Models/Account/DataExport.h"
+#include "Models/Account/ExitIP.h"
 #include "Models/Account/Referral.h"
 #include "Models/Account/SignedInSession.h"
+#include "Models/Account/Subscription.h"
 #include "Models/Account/User.h"
+#include "Models/DedicatedIP.h"
+#include "Models/Device.h"
+#include "Models/DeviceConfig.h"
+#include "Models/DevicePlacement.h"
+#include "Models/Location.h"
 #include "Models/Notifications/InboxNotification.h"
 #include "Models/Notifications/Push.h"
 #include "Models/Plans/Plan.h"
+#include "Models/Protection.h"
 #include "Models/SignIn/CodeSent.h"
 #include "Models/SignIn/Passkey.h"
 #include "Models/SignIn/SecondFactor.h"
 #include "Models/SignIn/SignInStep.h"
+#include "Models/Teams/Team.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +48,6 @@ class Transport;
 namespace corvane {
 
 class SessionStore;
-struct DeviceConfigToken;
 
 // The service API as the rest of the system sees it: every use case one asynchronous call that
 // returns domain records or fails (an APIProblem for whatever the service reported). Its four
@@ -165,6 +179,101 @@ public:
     // --- Devices and device configuration, locations and dedicated IPs, listings, checkout and
     // subscription, payment methods and invoices, teams and members, teams billing, IP purchase
     // (defined in CorvaneVPNAPI*.cpp).
+
+    QCoro::Task<DeviceList> listDevices() const;
+    // Registers this computer; publicKey is the Base64 of the device's 32-byte public key.
+    QCoro::Task<Device> registerDevice(QString name, QString publicKey, QString appVersion) const;
+    QCoro::Task<Device> renameDevice(QString deviceId, QString name) const;
+    // Sends only what is given; nothing given sends an empty object.
+    QCoro::Task<Device> updateDevice(QString deviceId, std::optional<QString> name,
+                                     std::optional<bool> adFilter,
+                                     std::optional<PhishingProtection> phishingProtection) const;
+    QCoro::Task<ThreatCheck> checkThreat(QString domain) const;
+    // The report's identifier. A note is trimmed, left out when empty and cut to 500 characters.
+    QCoro::Task<QString> reportThreat(QString domain, ThreatReportKind kind, std::optional<BlockZone> zone,
+                                      std::optional<QString> note) const;
+    QCoro::Task<> removeDevice(QString deviceId) const;
+    QCoro::Task<DeviceConfig> issueDeviceConfig(QString deviceId, QString locationCode,
+                                                std::optional<QString> dedicatedIpId) const;
+    QCoro::Task<DevicePlacement> getDevicePlacement(QString deviceId) const;
+    QCoro::Task<DeviceConfigToken> issueDeviceConfigToken(QString deviceId) const;
+
+    // Sent without a bearer token.
+    QCoro::Task<QList<Location>> listLocations() const;
+    QCoro::Task<Location> warmLocation(QString code) const;
+    QCoro::Task<DedicatedIP> leaseDedicatedIp(QString locationCode) const;
+    QCoro::Task<QList<DedicatedIP>> listDedicatedIps() const;
+    QCoro::Task<DedicatedIP> getDedicatedIp(QString ipId) const;
+    QCoro::Task<DedicatedIP> useSharedFallback(QString ipId) const;
+    QCoro::Task<DedicatedIP> leaveSharedFallback(QString ipId) const;
+    // Over a transport and client of its own, made for this one call and dropped after it.
+    QCoro::Task<ExitIP> getExitIp() const;
+
+    QCoro::Task<QList<Team>> listTeams() const;
+    QCoro::Task<QList<TeamMember>> listMembers(QString teamId) const;
+    // Nothing when the account has no subscription (no data, or the service answers 404).
+    QCoro::Task<std::optional<Subscription>> getSubscription() const;
+    // The signed transaction goes out as the store gave it; a lease it pays for goes with it.
+    QCoro::Task<Subscription> syncAppStoreTransaction(QString signedTransaction) const;
+    QCoro::Task<Subscription> syncAppStoreTransaction(QString signedTransaction,
+                                                      std::optional<QString> leaseId) const;
+    QCoro::Task<QList<Plan>> listPlans() const;
+    QCoro::Task<WebPayments> getWebPayments() const;
+
+    // Fails with the "unsupported_order" problem, before sending, for a currency or a plan the
+    // service does not sell. A saved card is charged; without one, saveCard asks to keep the card.
+    QCoro::Task<Checkout> createCheckout(CheckoutOrder order, std::optional<QString> savedCardId,
+                                         bool saveCard) const;
+    QCoro::Task<Checkout> getCheckout(QString checkoutId) const;
+    QCoro::Task<Checkout> confirmCheckout(QString checkoutId) const;
+    // Both fail with the "unsupported_plan" problem, before sending, for an unknown plan code.
+    QCoro::Task<PlanChangePreview> previewPlanChange(QString planCode, BillingInterval interval) const;
+    QCoro::Task<Subscription> changePlan(QString planCode, BillingInterval interval) const;
+    QCoro::Task<Subscription> cancelScheduledChange() const;
+    QCoro::Task<Subscription> cancelSubscription(bool refund) const;
+    QCoro::Task<Subscription> resumeSubscription() const;
+    // Fails with the "unsupported_method" problem, before sending, for an unknown method text.
+    QCoro::Task<Subscription> setRenewalMethod(QString method, std::optional<QString> paymentMethodId) const;
+    QCoro::Task<> removeAddon(AddonCode code) const;
+
+    QCoro::Task<QList<SavedCard>> listPaymentMethods() const;
+    QCoro::Task<> removePaymentMethod(QString paymentMethodId) const;
+    QCoro::Task<> setDefaultPaymentMethod(QString paymentMethodId) const;
+    // Pages count from 1; twenty invoices a page.
+    QCoro::Task<InvoicePage> listInvoices(qint64 page) const;
+    // The whole document, at most 20 MiB; a longer one fails and nothing of it is returned.
+    QCoro::Task<QByteArray> downloadInvoicePdf(QString invoiceId) const;
+
+    QCoro::Task<TeamDetails> getTeam(QString teamId) const;
+    QCoro::Task<QList<TeamMemberDetails>> listMemberDetails(QString teamId) const;
+    QCoro::Task<TeamDetails> createTeam(QString name) const;
+    QCoro::Task<TeamDetails> renameTeam(QString teamId, QString name) const;
+    QCoro::Task<TeamDetails> setTeamDeviceLimit(QString teamId, qint64 deviceLimit) const;
+    QCoro::Task<> deleteTeam(QString teamId) const;
+    QCoro::Task<> leaveTeam(QString teamId) const;
+    // Sent with an idempotency key of its own, new for every call.
+    QCoro::Task<QList<TeamMemberDetails>> inviteMembers(QString teamId, QList<QString> emails,
+                                                        Team::Role role, qint64 deviceLimit) const;
+    // Sends only what is given.
+    QCoro::Task<TeamMemberDetails> updateMember(QString teamId, QString memberId,
+                                                std::optional<Team::Role> role,
+                                                std::optional<qint64> deviceLimit) const;
+    QCoro::Task<> removeMember(QString teamId, QString memberId) const;
+    QCoro::Task<> resendInvite(QString teamId, QString memberId) const;
+    QCoro::Task<QList<TeamInvitation>> listInvitations() const;
+    // Agrees to the visibility notice the invitation came with.
+    QCoro::Task<> acceptInvitation(TeamInvitation invitation) const;
+    QCoro::Task<> declineInvitation(QString invitationId) const;
+    QCoro::Task<DedicatedIP> updateDedicatedIpAccess(QString ipId, QList<QString> memberIds) const;
+
+    QCoro::Task<TeamsBilling> getTeamsBilling() const;
+    QCoro::Task<TeamsBilling> updateTeamsBilling(qint64 seatsAtRenewal) const;
+    QCoro::Task<TeamsBilling> cancelTeamsPlan() const;
+    QCoro::Task<TeamsBilling> resumeTeamsPlan() const;
+
+    // An extra address, or a residential one, at the location.
+    QCoro::Task<DedicatedIP> leaseDedicatedIp(QString locationCode, bool residential) const;
+    QCoro::Task<> releaseDedicatedIp(QString ipId) const;
 
 private:
     static QCoro::Task<> sendSimulatedUsage(QUrl baseURL, std::shared_ptr<SessionStore> session,

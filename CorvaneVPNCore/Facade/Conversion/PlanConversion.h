@@ -9,5 +9,6 @@ namespace corvane::convert {
 
 // One row of the add-on catalogue; nothing for a code that is not an AddonCode.
 std::optional<Addon> toDomain(const Components::Schemas::AddonPrice& price);
+Plan toDomain(const Components::Schemas::Plan& plan);
 
 } // namespace corvane::convert

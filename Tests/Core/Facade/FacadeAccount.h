@@ -13,6 +13,12 @@
 
 #include "LocalHTTPServer.h"
 
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include <memory>
+
 namespace corvane::facadetest {
 
 using test::LocalHTTPServer;
@@ -62,5 +68,25 @@ struct Account {
         return server.requests("POST", QStringLiteral("/v1/auth/refresh"));
     }
 };
+
+// A signed-in account with its secrets in memory, for the tests of single calls.
+class SignedInAccount : public ::testing::Test {
+protected:
+    Account a{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
+    SignedInAccount() { a.signIn(QStringLiteral("refresh-1"), 3600); }
+};
+
+// {"data": value} answered with the status.
+inline ScriptedResponse dataResponse(int status, const QJsonValue& value) {
+    return ScriptedResponse::json(status, QJsonDocument(QJsonObject{{"data", value}}));
+}
+
+// The one request of that method and path; fails the test when there are more or none.
+inline test::RecordedRequest onlyRequest(const Account& account, const QByteArray& method,
+                                         const QString& path) {
+    const QList<test::RecordedRequest> sent = account.server.requests(method, path);
+    EXPECT_EQ(sent.size(), 1) << method.constData() << " " << path.toStdString();
+    return sent.isEmpty() ? test::RecordedRequest{} : sent.first();
+}
 
 } // namespace corvane::facadetest

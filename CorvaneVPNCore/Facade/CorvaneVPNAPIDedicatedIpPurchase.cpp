@@ -1,0 +1,28 @@
+#include "API/Operations/DedicatedIpOperations.h"
+#include "Facade/Conversion/DedicatedIPConversion.h"
+#include "Facade/CorvaneVPNAPI.h"
+
+namespace corvane {
+
+namespace Schemas = Components::Schemas;
+
+QCoro::Task<DedicatedIP> CorvaneVPNAPI::leaseDedicatedIp(QString locationCode, bool residential) const {
+    using Kind = Schemas::LeaseDedicatedIpPayload::KindPayload;
+    Operations::LeaseDedicatedIp::Input input;
+    input.body.json.locationCode = std::move(locationCode);
+    input.body.json.kind = residential ? Kind::residential : Kind::extra;
+    QCoro::Task<Operations::LeaseDedicatedIp::Output> sending = perform<Operations::LeaseDedicatedIp>(input);
+    const Operations::LeaseDedicatedIp::Output output = co_await std::move(sending);
+    co_return convert::toDomain(output.created().body.json.data);
+}
+
+QCoro::Task<> CorvaneVPNAPI::releaseDedicatedIp(QString ipId) const {
+    Operations::ReleaseDedicatedIp::Input input;
+    input.path.ipId = std::move(ipId);
+    QCoro::Task<Operations::ReleaseDedicatedIp::Output> sending =
+        perform<Operations::ReleaseDedicatedIp>(input);
+    const Operations::ReleaseDedicatedIp::Output output = co_await std::move(sending);
+    output.noContent();
+}
+
+} // namespace corvane

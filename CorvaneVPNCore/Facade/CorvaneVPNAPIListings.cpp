@@ -1,0 +1,94 @@
+#include "API/Operations/PaymentMethodAndPlanOperations.h"
+#include "API/Operations/SubscriptionOperations.h"
+#include "API/Operations/TeamMemberOperations.h"
+#include "API/Operations/TeamOperations.h"
+#include "API/Operations/ThreatAndWebPaymentOperations.h"
+#include "Facade/Conversion/ListConversion.h"
+#include "Facade/Conversion/PlanConversion.h"
+#include "Facade/Conversion/SubscriptionConversion.h"
+#include "Facade/Conversion/TeamConversion.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Problems/APIProblem.h"
+
+namespace corvane {
+
+namespace Schemas = Components::Schemas;
+
+namespace {
+
+// A text that is not a valid URL, an empty one included, is no URL.
+std::optional<QUrl> urlFromText(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<std::optional<Subscription>> readSubscription(Client client) {
+    QCoro::Task<Operations::GetSubscription::Output> sending =
+        perform<Operations::GetSubscription>(client, {});
+    std::optional<Operations::GetSubscription::Output> output;
+    try {
+        output.emplace(co_await std::move(sending));
+    } catch (const APIProblem& problem) {
+        // The service answers 404 for an account that never had a subscription.
+        if (problem.status == 404)
+            co_return std::nullopt;
+        throw;
+    }
+    const std::optional<Schemas::Subscription>& subscription = output->ok().body.json.data;
+    if (!subscription)
+        co_return std::nullopt;
+    co_return convert::toDomain(*subscription);
+}
+
+} // namespace
+
+QCoro::Task<QList<Team>> CorvaneVPNAPI::listTeams() const {
+    QCoro::Task<Operations::ListTeams::Output> sending = perform<Operations::ListTeams>({});
+    const Operations::ListTeams::Output output = co_await std::move(sending);
+    co_return convert::toDomainList(output.ok().body.json.data);
+}
+
+QCoro::Task<QList<TeamMember>> CorvaneVPNAPI::listMembers(QString teamId) const {
+    Operations::ListMembers::Input input;
+    input.path.teamId = std::move(teamId);
+    QCoro::Task<Operations::ListMembers::Output> sending = perform<Operations::ListMembers>(input);
+    const Operations::ListMembers::Output output = co_await std::move(sending);
+    co_return convert::toDomainList(output.ok().body.json.data);
+}
+
+QCoro::Task<std::optional<Subscription>> CorvaneVPNAPI::getSubscription() const {
+    return readSubscription(m_client);
+}
+
+QCoro::Task<Subscription> CorvaneVPNAPI::syncAppStoreTransaction(QString signedTransaction) const {
+    return syncAppStoreTransaction(std::move(signedTransaction), std::nullopt);
+}
+
+QCoro::Task<Subscription> CorvaneVPNAPI::syncAppStoreTransaction(QString signedTransaction,
+                                                                 std::optional<QString> leaseId) const {
+    Operations::SyncAppStoreTransaction::Input input;
+    input.body.json.signedTransaction = std::move(signedTransaction);
+    input.body.json.leaseId = std::move(leaseId);
+    QCoro::Task<Operations::SyncAppStoreTransaction::Output> sending =
+        perform<Operations::SyncAppStoreTransaction>(input);
+    const Operations::SyncAppStoreTransaction::Output output = co_await std::move(sending);
+    co_return convert::toDomain(output.ok().body.json.data);
+}
+
+QCoro::Task<QList<Plan>> CorvaneVPNAPI::listPlans() const {
+    QCoro::Task<Operations::ListPlans::Output> sending = perform<Operations::ListPlans>({});
+    const Operations::ListPlans::Output output = co_await std::move(sending);
+    co_return convert::toDomainList(output.ok().body.json.data);
+}
+
+QCoro::Task<WebPayments> CorvaneVPNAPI::getWebPayments() const {
+    QCoro::Task<Operations::GetWebPayments::Output> sending = perform<Operations::GetWebPayments>({});
+    const Operations::GetWebPayments::Output output = co_await std::move(sending);
+    const Schemas::WebPayments& payments = output.ok().body.json.data;
+    co_return WebPayments{payments.enabled, payments.notice, urlFromText(payments.appStoreUrl),
+                          urlFromText(payments.googlePlayUrl)};
+}
+
+} // namespace corvane

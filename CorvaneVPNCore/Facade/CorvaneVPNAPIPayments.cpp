@@ -1,0 +1,89 @@
+#include "API/Operations/InvoiceOperations.h"
+#include "API/Operations/PaymentMethodAndPlanOperations.h"
+#include "Facade/Conversion/ConversionRules.h"
+#include "Facade/CorvaneVPNAPI.h"
+
+namespace corvane {
+
+namespace Schemas = Components::Schemas;
+
+namespace {
+
+constexpr qint64 invoicesPerPage = 20;
+// An invoice document is held whole in memory; this bounds it.
+constexpr qint64 maxInvoiceDocumentBytes = 20 * 1024 * 1024;
+
+SavedCard toDomain(const Schemas::SavedCard& card) {
+    return SavedCard{card.id,      rawValue(card.brand),    card.last4,    card.expMonth,
+                     card.expYear, rawValue(card.currency), card.isDefault};
+}
+
+Invoice toDomain(const Schemas::Invoice& invoice) {
+    const QString currency = rawValue(invoice.currency);
+    Invoice out;
+    out.id = invoice.id;
+    out.number = invoice.number;
+    out.issuedAt = invoice.issuedAt;
+    out.status = convert::enumFromSchema(invoice.status, Invoice::Status::paid);
+    out.total = Money{invoice.totalMinor, currency};
+    out.vat = Money{invoice.vatMinor, currency};
+    out.method = rawValue(invoice.method);
+    out.cardLast4 = invoice.cardLast4;
+    for (const Schemas::InvoiceLine& line : invoice.lines)
+        out.lines.append(Invoice::Line{line.description, line.quantity, Money{line.amountMinor, currency}});
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<QList<SavedCard>> CorvaneVPNAPI::listPaymentMethods() const {
+    QCoro::Task<Operations::ListPaymentMethods::Output> sending = perform<Operations::ListPaymentMethods>({});
+    const Operations::ListPaymentMethods::Output output = co_await std::move(sending);
+    QList<SavedCard> cards;
+    for (const Schemas::SavedCard& card : output.ok().body.json.data)
+        cards.append(toDomain(card));
+    co_return cards;
+}
+
+QCoro::Task<> CorvaneVPNAPI::removePaymentMethod(QString paymentMethodId) const {
+    Operations::RemovePaymentMethod::Input input;
+    input.path.paymentMethodId = std::move(paymentMethodId);
+    QCoro::Task<Operations::RemovePaymentMethod::Output> sending =
+        perform<Operations::RemovePaymentMethod>(input);
+    const Operations::RemovePaymentMethod::Output output = co_await std::move(sending);
+    output.noContent();
+}
+
+QCoro::Task<> CorvaneVPNAPI::setDefaultPaymentMethod(QString paymentMethodId) const {
+    Operations::SetDefaultPaymentMethod::Input input;
+    input.path.paymentMethodId = std::move(paymentMethodId);
+    QCoro::Task<Operations::SetDefaultPaymentMethod::Output> sending =
+        perform<Operations::SetDefaultPaymentMethod>(input);
+    const Operations::SetDefaultPaymentMethod::Output output = co_await std::move(sending);
+    output.ok();
+}
+
+QCoro::Task<InvoicePage> CorvaneVPNAPI::listInvoices(qint64 page) const {
+    Operations::ListInvoices::Input input;
+    input.query.page = page;
+    input.query.perPage = invoicesPerPage;
+    QCoro::Task<Operations::ListInvoices::Output> sending = perform<Operations::ListInvoices>(input);
+    const Operations::ListInvoices::Output output = co_await std::move(sending);
+    const Schemas::InvoicePage& received = output.ok().body.json;
+    InvoicePage result{{}, received.meta.page, received.meta.lastPage};
+    for (const Schemas::Invoice& invoice : received.data)
+        result.invoices.append(toDomain(invoice));
+    co_return result;
+}
+
+QCoro::Task<QByteArray> CorvaneVPNAPI::downloadInvoicePdf(QString invoiceId) const {
+    Operations::DownloadInvoicePdf::Input input;
+    input.path.invoiceId = std::move(invoiceId);
+    QCoro::Task<Operations::DownloadInvoicePdf::Output> sending =
+        perform<Operations::DownloadInvoicePdf>(input);
+    const Operations::DownloadInvoicePdf::Output output = co_await std::move(sending);
+    QCoro::Task<QByteArray> reading = output.ok().body.pdf.collect(maxInvoiceDocumentBytes);
+    co_return co_await std::move(reading);
+}
+
+} // namespace corvane
