@@ -74,7 +74,12 @@ QCoro::Task<> settleAccessToken(std::shared_ptr<SessionStore> session) {
     }
 }
 
-QCoro::Task<> sendLogout(Client client, Logout::Input input) {
+QCoro::Task<> sendLogout(Client client, std::optional<QString> refreshToken) {
+    Logout::Input input;
+    if (refreshToken) {
+        input.body.emplace();
+        input.body->json.refreshToken = std::move(*refreshToken);
+    }
     try {
         QCoro::Task<Logout::Output> sending = corvane::perform<Logout>(client, std::move(input));
         co_await std::move(sending);
@@ -173,13 +178,15 @@ QCoro::Task<> CorvaneVPNAPI::logout() const {
     QCoro::Task<> settling = settleAccessToken(session);
     co_await std::move(settling);
 
-    Logout::Input input;
-    if (std::optional<QString> refreshToken = session->refreshToken()) {
-        input.body.emplace();
-        input.body->json.refreshToken = std::move(*refreshToken);
-    }
-    QCoro::Task<> sending = sendLogout(client, std::move(input));
+    const std::optional<QString> sent = session->refreshToken();
+    QCoro::Task<> sending = sendLogout(client, sent);
     co_await std::move(sending);
+    // A 401 on the way makes the auth middleware refresh and resend the body it was given, which
+    // holds the token that refresh just replaced: revoke the replacement as well.
+    if (const std::optional<QString> current = session->refreshToken(); current && current != sent) {
+        QCoro::Task<> again = sendLogout(client, current);
+        co_await std::move(again);
+    }
     session->signOut();
 }
 

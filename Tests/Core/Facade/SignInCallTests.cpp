@@ -122,6 +122,41 @@ TEST_F(SignInCalls, LogoutRevokesTheRefreshTokenThatIsCurrentWhenItGoesOut) {
     EXPECT_FALSE(a.secrets->read(Secret::refreshToken));
 }
 
+TEST_F(SignInCalls, LogoutRevokesTheTokenThatARefreshOnTheWayIssued) {
+    // The access token is refused: the refresh it causes rotates the refresh token after the
+    // logout body was written, so the replacement is revoked as well.
+    a.signIn(QStringLiteral("refresh-1"), 3600);
+    a.answerRefresh(QStringLiteral("access-2"), QStringLiteral("refresh-2"));
+    a.server.sequence("POST", QStringLiteral("/v1/auth/logout"),
+                      {ScriptedResponse::problem(401, "unauthorized"), ScriptedResponse{204, {}, {}, {}}});
+
+    await(a.api->logout());
+
+    const auto sends = a.server.requests("POST", QStringLiteral("/v1/auth/logout"));
+    ASSERT_EQ(sends.size(), 3);
+    EXPECT_EQ(sends[0].header("Authorization"), "Bearer access-1");
+    EXPECT_EQ(sends[1].json().object(), QJsonObject({{"refreshToken", "refresh-1"}}));
+    EXPECT_EQ(sends[2].json().object(), QJsonObject({{"refreshToken", "refresh-2"}}));
+    EXPECT_EQ(sends[2].header("Authorization"), "Bearer access-2");
+    EXPECT_EQ(a.refreshRequests().size(), 1);
+    EXPECT_FALSE(a.session->isSignedIn());
+    EXPECT_FALSE(a.secrets->read(Secret::refreshToken));
+}
+
+TEST_F(SignInCalls, RefreshAndGetMeRefreshesFirstAndStopsWhenTheRefreshFails) {
+    a.signIn(QStringLiteral("refresh-1"), 3600); // still valid: refreshed all the same
+    a.answerRefresh(QStringLiteral("access-2"), std::nullopt);
+    a.server.on("GET", QStringLiteral("/v1/me"), dataResponse(200, userJson()));
+
+    EXPECT_EQ(await(a.api->refreshAndGetMe()).email, QStringLiteral("ada@example.com"));
+    EXPECT_EQ(a.refreshRequests().size(), 1);
+    EXPECT_EQ(onlyRequest(a, "GET", QStringLiteral("/v1/me")).header("Authorization"), "Bearer access-2");
+
+    a.server.on("POST", QStringLiteral("/v1/auth/refresh"), ScriptedResponse::problem(401, "unauthorized"));
+    EXPECT_EQ(errorOf<SessionError>(a.api->refreshAndGetMe()), SessionError::signedOut());
+    EXPECT_EQ(a.server.requests("GET", QStringLiteral("/v1/me")).size(), 1);
+}
+
 TEST_F(SignInCalls, LogoutSignsOutWhateverTheServiceAnswers) {
     a.server.on("POST", QStringLiteral("/v1/auth/logout"), ScriptedResponse::problem(500, "server_error"));
     a.session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, std::nullopt);
