@@ -1,5 +1,4 @@
-#include "FacadeTestOperations.h"
-#include "FacadeTestSupport.h"
+#include "FacadeAccount.h"
 
 #include "Bundle/Bundle.h"
 #include "Facade/Session/SessionStore.h"
@@ -16,24 +15,8 @@
 using namespace corvane;
 using namespace corvane::facadetest;
 using corvane::test::await;
-using corvane::test::LocalHTTPServer;
-using corvane::test::ScriptedResponse;
 
 namespace {
-
-const QDateTime kNow = at(1'800'000'000);
-
-struct FacadeFixture {
-    LocalHTTPServer server;
-    QUrl baseURL{server.baseUrl().toString() + QStringLiteral("/v1")};
-    std::shared_ptr<FlakySecretStore> secrets = std::make_shared<FlakySecretStore>();
-    std::shared_ptr<SessionStore> session = std::make_shared<SessionStore>(secrets, [] { return kNow; });
-    CorvaneVPNAPI api{baseURL, session};
-
-    void signIn(qint64 secondsLeft = 3600) {
-        session->store({QStringLiteral("access-1"), kNow.addSecs(secondsLeft)}, QStringLiteral("refresh-1"));
-    }
-};
 
 // Puts a main bundle in place for one test and the earlier one back after it.
 struct ScopedMainBundle {
@@ -61,7 +44,7 @@ TEST(CorvaneVPNAPI, KeepsTheFirstSixtyCharactersOfTheDeviceName) {
                           Case{QString(59, QLatin1Char('a')) + QStringLiteral("e\u0301") + QLatin1Char('z'),
                                QString(59, QLatin1Char('a')) + QStringLiteral("e\u0301")}}) {
         SCOPED_TRACE(c.given.value_or(QStringLiteral("<none>")).toStdString());
-        FacadeFixture f;
+        Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
         const CorvaneVPNAPI api(f.baseURL, f.session, c.given);
         EXPECT_EQ(api.deviceName(), c.kept);
     }
@@ -91,7 +74,7 @@ TEST(CorvaneVPNAPI, ItsURLSessionWaitsTwentySecondsAndNamesTheClient) {
 }
 
 TEST(CorvaneVPNAPI, TheLastFacadeBuiltOverAStoreRefreshesItsTokens) {
-    FacadeFixture f;
+    Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
     LocalHTTPServer otherServer;
     const CorvaneVPNAPI second(QUrl(otherServer.baseUrl().toString() + QStringLiteral("/v1")), f.session);
     otherServer.on(
@@ -99,9 +82,9 @@ TEST(CorvaneVPNAPI, TheLastFacadeBuiltOverAStoreRefreshesItsTokens) {
         ScriptedResponse::json(200, sessionDocument(QStringLiteral("access-2"), std::nullopt, kNow)));
     f.server.on("GET", QStringLiteral("/v1/me"),
                 ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", userJson()}})));
-    f.signIn(0);
+    f.signIn(QStringLiteral("refresh-1"), 0);
 
-    EXPECT_EQ(await(myEmail(f.api)), QStringLiteral("ada@example.com"));
+    EXPECT_EQ(await(myEmail(*f.api)), QStringLiteral("ada@example.com"));
 
     EXPECT_EQ(otherServer.requests().size(), 1);
     EXPECT_TRUE(f.server.requests("POST", QStringLiteral("/v1/auth/refresh")).isEmpty());
@@ -109,45 +92,45 @@ TEST(CorvaneVPNAPI, TheLastFacadeBuiltOverAStoreRefreshesItsTokens) {
 }
 
 TEST(CorvaneVPNAPI, RefreshingReadsTheNewSessionAndPassesProblemsOn) {
-    FacadeFixture f;
+    Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
     f.server.sequence("POST", QStringLiteral("/v1/auth/refresh"),
                       {ScriptedResponse::json(
                            200, sessionDocument(QStringLiteral("access-2"), QStringLiteral("r-2"), kNow)),
                        ScriptedResponse::problem(500, "internal_error"), ScriptedResponse{204, {}, {}, {}}});
 
-    const RefreshResult result = await(CorvaneVPNAPI::refreshSession(f.api.client(), QStringLiteral("r-1")));
+    const RefreshResult result = await(CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1")));
     EXPECT_EQ(result.accessToken, (AccessToken{QStringLiteral("access-2"), kNow.addSecs(3600)}));
     EXPECT_EQ(result.refreshToken, QStringLiteral("r-2"));
 
     EXPECT_EQ(
-        errorOf<APIProblem>(CorvaneVPNAPI::refreshSession(f.api.client(), QStringLiteral("r-1"))).status,
+        errorOf<APIProblem>(CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1"))).status,
         500);
     EXPECT_EQ(errorOf<api::UnexpectedResponseError>(
-                  CorvaneVPNAPI::refreshSession(f.api.client(), QStringLiteral("r-1")))
+                  CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1")))
                   .expectedCase(),
               QStringLiteral("ok"));
 }
 
 TEST(CorvaneVPNAPI, TheCallPatternHandsOverTheServicesFailuresUnwrapped) {
-    FacadeFixture f;
-    f.signIn();
+    Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
+    f.signIn(QStringLiteral("refresh-1"), 3600);
     // A documented problem status: the problem, never an unexpected-status error.
     f.server.on("GET", QStringLiteral("/v1/devices"), ScriptedResponse{404, {}, "not json", {}});
-    EXPECT_EQ(errorOf<APIProblem>(listDevices(f.api)),
+    EXPECT_EQ(errorOf<APIProblem>(listDevices(*f.api)),
               APIProblem(QStringLiteral("http_404"), QStringLiteral("Not Found"), 404));
 
     // Another success than the expected one names the expected case.
     f.server.on("POST", QStringLiteral("/v1/devices"),
                 ScriptedResponse::json(200, deviceDocument(QStringLiteral("d"), QStringLiteral("n"))));
     EXPECT_EQ(
-        errorOf<api::UnexpectedResponseError>(registerDevice(f.api, QStringLiteral("n"))).expectedCase(),
+        errorOf<api::UnexpectedResponseError>(registerDevice(*f.api, QStringLiteral("n"))).expectedCase(),
         QStringLiteral("created"));
     f.server.on("GET", QStringLiteral("/v1/me"), ScriptedResponse{204, {}, {}, {}});
-    EXPECT_EQ(errorOf<api::UnexpectedResponseError>(myEmail(f.api)).expectedCase(), QStringLiteral("ok"));
+    EXPECT_EQ(errorOf<api::UnexpectedResponseError>(myEmail(*f.api)).expectedCase(), QStringLiteral("ok"));
 
     // No session: the session's own error.
     f.session->signOut();
-    EXPECT_EQ(errorOf<SessionError>(myEmail(f.api)), SessionError::signedOut());
+    EXPECT_EQ(errorOf<SessionError>(myEmail(*f.api)), SessionError::signedOut());
 }
 
 TEST(CorvaneVPNAPI, AFacadeOfADeviceConfigurationTokenSignsWithItUntilItExpires) {
@@ -170,12 +153,13 @@ TEST(CorvaneVPNAPI, AFacadeOfADeviceConfigurationTokenSignsWithItUntilItExpires)
 }
 
 TEST(CorvaneVPNAPI, SimulatedUsageIsPostedOutsideTheClientAndAnyAnswerCompletesIt) {
-    FacadeFixture f;
-    f.signIn();
+    Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
+    f.signIn(QStringLiteral("refresh-1"), 3600);
     f.server.on("POST", QStringLiteral("/v1/dev/simulated-usage"),
                 ScriptedResponse::problem(500, "internal_error"));
 
-    await(f.api.reportSimulatedUsage(QStringLiteral("d-1"), QStringLiteral("c-1"), 9'007'199'254'740'993ULL));
+    await(
+        f.api->reportSimulatedUsage(QStringLiteral("d-1"), QStringLiteral("c-1"), 9'007'199'254'740'993ULL));
 
     ASSERT_EQ(f.server.requests().size(), 1);
     const auto sent = f.server.requests().first();
@@ -189,7 +173,7 @@ TEST(CorvaneVPNAPI, SimulatedUsageIsPostedOutsideTheClientAndAnyAnswerCompletesI
     EXPECT_EQ(sent.json().object().value(QStringLiteral("connectionId")), "c-1");
 
     f.session->signOut();
-    EXPECT_EQ(errorOf<SessionError>(f.api.reportSimulatedUsage(QStringLiteral("d"), QStringLiteral("c"), 1)),
+    EXPECT_EQ(errorOf<SessionError>(f.api->reportSimulatedUsage(QStringLiteral("d"), QStringLiteral("c"), 1)),
               SessionError::signedOut());
     EXPECT_EQ(f.server.requests().size(), 1);
 }
