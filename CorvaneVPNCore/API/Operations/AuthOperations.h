@@ -3,7 +3,7 @@
 // Signing in and keeping the session going, under "/auth". Every one is a POST without path,
 // query or header parameters of its own.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/SessionSchemas.h"
 #include "API/Schemas/SignInPayloads.h"
 #include "API/Schemas/TwoFactorSchemas.h"
@@ -32,16 +32,9 @@ struct CompleteAppleSignIn {
 };
 
 // POST "/auth/handoff", without a body.
-struct StartWebHandoff {
-    static constexpr api::OperationID id = api::OperationID::startWebHandoff;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataWebHandoff>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using StartWebHandoff = PlainOperation<api::OperationID::startWebHandoff,
+                                       api::Output<api::JsonStatus<200, Components::Schemas::DataWebHandoff>,
+                                                   api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // POST "/auth/logout"; the refresh token to end goes along when there is one.
 struct Logout {

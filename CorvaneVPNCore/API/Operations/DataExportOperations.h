@@ -2,34 +2,22 @@
 
 // The copy of the user's account data under "/me/export": ask for one, see how it stands, fetch it.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/PhoneSchemas.h"
 
 namespace corvane::Operations {
 
 // GET "/me/export"; "data" absent or null means there is no export.
-struct GetDataExport {
-    static constexpr api::OperationID id = api::OperationID::getDataExport;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataNullableDataExport>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using GetDataExport =
+    PlainOperation<api::OperationID::getDataExport,
+                   api::Output<api::JsonStatus<200, Components::Schemas::DataNullableDataExport>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // POST "/me/export", without a body; the service answers 202 with the export it started.
-struct RequestDataExport {
-    static constexpr api::OperationID id = api::OperationID::requestDataExport;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<202, Components::Schemas::DataDataExport>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using RequestDataExport =
+    PlainOperation<api::OperationID::requestDataExport,
+                   api::Output<api::JsonStatus<202, Components::Schemas::DataDataExport>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // GET "/me/export/{}/download"; the data comes as a JSON object, not as a file.
 struct DownloadDataExport {

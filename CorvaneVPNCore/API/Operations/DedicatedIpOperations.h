@@ -3,7 +3,7 @@
 // Dedicated IPs under "/dedicated-ips": list, lease, read, share with members, release, and
 // switch to or back from the shared fallback.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/DedicatedIpSchemas.h"
 
 namespace corvane::Operations {
@@ -15,16 +15,10 @@ struct IpIdPath {
 };
 
 // GET "/dedicated-ips"
-struct ListDedicatedIps {
-    static constexpr api::OperationID id = api::OperationID::listDedicatedIps;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataListDedicatedIp>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using ListDedicatedIps =
+    PlainOperation<api::OperationID::listDedicatedIps,
+                   api::Output<api::JsonStatus<200, Components::Schemas::DataListDedicatedIp>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // POST "/dedicated-ips"; success is 201 only.
 struct LeaseDedicatedIp {

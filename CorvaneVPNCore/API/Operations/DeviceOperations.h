@@ -3,7 +3,7 @@
 // The account's devices under "/devices": list, register, rename or change, remove, and the
 // configuration that the tunnel is given.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/DeviceSchemas.h"
 
 namespace corvane::Operations {
@@ -15,16 +15,9 @@ struct DeviceIdPath {
 };
 
 // GET "/devices"
-struct ListDevices {
-    static constexpr api::OperationID id = api::OperationID::listDevices;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceList>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using ListDevices = PlainOperation<api::OperationID::listDevices,
+                                   api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceList>,
+                                               api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // POST "/devices"; success is 201 only.
 struct RegisterDevice {

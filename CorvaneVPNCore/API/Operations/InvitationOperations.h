@@ -3,7 +3,7 @@
 // The user's invitations into teams under "/me/invitations": list the pending ones, accept or
 // decline one.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/TeamSchemas.h"
 #include "API/Schemas/UserSchemas.h"
 
@@ -16,16 +16,10 @@ struct InvitationIdPath {
 };
 
 // GET "/me/invitations"
-struct ListInvitations {
-    static constexpr api::OperationID id = api::OperationID::listInvitations;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataListTeamInvitation>,
-                               api::ProblemStatus<401>, api::ProblemStatus<500>>;
-};
+using ListInvitations =
+    PlainOperation<api::OperationID::listInvitations,
+                   api::Output<api::JsonStatus<200, Components::Schemas::DataListTeamInvitation>,
+                               api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // POST "/me/invitations/{}/accept" with the version of the team's visibility notice.
 struct AcceptInvitation {

@@ -3,23 +3,16 @@
 // Where traffic can appear: the exit IP the service sees, the server locations, and getting one
 // location ready.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/DeviceSchemas.h"
 #include "API/Schemas/LocationSchemas.h"
 
 namespace corvane::Operations {
 
 // GET "/ip"
-struct GetExitIp {
-    static constexpr api::OperationID id = api::OperationID::getExitIp;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataExitIp>, api::ProblemStatus<500>>;
-};
+using GetExitIp = PlainOperation<
+    api::OperationID::getExitIp,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataExitIp>, api::ProblemStatus<500>>>;
 
 // GET "/locations", with the service's caching advice.
 struct ListLocations {

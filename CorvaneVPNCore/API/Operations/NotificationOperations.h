@@ -31,28 +31,14 @@ struct ListNotifications {
                                ProblemStatus<401>, ProblemStatus<500>>;
 };
 
-struct MarkNotificationsRead {
-    static constexpr api::OperationID id = api::OperationID::markNotificationsRead;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::MarkNotificationsReadPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<500>>;
-};
+using MarkNotificationsRead =
+    JsonBodyOperation<api::OperationID::markNotificationsRead, Schemas::MarkNotificationsReadPayload,
+                      api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<400>,
+                                  ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct GetUnreadNotificationCount {
-    static constexpr api::OperationID id = api::OperationID::getUnreadNotificationCount;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using GetUnreadNotificationCount = PlainOperation<
+    api::OperationID::getUnreadNotificationCount,
+    api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<401>, ProblemStatus<500>>>;
 
 struct DismissNotification {
     static constexpr api::OperationID id = api::OperationID::dismissNotification;

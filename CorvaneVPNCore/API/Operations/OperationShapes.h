@@ -3,7 +3,7 @@
 // The response cases that nearly every operation declares, named in the operations' own
 // namespace so that a declaration reads as its table of statuses.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 
 namespace corvane::Operations {
 

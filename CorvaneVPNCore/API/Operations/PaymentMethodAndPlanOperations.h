@@ -8,16 +8,9 @@
 
 namespace corvane::Operations {
 
-struct ListPaymentMethods {
-    static constexpr api::OperationID id = api::OperationID::listPaymentMethods;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataListSavedCard>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using ListPaymentMethods = PlainOperation<
+    api::OperationID::listPaymentMethods,
+    api::Output<JsonStatus<200, Schemas::DataListSavedCard>, ProblemStatus<401>, ProblemStatus<500>>>;
 
 struct RemovePaymentMethod {
     static constexpr api::OperationID id = api::OperationID::removePaymentMethod;
@@ -51,25 +44,12 @@ struct SetDefaultPaymentMethod {
                                ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
 };
 
-struct ListPlans {
-    static constexpr api::OperationID id = api::OperationID::listPlans;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataListPlan>, ProblemStatus<500>>;
-};
+using ListPlans = PlainOperation<api::OperationID::listPlans,
+                                 api::Output<JsonStatus<200, Schemas::DataListPlan>, ProblemStatus<500>>>;
 
-struct ListAddons {
-    static constexpr api::OperationID id = api::OperationID::listAddons;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataListAddonPrice>, ProblemStatus<500>>;
-};
+using ListAddons =
+    PlainOperation<api::OperationID::listAddons,
+                   api::Output<JsonStatus<200, Schemas::DataListAddonPrice>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

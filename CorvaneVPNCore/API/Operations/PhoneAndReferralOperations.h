@@ -11,43 +11,20 @@ namespace corvane::Operations {
 
 // Both steps go through here: starting is answered 202 with the code's delivery, confirming 200
 // with the updated user.
-struct VerifyPhone {
-    static constexpr api::OperationID id = api::OperationID::verifyPhone;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::PhoneVerificationRequest> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataUser>,
-                               JsonStatus<202, Schemas::DataPhoneVerificationStarted>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<429>,
-                               ProblemStatus<500>>;
-};
+using VerifyPhone = JsonBodyOperation<
+    api::OperationID::verifyPhone, Schemas::PhoneVerificationRequest,
+    api::Output<JsonStatus<200, Schemas::DataUser>, JsonStatus<202, Schemas::DataPhoneVerificationStarted>,
+                ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>, ProblemStatus<409>,
+                ProblemStatus<429>, ProblemStatus<500>>>;
 
-struct GetReferral {
-    static constexpr api::OperationID id = api::OperationID::getReferral;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataReferral>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using GetReferral =
+    PlainOperation<api::OperationID::getReferral, api::Output<JsonStatus<200, Schemas::DataReferral>,
+                                                              ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct ClaimReferral {
-    static constexpr api::OperationID id = api::OperationID::claimReferral;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::ClaimReferralPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataClaimedReferral>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<409>, ProblemStatus<429>, ProblemStatus<500>>;
-};
+using ClaimReferral = JsonBodyOperation<
+    api::OperationID::claimReferral, Schemas::ClaimReferralPayload,
+    api::Output<JsonStatus<200, Schemas::DataClaimedReferral>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<409>, ProblemStatus<429>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

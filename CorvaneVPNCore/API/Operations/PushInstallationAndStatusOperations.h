@@ -8,29 +8,15 @@
 
 namespace corvane::Operations {
 
-struct ListPushInstallations {
-    static constexpr api::OperationID id = api::OperationID::listPushInstallations;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataPushInstallationList>, ProblemStatus<401>,
-                               ProblemStatus<500>>;
-};
+using ListPushInstallations = PlainOperation<
+    api::OperationID::listPushInstallations,
+    api::Output<JsonStatus<200, Schemas::DataPushInstallationList>, ProblemStatus<401>, ProblemStatus<500>>>;
 
 // A PUT on the collection: the installation's identifier, chosen by the client, travels in the body.
-struct RegisterPushInstallation {
-    static constexpr api::OperationID id = api::OperationID::registerPushInstallation;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::RegisterPushTokenPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using RegisterPushInstallation =
+    JsonBodyOperation<api::OperationID::registerPushInstallation, Schemas::RegisterPushTokenPayload,
+                      api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
+                                  ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>>;
 
 struct UpdatePushInstallation {
     static constexpr api::OperationID id = api::OperationID::updatePushInstallation;
@@ -65,15 +51,9 @@ struct RemovePushInstallation {
                                ProblemStatus<500>>;
 };
 
-struct GetServiceStatus {
-    static constexpr api::OperationID id = api::OperationID::getServiceStatus;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataServiceStatus>, ProblemStatus<500>>;
-};
+using GetServiceStatus =
+    PlainOperation<api::OperationID::getServiceStatus,
+                   api::Output<JsonStatus<200, Schemas::DataServiceStatus>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

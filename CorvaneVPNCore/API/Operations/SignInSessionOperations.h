@@ -7,26 +7,14 @@
 
 namespace corvane::Operations {
 
-struct ListSessions {
-    static constexpr api::OperationID id = api::OperationID::listSessions;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataListBrowserSession>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using ListSessions = PlainOperation<
+    api::OperationID::listSessions,
+    api::Output<JsonStatus<200, Schemas::DataListBrowserSession>, ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct RevokeOtherSessions {
-    static constexpr api::OperationID id = api::OperationID::revokeOtherSessions;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using RevokeOtherSessions =
+    PlainOperation<api::OperationID::revokeOtherSessions,
+                   api::Output<api::Status<204>, ProblemStatus<401>, ProblemStatus<500>>,
+                   api::ProblemOnlyContentTypes>;
 
 struct RevokeSession {
     static constexpr api::OperationID id = api::OperationID::revokeSession;

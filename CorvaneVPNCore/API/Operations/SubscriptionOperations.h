@@ -7,16 +7,9 @@
 
 namespace corvane::Operations {
 
-struct GetSubscription {
-    static constexpr api::OperationID id = api::OperationID::getSubscription;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataNullableSubscription>, ProblemStatus<401>,
-                               ProblemStatus<500>>;
-};
+using GetSubscription = PlainOperation<
+    api::OperationID::getSubscription,
+    api::Output<JsonStatus<200, Schemas::DataNullableSubscription>, ProblemStatus<401>, ProblemStatus<500>>>;
 
 struct RemoveAddon {
     static constexpr api::OperationID id = api::OperationID::removeAddon;
@@ -55,18 +48,10 @@ struct RemoveAddon {
                     ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
 };
 
-struct SyncAppStoreTransaction {
-    static constexpr api::OperationID id = api::OperationID::syncAppStoreTransaction;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::AppStoreTransactionPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using SyncAppStoreTransaction = JsonBodyOperation<
+    api::OperationID::syncAppStoreTransaction, Schemas::AppStoreTransactionPayload,
+    api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>>;
 
 struct CancelSubscription {
     static constexpr api::OperationID id = api::OperationID::cancelSubscription;
@@ -129,40 +114,20 @@ struct PreviewPlanChange {
                                ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
 };
 
-struct SetRenewalMethod {
-    static constexpr api::OperationID id = api::OperationID::setRenewalMethod;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::RenewalMethodPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using SetRenewalMethod = JsonBodyOperation<
+    api::OperationID::setRenewalMethod, Schemas::RenewalMethodPayload,
+    api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>>;
 
-struct ResumeSubscription {
-    static constexpr api::OperationID id = api::OperationID::resumeSubscription;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<401>,
-                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using ResumeSubscription =
+    PlainOperation<api::OperationID::resumeSubscription,
+                   api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<401>,
+                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct CancelScheduledChange {
-    static constexpr api::OperationID id = api::OperationID::cancelScheduledChange;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<401>,
-                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using CancelScheduledChange =
+    PlainOperation<api::OperationID::cancelScheduledChange,
+                   api::Output<JsonStatus<200, Schemas::DataSubscription>, ProblemStatus<401>,
+                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

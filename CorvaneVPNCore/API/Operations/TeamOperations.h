@@ -11,51 +11,22 @@
 
 namespace corvane::Operations {
 
-struct ListTeams {
-    static constexpr api::OperationID id = api::OperationID::listTeams;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataListTeam>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using ListTeams =
+    PlainOperation<api::OperationID::listTeams, api::Output<JsonStatus<200, Schemas::DataListTeam>,
+                                                            ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct CreateTeam {
-    static constexpr api::OperationID id = api::OperationID::createTeam;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::CreateTeamPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<201, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
-                               ProblemStatus<403>, ProblemStatus<500>>;
-};
+using CreateTeam = JsonBodyOperation<api::OperationID::createTeam, Schemas::CreateTeamPayload,
+                                     api::Output<JsonStatus<201, Schemas::DataTeam>, ProblemStatus<400>,
+                                                 ProblemStatus<401>, ProblemStatus<403>, ProblemStatus<500>>>;
 
-struct GetTeamsBilling {
-    static constexpr api::OperationID id = api::OperationID::getTeamsBilling;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using GetTeamsBilling =
+    PlainOperation<api::OperationID::getTeamsBilling, api::Output<JsonStatus<200, Schemas::DataTeamsBilling>,
+                                                                  ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct UpdateTeamsBilling {
-    static constexpr api::OperationID id = api::OperationID::updateTeamsBilling;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::UpdateTeamsBillingPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using UpdateTeamsBilling =
+    JsonBodyOperation<api::OperationID::updateTeamsBilling, Schemas::UpdateTeamsBillingPayload,
+                      api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<400>,
+                                  ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>>;
 
 struct CancelTeamsPlan {
     static constexpr api::OperationID id = api::OperationID::cancelTeamsPlan;
@@ -69,16 +40,10 @@ struct CancelTeamsPlan {
                                ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
 };
 
-struct ResumeTeamsPlan {
-    static constexpr api::OperationID id = api::OperationID::resumeTeamsPlan;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>,
-                               ProblemStatus<409>, ProblemStatus<500>>;
-};
+using ResumeTeamsPlan =
+    PlainOperation<api::OperationID::resumeTeamsPlan,
+                   api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>,
+                               ProblemStatus<409>, ProblemStatus<500>>>;
 
 struct GetTeam {
     static constexpr api::OperationID id = api::OperationID::getTeam;

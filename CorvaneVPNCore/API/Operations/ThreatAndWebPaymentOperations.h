@@ -27,27 +27,14 @@ struct CheckThreat {
 };
 
 // Answered 202 with the report's receipt.
-struct ReportThreat {
-    static constexpr api::OperationID id = api::OperationID::reportThreat;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::ThreatReportPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<202, Schemas::DataThreatReportReceipt>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<429>, ProblemStatus<500>>;
-};
+using ReportThreat =
+    JsonBodyOperation<api::OperationID::reportThreat, Schemas::ThreatReportPayload,
+                      api::Output<JsonStatus<202, Schemas::DataThreatReportReceipt>, ProblemStatus<400>,
+                                  ProblemStatus<401>, ProblemStatus<429>, ProblemStatus<500>>>;
 
-struct GetWebPayments {
-    static constexpr api::OperationID id = api::OperationID::getWebPayments;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataWebPayments>, ProblemStatus<500>>;
-};
+using GetWebPayments =
+    PlainOperation<api::OperationID::getWebPayments,
+                   api::Output<JsonStatus<200, Schemas::DataWebPayments>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

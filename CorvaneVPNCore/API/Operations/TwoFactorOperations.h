@@ -7,74 +7,33 @@
 
 namespace corvane::Operations {
 
-struct GetMfa {
-    static constexpr api::OperationID id = api::OperationID::getMfa;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataMfaOverview>, ProblemStatus<401>, ProblemStatus<500>>;
-};
+using GetMfa = PlainOperation<api::OperationID::getMfa, api::Output<JsonStatus<200, Schemas::DataMfaOverview>,
+                                                                    ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct RegisterPasskey {
-    static constexpr api::OperationID id = api::OperationID::registerPasskey;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::RegisterPasskeyPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RegisterPasskey = JsonBodyOperation<
+    api::OperationID::registerPasskey, Schemas::RegisterPasskeyPayload,
+    api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct BeginPasskeyRegistration {
-    static constexpr api::OperationID id = api::OperationID::beginPasskeyRegistration;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataOptions>, ProblemStatus<401>, ProblemStatus<403>,
-                               ProblemStatus<500>>;
-};
+using BeginPasskeyRegistration =
+    PlainOperation<api::OperationID::beginPasskeyRegistration,
+                   api::Output<JsonStatus<200, Schemas::DataOptions>, ProblemStatus<401>, ProblemStatus<403>,
+                               ProblemStatus<500>>>;
 
-struct RegenerateRecoveryCodes {
-    static constexpr api::OperationID id = api::OperationID::regenerateRecoveryCodes;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<201, Schemas::DataRecoveryCodes>, ProblemStatus<401>,
-                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RegenerateRecoveryCodes =
+    PlainOperation<api::OperationID::regenerateRecoveryCodes,
+                   api::Output<JsonStatus<201, Schemas::DataRecoveryCodes>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct StartTotpEnrolment {
-    static constexpr api::OperationID id = api::OperationID::startTotpEnrolment;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<201, Schemas::DataTotpEnrolment>, ProblemStatus<401>,
-                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using StartTotpEnrolment =
+    PlainOperation<api::OperationID::startTotpEnrolment,
+                   api::Output<JsonStatus<201, Schemas::DataTotpEnrolment>, ProblemStatus<401>,
+                               ProblemStatus<403>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct ConfirmTotpEnrolment {
-    static constexpr api::OperationID id = api::OperationID::confirmTotpEnrolment;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::ConfirmTotpPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using ConfirmTotpEnrolment =
+    JsonBodyOperation<api::OperationID::confirmTotpEnrolment, Schemas::ConfirmTotpPayload,
+                      api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>,
+                                  ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>>;
 
 struct RemoveMfaFactor {
     static constexpr api::OperationID id = api::OperationID::removeMfaFactor;
