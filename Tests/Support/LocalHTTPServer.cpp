@@ -25,7 +25,11 @@ ScriptedResponse ScriptedResponse::json(int status, const QJsonDocument& documen
 }
 
 ScriptedResponse ScriptedResponse::problem(int status, const QByteArray& type, const QString& detail) {
-    QJsonObject body{{QStringLiteral("type"), QString::fromUtf8(type)}, {QStringLiteral("status"), status}};
+    // The title is required of a problem document: without one the client reads the answer as a
+    // bare HTTP failure.
+    QJsonObject body{{QStringLiteral("type"), QString::fromUtf8(type)},
+                     {QStringLiteral("title"), QString::fromUtf8(type)},
+                     {QStringLiteral("status"), status}};
     if (!detail.isEmpty())
         body.insert(QStringLiteral("detail"), detail);
     return {status,

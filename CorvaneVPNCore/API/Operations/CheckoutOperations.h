@@ -2,16 +2,10 @@
 
 // Paying for an order through a checkout under "/checkout": open one, read it, confirm it.
 
-#include "API/Operations/ResponseCases.h"
+#include "API/Operations/PlainOperations.h"
 #include "API/Schemas/CheckoutSchemas.h"
 
 namespace corvane::Operations {
-
-// The one path parameter of "/checkout/{}…".
-struct CheckoutIdPath {
-    QString checkoutId;
-    friend bool operator==(const CheckoutIdPath&, const CheckoutIdPath&) = default;
-};
 
 // POST "/checkout"; success is 201 only.
 struct CreateCheckout {
@@ -29,34 +23,17 @@ struct CreateCheckout {
 };
 
 // GET "/checkout/{}"
-struct GetCheckout {
-    static constexpr api::OperationID id = api::OperationID::getCheckout;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = CheckoutIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataCheckout>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using GetCheckout = PathOperation<
+    api::OperationID::getCheckout, CheckoutIdPath,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataCheckout>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>>;
 
 // POST "/checkout/{}/confirm", without a body.
-struct ConfirmCheckout {
-    static constexpr api::OperationID id = api::OperationID::confirmCheckout;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = CheckoutIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataCheckout>,
-                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
-                               api::ProblemStatus<429>, api::ProblemStatus<500>>;
-};
+using ConfirmCheckout =
+    PathOperation<api::OperationID::confirmCheckout, CheckoutIdPath,
+                  api::Output<api::JsonStatus<200, Components::Schemas::DataCheckout>,
+                              api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
+                              api::ProblemStatus<429>, api::ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

@@ -20,22 +20,11 @@ using RequestDataExport =
                                api::ProblemStatus<401>, api::ProblemStatus<500>>>;
 
 // GET "/me/export/{}/download"; the data comes as a JSON object, not as a file.
-struct DownloadDataExport {
-    static constexpr api::OperationID id = api::OperationID::downloadDataExport;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString exportId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataExportContent>,
-                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
-                               api::ProblemStatus<409>, api::ProblemStatus<500>>;
-};
+using DownloadDataExport =
+    PathOperation<api::OperationID::downloadDataExport, ExportIdPath,
+                  api::Output<api::JsonStatus<200, Components::Schemas::DataExportContent>,
+                              api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
+                              api::ProblemStatus<409>, api::ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

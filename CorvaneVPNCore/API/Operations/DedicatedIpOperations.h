@@ -8,12 +8,6 @@
 
 namespace corvane::Operations {
 
-// The one path parameter of "/dedicated-ips/{}…".
-struct IpIdPath {
-    QString ipId;
-    friend bool operator==(const IpIdPath&, const IpIdPath&) = default;
-};
-
 // GET "/dedicated-ips"
 using ListDedicatedIps =
     PlainOperation<api::OperationID::listDedicatedIps,
@@ -35,50 +29,24 @@ struct LeaseDedicatedIp {
 };
 
 // GET "/dedicated-ips/{}"
-struct GetDedicatedIp {
-    static constexpr api::OperationID id = api::OperationID::getDedicatedIp;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = IpIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using GetDedicatedIp = PathOperation<
+    api::OperationID::getDedicatedIp, IpIdPath,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>>;
 
 // PATCH "/dedicated-ips/{}": which members may use it.
-struct UpdateDedicatedIpAccess {
-    static constexpr api::OperationID id = api::OperationID::updateDedicatedIpAccess;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = IpIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Components::Schemas::UpdateDedicatedIpPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>,
-                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<403>,
-                               api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using UpdateDedicatedIpAccess = PathJsonBodyOperation<
+    api::OperationID::updateDedicatedIpAccess, IpIdPath, Components::Schemas::UpdateDedicatedIpPayload,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                api::ProblemStatus<500>>>;
 
 // DELETE "/dedicated-ips/{}"
-struct ReleaseDedicatedIp {
-    static constexpr api::OperationID id = api::OperationID::releaseDedicatedIp;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        using Path = IpIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>,
-                               api::ProblemStatus<403>, api::ProblemStatus<404>, api::ProblemStatus<409>,
-                               api::ProblemStatus<500>>;
-};
+using ReleaseDedicatedIp = PathOperation<
+    api::OperationID::releaseDedicatedIp, IpIdPath,
+    api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<403>,
+                api::ProblemStatus<404>, api::ProblemStatus<409>, api::ProblemStatus<500>>,
+    api::ProblemOnlyContentTypes>;
 
 // "/dedicated-ips/{}/shared-fallback": POST moves the IP to the shared fallback, DELETE moves it
 // back. The two differ only in method and identifier; each is its own type.

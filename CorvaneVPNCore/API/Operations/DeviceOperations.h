@@ -8,12 +8,6 @@
 
 namespace corvane::Operations {
 
-// The one path parameter of every "/devices/{}…" operation.
-struct DeviceIdPath {
-    QString deviceId;
-    friend bool operator==(const DeviceIdPath&, const DeviceIdPath&) = default;
-};
-
 // GET "/devices"
 using ListDevices = PlainOperation<api::OperationID::listDevices,
                                    api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceList>,
@@ -34,34 +28,18 @@ struct RegisterDevice {
 };
 
 // PATCH "/devices/{}"
-struct UpdateDevice {
-    static constexpr api::OperationID id = api::OperationID::updateDevice;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = DeviceIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Components::Schemas::UpdateDevicePayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDevice>, api::ProblemStatus<400>,
-                               api::ProblemStatus<401>, api::ProblemStatus<403>, api::ProblemStatus<404>,
-                               api::ProblemStatus<500>>;
-};
+using UpdateDevice = PathJsonBodyOperation<
+    api::OperationID::updateDevice, DeviceIdPath, Components::Schemas::UpdateDevicePayload,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataDevice>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                api::ProblemStatus<500>>>;
 
 // DELETE "/devices/{}"
-struct RemoveDevice {
-    static constexpr api::OperationID id = api::OperationID::removeDevice;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        using Path = DeviceIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>,
-                               api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using RemoveDevice =
+    PathOperation<api::OperationID::removeDevice, DeviceIdPath,
+                  api::Output<api::Status<204>, api::ProblemStatus<400>, api::ProblemStatus<401>,
+                              api::ProblemStatus<404>, api::ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
 // POST "/devices/{}/config"
 struct IssueDeviceConfig {
@@ -81,34 +59,16 @@ struct IssueDeviceConfig {
 };
 
 // POST "/devices/{}/config-token", without a body.
-struct IssueDeviceConfigToken {
-    static constexpr api::OperationID id = api::OperationID::issueDeviceConfigToken;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = DeviceIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceConfigToken>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using IssueDeviceConfigToken = PathOperation<
+    api::OperationID::issueDeviceConfigToken, DeviceIdPath,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataDeviceConfigToken>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>>;
 
 // GET "/devices/{}/placement"
-struct GetDevicePlacement {
-    static constexpr api::OperationID id = api::OperationID::getDevicePlacement;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = DeviceIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataDevicePlacement>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>;
-};
+using GetDevicePlacement = PathOperation<
+    api::OperationID::getDevicePlacement, DeviceIdPath,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataDevicePlacement>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<404>, api::ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

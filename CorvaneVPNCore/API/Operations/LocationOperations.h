@@ -34,23 +34,11 @@ struct ListLocations {
 };
 
 // POST "/locations/{}/warm"; the service answers 202 with the location.
-struct WarmLocation {
-    static constexpr api::OperationID id = api::OperationID::warmLocation;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString code;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::JsonStatus<202, Components::Schemas::DataLocation>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<402>, api::ProblemStatus<404>,
-                    api::ProblemStatus<429>, api::ProblemStatus<500>, api::ProblemStatus<503>>;
-};
+using WarmLocation = PathOperation<
+    api::OperationID::warmLocation, LocationCodePath,
+    api::Output<api::JsonStatus<202, Components::Schemas::DataLocation>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<402>, api::ProblemStatus<404>,
+                api::ProblemStatus<429>, api::ProblemStatus<500>, api::ProblemStatus<503>>>;
 
 } // namespace corvane::Operations
 

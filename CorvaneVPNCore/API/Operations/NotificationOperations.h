@@ -40,37 +40,16 @@ using GetUnreadNotificationCount = PlainOperation<
     api::OperationID::getUnreadNotificationCount,
     api::Output<JsonStatus<200, Schemas::DataUnreadCount>, ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct DismissNotification {
-    static constexpr api::OperationID id = api::OperationID::dismissNotification;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString notificationId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
-                               ProblemStatus<500>>;
-};
+using DismissNotification =
+    PathOperation<api::OperationID::dismissNotification, NotificationIdPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
+                              ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
-struct MarkNotificationRead {
-    static constexpr api::OperationID id = api::OperationID::markNotificationRead;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString notificationId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataInboxNotification>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using MarkNotificationRead =
+    PathOperation<api::OperationID::markNotificationRead, NotificationIdPath,
+                  api::Output<JsonStatus<200, Schemas::DataInboxNotification>, ProblemStatus<400>,
+                              ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

@@ -12,37 +12,16 @@ using ListPaymentMethods = PlainOperation<
     api::OperationID::listPaymentMethods,
     api::Output<JsonStatus<200, Schemas::DataListSavedCard>, ProblemStatus<401>, ProblemStatus<500>>>;
 
-struct RemovePaymentMethod {
-    static constexpr api::OperationID id = api::OperationID::removePaymentMethod;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString paymentMethodId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
-                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RemovePaymentMethod =
+    PathOperation<api::OperationID::removePaymentMethod, PaymentMethodIdPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                              ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
-struct SetDefaultPaymentMethod {
-    static constexpr api::OperationID id = api::OperationID::setDefaultPaymentMethod;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString paymentMethodId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataIDResult>, ProblemStatus<400>, ProblemStatus<401>,
-                               ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using SetDefaultPaymentMethod =
+    PathOperation<api::OperationID::setDefaultPaymentMethod, PaymentMethodIdPath,
+                  api::Output<JsonStatus<200, Schemas::DataIDResult>, ProblemStatus<400>, ProblemStatus<401>,
+                              ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>>;
 
 using ListPlans = PlainOperation<api::OperationID::listPlans,
                                  api::Output<JsonStatus<200, Schemas::DataListPlan>, ProblemStatus<500>>>;

@@ -18,38 +18,17 @@ using RegisterPushInstallation =
                       api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
                                   ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>>;
 
-struct UpdatePushInstallation {
-    static constexpr api::OperationID id = api::OperationID::updatePushInstallation;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString installationId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::UpdatePushTokenPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
-                               ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using UpdatePushInstallation =
+    PathJsonBodyOperation<api::OperationID::updatePushInstallation, InstallationIdPath,
+                          Schemas::UpdatePushTokenPayload,
+                          api::Output<JsonStatus<200, Schemas::DataPushInstallation>, ProblemStatus<400>,
+                                      ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>>;
 
-struct RemovePushInstallation {
-    static constexpr api::OperationID id = api::OperationID::removePushInstallation;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString installationId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
-                               ProblemStatus<500>>;
-};
+using RemovePushInstallation =
+    PathOperation<api::OperationID::removePushInstallation, InstallationIdPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
+                              ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
 using GetServiceStatus =
     PlainOperation<api::OperationID::getServiceStatus,

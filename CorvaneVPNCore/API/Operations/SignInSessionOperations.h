@@ -16,21 +16,10 @@ using RevokeOtherSessions =
                    api::Output<api::Status<204>, ProblemStatus<401>, ProblemStatus<500>>,
                    api::ProblemOnlyContentTypes>;
 
-struct RevokeSession {
-    static constexpr api::OperationID id = api::OperationID::revokeSession;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString sessionId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
-                               ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RevokeSession = PathOperation<api::OperationID::revokeSession, SessionIdPath,
+                                    api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>,
+                                                ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>,
+                                    api::ProblemOnlyContentTypes>;
 
 } // namespace corvane::Operations
 

@@ -8,30 +8,10 @@
 
 namespace corvane::Operations {
 
-// The team alone, or the team and one of its people, filled in that order.
-struct TeamPath {
-    QString teamId;
-    friend bool operator==(const TeamPath&, const TeamPath&) = default;
-};
-struct TeamMemberPath {
-    QString teamId;
-    QString memberId;
-    friend bool operator==(const TeamMemberPath&, const TeamMemberPath&) = default;
-};
-
-struct ListMembers {
-    static constexpr api::OperationID id = api::OperationID::listMembers;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = TeamPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataListTeamMember>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using ListMembers = PathOperation<
+    api::OperationID::listMembers, TeamPath,
+    api::Output<JsonStatus<200, Schemas::DataListTeamMember>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>>;
 
 struct InviteMembers {
     static constexpr api::OperationID id = api::OperationID::inviteMembers;
@@ -48,47 +28,22 @@ struct InviteMembers {
                                ProblemStatus<409>, ProblemStatus<500>>;
 };
 
-struct UpdateMember {
-    static constexpr api::OperationID id = api::OperationID::updateMember;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = TeamMemberPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::UpdateMemberPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<JsonStatus<200, Schemas::DataTeamMember>, ProblemStatus<400>, ProblemStatus<401>,
-                    ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using UpdateMember = PathJsonBodyOperation<
+    api::OperationID::updateMember, TeamMemberPath, Schemas::UpdateMemberPayload,
+    api::Output<JsonStatus<200, Schemas::DataTeamMember>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct RemoveMember {
-    static constexpr api::OperationID id = api::OperationID::removeMember;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        using Path = TeamMemberPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
-                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RemoveMember =
+    PathOperation<api::OperationID::removeMember, TeamMemberPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                              ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
-struct ResendInvite {
-    static constexpr api::OperationID id = api::OperationID::resendInvite;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        using Path = TeamMemberPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output =
-        api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
-                    ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<429>, ProblemStatus<500>>;
-};
+using ResendInvite =
+    PathOperation<api::OperationID::resendInvite, TeamMemberPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                              ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<429>, ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
 } // namespace corvane::Operations
 

@@ -45,70 +45,24 @@ using ResumeTeamsPlan =
                    api::Output<JsonStatus<200, Schemas::DataTeamsBilling>, ProblemStatus<401>,
                                ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct GetTeam {
-    static constexpr api::OperationID id = api::OperationID::getTeam;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString teamId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
-                               ProblemStatus<404>, ProblemStatus<500>>;
-};
+using GetTeam = PathOperation<api::OperationID::getTeam, TeamPath,
+                              api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>,
+                                          ProblemStatus<401>, ProblemStatus<404>, ProblemStatus<500>>>;
 
-struct UpdateTeam {
-    static constexpr api::OperationID id = api::OperationID::updateTeam;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        struct Path {
-            QString teamId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        api::JsonRequestBody<Schemas::UpdateTeamPayload> body;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
-                               ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>;
-};
+using UpdateTeam = PathJsonBodyOperation<
+    api::OperationID::updateTeam, TeamPath, Schemas::UpdateTeamPayload,
+    api::Output<JsonStatus<200, Schemas::DataTeam>, ProblemStatus<400>, ProblemStatus<401>,
+                ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>>;
 
-struct DeleteTeam {
-    static constexpr api::OperationID id = api::OperationID::deleteTeam;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString teamId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
-                               ProblemStatus<404>, ProblemStatus<500>>;
-};
+using DeleteTeam = PathOperation<api::OperationID::deleteTeam, TeamPath,
+                                 api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>,
+                                             ProblemStatus<403>, ProblemStatus<404>, ProblemStatus<500>>,
+                                 api::ProblemOnlyContentTypes>;
 
-struct LeaveTeam {
-    static constexpr api::OperationID id = api::OperationID::leaveTeam;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString teamId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<404>,
-                               ProblemStatus<409>, ProblemStatus<500>>;
-};
+using LeaveTeam = PathOperation<api::OperationID::leaveTeam, TeamPath,
+                                api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>,
+                                            ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>,
+                                api::ProblemOnlyContentTypes>;
 
 } // namespace corvane::Operations
 

@@ -35,21 +35,11 @@ using ConfirmTotpEnrolment =
                       api::Output<JsonStatus<201, Schemas::DataEnrolmentResult>, ProblemStatus<400>,
                                   ProblemStatus<401>, ProblemStatus<409>, ProblemStatus<500>>>;
 
-struct RemoveMfaFactor {
-    static constexpr api::OperationID id = api::OperationID::removeMfaFactor;
-    using AcceptableContentType = api::ProblemOnlyContentTypes;
-    struct Input {
-        struct Path {
-            QString factorId;
-            friend bool operator==(const Path&, const Path&) = default;
-        };
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
-                               ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>;
-};
+using RemoveMfaFactor =
+    PathOperation<api::OperationID::removeMfaFactor, FactorIdPath,
+                  api::Output<api::Status<204>, ProblemStatus<400>, ProblemStatus<401>, ProblemStatus<403>,
+                              ProblemStatus<404>, ProblemStatus<409>, ProblemStatus<500>>,
+                  api::ProblemOnlyContentTypes>;
 
 } // namespace corvane::Operations
 
