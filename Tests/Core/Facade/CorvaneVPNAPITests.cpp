@@ -3,6 +3,7 @@
 #include "Bundle/Bundle.h"
 #include "Facade/Session/SessionStore.h"
 #include "HTTP/NetworkTransport.h"
+#include "HTTP/Transport.h"
 #include "Models/DevicePlacement.h"
 #include "Problems/APIProblem.h"
 
@@ -127,6 +128,11 @@ TEST(CorvaneVPNAPI, TheCallPatternHandsOverTheServicesFailuresUnwrapped) {
         QStringLiteral("created"));
     f.server.on("GET", QStringLiteral("/v1/me"), ScriptedResponse{204, {}, {}, {}});
     EXPECT_EQ(errorOf<api::UnexpectedResponseError>(myEmail(*f.api)).expectedCase(), QStringLiteral("ok"));
+
+    // Nobody answering: the transport's own failure.
+    const CorvaneVPNAPI unreachable(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), f.session);
+    EXPECT_EQ(errorOf<platform::http::TransportError>(myEmail(unreachable)).kind(),
+              platform::http::TransportError::Kind::cannotConnect);
 
     // No session: the session's own error.
     f.session->signOut();
