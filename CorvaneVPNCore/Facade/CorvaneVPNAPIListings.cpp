@@ -3,6 +3,7 @@
 #include "API/Operations/TeamMemberOperations.h"
 #include "API/Operations/TeamOperations.h"
 #include "API/Operations/ThreatAndWebPaymentOperations.h"
+#include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/ListConversion.h"
 #include "Facade/Conversion/PlanConversion.h"
 #include "Facade/Conversion/SubscriptionConversion.h"
@@ -15,14 +16,6 @@ namespace corvane {
 namespace Schemas = Components::Schemas;
 
 namespace {
-
-// A text that is not a valid URL, an empty one included, is no URL.
-std::optional<QUrl> urlFromText(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    return url;
-}
 
 QCoro::Task<std::optional<Subscription>> readSubscription(Client client) {
     QCoro::Task<Operations::GetSubscription::Output> sending =
@@ -87,8 +80,8 @@ QCoro::Task<WebPayments> CorvaneVPNAPI::getWebPayments() const {
     QCoro::Task<Operations::GetWebPayments::Output> sending = perform<Operations::GetWebPayments>({});
     const Operations::GetWebPayments::Output output = co_await std::move(sending);
     const Schemas::WebPayments& payments = output.ok().body.json.data;
-    co_return WebPayments{payments.enabled, payments.notice, urlFromText(payments.appStoreUrl),
-                          urlFromText(payments.googlePlayUrl)};
+    co_return WebPayments{payments.enabled, payments.notice, convert::urlFromText(payments.appStoreUrl),
+                          convert::urlFromText(payments.googlePlayUrl)};
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "API/Operations/AuthOperations.h"
 #include "API/Operations/ProfileOperations.h"
 #include "Facade/Conversion/AccountConversion.h"
+#include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/PasskeyFormats.h"
 #include "Facade/FacadeProblems.h"
 #include "Facade/Session/SessionStore.h"
@@ -59,10 +60,10 @@ QCoro::Task<std::pair<QUrl, QString>> startWebSignIn(QCoro::Task<typename Op::Ou
                                                      const char* noAddress) {
     const typename Op::Output output = co_await std::move(sending);
     const auto& start = output.ok().body.json.data;
-    const QUrl url(start.authorizationUrl, QUrl::StrictMode);
-    if (start.authorizationUrl.isEmpty() || !url.isValid())
+    std::optional<QUrl> url = convert::urlFromText(start.authorizationUrl);
+    if (!url)
         throw unexpectedResponse(noAddress);
-    co_return std::pair{url, start.state};
+    co_return std::pair{std::move(*url), start.state};
 }
 
 // Lets a refresh that is due run now; its failure is the caller's to ignore.

@@ -10,13 +10,6 @@
 
 namespace corvane::Operations {
 
-// The shape of the operations that take a JSON body and answer with JSON.
-template <typename Payload> struct SignInInput {
-    api::AcceptHeaders<api::JsonContentTypes> headers;
-    api::JsonRequestBody<Payload> body;
-    friend bool operator==(const SignInInput&, const SignInInput&) = default;
-};
-
 // The three operations that finish a sign-in started elsewhere answer alike.
 using CompletedSignInOutput =
     api::Output<api::JsonStatus<200, Components::Schemas::DataVerifyOtpResult>, api::ProblemStatus<400>,
@@ -24,12 +17,8 @@ using CompletedSignInOutput =
                 api::ProblemStatus<500>, api::ProblemStatus<503>>;
 
 // POST "/auth/apple"
-struct CompleteAppleSignIn {
-    static constexpr api::OperationID id = api::OperationID::completeAppleSignIn;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::AppleSignInPayload>;
-    using Output = CompletedSignInOutput;
-};
+using CompleteAppleSignIn = JsonBodyOperation<api::OperationID::completeAppleSignIn,
+                                              Components::Schemas::AppleSignInPayload, CompletedSignInOutput>;
 
 // POST "/auth/handoff", without a body.
 using StartWebHandoff = PlainOperation<api::OperationID::startWebHandoff,
@@ -49,32 +38,22 @@ struct Logout {
 };
 
 // POST "/auth/mfa/passkey-options"; the options come back as the service wrote them.
-struct BeginPasskeyAssertion {
-    static constexpr api::OperationID id = api::OperationID::beginPasskeyAssertion;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::PasskeyOptionsPayload>;
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataOptions>,
-                               api::ProblemStatus<400>, api::ProblemStatus<409>, api::ProblemStatus<500>>;
-};
+using BeginPasskeyAssertion =
+    JsonBodyOperation<api::OperationID::beginPasskeyAssertion, Components::Schemas::PasskeyOptionsPayload,
+                      api::Output<api::JsonStatus<200, Components::Schemas::DataOptions>,
+                                  api::ProblemStatus<400>, api::ProblemStatus<409>, api::ProblemStatus<500>>>;
 
 // POST "/auth/mfa/verify"
-struct VerifyMfa {
-    static constexpr api::OperationID id = api::OperationID::verifyMfa;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::MfaVerifyPayload>;
-    using Output =
-        api::Output<api::JsonStatus<200, Components::Schemas::DataMfaVerifyResult>, api::ProblemStatus<400>,
-                    api::ProblemStatus<401>, api::ProblemStatus<429>, api::ProblemStatus<500>>;
-};
+using VerifyMfa = JsonBodyOperation<
+    api::OperationID::verifyMfa, Components::Schemas::MfaVerifyPayload,
+    api::Output<api::JsonStatus<200, Components::Schemas::DataMfaVerifyResult>, api::ProblemStatus<400>,
+                api::ProblemStatus<401>, api::ProblemStatus<429>, api::ProblemStatus<500>>>;
 
 // The two browser flows start alike: an authorization address and a state.
-template <api::OperationID Id, typename Payload, typename Result> struct StartWebSignIn {
-    static constexpr api::OperationID id = Id;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Payload>;
-    using Output = api::Output<api::JsonStatus<200, Result>, api::ProblemStatus<400>, api::ProblemStatus<500>,
-                               api::ProblemStatus<503>>;
-};
+template <api::OperationID Id, typename Payload, typename Result>
+using StartWebSignIn = JsonBodyOperation<Id, Payload,
+                                         api::Output<api::JsonStatus<200, Result>, api::ProblemStatus<400>,
+                                                     api::ProblemStatus<500>, api::ProblemStatus<503>>>;
 
 // POST "/auth/oauth/apple"
 using StartAppleWebSignIn =
@@ -82,20 +61,14 @@ using StartAppleWebSignIn =
                    Components::Schemas::DataAppleWebStartResult>;
 
 // POST "/auth/oauth/apple/callback"
-struct CompleteAppleWebSignIn {
-    static constexpr api::OperationID id = api::OperationID::completeAppleWebSignIn;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::AppleWebCallbackPayload>;
-    using Output = CompletedSignInOutput;
-};
+using CompleteAppleWebSignIn =
+    JsonBodyOperation<api::OperationID::completeAppleWebSignIn, Components::Schemas::AppleWebCallbackPayload,
+                      CompletedSignInOutput>;
 
 // POST "/auth/oauth/google/callback"
-struct CompleteGoogleSignIn {
-    static constexpr api::OperationID id = api::OperationID::completeGoogleSignIn;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::GoogleCallbackPayload>;
-    using Output = CompletedSignInOutput;
-};
+using CompleteGoogleSignIn =
+    JsonBodyOperation<api::OperationID::completeGoogleSignIn, Components::Schemas::GoogleCallbackPayload,
+                      CompletedSignInOutput>;
 
 // POST "/auth/oauth/google"
 using StartGoogleSignIn =
@@ -103,13 +76,10 @@ using StartGoogleSignIn =
                    Components::Schemas::DataGoogleStartResult>;
 
 // POST "/auth/otp"
-struct RequestOtp {
-    static constexpr api::OperationID id = api::OperationID::requestOtp;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::RequestOtpPayload>;
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataRequestOtpResult>,
-                               api::ProblemStatus<400>, api::ProblemStatus<429>, api::ProblemStatus<500>>;
-};
+using RequestOtp =
+    JsonBodyOperation<api::OperationID::requestOtp, Components::Schemas::RequestOtpPayload,
+                      api::Output<api::JsonStatus<200, Components::Schemas::DataRequestOtpResult>,
+                                  api::ProblemStatus<400>, api::ProblemStatus<429>, api::ProblemStatus<500>>>;
 
 // POST "/auth/refresh"; the body is optional, as it is for logout.
 struct RefreshSession {
@@ -125,14 +95,11 @@ struct RefreshSession {
 };
 
 // POST "/auth/verify"
-struct VerifyOtp {
-    static constexpr api::OperationID id = api::OperationID::verifyOtp;
-    using AcceptableContentType = api::JsonContentTypes;
-    using Input = SignInInput<Components::Schemas::VerifyOtpPayload>;
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataVerifyOtpResult>,
-                               api::ProblemStatus<400>, api::ProblemStatus<403>, api::ProblemStatus<404>,
-                               api::ProblemStatus<429>, api::ProblemStatus<500>>;
-};
+using VerifyOtp =
+    JsonBodyOperation<api::OperationID::verifyOtp, Components::Schemas::VerifyOtpPayload,
+                      api::Output<api::JsonStatus<200, Components::Schemas::DataVerifyOtpResult>,
+                                  api::ProblemStatus<400>, api::ProblemStatus<403>, api::ProblemStatus<404>,
+                                  api::ProblemStatus<429>, api::ProblemStatus<500>>>;
 
 } // namespace corvane::Operations
 

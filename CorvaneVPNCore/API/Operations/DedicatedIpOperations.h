@@ -50,19 +50,12 @@ using ReleaseDedicatedIp = PathOperation<
 
 // "/dedicated-ips/{}/shared-fallback": POST moves the IP to the shared fallback, DELETE moves it
 // back. The two differ only in method and identifier; each is its own type.
-template <api::OperationID Id> struct SharedFallbackCall {
-    static constexpr api::OperationID id = Id;
-    using AcceptableContentType = api::JsonContentTypes;
-    struct Input {
-        using Path = IpIdPath;
-        Path path;
-        api::AcceptHeaders<AcceptableContentType> headers;
-        friend bool operator==(const Input&, const Input&) = default;
-    };
-    using Output = api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>,
-                               api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
-                               api::ProblemStatus<409>, api::ProblemStatus<500>>;
-};
+template <api::OperationID Id>
+using SharedFallbackCall =
+    PathOperation<Id, IpIdPath,
+                  api::Output<api::JsonStatus<200, Components::Schemas::DataDedicatedIp>,
+                              api::ProblemStatus<400>, api::ProblemStatus<401>, api::ProblemStatus<404>,
+                              api::ProblemStatus<409>, api::ProblemStatus<500>>>;
 using UseSharedFallback = SharedFallbackCall<api::OperationID::useSharedFallback>;
 using LeaveSharedFallback = SharedFallbackCall<api::OperationID::leaveSharedFallback>;
 

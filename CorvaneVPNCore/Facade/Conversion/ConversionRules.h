@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -32,6 +33,14 @@ inline PhishingProtection protectionLevel(QStringView text) {
 // "year" exactly, anything else a month.
 inline BillingInterval billingInterval(QStringView text) {
     return text == QLatin1String("year") ? BillingInterval::year : BillingInterval::month;
+}
+
+// An address the person can open: an empty, invalid or relative text gives none.
+inline std::optional<QUrl> urlFromText(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    return url;
 }
 
 // A list that is present and not empty, else nothing.

@@ -12,9 +12,7 @@ InboxNotification toDomain(const Schemas::InboxNotification& notification) {
     out.category = enumFromSchema(notification.category, NotificationCategory::service);
     out.title = notification.title;
     out.body = notification.body;
-    const QUrl link(notification.link, QUrl::StrictMode);
-    if (!notification.link.isEmpty() && link.isValid())
-        out.link = link;
+    out.link = urlFromText(notification.link);
     out.messageID = notification.messageId;
     out.readAt = notification.readAt;
     out.createdAt = notification.createdAt;

@@ -25,8 +25,7 @@ Referral toDomain(const Schemas::Referral& referral, const QUrl& fallbackLink) {
     Referral out;
     out.enabled = referral.enabled;
     out.code = referral.code;
-    const QUrl link(referral.link, QUrl::StrictMode);
-    out.link = !referral.link.isEmpty() && link.isValid() ? link : fallbackLink;
+    out.link = urlFromText(referral.link).value_or(fallbackLink);
     out.rewardBytes = referral.rewardBytes;
     out.invited = referral.invited;
     out.pending = referral.pending;

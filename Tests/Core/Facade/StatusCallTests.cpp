@@ -134,6 +134,8 @@ TEST_F(StatusCalls, AReferralFallsBackToTheWebsiteAndToPendingInvites) {
          QUrl(QStringLiteral("https://corvanevpn.com/r/ADA1"))},
         {QString(), QUrl(QStringLiteral("https://corvanevpn.com"))},
         {QStringLiteral("https://exa mple.com/r/ADA1"), QUrl(QStringLiteral("https://corvanevpn.com"))},
+        {QStringLiteral("r/ADA1"),
+         QUrl(QStringLiteral("https://corvanevpn.com"))}, // relative: nothing to open
     };
     QJsonObject named = inviteBody(QStringLiteral("r-1"), QStringLiteral("granted"));
     named.insert(QStringLiteral("firstName"), QStringLiteral("Bo"));
