@@ -37,9 +37,7 @@ QCoro::Task<User> CorvaneVPNAPI::updateName(QString name) const {
 }
 
 QCoro::Task<> CorvaneVPNAPI::deleteMe() const {
-    QCoro::Task<DeleteMe::Output> sending = perform<DeleteMe>({});
-    const DeleteMe::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<DeleteMe>(m_client, {});
 }
 
 QCoro::Task<Access> CorvaneVPNAPI::getAccess() const {
@@ -120,9 +118,7 @@ QCoro::Task<User> CorvaneVPNAPI::confirmPhone(QString phoneE164, QString code) c
 QCoro::Task<> CorvaneVPNAPI::removeMfaFactor(QString factorId) const {
     RemoveMfaFactor::Input input;
     input.path.factorId = std::move(factorId);
-    QCoro::Task<RemoveMfaFactor::Output> sending = perform<RemoveMfaFactor>(std::move(input));
-    const RemoveMfaFactor::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<RemoveMfaFactor>(m_client, std::move(input));
 }
 
 QCoro::Task<QStringList> CorvaneVPNAPI::regenerateRecoveryCodes() const {
@@ -144,15 +140,11 @@ QCoro::Task<QList<SignedInSession>> CorvaneVPNAPI::listSessions() const {
 QCoro::Task<> CorvaneVPNAPI::revokeSession(QString sessionId) const {
     RevokeSession::Input input;
     input.path.sessionId = std::move(sessionId);
-    QCoro::Task<RevokeSession::Output> sending = perform<RevokeSession>(std::move(input));
-    const RevokeSession::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<RevokeSession>(m_client, std::move(input));
 }
 
 QCoro::Task<> CorvaneVPNAPI::revokeOtherSessions() const {
-    QCoro::Task<RevokeOtherSessions::Output> sending = perform<RevokeOtherSessions>({});
-    const RevokeOtherSessions::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<RevokeOtherSessions>(m_client, {});
 }
 
 QCoro::Task<std::optional<DataExport>> CorvaneVPNAPI::getDataExport() const {

@@ -19,10 +19,7 @@ QCoro::Task<DedicatedIP> CorvaneVPNAPI::leaseDedicatedIp(QString locationCode, b
 QCoro::Task<> CorvaneVPNAPI::releaseDedicatedIp(QString ipId) const {
     Operations::ReleaseDedicatedIp::Input input;
     input.path.ipId = std::move(ipId);
-    QCoro::Task<Operations::ReleaseDedicatedIp::Output> sending =
-        perform<Operations::ReleaseDedicatedIp>(input);
-    const Operations::ReleaseDedicatedIp::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<Operations::ReleaseDedicatedIp>(m_client, std::move(input));
 }
 
 } // namespace corvane

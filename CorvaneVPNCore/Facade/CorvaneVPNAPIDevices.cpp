@@ -94,9 +94,7 @@ QCoro::Task<QString> CorvaneVPNAPI::reportThreat(QString domain, ThreatReportKin
 QCoro::Task<> CorvaneVPNAPI::removeDevice(QString deviceId) const {
     Operations::RemoveDevice::Input input;
     input.path.deviceId = std::move(deviceId);
-    QCoro::Task<Operations::RemoveDevice::Output> sending = perform<Operations::RemoveDevice>(input);
-    const Operations::RemoveDevice::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<Operations::RemoveDevice>(m_client, std::move(input));
 }
 
 QCoro::Task<DeviceConfig> CorvaneVPNAPI::issueDeviceConfig(QString deviceId, QString locationCode,

@@ -80,9 +80,7 @@ QCoro::Task<qint64> CorvaneVPNAPI::markAllNotificationsRead() const {
 QCoro::Task<> CorvaneVPNAPI::dismissNotification(QString notificationId) const {
     DismissNotification::Input input;
     input.path.notificationId = std::move(notificationId);
-    QCoro::Task<DismissNotification::Output> sending = perform<DismissNotification>(std::move(input));
-    const DismissNotification::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<DismissNotification>(m_client, std::move(input));
 }
 
 QCoro::Task<PushInstallation> CorvaneVPNAPI::registerPushInstallation(PushRegistration registration) const {
@@ -127,9 +125,7 @@ QCoro::Task<PushInstallation> CorvaneVPNAPI::updatePushInstallation(QString inst
 QCoro::Task<> CorvaneVPNAPI::removePushInstallation(QString installationId) const {
     RemovePushInstallation::Input input;
     input.path.installationId = std::move(installationId);
-    QCoro::Task<RemovePushInstallation::Output> sending = perform<RemovePushInstallation>(std::move(input));
-    const RemovePushInstallation::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<RemovePushInstallation>(m_client, std::move(input));
 }
 
 QCoro::Task<PushPreferences> CorvaneVPNAPI::pushPreferences() const {

@@ -48,10 +48,7 @@ QCoro::Task<QList<SavedCard>> CorvaneVPNAPI::listPaymentMethods() const {
 QCoro::Task<> CorvaneVPNAPI::removePaymentMethod(QString paymentMethodId) const {
     Operations::RemovePaymentMethod::Input input;
     input.path.paymentMethodId = std::move(paymentMethodId);
-    QCoro::Task<Operations::RemovePaymentMethod::Output> sending =
-        perform<Operations::RemovePaymentMethod>(input);
-    const Operations::RemovePaymentMethod::Output output = co_await std::move(sending);
-    output.noContent();
+    return sendForNoContent<Operations::RemovePaymentMethod>(m_client, std::move(input));
 }
 
 QCoro::Task<> CorvaneVPNAPI::setDefaultPaymentMethod(QString paymentMethodId) const {

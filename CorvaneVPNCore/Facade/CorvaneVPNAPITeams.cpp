@@ -41,13 +41,6 @@ QCoro::Task<TeamDetails> sendTeamUpdate(Client client, QString teamId, Schemas::
     co_return teamDetails(output.ok().body.json.data);
 }
 
-// Operations that answer 204 alone.
-template <typename Op> QCoro::Task<> sendForNoContent(Client client, typename Op::Input input) {
-    QCoro::Task<typename Op::Output> sending = perform<Op>(client, std::move(input));
-    const typename Op::Output output = co_await std::move(sending);
-    output.noContent();
-}
-
 } // namespace
 
 QCoro::Task<TeamDetails> CorvaneVPNAPI::getTeam(QString teamId) const {

@@ -27,4 +27,11 @@ QCoro::Task<typename Op::Output> perform(const Client& client, typename Op::Inpu
     co_return std::move(*output);
 }
 
+// A call whose one success is 204 and which returns nothing.
+template <api::Operation Op> QCoro::Task<> sendForNoContent(Client client, typename Op::Input input) {
+    QCoro::Task<typename Op::Output> sending = perform<Op>(client, std::move(input));
+    const typename Op::Output output = co_await std::move(sending);
+    output.noContent();
+}
+
 } // namespace corvane
