@@ -1,7 +1,8 @@
 #pragma once
 
-// The body of Client's requirement for one operation: it hands the input to send<Op>. Used only
-// by the Client*.cpp files, each defining the dispatch of a few groups.
+// The body of Client's requirement for one operation: it hands the input to send<Op>, whose one
+// instantiation it also holds. Used only by the Client*.cpp files, each defining the dispatch of
+// a few groups.
 
 #include "API/Operations/Client.h"
 
@@ -9,4 +10,5 @@
     QCoro::Task<Operations::Type::Output> Client::method(                                                    \
         Operations::Type::Input input, platform::http::CancellationToken cancellation) const {               \
         return send<Operations::Type>(std::move(input), std::move(cancellation));                            \
-    }
+    }                                                                                                        \
+    CORVANE_API_SEND_INSTANTIATION(method, Type)

@@ -102,11 +102,4 @@ platform::http::RequestAndBody serializeRequest(const typename Op::Input& input,
     return std::move(builder).finish();
 }
 
-template <Operation Op> struct RequestSerializer {
-    ClientConfiguration configuration;
-    platform::http::RequestAndBody operator()(const typename Op::Input& input) const {
-        return serializeRequest<Op>(input, configuration);
-    }
-};
-
 } // namespace corvane::api

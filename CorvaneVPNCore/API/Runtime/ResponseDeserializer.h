@@ -5,8 +5,6 @@
 #include "API/Runtime/Output.h"
 #include "HTTP/RuntimeClient.h"
 
-#include <QCoroTask>
-
 #include <tuple>
 
 namespace corvane::api {
@@ -27,13 +25,21 @@ template <typename Headers> Headers readResponseHeaders(const platform::http::He
     return headers;
 }
 
+template <typename Case>
+inline constexpr bool decodesBytes =
+    !std::is_same_v<typename Case::Body, NoContent> && !std::is_same_v<typename Case::Body, Pdf>;
+
+template <typename... Cases> bool readsBytes(int status, std::tuple<Cases...>*) {
+    return ((status == Cases::status && decodesBytes<Cases>) || ...);
+}
+
 template <typename OutputT, typename Case>
-QCoro::Task<OutputT> readDocumented(platform::http::Response response,
-                                    std::optional<platform::http::Body> body,
-                                    ClientConfiguration configuration) {
+OutputT decodeDocumented(const platform::http::Response& response,
+                         const std::optional<platform::http::Body>& body,
+                         const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
     if constexpr (std::is_same_v<typename Case::Body, NoContent>) {
         // Nothing to read; a body sent all the same is ignored.
-        co_return OutputT(Case{});
+        return OutputT(Case{});
     } else {
         using Headers = typename Case::Headers;
         using Body = typename Case::Body;
@@ -41,60 +47,55 @@ QCoro::Task<OutputT> readDocumented(platform::http::Response response,
         if constexpr (!std::is_same_v<Headers, NoHeaders>)
             headers = readResponseHeaders<Headers>(response.headerFields);
         checkContentType(response.headerFields, rawValue(Body::contentType));
-        if (!body)
-            throw platform::http::MissingResponseBodyError();
         std::optional<Body> content;
         if constexpr (std::is_same_v<Body, Pdf>) {
+            if (!body)
+                throw platform::http::MissingResponseBodyError();
             content.emplace(Pdf{*body});
         } else {
-            const QByteArray bytes = co_await body->collect();
-            content.emplace(Body::decode(bytes, configuration.coding));
+            // The network hands over a body for every response, so an empty one is a missing one.
+            if (!bytes || bytes->isEmpty())
+                throw platform::http::MissingResponseBodyError();
+            content.emplace(Body::decode(*bytes, configuration.coding));
         }
         if constexpr (std::is_same_v<Headers, NoHeaders>)
-            co_return OutputT(Case{std::move(*content)});
+            return OutputT(Case{std::move(*content)});
         else
-            co_return OutputT(Case{std::move(headers), std::move(*content)});
+            return OutputT(Case{std::move(headers), std::move(*content)});
     }
 }
 
-template <typename OutputT>
-QCoro::Task<OutputT> readUndocumented(platform::http::Response response,
-                                      std::optional<platform::http::Body> body) {
-    co_return OutputT(Undocumented{response.status, std::move(response.headerFields), std::move(body)});
-}
-
 template <typename OutputT, typename... Cases>
-QCoro::Task<OutputT> readOutput(const platform::http::Response& response,
-                                const std::optional<platform::http::Body>& body,
-                                const ClientConfiguration& configuration, std::tuple<Cases...>*) {
-    std::optional<QCoro::Task<OutputT>> task;
+OutputT decodeOutput(const platform::http::Response& response,
+                     const std::optional<platform::http::Body>& body, const std::optional<QByteArray>& bytes,
+                     const ClientConfiguration& configuration, std::tuple<Cases...>*) {
+    std::optional<OutputT> output;
     ((response.status == Cases::status
-          ? (task.emplace(readDocumented<OutputT, Cases>(response, body, configuration)), true)
+          ? (output.emplace(decodeDocumented<OutputT, Cases>(response, body, bytes, configuration)), true)
           : false) ||
      ...);
-    if (task)
-        return std::move(*task);
-    return readUndocumented<OutputT>(response, body);
+    if (output)
+        return std::move(*output);
+    return OutputT(Undocumented{response.status, response.headerFields, body});
 }
 
 } // namespace detail
 
-// An operation's response reader: the documented case of the status with its body read by the
-// case's content type, or `Undocumented` with the response untouched.
-template <typename OutputT>
-QCoro::Task<OutputT> deserializeResponse(platform::http::Response response,
-                                         std::optional<platform::http::Body> body,
-                                         ClientConfiguration configuration) {
-    return detail::readOutput<OutputT>(response, body, configuration,
-                                       static_cast<typename OutputT::DocumentedCases*>(nullptr));
+// Whether the documented case of the status decodes its body from bytes, which are then read
+// before decoding; a PDF is handed on unread, and an undocumented status keeps its body as is.
+template <typename OutputT> bool readsBodyBytes(int status) {
+    return detail::readsBytes(status, static_cast<typename OutputT::DocumentedCases*>(nullptr));
 }
 
-template <typename OutputT> struct ResponseDeserializer {
-    ClientConfiguration configuration;
-    QCoro::Task<OutputT> operator()(platform::http::Response response,
-                                    std::optional<platform::http::Body> body) const {
-        return deserializeResponse<OutputT>(std::move(response), std::move(body), configuration);
-    }
-};
+// An operation's response reader, synchronous once the body's bytes are read: the documented
+// case of the status, its body decoded by the case's content type, or `Undocumented` with the
+// response untouched. `bytes` are the body's when readsBodyBytes<OutputT>(status).
+template <typename OutputT>
+OutputT decodeResponse(const platform::http::Response& response,
+                       const std::optional<platform::http::Body>& body,
+                       const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
+    return detail::decodeOutput<OutputT>(response, body, bytes, configuration,
+                                         static_cast<typename OutputT::DocumentedCases*>(nullptr));
+}
 
 } // namespace corvane::api

@@ -140,6 +140,17 @@ TEST(ClientWire, ReaderAndTransportFailuresReachTheCallerWrapped) {
     EXPECT_EQ(html.response()->status, 200);
     EXPECT_FALSE(QString::fromUtf8(html.what()).contains(QStringLiteral("sekrit")));
 
+    // Over the network a documented status without a body arrives with an empty one.
+    for (const int status : {200, 404}) {
+        const QString path = QStringLiteral("/v1/checkout/empty%1").arg(status);
+        f.server.on("GET", path, ScriptedResponse{status, {{"Content-Type", "application/json"}}, {}, {}});
+        const http::ClientError empty =
+            clientErrorOf(f.client.send<GetThing>({{QStringLiteral("empty%1").arg(status)}, {}}));
+        EXPECT_EQ(empty.causeDescription(), QStringLiteral("Missing required response body")) << status;
+        EXPECT_NE(empty.underlyingErrorAs<http::MissingResponseBodyError>(), nullptr) << status;
+        EXPECT_EQ(empty.response()->status, status);
+    }
+
     quint16 closedPort = 0;
     {
         QTcpServer probe;

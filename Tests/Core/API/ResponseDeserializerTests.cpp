@@ -16,12 +16,21 @@ const ClientConfiguration configuration;
 const QByteArray thingJson =
     R"({"data":{"id":"t1","url":"https://x.test/a","createdAt":"2024-05-01T09:30:00Z"}})";
 
+// Reads as the runtime does: the body's bytes first when the status's case decodes them.
+template <typename OutputT>
+OutputT readWire(int status, http::HeaderFields fields, const std::optional<http::Body>& wire) {
+    std::optional<QByteArray> bytes;
+    if (wire && readsBodyBytes<OutputT>(status))
+        bytes = await(wire->collect());
+    return decodeResponse<OutputT>({status, std::move(fields)}, wire, bytes, configuration);
+}
+
 template <typename Op>
 typename Op::Output read(int status, http::HeaderFields fields, std::optional<QByteArray> body) {
     std::optional<http::Body> wire;
     if (body)
         wire = http::Body(*body);
-    return await(deserializeResponse<typename Op::Output>({status, std::move(fields)}, wire, configuration));
+    return readWire<typename Op::Output>(status, std::move(fields), wire);
 }
 
 } // namespace
@@ -81,8 +90,7 @@ TEST(ResponseDeserializer, UndocumentedStatusesKeepTheResponseUntouched) {
     for (int status : {201, 418, 302}) {
         const http::HeaderFields fields{{"Content-Type", "text/plain"}, {"X-Request-Id", "r1"}};
         const http::Body body(QByteArray("I'm a teapot, not JSON"));
-        const auto output =
-            await(deserializeResponse<GetThing::Output>({status, fields}, body, configuration));
+        const auto output = readWire<GetThing::Output>(status, fields, body);
         ASSERT_TRUE(output.isUndocumented());
         const Undocumented& payload = *output.getIf<Undocumented>();
         EXPECT_EQ(payload.statusCode, status);
@@ -93,10 +101,13 @@ TEST(ResponseDeserializer, UndocumentedStatusesKeepTheResponseUntouched) {
 }
 
 TEST(ResponseDeserializer, BodyFailures) {
-    EXPECT_THROW(read<GetThing>(200, {{"Content-Type", "application/json"}}, std::nullopt),
-                 http::MissingResponseBodyError);
+    // The network hands over an empty body where none came: that is a missing body too.
+    for (const std::optional<QByteArray>& missing :
+         {std::optional<QByteArray>(), std::optional(QByteArray())})
+        EXPECT_THROW(read<GetThing>(200, {{"Content-Type", "application/json"}}, missing),
+                     http::MissingResponseBodyError);
     for (const QByteArray& body :
-         {QByteArray(), QByteArray("{\"data\":"), QByteArray(R"({"data":{"id":"t1"}})"),
+         {QByteArray("{\"data\":"), QByteArray(R"({"data":{"id":"t1"}})"),
           QByteArray(R"({"data":{"id":"t1","url":"u","createdAt":"2024-05-01 09:30"}})")})
         EXPECT_THROW(read<GetThing>(200, {{"Content-Type", "application/json"}}, body),
                      corvane::coding::DecodingError)
@@ -109,10 +120,9 @@ TEST(ResponseDeserializer, ResponseHeadersAndPdfBodies) {
     EXPECT_FALSE(read<ListThings>(200, {}, thingJson).ok().headers.cacheControl.has_value());
 
     const http::Body pdf(QByteArray("%PDF-1.7"));
-    const auto downloaded = await(deserializeResponse<DownloadThing::Output>(
-        {200,
-         {{"Content-Type", "application/pdf"}, {"Content-Disposition", "attachment; filename=\"a.pdf\""}}},
-        pdf, configuration));
+    const auto downloaded = readWire<DownloadThing::Output>(
+        200, {{"Content-Type", "application/pdf"}, {"Content-Disposition", "attachment; filename=\"a.pdf\""}},
+        pdf);
     EXPECT_EQ(downloaded.ok().body.pdf, pdf);
     EXPECT_EQ(downloaded.ok().headers.contentDisposition, QStringLiteral("attachment; filename=\"a.pdf\""));
     EXPECT_THROW(read<DownloadThing>(200, {{"Content-Type", "application/json"}}, "{}"),
