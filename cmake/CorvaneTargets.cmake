@@ -1,7 +1,11 @@
 # Shared settings for every target of the project.
 add_library(corvane_options INTERFACE)
 target_compile_definitions(corvane_options INTERFACE QT_NO_KEYWORDS)
-target_compile_options(corvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Every target uses threads (Qt does); one setting keeps the shared precompiled header usable.
+target_compile_options(corvane_options INTERFACE -pthread)
+target_link_options(corvane_options INTERFACE -pthread)
+target_compile_options(corvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                                                 -Wsuggest-override -Wnon-virtual-dtor -Woverloaded-virtual)
 if(CORVANE_WERROR)
   target_compile_options(corvane_options INTERFACE -Werror)
 endif()
@@ -10,11 +14,26 @@ if(CORVANE_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CORVANE_HARDEN)
+  # Optimised builds only: the fortified calls need the optimiser to see object sizes.
+  target_compile_definitions(corvane_options INTERFACE _FORTIFY_SOURCE=2)
+  target_compile_options(corvane_options INTERFACE -fstack-protector-strong)
+  target_link_options(corvane_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+# Relative relocations packed into a bitmap: a program starts without applying them one by one.
+target_link_options(corvane_options INTERFACE -Wl,-z,pack-relative-relocs)
 
 set(CORVANE_PCH_HEADERS
     <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue> <QList>
     <QObject> <QString> <QUrl> <QVariant> <chrono> <functional> <memory> <optional> <stdexcept>
     <string> <variant> <vector>)
+
+# One precompiled header for every library: built once, reused by the others (a header per tiny
+# library cost more to build than it saved).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/corvane_pch.cpp CONTENT "// The shared precompiled header's own unit.\n")
+add_library(corvane_pch STATIC ${CMAKE_BINARY_DIR}/corvane_pch.cpp)
+target_link_libraries(corvane_pch PUBLIC corvane_options Qt6::Core)
+target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
 
 # corvane_add_library(<name> [DIRECTORY <dir>] [INCLUDE_ROOT <dir>] LINKS <targets...>)
 # Every .cpp/.h below the directory belongs to the library, so adding a file needs no edit here.
@@ -39,5 +58,5 @@ function(corvane_add_library name)
   add_library(${name} STATIC ${sources} ${ARG_RESOURCES})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM corvane_pch)
 endfunction()
