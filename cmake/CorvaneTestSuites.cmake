@@ -1,0 +1,56 @@
+# Registers a GoogleTest program's tests with CTest when CTest starts, one CTest test per suite:
+# a suite runs in one process, which saves a start of the program per test. Suites that match
+# FRESH_PROCESS (a regular expression) get one process per test instead. A suite's CTest test fails
+# when any of its tests fails; its output names the test.
+#
+# Run by CTest (TEST_INCLUDE_FILES) with PROGRAM, EXECUTABLE, FRESH_PROCESS, WORKING_DIRECTORY and
+# LISTING (where the registrations are kept until the program changes).
+
+if(NOT EXISTS "${EXECUTABLE}")
+  add_test("${PROGRAM}.NOT_BUILT" "${PROGRAM}.NOT_BUILT")
+  return()
+endif()
+
+if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen "${EXECUTABLE}" --gtest_list_tests
+    WORKING_DIRECTORY "${WORKING_DIRECTORY}"
+    OUTPUT_VARIABLE listed
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result
+    TIMEOUT 120)
+  if(NOT result EQUAL 0)
+    message(WARNING "${PROGRAM} could not list its tests (${result}):\n${listed}\n${errors}")
+    add_test("${PROGRAM}.NOT_LISTED" "${PROGRAM}.NOT_LISTED")
+    return()
+  endif()
+
+  # "Suite." lines, each followed by "  Test" lines; a parameter's description follows " # ".
+  string(REGEX REPLACE "[ ]+#[^\n]*" "" listed "${listed}")
+  string(REPLACE ";" "" listed "${listed}")
+  string(REPLACE "\n" ";" lines "${listed}")
+  set(script "")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ].*)\\.$")
+      set(suite "${CMAKE_MATCH_1}")
+      if(NOT FRESH_PROCESS OR NOT suite MATCHES "${FRESH_PROCESS}")
+        string(APPEND script "add_test([=[${PROGRAM}.${suite}]=] [=[${EXECUTABLE}]=] "
+                             "[=[--gtest_filter=${suite}.*]=])\n"
+                             "set_tests_properties([=[${PROGRAM}.${suite}]=] PROPERTIES "
+                             "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
+                             "ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+      endif()
+    elseif(line MATCHES "^  (.+)$" AND suite AND FRESH_PROCESS AND suite MATCHES "${FRESH_PROCESS}")
+      set(name "${PROGRAM}.${suite}.${CMAKE_MATCH_1}")
+      string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] "
+                           "[=[--gtest_filter=${suite}.${CMAKE_MATCH_1}]=])\n"
+                           "set_tests_properties([=[${name}]=] PROPERTIES "
+                           "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
+                           "ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n")
+    endif()
+  endforeach()
+  file(WRITE "${LISTING}" "${script}")
+endif()
+
+include("${LISTING}")
