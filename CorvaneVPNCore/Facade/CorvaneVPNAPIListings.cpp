@@ -80,8 +80,8 @@ QCoro::Task<WebPayments> CorvaneVPNAPI::getWebPayments() const {
     QCoro::Task<Operations::GetWebPayments::Output> sending = perform<Operations::GetWebPayments>({});
     const Operations::GetWebPayments::Output output = co_await std::move(sending);
     const Schemas::WebPayments& payments = output.ok().body.json.data;
-    co_return WebPayments{payments.enabled, payments.notice, convert::urlFromText(payments.appStoreUrl),
-                          convert::urlFromText(payments.googlePlayUrl)};
+    co_return WebPayments{payments.enabled, payments.notice, openableLink(payments.appStoreUrl),
+                          openableLink(payments.googlePlayUrl)};
 }
 
 } // namespace corvane

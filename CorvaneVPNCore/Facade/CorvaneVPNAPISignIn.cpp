@@ -60,7 +60,7 @@ QCoro::Task<std::pair<QUrl, QString>> startWebSignIn(QCoro::Task<typename Op::Ou
                                                      const char* noAddress) {
     const typename Op::Output output = co_await std::move(sending);
     const auto& start = output.ok().body.json.data;
-    std::optional<QUrl> url = convert::urlFromText(start.authorizationUrl);
+    std::optional<QUrl> url = openableLink(start.authorizationUrl);
     if (!url)
         throw unexpectedResponse(noAddress);
     co_return std::pair{std::move(*url), start.state};
