@@ -3,12 +3,12 @@
 #include "API/Operations/AuthOperations.h"
 #include "Bundle/Bundle.h"
 #include "Coding/Json.h"
+#include "Facade/Conversion/TextLimits.h"
 #include "Facade/Middlewares/AuthMiddleware.h"
 #include "Facade/Middlewares/IdempotencyMiddleware.h"
 #include "Facade/Middlewares/ProblemMiddleware.h"
 #include "Facade/Session/SessionStore.h"
 #include "HTTP/NetworkTransport.h"
-#include "Locale/TextCase.h"
 #include "Models/DevicePlacement.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Support/Clock.h"
@@ -70,11 +70,7 @@ Client makeClient(const QUrl& baseURL, const std::shared_ptr<SessionStore>& sess
 std::optional<QString> truncatedDeviceName(const std::optional<QString>& name, qsizetype maxLength) {
     if (!name)
         return std::nullopt;
-    const QList<QStringView> characters = locale::userCharacters(*name);
-    if (characters.size() <= maxLength)
-        return name;
-    const QStringView last = characters[maxLength - 1];
-    return name->left(last.data() + last.size() - name->constData());
+    return convert::characterPrefix(*name, maxLength);
 }
 
 CorvaneVPNAPI::CorvaneVPNAPI(QUrl baseURL, std::shared_ptr<SessionStore> session,

@@ -4,6 +4,7 @@
 #include "API/Operations/ProfileOperations.h"
 #include "API/Operations/PushInstallationAndStatusOperations.h"
 #include "Facade/Conversion/NotificationConversion.h"
+#include "Facade/Conversion/TextLimits.h"
 
 #include <QLocale>
 
@@ -13,6 +14,20 @@ namespace Schemas = Components::Schemas;
 using namespace Operations;
 
 namespace {
+
+// The locale as a full BCP 47 tag: language, script where the locale names one, and region
+// ("en-US", "sr-Latn-RS"), where Qt's own name drops a region that is the language's default.
+QString languageTag(const QLocale& locale) {
+    if (locale.language() == QLocale::C)
+        return locale.bcp47Name();
+    QStringList parts{QLocale::languageToCode(locale.language())};
+    const QStringList named = locale.bcp47Name().split(QLatin1Char('-'));
+    if (named.size() > 1 && named[1].size() == 4)
+        parts.append(QLocale::scriptToCode(locale.script()));
+    if (locale.territory() != QLocale::AnyTerritory)
+        parts.append(QLocale::territoryToCode(locale.territory()));
+    return parts.join(QLatin1Char('-'));
+}
 
 QCoro::Task<qint64> unreadAfterMarking(QCoro::Task<MarkNotificationsRead::Output> sending) {
     const MarkNotificationsRead::Output output = co_await std::move(sending);
@@ -92,10 +107,10 @@ QCoro::Task<PushInstallation> CorvaneVPNAPI::registerPushInstallation(PushRegist
     body.topic = registration.topic;
     body.environment =
         registration.sandbox ? Payload::EnvironmentPayload::sandbox : Payload::EnvironmentPayload::production;
-    body.appVersion = registration.appVersion.left(32);
+    body.appVersion = convert::characterPrefix(registration.appVersion, 32);
     body.osPermission = registration.osPermission;
     body.deviceId = registration.deviceID;
-    body.locale = QLocale::system().bcp47Name().left(35);
+    body.locale = convert::characterPrefix(languageTag(QLocale()), 35);
     body.platform = Payload::PlatformPayload::macos;
     QCoro::Task<RegisterPushInstallation::Output> sending =
         perform<RegisterPushInstallation>(std::move(input));
