@@ -51,19 +51,11 @@ QCoro::Task<QList<Addon>> CorvaneVPNAPI::listAddons() const {
     QCoro::Task<ListAddons::Output> sending = perform<ListAddons>({});
     const ListAddons::Output output = co_await std::move(sending);
     // One record per price: the first record of a code names the add-on, later ones add prices.
-    QList<Addon> addons;
-    for (const Schemas::AddonPrice& record : output.ok().body.json.data) {
-        std::optional<Addon> addon = convert::toDomain(record);
-        if (!addon)
-            continue;
-        const auto same = std::find_if(addons.begin(), addons.end(),
-                                       [&](const Addon& known) { return known.code == addon->code; });
-        if (same == addons.end())
-            addons.append(std::move(*addon));
-        else
-            same->prices.append(addon->prices);
-    }
-    co_return addons;
+    QList<Addon> rows;
+    for (const Schemas::AddonPrice& record : output.ok().body.json.data)
+        if (std::optional<Addon> addon = convert::toDomain(record))
+            rows.append(std::move(*addon));
+    co_return Addon::mergedByCode(rows);
 }
 
 } // namespace corvane
