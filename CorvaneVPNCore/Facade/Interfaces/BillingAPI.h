@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Plans/AddonCode.h"
+#include "Billing/AddonCode.h"
 #include "Billing/BillingDetails.h"
 #include "Billing/Checkout.h"
 #include "Billing/Invoice.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Teams/Team.h"
-#include "Billing/TeamsBilling.h"
+#include "Models/Teams/TeamsBilling.h"
 
 #include <qcorotask.h>
 
