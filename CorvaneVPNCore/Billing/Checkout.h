@@ -3,8 +3,8 @@
 // A purchase on the service's web-payment path: what the user orders, and the service's record
 // of the payment the order started.
 
+#include "Billing/AddonCode.h"
 #include "Billing/Money.h"
-#include "Models/Plans/AddonCode.h"
 #include "Support/ValueHash.h"
 
 #include <QList>

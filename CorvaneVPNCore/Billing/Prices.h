@@ -2,8 +2,8 @@
 
 // The catalogue's prices: one price of a plan or of an add-on for one billing interval.
 
+#include "Billing/AddonCode.h"
 #include "Billing/Money.h"
-#include "Models/Plans/AddonCode.h"
 #include "Support/ValueHash.h"
 
 #include <QString>

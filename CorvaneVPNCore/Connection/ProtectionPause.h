@@ -3,7 +3,7 @@
 // The user can pause the service's filtering DNS for a while. The deadline lives in the
 // app-group defaults shared by the application and the tunnel extension.
 
-#include "Tunnel/SharedNames.h"
+#include "Support/SharedNames.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,14 +1,17 @@
 #include "Facade/CorvaneVPNAPI.h"
 
+#include "Facade/FacadeCall.h"
+#include "Facade/FacadeClient.h"
+
 #include "API/Operations/AuthOperations.h"
 #include "Bundle/Bundle.h"
 #include "Coding/Json.h"
+#include "Facade/Conversion/TextLimits.h"
 #include "Facade/Middlewares/AuthMiddleware.h"
 #include "Facade/Middlewares/IdempotencyMiddleware.h"
 #include "Facade/Middlewares/ProblemMiddleware.h"
 #include "Facade/Session/SessionStore.h"
 #include "HTTP/NetworkTransport.h"
-#include "Locale/TextCase.h"
 #include "Models/DevicePlacement.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Support/Clock.h"
@@ -57,34 +60,39 @@ QString systemVersion() {
     return parts.join(QLatin1Char('.'));
 }
 
-Client makeClient(const QUrl& baseURL, const std::shared_ptr<SessionStore>& session,
-                  std::shared_ptr<http::Transport> transport) {
-    return Client(baseURL, api::ClientConfiguration{},
-                  transport ? std::move(transport) : CorvaneVPNAPI::makeURLSession(),
-                  {std::make_shared<ProblemMiddleware>(), std::make_shared<IdempotencyMiddleware>(),
-                   std::make_shared<AuthMiddleware>(session)});
+} // namespace
+
+std::shared_ptr<const Client> makeFacadeClient(const QUrl& baseURL,
+                                               const std::shared_ptr<SessionStore>& session,
+                                               std::shared_ptr<http::Transport> transport) {
+    return std::make_shared<const Client>(
+        baseURL, api::ClientConfiguration{},
+        transport ? std::move(transport) : CorvaneVPNAPI::makeURLSession(),
+        QList<std::shared_ptr<http::Middleware>>{std::make_shared<ProblemMiddleware>(),
+                                                 std::make_shared<IdempotencyMiddleware>(),
+                                                 std::make_shared<AuthMiddleware>(session)});
 }
 
-} // namespace
+const std::shared_ptr<const Client>& facadeClient(const CorvaneVPNAPI& api) {
+    return api.m_client;
+}
 
 std::optional<QString> truncatedDeviceName(const std::optional<QString>& name, qsizetype maxLength) {
     if (!name)
         return std::nullopt;
-    const QList<QStringView> characters = locale::userCharacters(*name);
-    if (characters.size() <= maxLength)
-        return name;
-    const QStringView last = characters[maxLength - 1];
-    return name->left(last.data() + last.size() - name->constData());
+    return convert::characterPrefix(*name, maxLength);
 }
 
 CorvaneVPNAPI::CorvaneVPNAPI(QUrl baseURL, std::shared_ptr<SessionStore> session,
                              std::optional<QString> deviceName, std::shared_ptr<http::Transport> urlSession)
     : m_baseURL(std::move(baseURL)), m_session(std::move(session)),
       m_deviceName(truncatedDeviceName(deviceName, maxDeviceNameLength)),
-      m_client(makeClient(m_baseURL, m_session, std::move(urlSession))) {
-    // The refresher keeps its own copy of the client, so it outlives this facade.
-    const Client client = m_client;
-    m_session->refresherSlot().set(
+      m_client(makeFacadeClient(m_baseURL, m_session, std::move(urlSession))) {}
+
+void CorvaneVPNAPI::installRefresher() const {
+    // The refresher keeps its own share of the client, so it outlives this facade.
+    const std::shared_ptr<const Client> client = m_client;
+    m_session->setRefresher(
         [client](QString refreshToken) { return refreshSession(client, std::move(refreshToken)); });
 }
 
@@ -107,12 +115,12 @@ QString CorvaneVPNAPI::userAgent() {
     return QStringLiteral("CorvaneVPN/%1 (Linux %2)").arg(version, systemVersion());
 }
 
-QCoro::Task<RefreshResult> CorvaneVPNAPI::refreshSession(Client client, QString refreshToken) {
+QCoro::Task<RefreshResult> refreshSession(std::shared_ptr<const Client> client, QString refreshToken) {
     Operations::RefreshSession::Input input;
     input.body.emplace();
     input.body->json.refreshToken = std::move(refreshToken);
     QCoro::Task<Operations::RefreshSession::Output> sending =
-        corvane::perform<Operations::RefreshSession>(client, std::move(input));
+        perform<Operations::RefreshSession>(*client, std::move(input));
     const Operations::RefreshSession::Output output = co_await std::move(sending);
     const Components::Schemas::Session& session = output.ok().body.json.data;
     co_return RefreshResult{{session.accessToken, session.expiresAt}, session.refreshToken};

@@ -3,6 +3,7 @@
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/SubscriptionConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 #include "Problems/APIProblem.h"
 
 #include <QUuid>
@@ -99,17 +100,20 @@ QCoro::Task<Checkout> CorvaneVPNAPI::createCheckout(CheckoutOrder order, std::op
     Operations::CreateCheckout::Input input;
     input.body.json = checkoutPayload(order, savedCardId, saveCard);
     input.headers.idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QCoro::Task<Operations::CreateCheckout::Output> sending = perform<Operations::CreateCheckout>(input);
-    const Operations::CreateCheckout::Output output = co_await std::move(sending);
-    co_return toDomain(output.created().body.json.data);
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    QCoro::Task<Checkout> sending = call<Operations::CreateCheckout>(
+        m_client, std::move(input), [](const Operations::CreateCheckout::Output& output) -> Checkout {
+            return toDomain(output.created().body.json.data);
+        });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Checkout> CorvaneVPNAPI::getCheckout(QString checkoutId) const {
-    return sendForCheckout<Operations::GetCheckout>(m_client, std::move(checkoutId));
+    return sendForCheckout<Operations::GetCheckout>(*m_client, std::move(checkoutId));
 }
 
 QCoro::Task<Checkout> CorvaneVPNAPI::confirmCheckout(QString checkoutId) const {
-    return sendForCheckout<Operations::ConfirmCheckout>(m_client, std::move(checkoutId));
+    return sendForCheckout<Operations::ConfirmCheckout>(*m_client, std::move(checkoutId));
 }
 
 QCoro::Task<PlanChangePreview> CorvaneVPNAPI::previewPlanChange(QString planCode,
@@ -118,17 +122,20 @@ QCoro::Task<PlanChangePreview> CorvaneVPNAPI::previewPlanChange(QString planCode
     Operations::PreviewPlanChange::Input input;
     input.query.plan = wireCase<Query::PlanPayload>(planCode, unsupportedPlan);
     input.query.interval = wireCase<Query::IntervalPayload>(rawValue(interval), unsupportedPlan);
-    QCoro::Task<Operations::PreviewPlanChange::Output> sending =
-        perform<Operations::PreviewPlanChange>(input);
-    const Operations::PreviewPlanChange::Output output = co_await std::move(sending);
-    const Schemas::ChangePlanPreview& preview = output.ok().body.json.data;
-    const QString currency = rawValue(preview.currency);
-    co_return PlanChangePreview{rawValue(preview.planCode),
-                                convert::billingInterval(rawValue(preview.interval)),
-                                Money{preview.amountMinor, currency},
-                                Money{preview.prorationMinor, currency},
-                                preview.immediate,
-                                preview.effectiveAt};
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    QCoro::Task<PlanChangePreview> sending = call<Operations::PreviewPlanChange>(
+        m_client, std::move(input),
+        [](const Operations::PreviewPlanChange::Output& output) -> PlanChangePreview {
+            const Schemas::ChangePlanPreview& preview = output.ok().body.json.data;
+            const QString currency = rawValue(preview.currency);
+            return PlanChangePreview{rawValue(preview.planCode),
+                                     convert::billingInterval(rawValue(preview.interval)),
+                                     Money{preview.amountMinor, currency},
+                                     Money{preview.prorationMinor, currency},
+                                     preview.immediate,
+                                     preview.effectiveAt};
+        });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::changePlan(QString planCode, BillingInterval interval) const {
@@ -136,13 +143,12 @@ QCoro::Task<Subscription> CorvaneVPNAPI::changePlan(QString planCode, BillingInt
     Operations::ChangePlan::Input input;
     input.body.json.planCode = wireCase<Payload::PlanCodePayload>(planCode, unsupportedPlan);
     input.body.json.interval = wireCase<Payload::IntervalPayload>(rawValue(interval), unsupportedPlan);
-    QCoro::Task<Subscription> sending =
-        sendForSubscription<Operations::ChangePlan>(m_client, std::move(input));
-    co_return co_await std::move(sending);
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    co_return co_await sendForSubscription<Operations::ChangePlan>(*m_client, std::move(input));
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::cancelScheduledChange() const {
-    return sendForSubscription<Operations::CancelScheduledChange>(m_client, {});
+    return sendForSubscription<Operations::CancelScheduledChange>(*m_client, {});
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::cancelSubscription(bool refund) const {
@@ -150,11 +156,11 @@ QCoro::Task<Subscription> CorvaneVPNAPI::cancelSubscription(bool refund) const {
     input.body.emplace();
     if (refund)
         input.body->json.refund = true;
-    return sendForSubscription<Operations::CancelSubscription>(m_client, std::move(input));
+    return sendForSubscription<Operations::CancelSubscription>(*m_client, std::move(input));
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::resumeSubscription() const {
-    return sendForSubscription<Operations::ResumeSubscription>(m_client, {});
+    return sendForSubscription<Operations::ResumeSubscription>(*m_client, {});
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::setRenewalMethod(QString method,
@@ -163,18 +169,18 @@ QCoro::Task<Subscription> CorvaneVPNAPI::setRenewalMethod(QString method,
     Operations::SetRenewalMethod::Input input;
     input.body.json.renewMethod = wireCase<Payload::RenewMethodPayload>(method, unsupportedMethod);
     input.body.json.paymentMethodId = std::move(paymentMethodId);
-    QCoro::Task<Subscription> sending =
-        sendForSubscription<Operations::SetRenewalMethod>(m_client, std::move(input));
-    co_return co_await std::move(sending);
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    co_return co_await sendForSubscription<Operations::SetRenewalMethod>(*m_client, std::move(input));
 }
 
 QCoro::Task<> CorvaneVPNAPI::removeAddon(AddonCode code) const {
     using Path = Operations::RemoveAddon::Input::Path;
     Operations::RemoveAddon::Input input;
     input.path.addonCode = convert::enumFromSchema(code, Path::AddonCodePayload::extraIp);
-    QCoro::Task<Operations::RemoveAddon::Output> sending = perform<Operations::RemoveAddon>(input);
-    const Operations::RemoveAddon::Output output = co_await std::move(sending);
-    output.ok(); // the updated subscription is not kept; callers reload the account
+    return call<Operations::RemoveAddon>(
+        m_client, std::move(input), [](const Operations::RemoveAddon::Output& output) {
+            output.ok(); // the updated subscription is not kept; callers reload the account
+        });
 }
 
 } // namespace corvane

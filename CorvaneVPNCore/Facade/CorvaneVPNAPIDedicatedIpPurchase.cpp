@@ -1,6 +1,7 @@
 #include "API/Operations/DedicatedIpOperations.h"
 #include "Facade/Conversion/DedicatedIPConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 namespace corvane {
 
@@ -11,15 +12,16 @@ QCoro::Task<DedicatedIP> CorvaneVPNAPI::leaseDedicatedIp(QString locationCode, b
     Operations::LeaseDedicatedIp::Input input;
     input.body.json.locationCode = std::move(locationCode);
     input.body.json.kind = residential ? Kind::residential : Kind::extra;
-    QCoro::Task<Operations::LeaseDedicatedIp::Output> sending = perform<Operations::LeaseDedicatedIp>(input);
-    const Operations::LeaseDedicatedIp::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.created().body.json.data);
+    return call<Operations::LeaseDedicatedIp>(
+        m_client, std::move(input), [](const Operations::LeaseDedicatedIp::Output& output) -> DedicatedIP {
+            return convert::toDomain(output.created().body.json.data);
+        });
 }
 
 QCoro::Task<> CorvaneVPNAPI::releaseDedicatedIp(QString ipId) const {
     Operations::ReleaseDedicatedIp::Input input;
     input.path.ipId = std::move(ipId);
-    return sendForNoContent<Operations::ReleaseDedicatedIp>(m_client, std::move(input));
+    return sendForNoContent<Operations::ReleaseDedicatedIp>(*m_client, std::move(input));
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/DeviceConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 namespace corvane {
 
@@ -24,13 +25,14 @@ QCoro::Task<Device> sendDeviceUpdate(Client client, QString deviceId, Schemas::U
 } // namespace
 
 QCoro::Task<DeviceList> CorvaneVPNAPI::listDevices() const {
-    QCoro::Task<Operations::ListDevices::Output> sending = perform<Operations::ListDevices>({});
-    const Operations::ListDevices::Output output = co_await std::move(sending);
-    const Schemas::DeviceList& list = output.ok().body.json.data;
-    DeviceList result{{}, list.usage.used, list.usage.limit};
-    for (const Schemas::Device& device : list.items)
-        result.devices.append(convert::toDomain(device));
-    co_return result;
+    return call<Operations::ListDevices>(m_client, {},
+                                         [](const Operations::ListDevices::Output& output) -> DeviceList {
+                                             const Schemas::DeviceList& list = output.ok().body.json.data;
+                                             DeviceList result{{}, list.usage.used, list.usage.limit};
+                                             for (const Schemas::Device& device : list.items)
+                                                 result.devices.append(convert::toDomain(device));
+                                             return result;
+                                         });
 }
 
 QCoro::Task<Device> CorvaneVPNAPI::registerDevice(QString name, QString publicKey, QString appVersion) const {
@@ -38,15 +40,16 @@ QCoro::Task<Device> CorvaneVPNAPI::registerDevice(QString name, QString publicKe
     // A Linux computer registers as what it is, so the account's device list names it right.
     input.body.json = {std::move(appVersion), std::move(name),
                        Schemas::RegisterDevicePayload::PlatformPayload::linux, std::move(publicKey)};
-    QCoro::Task<Operations::RegisterDevice::Output> sending = perform<Operations::RegisterDevice>(input);
-    const Operations::RegisterDevice::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.created().body.json.data);
+    return call<Operations::RegisterDevice>(m_client, std::move(input),
+                                            [](const Operations::RegisterDevice::Output& output) -> Device {
+                                                return convert::toDomain(output.created().body.json.data);
+                                            });
 }
 
 QCoro::Task<Device> CorvaneVPNAPI::renameDevice(QString deviceId, QString name) const {
     Schemas::UpdateDevicePayload body;
     body.name = std::move(name);
-    return sendDeviceUpdate(m_client, std::move(deviceId), std::move(body));
+    return sendDeviceUpdate(*m_client, std::move(deviceId), std::move(body));
 }
 
 QCoro::Task<Device> CorvaneVPNAPI::updateDevice(QString deviceId, std::optional<QString> name,
@@ -58,17 +61,18 @@ QCoro::Task<Device> CorvaneVPNAPI::updateDevice(QString deviceId, std::optional<
     body.adFilter = adFilter;
     if (phishingProtection)
         body.phishingProtection = convert::enumFromSchema(*phishingProtection, Level::standard);
-    return sendDeviceUpdate(m_client, std::move(deviceId), std::move(body));
+    return sendDeviceUpdate(*m_client, std::move(deviceId), std::move(body));
 }
 
 QCoro::Task<ThreatCheck> CorvaneVPNAPI::checkThreat(QString domain) const {
     Operations::CheckThreat::Input input;
     input.query.domain = std::move(domain);
-    QCoro::Task<Operations::CheckThreat::Output> sending = perform<Operations::CheckThreat>(input);
-    const Operations::CheckThreat::Output output = co_await std::move(sending);
-    const Schemas::ThreatCheck& check = output.ok().body.json.data;
-    co_return ThreatCheck{check.domain, check.blocked,
-                          check.zone ? fromRawValue<BlockZone>(*check.zone) : std::nullopt};
+    return call<Operations::CheckThreat>(
+        m_client, std::move(input), [](const Operations::CheckThreat::Output& output) -> ThreatCheck {
+            const Schemas::ThreatCheck& check = output.ok().body.json.data;
+            return ThreatCheck{check.domain, check.blocked,
+                               check.zone ? fromRawValue<BlockZone>(*check.zone) : std::nullopt};
+        });
 }
 
 QCoro::Task<QString> CorvaneVPNAPI::reportThreat(QString domain, ThreatReportKind kind,
@@ -86,15 +90,16 @@ QCoro::Task<QString> CorvaneVPNAPI::reportThreat(QString domain, ThreatReportKin
         if (!trimmed.isEmpty())
             body.note = truncatedDeviceName(trimmed, maxReportNoteLength);
     }
-    QCoro::Task<Operations::ReportThreat::Output> sending = perform<Operations::ReportThreat>(input);
-    const Operations::ReportThreat::Output output = co_await std::move(sending);
-    co_return output.accepted().body.json.data.id;
+    return call<Operations::ReportThreat>(m_client, std::move(input),
+                                          [](const Operations::ReportThreat::Output& output) -> QString {
+                                              return output.accepted().body.json.data.id;
+                                          });
 }
 
 QCoro::Task<> CorvaneVPNAPI::removeDevice(QString deviceId) const {
     Operations::RemoveDevice::Input input;
     input.path.deviceId = std::move(deviceId);
-    return sendForNoContent<Operations::RemoveDevice>(m_client, std::move(input));
+    return sendForNoContent<Operations::RemoveDevice>(*m_client, std::move(input));
 }
 
 QCoro::Task<DeviceConfig> CorvaneVPNAPI::issueDeviceConfig(QString deviceId, QString locationCode,
@@ -102,29 +107,31 @@ QCoro::Task<DeviceConfig> CorvaneVPNAPI::issueDeviceConfig(QString deviceId, QSt
     Operations::IssueDeviceConfig::Input input;
     input.path.deviceId = std::move(deviceId);
     input.body.json = {std::move(dedicatedIpId), std::move(locationCode)};
-    QCoro::Task<Operations::IssueDeviceConfig::Output> sending =
-        perform<Operations::IssueDeviceConfig>(input);
-    const Operations::IssueDeviceConfig::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data);
+    return call<Operations::IssueDeviceConfig>(
+        m_client, std::move(input), [](const Operations::IssueDeviceConfig::Output& output) -> DeviceConfig {
+            return convert::toDomain(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<DevicePlacement> CorvaneVPNAPI::getDevicePlacement(QString deviceId) const {
     Operations::GetDevicePlacement::Input input;
     input.path.deviceId = std::move(deviceId);
-    QCoro::Task<Operations::GetDevicePlacement::Output> sending =
-        perform<Operations::GetDevicePlacement>(input);
-    const Operations::GetDevicePlacement::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data);
+    return call<Operations::GetDevicePlacement>(
+        m_client, std::move(input),
+        [](const Operations::GetDevicePlacement::Output& output) -> DevicePlacement {
+            return convert::toDomain(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<DeviceConfigToken> CorvaneVPNAPI::issueDeviceConfigToken(QString deviceId) const {
     Operations::IssueDeviceConfigToken::Input input;
     input.path.deviceId = std::move(deviceId);
-    QCoro::Task<Operations::IssueDeviceConfigToken::Output> sending =
-        perform<Operations::IssueDeviceConfigToken>(input);
-    const Operations::IssueDeviceConfigToken::Output output = co_await std::move(sending);
-    const Schemas::DeviceConfigToken& token = output.ok().body.json.data;
-    co_return DeviceConfigToken{token.token, token.expiresAt};
+    return call<Operations::IssueDeviceConfigToken>(
+        m_client, std::move(input),
+        [](const Operations::IssueDeviceConfigToken::Output& output) -> DeviceConfigToken {
+            const Schemas::DeviceConfigToken& token = output.ok().body.json.data;
+            return DeviceConfigToken{token.token, token.expiresAt};
+        });
 }
 
 } // namespace corvane

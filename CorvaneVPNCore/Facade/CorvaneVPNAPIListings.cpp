@@ -9,6 +9,7 @@
 #include "Facade/Conversion/SubscriptionConversion.h"
 #include "Facade/Conversion/TeamConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 #include "Problems/APIProblem.h"
 
 namespace corvane {
@@ -38,21 +39,23 @@ QCoro::Task<std::optional<Subscription>> readSubscription(Client client) {
 } // namespace
 
 QCoro::Task<QList<Team>> CorvaneVPNAPI::listTeams() const {
-    QCoro::Task<Operations::ListTeams::Output> sending = perform<Operations::ListTeams>({});
-    const Operations::ListTeams::Output output = co_await std::move(sending);
-    co_return convert::toDomainList(output.ok().body.json.data);
+    return call<Operations::ListTeams>(m_client, {},
+                                       [](const Operations::ListTeams::Output& output) -> QList<Team> {
+                                           return convert::toDomainList(output.ok().body.json.data);
+                                       });
 }
 
 QCoro::Task<QList<TeamMember>> CorvaneVPNAPI::listMembers(QString teamId) const {
     Operations::ListMembers::Input input;
     input.path.teamId = std::move(teamId);
-    QCoro::Task<Operations::ListMembers::Output> sending = perform<Operations::ListMembers>(input);
-    const Operations::ListMembers::Output output = co_await std::move(sending);
-    co_return convert::toDomainList(output.ok().body.json.data);
+    return call<Operations::ListMembers>(
+        m_client, std::move(input), [](const Operations::ListMembers::Output& output) -> QList<TeamMember> {
+            return convert::toDomainList(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<std::optional<Subscription>> CorvaneVPNAPI::getSubscription() const {
-    return readSubscription(m_client);
+    return readSubscription(*m_client);
 }
 
 QCoro::Task<Subscription> CorvaneVPNAPI::syncAppStoreTransaction(QString signedTransaction) const {
@@ -64,24 +67,27 @@ QCoro::Task<Subscription> CorvaneVPNAPI::syncAppStoreTransaction(QString signedT
     Operations::SyncAppStoreTransaction::Input input;
     input.body.json.signedTransaction = std::move(signedTransaction);
     input.body.json.leaseId = std::move(leaseId);
-    QCoro::Task<Operations::SyncAppStoreTransaction::Output> sending =
-        perform<Operations::SyncAppStoreTransaction>(input);
-    const Operations::SyncAppStoreTransaction::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data);
+    return call<Operations::SyncAppStoreTransaction>(
+        m_client, std::move(input),
+        [](const Operations::SyncAppStoreTransaction::Output& output) -> Subscription {
+            return convert::toDomain(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<QList<Plan>> CorvaneVPNAPI::listPlans() const {
-    QCoro::Task<Operations::ListPlans::Output> sending = perform<Operations::ListPlans>({});
-    const Operations::ListPlans::Output output = co_await std::move(sending);
-    co_return convert::toDomainList(output.ok().body.json.data);
+    return call<Operations::ListPlans>(m_client, {},
+                                       [](const Operations::ListPlans::Output& output) -> QList<Plan> {
+                                           return convert::toDomainList(output.ok().body.json.data);
+                                       });
 }
 
 QCoro::Task<WebPayments> CorvaneVPNAPI::getWebPayments() const {
-    QCoro::Task<Operations::GetWebPayments::Output> sending = perform<Operations::GetWebPayments>({});
-    const Operations::GetWebPayments::Output output = co_await std::move(sending);
-    const Schemas::WebPayments& payments = output.ok().body.json.data;
-    co_return WebPayments{payments.enabled, payments.notice, convert::urlFromText(payments.appStoreUrl),
-                          convert::urlFromText(payments.googlePlayUrl)};
+    return call<Operations::GetWebPayments>(
+        m_client, {}, [](const Operations::GetWebPayments::Output& output) -> WebPayments {
+            const Schemas::WebPayments& payments = output.ok().body.json.data;
+            return WebPayments{payments.enabled, payments.notice, openableLink(payments.appStoreUrl),
+                               openableLink(payments.googlePlayUrl)};
+        });
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "Facade/Conversion/ListConversion.h"
 #include "Facade/Conversion/LocationConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 #include "Facade/Middlewares/AuthMiddleware.h"
 #include "Facade/Middlewares/ProblemMiddleware.h"
 #include "HTTP/NetworkTransport.h"
@@ -38,43 +39,47 @@ QCoro::Task<ExitIP> checkExitIp(QUrl baseURL, std::shared_ptr<SessionStore> sess
 } // namespace
 
 QCoro::Task<QList<Location>> CorvaneVPNAPI::listLocations() const {
-    QCoro::Task<Operations::ListLocations::Output> sending = perform<Operations::ListLocations>({});
-    const Operations::ListLocations::Output output = co_await std::move(sending);
-    co_return convert::toDomainList(output.ok().body.json.data);
+    return call<Operations::ListLocations>(
+        m_client, {}, [](const Operations::ListLocations::Output& output) -> QList<Location> {
+            return convert::toDomainList(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<Location> CorvaneVPNAPI::warmLocation(QString code) const {
     Operations::WarmLocation::Input input;
     input.path.code = std::move(code);
-    QCoro::Task<Operations::WarmLocation::Output> sending = perform<Operations::WarmLocation>(input);
-    const Operations::WarmLocation::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.accepted().body.json.data);
+    return call<Operations::WarmLocation>(m_client, std::move(input),
+                                          [](const Operations::WarmLocation::Output& output) -> Location {
+                                              return convert::toDomain(output.accepted().body.json.data);
+                                          });
 }
 
 QCoro::Task<DedicatedIP> CorvaneVPNAPI::leaseDedicatedIp(QString locationCode) const {
     Operations::LeaseDedicatedIp::Input input;
     input.body.json.locationCode = std::move(locationCode);
-    QCoro::Task<Operations::LeaseDedicatedIp::Output> sending = perform<Operations::LeaseDedicatedIp>(input);
-    const Operations::LeaseDedicatedIp::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.created().body.json.data);
+    return call<Operations::LeaseDedicatedIp>(
+        m_client, std::move(input), [](const Operations::LeaseDedicatedIp::Output& output) -> DedicatedIP {
+            return convert::toDomain(output.created().body.json.data);
+        });
 }
 
 QCoro::Task<QList<DedicatedIP>> CorvaneVPNAPI::listDedicatedIps() const {
-    QCoro::Task<Operations::ListDedicatedIps::Output> sending = perform<Operations::ListDedicatedIps>({});
-    const Operations::ListDedicatedIps::Output output = co_await std::move(sending);
-    co_return convert::toDomainList(output.ok().body.json.data);
+    return call<Operations::ListDedicatedIps>(
+        m_client, {}, [](const Operations::ListDedicatedIps::Output& output) -> QList<DedicatedIP> {
+            return convert::toDomainList(output.ok().body.json.data);
+        });
 }
 
 QCoro::Task<DedicatedIP> CorvaneVPNAPI::getDedicatedIp(QString ipId) const {
-    return sendForDedicatedIp<Operations::GetDedicatedIp>(m_client, std::move(ipId));
+    return sendForDedicatedIp<Operations::GetDedicatedIp>(*m_client, std::move(ipId));
 }
 
 QCoro::Task<DedicatedIP> CorvaneVPNAPI::useSharedFallback(QString ipId) const {
-    return sendForDedicatedIp<Operations::UseSharedFallback>(m_client, std::move(ipId));
+    return sendForDedicatedIp<Operations::UseSharedFallback>(*m_client, std::move(ipId));
 }
 
 QCoro::Task<DedicatedIP> CorvaneVPNAPI::leaveSharedFallback(QString ipId) const {
-    return sendForDedicatedIp<Operations::LeaveSharedFallback>(m_client, std::move(ipId));
+    return sendForDedicatedIp<Operations::LeaveSharedFallback>(*m_client, std::move(ipId));
 }
 
 QCoro::Task<ExitIP> CorvaneVPNAPI::getExitIp() const {

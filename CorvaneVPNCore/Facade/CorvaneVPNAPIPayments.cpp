@@ -2,6 +2,7 @@
 #include "API/Operations/PaymentMethodAndPlanOperations.h"
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 namespace corvane {
 
@@ -34,53 +35,60 @@ Invoice toDomain(const Schemas::Invoice& invoice) {
     return out;
 }
 
+// The whole document, read to its end while the call owns the client and the answer.
+QCoro::Task<QByteArray> downloadDocument(std::shared_ptr<const Client> client,
+                                         Operations::DownloadInvoicePdf::Input input) {
+    QCoro::Task<Operations::DownloadInvoicePdf::Output> sending =
+        perform<Operations::DownloadInvoicePdf>(*client, std::move(input));
+    const Operations::DownloadInvoicePdf::Output output = co_await std::move(sending);
+    QCoro::Task<QByteArray> reading = output.ok().body.pdf.collect(maxInvoiceDocumentBytes);
+    co_return co_await std::move(reading);
+}
+
 } // namespace
 
 QCoro::Task<QList<SavedCard>> CorvaneVPNAPI::listPaymentMethods() const {
-    QCoro::Task<Operations::ListPaymentMethods::Output> sending = perform<Operations::ListPaymentMethods>({});
-    const Operations::ListPaymentMethods::Output output = co_await std::move(sending);
-    QList<SavedCard> cards;
-    for (const Schemas::SavedCard& card : output.ok().body.json.data)
-        cards.append(toDomain(card));
-    co_return cards;
+    return call<Operations::ListPaymentMethods>(
+        m_client, {}, [](const Operations::ListPaymentMethods::Output& output) -> QList<SavedCard> {
+            QList<SavedCard> cards;
+            for (const Schemas::SavedCard& card : output.ok().body.json.data)
+                cards.append(toDomain(card));
+            return cards;
+        });
 }
 
 QCoro::Task<> CorvaneVPNAPI::removePaymentMethod(QString paymentMethodId) const {
     Operations::RemovePaymentMethod::Input input;
     input.path.paymentMethodId = std::move(paymentMethodId);
-    return sendForNoContent<Operations::RemovePaymentMethod>(m_client, std::move(input));
+    return sendForNoContent<Operations::RemovePaymentMethod>(*m_client, std::move(input));
 }
 
 QCoro::Task<> CorvaneVPNAPI::setDefaultPaymentMethod(QString paymentMethodId) const {
     Operations::SetDefaultPaymentMethod::Input input;
     input.path.paymentMethodId = std::move(paymentMethodId);
-    QCoro::Task<Operations::SetDefaultPaymentMethod::Output> sending =
-        perform<Operations::SetDefaultPaymentMethod>(input);
-    const Operations::SetDefaultPaymentMethod::Output output = co_await std::move(sending);
-    output.ok();
+    return call<Operations::SetDefaultPaymentMethod>(
+        m_client, std::move(input),
+        [](const Operations::SetDefaultPaymentMethod::Output& output) { output.ok(); });
 }
 
 QCoro::Task<InvoicePage> CorvaneVPNAPI::listInvoices(qint64 page) const {
     Operations::ListInvoices::Input input;
     input.query.page = page;
     input.query.perPage = invoicesPerPage;
-    QCoro::Task<Operations::ListInvoices::Output> sending = perform<Operations::ListInvoices>(input);
-    const Operations::ListInvoices::Output output = co_await std::move(sending);
-    const Schemas::InvoicePage& received = output.ok().body.json;
-    InvoicePage result{{}, received.meta.page, received.meta.lastPage};
-    for (const Schemas::Invoice& invoice : received.data)
-        result.invoices.append(toDomain(invoice));
-    co_return result;
+    return call<Operations::ListInvoices>(
+        m_client, std::move(input), [](const Operations::ListInvoices::Output& output) -> InvoicePage {
+            const Schemas::InvoicePage& received = output.ok().body.json;
+            InvoicePage result{{}, received.meta.page, received.meta.lastPage};
+            for (const Schemas::Invoice& invoice : received.data)
+                result.invoices.append(toDomain(invoice));
+            return result;
+        });
 }
 
 QCoro::Task<QByteArray> CorvaneVPNAPI::downloadInvoicePdf(QString invoiceId) const {
     Operations::DownloadInvoicePdf::Input input;
     input.path.invoiceId = std::move(invoiceId);
-    QCoro::Task<Operations::DownloadInvoicePdf::Output> sending =
-        perform<Operations::DownloadInvoicePdf>(input);
-    const Operations::DownloadInvoicePdf::Output output = co_await std::move(sending);
-    QCoro::Task<QByteArray> reading = output.ok().body.pdf.collect(maxInvoiceDocumentBytes);
-    co_return co_await std::move(reading);
+    return downloadDocument(m_client, std::move(input));
 }
 
 } // namespace corvane

@@ -1,4 +1,5 @@
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 #include "API/Operations/AuthOperations.h"
 #include "API/Operations/ProfileOperations.h"
@@ -20,24 +21,24 @@ CodeSent codeSent(const Schemas::RequestOtpResult& result) {
             std::chrono::seconds(result.resendAfterSeconds)};
 }
 
-// Hands a new session to the store; a session without a refresh token cannot be kept.
-void keepSession(SessionStore& store, const Schemas::Session& session) {
+// Hands a new session to the store, which writes its refresh token off the main thread; a session
+// without a refresh token cannot be kept.
+QCoro::Task<> keepSession(std::shared_ptr<SessionStore> store, Schemas::Session session) {
     if (!session.refreshToken)
         throw unexpectedResponse("Sign-in returned no session to keep");
-    store.store({session.accessToken, session.expiresAt}, *session.refreshToken);
+    return store->storeAsync({session.accessToken, session.expiresAt}, *session.refreshToken);
 }
 
-SignInStep signInStep(const Schemas::DataVerifyOtpResultPayload& data, SessionStore& store) {
-    if (const auto* required = std::get_if<Schemas::MfaRequiredResult>(&data.value)) {
-        QList<SecondFactorMethod> methods;
-        for (const auto method : required->methods)
-            if (const auto known = fromRawValue<SecondFactorMethod>(rawValue(method)))
-                methods.append(*known);
-        return SignInStep::secondFactor(required->challengeToken, std::move(methods));
-    }
-    const auto& authenticated = std::get<Schemas::AuthenticatedResult>(data.value);
-    keepSession(store, authenticated.session);
-    return SignInStep::signedIn(convert::toDomain(authenticated.session.user), authenticated.isNewUser);
+// The second factor the service asks for, if it asks for one.
+std::optional<SignInStep> secondFactorStep(const Schemas::DataVerifyOtpResultPayload& data) {
+    const auto* required = std::get_if<Schemas::MfaRequiredResult>(&data.value);
+    if (!required)
+        return std::nullopt;
+    QList<SecondFactorMethod> methods;
+    for (const auto method : required->methods)
+        if (const auto known = fromRawValue<SecondFactorMethod>(rawValue(method)))
+            methods.append(*known);
+    return SignInStep::secondFactor(required->challengeToken, std::move(methods));
 }
 
 // "client", "deviceName" and "intent", alike in every body that completes a sign-in.
@@ -52,7 +53,13 @@ template <typename Op>
 QCoro::Task<SignInStep> completeSignIn(QCoro::Task<typename Op::Output> sending,
                                        std::shared_ptr<SessionStore> session) {
     const typename Op::Output output = co_await std::move(sending);
-    co_return signInStep(output.ok().body.json.data, *session);
+    const Schemas::DataVerifyOtpResultPayload& data = output.ok().body.json.data;
+    if (std::optional<SignInStep> step = secondFactorStep(data))
+        co_return std::move(*step);
+    const auto& authenticated = std::get<Schemas::AuthenticatedResult>(data.value);
+    QCoro::Task<> keeping = keepSession(session, authenticated.session);
+    co_await std::move(keeping);
+    co_return SignInStep::signedIn(convert::toDomain(authenticated.session.user), authenticated.isNewUser);
 }
 
 template <typename Op>
@@ -60,7 +67,7 @@ QCoro::Task<std::pair<QUrl, QString>> startWebSignIn(QCoro::Task<typename Op::Ou
                                                      const char* noAddress) {
     const typename Op::Output output = co_await std::move(sending);
     const auto& start = output.ok().body.json.data;
-    std::optional<QUrl> url = convert::urlFromText(start.authorizationUrl);
+    std::optional<QUrl> url = openableLink(start.authorizationUrl);
     if (!url)
         throw unexpectedResponse(noAddress);
     co_return std::pair{std::move(*url), start.state};
@@ -94,9 +101,9 @@ QCoro::Task<CodeSent> CorvaneVPNAPI::requestOtp(QString email) const {
     RequestOtp::Input input;
     input.body.json.email = std::move(email);
     input.body.json.purpose = Schemas::RequestOtpPayload::PurposePayload::signIn;
-    QCoro::Task<RequestOtp::Output> sending = perform<RequestOtp>(std::move(input));
-    const RequestOtp::Output output = co_await std::move(sending);
-    co_return codeSent(output.ok().body.json.data);
+    return call<RequestOtp>(m_client, std::move(input), [](const RequestOtp::Output& output) -> CodeSent {
+        return codeSent(output.ok().body.json.data);
+    });
 }
 
 QCoro::Task<SignInStep> CorvaneVPNAPI::verifyOtp(QString email, QString code, bool signUp) const {
@@ -104,16 +111,14 @@ QCoro::Task<SignInStep> CorvaneVPNAPI::verifyOtp(QString email, QString code, bo
     input.body.json.email = std::move(email);
     input.body.json.code = std::move(code);
     fillSignIn(input.body.json, m_deviceName, signUp);
-    QCoro::Task<SignInStep> sent = completeSignIn<VerifyOtp>(perform<VerifyOtp>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    return completeSignIn<VerifyOtp>(perform<VerifyOtp>(*m_client, std::move(input)), m_session);
 }
 
 QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startGoogleSignIn(QUrl callbackURL) const {
     StartGoogleSignIn::Input input;
     input.body.json.redirectUri = callbackURL.toString(QUrl::FullyEncoded);
-    QCoro::Task<std::pair<QUrl, QString>> sent = startWebSignIn<StartGoogleSignIn>(
-        perform<StartGoogleSignIn>(std::move(input)), "Google sign-in returned no address");
-    co_return co_await std::move(sent);
+    return startWebSignIn<StartGoogleSignIn>(perform<StartGoogleSignIn>(*m_client, std::move(input)),
+                                             "Google sign-in returned no address");
 }
 
 QCoro::Task<SignInStep> CorvaneVPNAPI::completeGoogleSignIn(QString code, QString state, bool signUp) const {
@@ -121,9 +126,8 @@ QCoro::Task<SignInStep> CorvaneVPNAPI::completeGoogleSignIn(QString code, QStrin
     input.body.json.code = std::move(code);
     input.body.json.state = std::move(state);
     fillSignIn(input.body.json, m_deviceName, signUp);
-    QCoro::Task<SignInStep> sent =
-        completeSignIn<CompleteGoogleSignIn>(perform<CompleteGoogleSignIn>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    return completeSignIn<CompleteGoogleSignIn>(perform<CompleteGoogleSignIn>(*m_client, std::move(input)),
+                                                m_session);
 }
 
 QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleSignIn(QString identityToken, QString authorizationCode,
@@ -133,62 +137,68 @@ QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleSignIn(QString identityToken
     input.body.json.authorizationCode = std::move(authorizationCode);
     input.body.json.nonce = std::move(nonce);
     fillSignIn(input.body.json, m_deviceName, signUp);
-    QCoro::Task<SignInStep> sent =
-        completeSignIn<CompleteAppleSignIn>(perform<CompleteAppleSignIn>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    return completeSignIn<CompleteAppleSignIn>(perform<CompleteAppleSignIn>(*m_client, std::move(input)),
+                                               m_session);
 }
 
 QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startAppleWebSignIn(QUrl callbackURL) const {
     StartAppleWebSignIn::Input input;
     input.body.json.redirectUri = callbackURL.toString(QUrl::FullyEncoded);
-    QCoro::Task<std::pair<QUrl, QString>> sent = startWebSignIn<StartAppleWebSignIn>(
-        perform<StartAppleWebSignIn>(std::move(input)), "Sign in with Apple returned no address");
-    co_return co_await std::move(sent);
+    return startWebSignIn<StartAppleWebSignIn>(perform<StartAppleWebSignIn>(*m_client, std::move(input)),
+                                               "Sign in with Apple returned no address");
 }
 
 QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleWebSignIn(QString state, bool signUp) const {
     CompleteAppleWebSignIn::Input input;
     input.body.json.state = std::move(state);
     fillSignIn(input.body.json, m_deviceName, signUp);
-    QCoro::Task<SignInStep> sent =
-        completeSignIn<CompleteAppleWebSignIn>(perform<CompleteAppleWebSignIn>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    return completeSignIn<CompleteAppleWebSignIn>(
+        perform<CompleteAppleWebSignIn>(*m_client, std::move(input)), m_session);
 }
 
 QCoro::Task<User> CorvaneVPNAPI::getMe() const {
-    QCoro::Task<GetMe::Output> sending = perform<GetMe>({});
-    const GetMe::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data);
+    return call<GetMe>(m_client, {}, [](const GetMe::Output& output) -> User {
+        return convert::toDomain(output.ok().body.json.data);
+    });
 }
 
-QCoro::Task<User> CorvaneVPNAPI::refreshAndGetMe() const {
-    // Copied first: the facade may be gone once the refresh is back.
-    const Client client = m_client;
-    QCoro::Task<AccessToken> refreshing = m_session->refresh();
+namespace {
+
+QCoro::Task<User> refreshThenGetMe(std::shared_ptr<const Client> client,
+                                   std::shared_ptr<SessionStore> session) {
+    QCoro::Task<AccessToken> refreshing = session->refresh();
     co_await std::move(refreshing);
-    QCoro::Task<GetMe::Output> sending = corvane::perform<GetMe>(client, {});
+    QCoro::Task<GetMe::Output> sending = perform<GetMe>(*client, {});
     const GetMe::Output output = co_await std::move(sending);
     co_return convert::toDomain(output.ok().body.json.data);
 }
 
-QCoro::Task<> CorvaneVPNAPI::logout() const {
-    const Client client = m_client;
-    const std::shared_ptr<SessionStore> session = m_session;
+QCoro::Task<> logOut(std::shared_ptr<const Client> client, std::shared_ptr<SessionStore> session) {
     // A refresh that is due would rotate the refresh token on the way out; run it first, so the
     // token sent for revoking is the one the service holds.
     QCoro::Task<> settling = settleAccessToken(session);
     co_await std::move(settling);
 
     const std::optional<QString> sent = session->refreshToken();
-    QCoro::Task<> sending = sendLogout(client, sent);
+    QCoro::Task<> sending = sendLogout(*client, sent);
     co_await std::move(sending);
     // A 401 on the way makes the auth middleware refresh and resend the body it was given, which
     // holds the token that refresh just replaced: revoke the replacement as well.
     if (const std::optional<QString> current = session->refreshToken(); current && current != sent) {
-        QCoro::Task<> again = sendLogout(client, current);
+        QCoro::Task<> again = sendLogout(*client, current);
         co_await std::move(again);
     }
     session->signOut();
+}
+
+} // namespace
+
+QCoro::Task<User> CorvaneVPNAPI::refreshAndGetMe() const {
+    return refreshThenGetMe(m_client, m_session);
+}
+
+QCoro::Task<> CorvaneVPNAPI::logout() const {
+    return logOut(m_client, m_session);
 }
 
 // --- second factor and step-up
@@ -201,7 +211,8 @@ QCoro::Task<User> sendSignInMfa(QCoro::Task<VerifyMfa::Output> sending,
     const auto* completed = std::get_if<Schemas::SignInCompleted>(&output.ok().body.json.data.value);
     if (!completed)
         throw unexpectedResponse("Sign-in did not complete");
-    keepSession(*session, completed->session);
+    QCoro::Task<> keeping = keepSession(session, completed->session);
+    co_await std::move(keeping);
     co_return convert::toDomain(completed->session.user);
 }
 
@@ -238,15 +249,16 @@ QCoro::Task<User> CorvaneVPNAPI::verifySecondFactor(QString challengeToken, Seco
     input.body.json.code = std::move(code);
     input.body.json.challengeToken = std::move(challengeToken);
     input.body.json.deviceName = m_deviceName;
-    QCoro::Task<User> sent = sendSignInMfa(perform<VerifyMfa>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    co_return co_await sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session);
 }
 
 QCoro::Task<PasskeyRequest>
 CorvaneVPNAPI::beginPasskeyAssertion(std::optional<QString> challengeToken) const {
     BeginPasskeyAssertion::Input input;
     input.body.json.challengeToken = std::move(challengeToken);
-    QCoro::Task<BeginPasskeyAssertion::Output> sending = perform<BeginPasskeyAssertion>(std::move(input));
+    QCoro::Task<BeginPasskeyAssertion::Output> sending =
+        perform<BeginPasskeyAssertion>(*m_client, std::move(input));
     const BeginPasskeyAssertion::Output output = co_await std::move(sending);
     co_return passkey::assertionRequest(output.ok().body.json.data.additionalProperties);
 }
@@ -257,16 +269,15 @@ QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToke
     fillPasskey(input.body.json, assertion);
     input.body.json.challengeToken = std::move(challengeToken);
     input.body.json.deviceName = m_deviceName;
-    QCoro::Task<User> sent = sendSignInMfa(perform<VerifyMfa>(std::move(input)), m_session);
-    co_return co_await std::move(sent);
+    return sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session);
 }
 
 QCoro::Task<CodeSent> CorvaneVPNAPI::requestStepUpOtp() const {
     RequestOtp::Input input;
     input.body.json.purpose = Schemas::RequestOtpPayload::PurposePayload::stepUp;
-    QCoro::Task<RequestOtp::Output> sending = perform<RequestOtp>(std::move(input));
-    const RequestOtp::Output output = co_await std::move(sending);
-    co_return codeSent(output.ok().body.json.data);
+    return call<RequestOtp>(m_client, std::move(input), [](const RequestOtp::Output& output) -> CodeSent {
+        return codeSent(output.ok().body.json.data);
+    });
 }
 
 QCoro::Task<> CorvaneVPNAPI::verifyStepUp(SecondFactorMethod method, QString code) const {
@@ -279,15 +290,14 @@ QCoro::Task<> CorvaneVPNAPI::verifyStepUp(SecondFactorMethod method, QString cod
     VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::stepUp);
     input.body.json.method = *wire;
     input.body.json.code = std::move(code);
-    QCoro::Task<> sent = sendStepUpMfa(perform<VerifyMfa>(std::move(input)));
-    co_await std::move(sent);
+    // Refused before sending: the refusal arrives through the task, as a failed send would.
+    co_await sendStepUpMfa(perform<VerifyMfa>(*m_client, std::move(input)));
 }
 
 QCoro::Task<> CorvaneVPNAPI::verifyStepUpPasskey(PasskeyAssertion assertion) const {
     VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::stepUp);
     fillPasskey(input.body.json, assertion);
-    QCoro::Task<> sent = sendStepUpMfa(perform<VerifyMfa>(std::move(input)));
-    co_await std::move(sent);
+    return sendStepUpMfa(perform<VerifyMfa>(*m_client, std::move(input)));
 }
 
 } // namespace corvane

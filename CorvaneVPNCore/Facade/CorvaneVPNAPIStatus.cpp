@@ -1,4 +1,5 @@
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 #include "API/Operations/AuthOperations.h"
 #include "API/Operations/PaymentMethodAndPlanOperations.h"
@@ -22,48 +23,40 @@ QUrl serviceWebsite() {
 } // namespace
 
 QCoro::Task<ServiceStatus> CorvaneVPNAPI::getServiceStatus() const {
-    QCoro::Task<GetServiceStatus::Output> sending = perform<GetServiceStatus>({});
-    const GetServiceStatus::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data);
+    return call<GetServiceStatus>(m_client, {}, [](const GetServiceStatus::Output& output) -> ServiceStatus {
+        return convert::toDomain(output.ok().body.json.data);
+    });
 }
 
 QCoro::Task<QString> CorvaneVPNAPI::startWebHandoff() const {
-    QCoro::Task<StartWebHandoff::Output> sending = perform<StartWebHandoff>({});
-    const StartWebHandoff::Output output = co_await std::move(sending);
-    co_return output.ok().body.json.data.token;
+    return call<StartWebHandoff>(m_client, {}, [](const StartWebHandoff::Output& output) -> QString {
+        return output.ok().body.json.data.token;
+    });
 }
 
 QCoro::Task<Referral> CorvaneVPNAPI::getReferral() const {
-    QCoro::Task<GetReferral::Output> sending = perform<GetReferral>({});
-    const GetReferral::Output output = co_await std::move(sending);
-    co_return convert::toDomain(output.ok().body.json.data, serviceWebsite());
+    return call<GetReferral>(m_client, {}, [](const GetReferral::Output& output) -> Referral {
+        return convert::toDomain(output.ok().body.json.data, serviceWebsite());
+    });
 }
 
 QCoro::Task<qint64> CorvaneVPNAPI::claimReferral(QString code) const {
     ClaimReferral::Input input;
     input.body.json.code = code.trimmed();
-    QCoro::Task<ClaimReferral::Output> sending = perform<ClaimReferral>(std::move(input));
-    const ClaimReferral::Output output = co_await std::move(sending);
-    co_return output.ok().body.json.data.rewardBytes;
+    return call<ClaimReferral>(m_client, std::move(input), [](const ClaimReferral::Output& output) -> qint64 {
+        return output.ok().body.json.data.rewardBytes;
+    });
 }
 
 QCoro::Task<QList<Addon>> CorvaneVPNAPI::listAddons() const {
-    QCoro::Task<ListAddons::Output> sending = perform<ListAddons>({});
-    const ListAddons::Output output = co_await std::move(sending);
-    // One record per price: the first record of a code names the add-on, later ones add prices.
-    QList<Addon> addons;
-    for (const Schemas::AddonPrice& record : output.ok().body.json.data) {
-        std::optional<Addon> addon = convert::toDomain(record);
-        if (!addon)
-            continue;
-        const auto same = std::find_if(addons.begin(), addons.end(),
-                                       [&](const Addon& known) { return known.code == addon->code; });
-        if (same == addons.end())
-            addons.append(std::move(*addon));
-        else
-            same->prices.append(addon->prices);
-    }
-    co_return addons;
+    return call<ListAddons>(m_client, {}, [](const ListAddons::Output& output) -> QList<Addon> {
+        // One record per price: the first record of a code names the add-on, later ones add prices.
+        QList<Addon> rows;
+        for (const Schemas::AddonPrice& record : output.ok().body.json.data)
+            if (std::optional<Addon> addon = convert::toDomain(record))
+                rows.append(std::move(*addon));
+        return Addon::mergedByCode(rows);
+    });
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "API/Operations/TeamOperations.h"
 #include "Facade/Conversion/SubscriptionConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
 
 namespace corvane {
 
@@ -23,21 +24,21 @@ QCoro::Task<TeamsBilling> sendForTeamsBilling(Client client, typename Op::Input 
 } // namespace
 
 QCoro::Task<TeamsBilling> CorvaneVPNAPI::getTeamsBilling() const {
-    return sendForTeamsBilling<Operations::GetTeamsBilling>(m_client, {});
+    return sendForTeamsBilling<Operations::GetTeamsBilling>(*m_client, {});
 }
 
 QCoro::Task<TeamsBilling> CorvaneVPNAPI::updateTeamsBilling(qint64 seatsAtRenewal) const {
     Operations::UpdateTeamsBilling::Input input;
     input.body.json.seatsAtRenewal = seatsAtRenewal;
-    return sendForTeamsBilling<Operations::UpdateTeamsBilling>(m_client, std::move(input));
+    return sendForTeamsBilling<Operations::UpdateTeamsBilling>(*m_client, std::move(input));
 }
 
 QCoro::Task<TeamsBilling> CorvaneVPNAPI::cancelTeamsPlan() const {
-    return sendForTeamsBilling<Operations::CancelTeamsPlan>(m_client, {}); // no body, so no refund flag
+    return sendForTeamsBilling<Operations::CancelTeamsPlan>(*m_client, {}); // no body, so no refund flag
 }
 
 QCoro::Task<TeamsBilling> CorvaneVPNAPI::resumeTeamsPlan() const {
-    return sendForTeamsBilling<Operations::ResumeTeamsPlan>(m_client, {});
+    return sendForTeamsBilling<Operations::ResumeTeamsPlan>(*m_client, {});
 }
 
 } // namespace corvane

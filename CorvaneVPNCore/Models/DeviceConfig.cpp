@@ -1,6 +1,6 @@
 #include "Models/DeviceConfig.h"
 
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 
 #include <algorithm>
 

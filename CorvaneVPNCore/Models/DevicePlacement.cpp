@@ -1,6 +1,6 @@
 #include "Models/DevicePlacement.h"
 
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 
 namespace corvane {
 

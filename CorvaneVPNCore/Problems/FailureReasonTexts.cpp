@@ -5,8 +5,8 @@ namespace corvane {
 namespace {
 
 // The pieces that name this computer and its system; each message carries its own spaces.
-const QString kDeviceNoun = QStringLiteral("Mac");
-const QString kSystemName = QStringLiteral("macOS");
+const QString kDeviceNoun = QStringLiteral("computer");
+const QString kSystemName = QStringLiteral("Your desktop");
 
 } // namespace
 
@@ -27,7 +27,7 @@ QString title(FailureReason reason) {
     case FailureReason::locationUnavailable:
         return QStringLiteral("Location unavailable");
     case FailureReason::deviceRemoved:
-        return QStringLiteral("This Mac was signed out");
+        return QStringLiteral("This ") + kDeviceNoun + QStringLiteral(" was signed out");
     case FailureReason::extensionNotApproved:
         return QStringLiteral("Allow the CorvaneVPN extension");
     case FailureReason::vpnPermissionDenied:
@@ -75,8 +75,7 @@ QString message(FailureReason reason) {
         return QStringLiteral("This ") + kDeviceNoun +
                QStringLiteral(" was removed from your profile. Sign in again to use it.");
     case FailureReason::extensionNotApproved:
-        return kSystemName +
-               QStringLiteral(" needs your permission to run the CorvaneVPN network extension.");
+        return kSystemName + QStringLiteral(" needs your permission to run the CorvaneVPN tunnel extension.");
     case FailureReason::vpnPermissionDenied:
         return kSystemName + QStringLiteral(" needs your permission to add CorvaneVPN's VPN configuration.");
     case FailureReason::noNetwork:
@@ -90,7 +89,7 @@ QString message(FailureReason reason) {
     case FailureReason::serviceUnavailable:
         return QStringLiteral("Couldn't get a connection from CorvaneVPN. Try again in a minute.");
     case FailureReason::tunnelStartFailed:
-        return QStringLiteral("CorvaneVPN's network extension couldn't start. Try again, or reinstall "
+        return QStringLiteral("CorvaneVPN's tunnel extension couldn't start. Try again, or reinstall "
                               "CorvaneVPN if it keeps happening.");
     }
     return {};

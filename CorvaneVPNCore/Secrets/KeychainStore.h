@@ -15,8 +15,10 @@ struct KeychainQuery;
 namespace corvane {
 
 // Secrets as generic-password items of the keychain, one item per secret under `service`. Holds
-// only its settings; copies are equal stores. Every call blocks on the keychain and throws
-// KeychainError for any status other than success and "item not found".
+// only its settings; copies are equal stores. Every call blocks on the keychain (a D-Bus round
+// trip to the Secret Service, milliseconds, longer while it starts) and throws KeychainError for
+// any status other than success and "item not found"; it holds no state of its own, so it is safe
+// from any thread, and the main thread leaves its calls to the keychain worker.
 class KeychainStore final : public SecretStore {
 public:
     // `items` is the keychain to use; the user's own by default.

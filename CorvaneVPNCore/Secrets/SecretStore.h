@@ -10,6 +10,9 @@
 namespace corvane {
 
 // Where the secrets are kept. Values are opaque bytes; each store throws its own error type.
+//
+// Threading: the session store calls its store on the keychain worker (keychainWorker()), other
+// users on their own threads, so every implementation is safe from any thread.
 class SecretStore {
 public:
     virtual ~SecretStore() = default;

@@ -6,7 +6,7 @@
 // from here, a store private to the user.
 
 #include "Problems/FailureReason.h"
-#include "Tunnel/SharedNames.h"
+#include "Support/SharedNames.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "Tunnel/ProviderMessage.h"
 
 #include "Coding/CaseObject.h"
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 
 namespace corvane {
 

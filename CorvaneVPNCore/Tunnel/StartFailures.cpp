@@ -1,6 +1,6 @@
 #include "Tunnel/StartFailures.h"
 
-#include "Tunnel/SharedNames.h"
+#include "Support/SharedNames.h"
 
 #include <Defaults/Defaults.h>
 

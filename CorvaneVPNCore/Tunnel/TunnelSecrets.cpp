@@ -1,7 +1,7 @@
 #include "Tunnel/TunnelSecrets.h"
 
+#include "Coding/TunnelCoding.h"
 #include "Secrets/SecretStore.h"
-#include "Tunnel/TunnelCoding.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "Tunnel/TunnelStatus.h"
 
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 #include "Tunnel/WideCounters.h"
 
 #include <limits>

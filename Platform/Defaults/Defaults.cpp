@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace corvane::platform {
 
@@ -74,10 +76,71 @@ QByteArray encode(const QVariantMap& values) {
     return bytes;
 }
 
+// The thread that writes every suite's file, one flush after another. Never destroyed: suites
+// that live until the end of the program flush from their destructors.
+QThreadPool& writer() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+// The suite's values on disk; empty when there is no file or it cannot be read.
+QVariantMap readFile(const QString& path, const QString& suiteName) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (auto decoded = decode(file.readAll()))
+        return std::move(*decoded);
+    log().error("Unreadable settings file for suite %1", {publicValue(suiteName)});
+    return {};
+}
+
+// Replaces the suite's file atomically with one holding `values`, private to the user.
+bool writeFile(const QString& path, const QVariantMap& values) {
+    const QFileInfo info(path);
+    QDir dir = info.dir();
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        return false;
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // QTemporaryFile is created 0600; renaming it over the suite file replaces it atomically.
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return false;
+    const QByteArray bytes = encode(values);
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        return false;
+    ::fsync(temp.handle());
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+void applyChanges(QVariantMap& values, const QMap<QString, std::optional<QVariant>>& changes) {
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value())
+            values.insert(it.key(), *it.value());
+        else
+            values.remove(it.key());
+    }
+}
+
 } // namespace
 
 Defaults::Defaults(QString suiteName, QString filePath)
     : m_suiteName(std::move(suiteName)), m_filePath(std::move(filePath)) {}
+
+Defaults::~Defaults() {
+    // A flush queued for this suite must not outlive it.
+    writer().waitForDone();
+    flushPending();
+}
 
 QString Defaults::storageDirectory() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -118,47 +181,85 @@ bool Defaults::refreshLocked() const {
     const FileStamp stamp = currentStamp();
     if (stamp == m_stamp)
         return false;
-    QVariantMap values;
-    QFile file(m_filePath);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto decoded = decode(file.readAll()))
-            values = std::move(*decoded);
-        else
-            log().error("Unreadable settings file for suite %1", {publicValue(m_suiteName)});
-    }
+    const QVariantMap before = effectiveLocked();
+    m_values = readFile(m_filePath, m_suiteName);
     m_stamp = stamp;
-    const bool differs = values != m_values;
-    m_values = std::move(values);
-    return differs;
+    return effectiveLocked() != before;
+}
+
+QVariantMap Defaults::effectiveLocked() const {
+    QVariantMap values = m_values;
+    applyChanges(values, m_flushing);
+    applyChanges(values, m_pending);
+    return values;
 }
 
 bool Defaults::writeLocked(const QVariantMap& values) {
-    const QFileInfo info(m_filePath);
-    QDir dir = info.dir();
-    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+    if (!writeFile(m_filePath, values))
         return false;
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    // QTemporaryFile is created 0600; renaming it over the suite file replaces it atomically.
-    QTemporaryFile temp(m_filePath + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        return false;
-    const QByteArray bytes = encode(values);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
-    ::fsync(temp.handle());
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(m_filePath).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
     m_values = values;
     m_stamp = currentStamp();
     return true;
 }
 
+void Defaults::change(const QString& key, const std::optional<QVariant>& value) {
+    bool differs = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        refreshLocked();
+        const QVariantMap before = effectiveLocked();
+        m_pending.insert(key, value);
+        const auto it = before.constFind(key);
+        const std::optional<QVariant> old = it == before.constEnd() ? std::nullopt : std::optional(*it);
+        differs = old != value;
+    }
+    writer().start([this] { flushPending(); });
+    if (differs)
+        Q_EMIT changed();
+}
+
+void Defaults::flushPending() {
+    QMutexLocker flushing(&m_flushMutex);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_pending.isEmpty())
+            return;
+        m_flushing = std::exchange(m_pending, {});
+    }
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+    fileLock.setStaleLockTime(10000);
+    bool wrote = false;
+    QVariantMap values;
+    if (fileLock.tryLock(5000)) {
+        // Start from what is on disk now, so that another process's changes to other keys stay.
+        const QVariantMap onDisk = readFile(m_filePath, m_suiteName);
+        values = onDisk;
+        {
+            QMutexLocker lock(&m_mutex);
+            applyChanges(values, m_flushing);
+        }
+        wrote = values == onDisk || writeFile(m_filePath, values);
+        if (!wrote)
+            log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
+    } else {
+        log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
+    }
+    QMutexLocker lock(&m_mutex);
+    if (wrote) {
+        m_values = values;
+        m_stamp = currentStamp();
+    }
+    m_flushing.clear();
+}
+
+void Defaults::synchronize() {
+    flushPending();
+}
+
 std::optional<QVariant> Defaults::modify(const QString& key, const std::optional<QVariant>& value) {
+    // What this process changed before goes first, so that the step below sees it on disk.
+    synchronize();
     std::optional<QVariant> previous;
     bool wrote = false;
     {
@@ -196,7 +297,10 @@ std::optional<QVariant> Defaults::modify(const QString& key, const std::optional
 
 void Defaults::clear() {
     {
+        // A flush on its way would bring the removed values back.
+        QMutexLocker flushing(&m_flushMutex);
         QMutexLocker lock(&m_mutex);
+        m_pending.clear();
         QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
         fileLock.tryLock(5000);
         QFile::remove(m_filePath);
@@ -212,8 +316,12 @@ std::optional<QVariant> Defaults::object(const QString& key) const {
     {
         QMutexLocker lock(&m_mutex);
         changedOnDisk = refreshLocked();
-        if (auto it = m_values.constFind(key); it != m_values.constEnd())
+        if (auto it = m_pending.constFind(key); it != m_pending.constEnd())
             result = *it;
+        else if (auto flushing = m_flushing.constFind(key); flushing != m_flushing.constEnd())
+            result = *flushing;
+        else if (auto stored = m_values.constFind(key); stored != m_values.constEnd())
+            result = *stored;
     }
     if (changedOnDisk)
         Q_EMIT const_cast<Defaults*>(this)->changed();
@@ -223,7 +331,7 @@ std::optional<QVariant> Defaults::object(const QString& key) const {
 QVariantMap Defaults::dictionaryRepresentation() const {
     QMutexLocker lock(&m_mutex);
     refreshLocked();
-    return m_values;
+    return effectiveLocked();
 }
 
 std::optional<QString> Defaults::string(const QString& key) const {
@@ -393,12 +501,12 @@ bool Defaults::set(const QVariant& value, const QString& key) {
         log().error("Refused a value that is no property list for key %1", {publicValue(key)});
         return false;
     }
-    modify(key, normalised(value));
+    change(key, normalised(value));
     return true;
 }
 
 void Defaults::removeObject(const QString& key) {
-    modify(key, std::nullopt);
+    change(key, std::nullopt);
 }
 
 std::optional<QVariant> Defaults::takeObject(const QString& key) {

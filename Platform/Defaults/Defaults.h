@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QVariant>
@@ -12,11 +13,19 @@ namespace corvane::platform {
 // Property-list settings in named suites: the standard suite of the program and the app-group
 // suites shared with the widget host. One file per suite under the user's configuration folder,
 // read again whenever another process replaced it, written under a lock by atomic replacement.
+//
+// Threading: a suite may be read and written from any thread; its mutex guards the values in
+// memory. set() and removeObject() change the values in memory at once and leave the file to a
+// writer thread of this process, which writes what changed since its last turn in one go, so a
+// caller never waits for the disk or another process's lock. takeObject() and synchronize() do
+// wait: they settle the file before they return. changed() is emitted on the writing thread.
 class Defaults : public QObject {
     Q_OBJECT
 public:
     // The suite file lives at `filePath`; prefer standard() and suite().
     Defaults(QString suiteName, QString filePath);
+    // Writes what is still pending.
+    ~Defaults() override;
 
     // The program's own suite, named after the main bundle's identifier.
     static Defaults& standard();
@@ -50,6 +59,8 @@ public:
     // stores meanwhile is neither lost nor read twice. Absent when the key was not set.
     std::optional<QVariant> takeObject(const QString& key);
     QVariantMap dictionaryRepresentation() const;
+    // Writes every pending change to the file now and waits for it.
+    void synchronize();
 
     static bool isPropertyList(const QVariant& value);
 
@@ -65,7 +76,17 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
+    // A key's pending value; absent means "remove".
+    using Changes = QMap<QString, std::optional<QVariant>>;
+
     FileStamp currentStamp() const;
+    // Records a change in memory and hands the file to the writer; emits changed() when the value
+    // read back differs.
+    void change(const QString& key, const std::optional<QVariant>& value);
+    // The values as this process sees them: the file's, then the changes on their way to it.
+    QVariantMap effectiveLocked() const;
+    // Writes the pending changes over what is on disk now; runs on the writer or in synchronize().
+    void flushPending();
     // Reloads the cached values when the file on disk is not the one last read; caller holds m_mutex.
     bool refreshLocked() const;
     bool writeLocked(const QVariantMap& values);
@@ -78,6 +99,10 @@ private:
     mutable QMutex m_mutex;
     mutable QVariantMap m_values;
     mutable FileStamp m_stamp;
+    Changes m_pending;  // not yet taken by a flush
+    Changes m_flushing; // being written now
+    // Serialises the flushes of this suite, whichever thread runs them.
+    QMutex m_flushMutex;
 };
 
 } // namespace corvane::platform

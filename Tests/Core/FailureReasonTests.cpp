@@ -26,7 +26,8 @@ const Row kTable[] = {
      "Your plan's device slots are full. Remove a device you no longer use, then try again.",
      "Manage devices"},
     {FailureReason::dataAllowanceExhausted, "data_allowance_exhausted", "You've used your free data",
-     "Your VPN is off, so this Mac is no longer protected by CorvaneVPN. Your data comes back on your reset "
+     "Your VPN is off, so this computer is no longer protected by CorvaneVPN. Your data comes back on your "
+     "reset "
      "date, or upgrade for no data limit.",
      "See plans"},
     {FailureReason::locationNotIncluded, "location_not_included", "That's on paid plans",
@@ -39,12 +40,12 @@ const Row kTable[] = {
      "Open dashboard"},
     {FailureReason::locationUnavailable, "location_unavailable", "Location unavailable",
      "No server is running there for you right now. Choose another location.", "Choose location"},
-    {FailureReason::deviceRemoved, "device_removed", "This Mac was signed out",
-     "This Mac was removed from your profile. Sign in again to use it.", "Sign in"},
+    {FailureReason::deviceRemoved, "device_removed", "This computer was signed out",
+     "This computer was removed from your profile. Sign in again to use it.", "Sign in"},
     {FailureReason::extensionNotApproved, "extension_not_approved", "Allow the CorvaneVPN extension",
-     "macOS needs your permission to run the CorvaneVPN network extension.", "Open Settings"},
+     "Your desktop needs your permission to run the CorvaneVPN tunnel extension.", "Open Settings"},
     {FailureReason::vpnPermissionDenied, "vpn_permission_denied", "Allow the VPN configuration",
-     "macOS needs your permission to add CorvaneVPN's VPN configuration.", "Open Settings"},
+     "Your desktop needs your permission to add CorvaneVPN's VPN configuration.", "Open Settings"},
     {FailureReason::noNetwork, "no_network", "No internet connection",
      "Connect to Wi-Fi or Ethernet, and CorvaneVPN will reconnect.", "Try again"},
     {FailureReason::handshakeTimeout, "handshake_timeout", "Couldn't reach the server",
@@ -56,7 +57,7 @@ const Row kTable[] = {
     {FailureReason::serviceUnavailable, "service_unavailable", "CorvaneVPN isn't responding",
      "Couldn't get a connection from CorvaneVPN. Try again in a minute.", "Try again"},
     {FailureReason::tunnelStartFailed, "tunnel_start_failed", "Couldn't start the VPN",
-     "CorvaneVPN's network extension couldn't start. Try again, or reinstall CorvaneVPN if it keeps "
+     "CorvaneVPN's tunnel extension couldn't start. Try again, or reinstall CorvaneVPN if it keeps "
      "happening.",
      "Try again"},
 };

@@ -93,6 +93,7 @@ TEST_F(DefaultsTest, RemovingAndRefusingValues) {
 
 TEST_F(DefaultsTest, FilesArePrivateToTheUser) {
     suite->set(QStringLiteral("secret-ish"), QStringLiteral("k"));
+    suite->synchronize();
     const QFileInfo file(suite->filePath());
     EXPECT_EQ(file.permissions() & 0x0077, 0) << "group/other can read the suite";
     EXPECT_EQ(QFileInfo(file.path()).permissions() & 0x0077, 0);
@@ -112,11 +113,13 @@ TEST_F(DefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnWrite) {
     file.close();
     EXPECT_FALSE(suite->object(QStringLiteral("k")));
     suite->set(1, QStringLiteral("k"));
+    suite->synchronize();
     EXPECT_EQ(Defaults(suiteName, suite->filePath()).integer(QStringLiteral("k")), 1);
 }
 
 TEST_F(DefaultsTest, AnotherProcessSeesWritesAndItsWritesAreSeen) {
     suite->set(QStringLiteral("from-test"), QStringLiteral("ours"));
+    suite->synchronize();
     EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("ours")}), "from-test");
 
     QSignalSpy changed(suite, &Defaults::changed);
@@ -156,4 +159,36 @@ TEST_F(DefaultsTest, TakingAKeyReturnsItOnceAndLeavesTheOthers) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(Defaults(suiteName, suite->filePath()).boolean(QStringLiteral("other")));
     EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("slot")}), "");
+}
+
+TEST_F(DefaultsTest, WritesAreSeenAtOnceAndReachTheFileWithoutTheWriterWaiting) {
+    QSignalSpy changed(suite, &Defaults::changed);
+    for (int i = 0; i < 50; ++i)
+        suite->set(i, QStringLiteral("n"));
+    suite->set(QStringLiteral("kept"), QStringLiteral("other"));
+    suite->removeObject(QStringLiteral("other"));
+    suite->set(true, QStringLiteral("flag"));
+    suite->set(true, QStringLiteral("flag")); // the same value again changes nothing
+
+    EXPECT_EQ(suite->integer(QStringLiteral("n")), 49);
+    EXPECT_FALSE(suite->object(QStringLiteral("other")));
+    EXPECT_EQ(suite->dictionaryRepresentation(),
+              (QVariantMap{{QStringLiteral("n"), qint64(49)}, {QStringLiteral("flag"), true}}));
+    EXPECT_EQ(changed.count(), 53);
+
+    suite->synchronize();
+    const Defaults reader(suiteName, suite->filePath());
+    EXPECT_EQ(reader.dictionaryRepresentation(),
+              (QVariantMap{{QStringLiteral("n"), qint64(49)}, {QStringLiteral("flag"), true}}));
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("n")}), "49");
+}
+
+TEST_F(DefaultsTest, ASuiteGoingAwayWritesWhatIsPending) {
+    const QString path = suite->filePath() + QStringLiteral(".own");
+    {
+        Defaults own(suiteName, path);
+        own.set(QStringLiteral("v"), QStringLiteral("k"));
+    }
+    EXPECT_EQ(Defaults(suiteName, path).string(QStringLiteral("k")), QStringLiteral("v"));
+    QFile::remove(path);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // The rules every schema-to-domain converter follows: conversions never fail, an unknown text
-// gives the default the converter names.
+// gives the default the converter names, and every address the service sends for opening goes
+// through openableLink().
 
 #include "Billing/Money.h"
 #include "Coding/RawValue.h"
 #include "Models/Protection.h"
+#include "Support/OpenableLink.h"
 
 #include <QList>
 #include <QString>
@@ -33,14 +35,6 @@ inline PhishingProtection protectionLevel(QStringView text) {
 // "year" exactly, anything else a month.
 inline BillingInterval billingInterval(QStringView text) {
     return text == QLatin1String("year") ? BillingInterval::year : BillingInterval::month;
-}
-
-// An address the person can open: an empty, invalid or relative text gives none.
-inline std::optional<QUrl> urlFromText(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    return url;
 }
 
 // A list that is present and not empty, else nothing.

@@ -12,7 +12,7 @@ InboxNotification toDomain(const Schemas::InboxNotification& notification) {
     out.category = enumFromSchema(notification.category, NotificationCategory::service);
     out.title = notification.title;
     out.body = notification.body;
-    out.link = urlFromText(notification.link);
+    out.link = openableLink(notification.link);
     out.messageID = notification.messageId;
     out.readAt = notification.readAt;
     out.createdAt = notification.createdAt;

@@ -25,7 +25,7 @@ Referral toDomain(const Schemas::Referral& referral, const QUrl& fallbackLink) {
     Referral out;
     out.enabled = referral.enabled;
     out.code = referral.code;
-    out.link = urlFromText(referral.link).value_or(fallbackLink);
+    out.link = openableLink(referral.link).value_or(fallbackLink);
     out.rewardBytes = referral.rewardBytes;
     out.invited = referral.invited;
     out.pending = referral.pending;

@@ -2,6 +2,7 @@
 
 #include "Facade/FacadeLog.h"
 #include "Problems/APIProblem.h"
+#include "Secrets/KeychainWorker.h"
 #include "Secrets/SecretStore.h"
 
 namespace corvane {
@@ -43,27 +44,43 @@ struct SessionStore::State {
     std::shared_ptr<SecretStore> secrets;
     Clock clock;
     SignOutMarker signOutMarker;
-    RefresherSlot refresherSlot;
+    Refresher refresher;
     std::optional<AccessToken> access;
+    // What the secret store holds under the refresh token, as far as this run knows: nothing
+    // until it was read or written.
+    std::optional<std::optional<QString>> knownRefreshToken;
     std::optional<Flight> refreshing;
     // Changes whenever a session is stored or ended, so that a refresh can tell that the session
     // it started for is gone.
     quint64 generation = 0;
 
-    std::optional<QString> readRefreshToken() const {
+    std::optional<QString> readRefreshToken() {
         if (signOutMarker.isSet())
             return std::nullopt;
+        if (knownRefreshToken)
+            return *knownRefreshToken;
         try {
-            return secrets->readString(Secret::refreshToken);
+            const std::shared_ptr<SecretStore> store = secrets;
+            knownRefreshToken = keychainWorker().runAndWait<std::optional<QString>>(
+                [store] { return store->readString(Secret::refreshToken); });
+            return *knownRefreshToken;
         } catch (...) {
+            logReadFailure(std::current_exception());
             return std::nullopt;
         }
+    }
+
+    static void logReadFailure(const std::exception_ptr& error) {
+        sessionLog().warning(QStringLiteral("Couldn't read the refresh token: %1"),
+                             {publicValue(describe(error))});
     }
 
     // Deletes the refresh token, or, when the keychain refuses, marks it as never to be used again.
     bool deleteRefreshToken() {
         try {
-            secrets->remove(Secret::refreshToken);
+            const std::shared_ptr<SecretStore> store = secrets;
+            keychainWorker().runAndWait<void>([store] { store->remove(Secret::refreshToken); });
+            knownRefreshToken.emplace(std::nullopt);
             return true;
         } catch (...) {
             sessionLog().warning(QStringLiteral("Couldn't delete the refresh token: %1"),
@@ -80,7 +97,15 @@ struct SessionStore::State {
     }
 
     void keepRefreshToken(const QString& refreshToken) {
-        secrets->writeString(refreshToken, Secret::refreshToken);
+        const std::shared_ptr<SecretStore> store = secrets;
+        keychainWorker().runAndWait<void>(
+            [store, refreshToken] { store->writeString(refreshToken, Secret::refreshToken); });
+        knewRefreshToken(refreshToken);
+    }
+
+    // A refresh token that the secret store now holds.
+    void knewRefreshToken(const QString& refreshToken) {
+        knownRefreshToken.emplace(refreshToken);
         signOutMarker.clear();
     }
 };
@@ -99,12 +124,27 @@ const std::shared_ptr<SecretStore>& SessionStore::secrets() const {
     return m_state->secrets;
 }
 
-RefresherSlot& SessionStore::refresherSlot() const {
-    return m_state->refresherSlot;
+void SessionStore::setRefresher(Refresher refresher) {
+    m_state->refresher = std::move(refresher);
 }
 
-void SessionStore::setRefresher(Refresher refresher) {
-    m_state->refresherSlot.set(std::move(refresher));
+QCoro::Task<> SessionStore::load() {
+    const std::shared_ptr<State> state = m_state;
+    if (state->knownRefreshToken)
+        co_return;
+    const std::shared_ptr<SecretStore> secrets = state->secrets;
+    std::function<std::optional<QString>()> read = [secrets] {
+        return secrets->readString(Secret::refreshToken);
+    };
+    QCoro::Task<std::optional<QString>> reading = keychainWorker().run(std::move(read));
+    try {
+        std::optional<QString> token = co_await std::move(reading);
+        // A write or delete during the read knows better.
+        if (!state->knownRefreshToken)
+            state->knownRefreshToken = std::move(token);
+    } catch (...) {
+        State::logReadFailure(std::current_exception());
+    }
 }
 
 bool SessionStore::isSignedIn() const {
@@ -116,6 +156,30 @@ void SessionStore::store(const AccessToken& access, const std::optional<QString>
     ++m_state->generation;
     if (refreshToken)
         m_state->keepRefreshToken(*refreshToken);
+}
+
+QCoro::Task<> SessionStore::storeAsync(AccessToken access, std::optional<QString> refreshToken) {
+    const std::shared_ptr<State> state = m_state;
+    state->access = std::move(access);
+    const quint64 generation = ++state->generation;
+    if (!refreshToken)
+        co_return;
+    QCoro::Task<> writing = writeRefreshToken(state, std::move(*refreshToken), generation);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> SessionStore::writeRefreshToken(std::shared_ptr<State> state, QString refreshToken,
+                                              quint64 generation) {
+    const std::shared_ptr<SecretStore> secrets = state->secrets;
+    std::function<void()> write = [secrets, refreshToken] {
+        secrets->writeString(refreshToken, Secret::refreshToken);
+    };
+    QCoro::Task<> writing = keychainWorker().run(std::move(write));
+    co_await std::move(writing);
+    // A session ended or replaced meanwhile wrote or deleted after this write, in the worker's
+    // order, and has decided what is known.
+    if (state->generation == generation)
+        state->knewRefreshToken(refreshToken);
 }
 
 void SessionStore::setRefreshToken(const QString& refreshToken) {
@@ -154,7 +218,7 @@ QCoro::Task<AccessToken> SessionStore::joinRefresh(std::shared_ptr<State> state)
     if (state->refreshing && state->refreshing->generation == state->generation)
         flight = state->refreshing;
     if (!flight) {
-        Refresher refresher = state->refresherSlot.get();
+        Refresher refresher = state->refresher;
         if (!refresher)
             throw SessionError::signedOut();
         std::optional<QString> refreshToken = state->readRefreshToken();
@@ -194,7 +258,14 @@ QCoro::Task<> SessionStore::runRefresh(std::shared_ptr<State> state, SharedOutco
         token = result->accessToken;
         if (result->refreshToken) {
             try {
-                state->keepRefreshToken(*result->refreshToken);
+                QCoro::Task<> writing = writeRefreshToken(state, *result->refreshToken, generation);
+                co_await std::move(writing);
+                if (state->generation != generation) {
+                    // Ended or replaced while the token was written: the session now decides.
+                    token = state->access;
+                    if (!token)
+                        error = std::make_exception_ptr(SessionError::signedOut());
+                }
             } catch (...) {
                 error = std::current_exception();
                 sessionLog().warning(QStringLiteral("Couldn't store the refreshed session: %1"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Facade/Session/AccessToken.h"
-#include "Facade/Session/RefresherSlot.h"
+#include "Facade/Session/Refresher.h"
 #include "Facade/Session/SessionError.h"
 #include "Facade/Session/SignOutMarker.h"
 #include "Support/SharedOutcome.h"
@@ -24,9 +24,14 @@ class SecretStore;
 // in the secret store. It hands a usable access token to every request and refreshes it at most
 // once at a time, however many requests wait for it: they all get the one outcome.
 //
-// It lives on the main thread; its suspension points are its only interleavings. Ending the
-// session (signOut, or the service rejecting the refresh token) is final: a refresh still
-// running then neither stores nor hands out what it brings back, and a refresh token whose
+// Threading: it lives on the main thread and is used only there; its suspension points are its
+// only interleavings, so it needs no lock. The secret store is read once (load(), or the first
+// question) and its answer kept; the asynchronous calls do their keychain work on the keychain
+// worker (keychainWorker()), so the main thread never waits for the Secret Service there. The
+// synchronous store(), setRefreshToken() and signOut() still call the secret store directly.
+//
+// Ending the session (signOut, or the service rejecting the refresh token) is final: a refresh
+// still running then neither stores nor hands out what it brings back, and a refresh token whose
 // deletion failed stays unused, in later runs too, until a new session is stored.
 class SessionStore {
 public:
@@ -40,15 +45,20 @@ public:
     SessionStore& operator=(const SessionStore&) = delete;
 
     const std::shared_ptr<SecretStore>& secrets() const;
-    // Written directly by the facade at construction; the last refresher set wins.
-    RefresherSlot& refresherSlot() const;
+    // Installed by whoever owns the facade (CorvaneVPNAPI::installRefresher); the last one wins.
     void setRefresher(Refresher refresher);
 
+    // Reads the stored refresh token on the keychain worker and keeps the answer, so that later
+    // questions are answered from memory. A failed read is logged and leaves nothing kept.
+    QCoro::Task<> load();
     // A refresh token is stored (and the session was not ended); a failed read counts as false.
+    // Answered from memory once the token was read or written.
     bool isSignedIn() const;
     // Keeps the access token; writes the refresh token when one is given, throwing the secret
     // store's error after the access token has been kept. Without one the stored one stays.
     void store(const AccessToken& access, const std::optional<QString>& refreshToken);
+    // The same, with the write on the keychain worker: resumes once the refresh token is stored.
+    QCoro::Task<> storeAsync(AccessToken access, std::optional<QString> refreshToken);
     // Writes a refresh token; a failed write is ignored.
     void setRefreshToken(const QString& refreshToken);
     // The stored refresh token; absent when none is stored, the read fails or the session ended.
@@ -76,6 +86,8 @@ private:
     static QCoro::Task<> runRefresh(std::shared_ptr<State> state, SharedOutcome<AccessToken> outcome,
                                     quint64 generation, Refresher refresher, QString refreshToken);
     static QCoro::Task<QString> usableToken(std::shared_ptr<State> state);
+    static QCoro::Task<> writeRefreshToken(std::shared_ptr<State> state, QString refreshToken,
+                                           quint64 generation);
 
     std::shared_ptr<State> m_state;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Billing/AddonCode.h"
 #include "Billing/BillingDetails.h"
-#include "Models/Plans/AddonCode.h"
 #include "Support/ValueHash.h"
 
 #include <QDateTime>

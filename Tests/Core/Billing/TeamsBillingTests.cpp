@@ -1,5 +1,5 @@
-#include "Billing/TeamsBilling.h"
 #include "Billing/WebPayments.h"
+#include "Models/Teams/TeamsBilling.h"
 
 #include <QTimeZone>
 

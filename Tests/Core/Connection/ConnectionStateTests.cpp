@@ -1,8 +1,8 @@
 #include "Connection/ConnectionEvent.h"
 #include "Connection/ConnectionState.h"
 
+#include "Coding/TunnelCoding.h"
 #include "ConnectionTesting.h"
-#include "Tunnel/TunnelCoding.h"
 
 #include <gtest/gtest.h>
 

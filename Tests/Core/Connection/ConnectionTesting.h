@@ -2,9 +2,9 @@
 
 // Dates relative to one instant, and readable connection states in test failures.
 
+#include "Coding/TunnelCoding.h"
 #include "Connection/ConnectionState.h"
 #include "Support/TimeInterval.h"
-#include "Tunnel/TunnelCoding.h"
 
 #include <QDateTime>
 

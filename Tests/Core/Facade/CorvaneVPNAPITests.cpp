@@ -74,10 +74,11 @@ TEST(CorvaneVPNAPI, ItsURLSessionWaitsTwentySecondsAndNamesTheClient) {
     EXPECT_NE(CorvaneVPNAPI::makeURLSession(), session);
 }
 
-TEST(CorvaneVPNAPI, TheLastFacadeBuiltOverAStoreRefreshesItsTokens) {
+TEST(CorvaneVPNAPI, TheLastFacadeInstalledOverAStoreRefreshesItsTokens) {
     Account f{StoreKind::memory, QStringLiteral("com.hollin.corvanevpn.test")};
     LocalHTTPServer otherServer;
     const CorvaneVPNAPI second(QUrl(otherServer.baseUrl().toString() + QStringLiteral("/v1")), f.session);
+    second.installRefresher();
     otherServer.on(
         "POST", QStringLiteral("/v1/auth/refresh"),
         ScriptedResponse::json(200, sessionDocument(QStringLiteral("access-2"), std::nullopt, kNow)));
@@ -99,17 +100,15 @@ TEST(CorvaneVPNAPI, RefreshingReadsTheNewSessionAndPassesProblemsOn) {
                            200, sessionDocument(QStringLiteral("access-2"), QStringLiteral("r-2"), kNow)),
                        ScriptedResponse::problem(500, "internal_error"), ScriptedResponse{204, {}, {}, {}}});
 
-    const RefreshResult result = await(CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1")));
+    const RefreshResult result = await(refreshSession(facadeClient(*f.api), QStringLiteral("r-1")));
     EXPECT_EQ(result.accessToken, (AccessToken{QStringLiteral("access-2"), kNow.addSecs(3600)}));
     EXPECT_EQ(result.refreshToken, QStringLiteral("r-2"));
 
+    EXPECT_EQ(errorOf<APIProblem>(refreshSession(facadeClient(*f.api), QStringLiteral("r-1"))).status, 500);
     EXPECT_EQ(
-        errorOf<APIProblem>(CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1"))).status,
-        500);
-    EXPECT_EQ(errorOf<api::UnexpectedResponseError>(
-                  CorvaneVPNAPI::refreshSession(f.api->client(), QStringLiteral("r-1")))
-                  .expectedCase(),
-              QStringLiteral("ok"));
+        errorOf<api::UnexpectedResponseError>(refreshSession(facadeClient(*f.api), QStringLiteral("r-1")))
+            .expectedCase(),
+        QStringLiteral("ok"));
 }
 
 TEST(CorvaneVPNAPI, TheCallPatternHandsOverTheServicesFailuresUnwrapped) {
@@ -131,6 +130,7 @@ TEST(CorvaneVPNAPI, TheCallPatternHandsOverTheServicesFailuresUnwrapped) {
 
     // Nobody answering: the transport's own failure.
     const CorvaneVPNAPI unreachable(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), f.session);
+    unreachable.installRefresher();
     EXPECT_EQ(errorOf<platform::http::TransportError>(myEmail(unreachable)).kind(),
               platform::http::TransportError::Kind::cannotConnect);
 

@@ -48,6 +48,7 @@ struct Account {
         session = std::make_shared<SessionStore>(
             secrets, [] { return kNow; }, std::move(marker));
         api = std::make_unique<CorvaneVPNAPI>(baseURL, session, QStringLiteral("Test computer"));
+        api->installRefresher();
     }
     ~Account() {
         for (Secret secret : allCases<Secret>())

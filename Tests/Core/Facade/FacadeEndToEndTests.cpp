@@ -198,6 +198,7 @@ TEST(FacadeEndToEndKeychain, ASignOutWhoseDeleteFailedIsNotUndoneByTheNextStart)
         auto session = std::make_shared<SessionStore>(
             secrets, [] { return kNow; }, marker);
         CorvaneVPNAPI api(baseURL, session);
+        api.installRefresher();
         session->store({QStringLiteral("access-1"), kNow}, QStringLiteral("refresh-1"));
         session->signOut();
         EXPECT_EQ(secrets->readString(Secret::refreshToken),
@@ -208,6 +209,7 @@ TEST(FacadeEndToEndKeychain, ASignOutWhoseDeleteFailedIsNotUndoneByTheNextStart)
         auto session = std::make_shared<SessionStore>(
             secrets, [] { return kNow; }, marker);
         CorvaneVPNAPI api(baseURL, session);
+        api.installRefresher();
         EXPECT_FALSE(session->isSignedIn());
         EXPECT_EQ(errorOf<SessionError>(myEmail(api)), SessionError::signedOut());
         EXPECT_TRUE(server.requests().isEmpty());

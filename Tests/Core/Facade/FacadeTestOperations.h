@@ -10,6 +10,8 @@
 #include "Facade/Conversion/AccountConversion.h"
 #include "Facade/Conversion/DeviceConversion.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/FacadeCall.h"
+#include "Facade/FacadeClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,13 +30,14 @@ inline QCoro::Task<Device> registerDevice(const CorvaneVPNAPI& api, QString name
     RegisterDevice::Input input;
     input.body.json = {QStringLiteral("1.0"), std::move(name),
                        Schemas::RegisterDevicePayload::PlatformPayload::linux, QStringLiteral("cHVibGlj")};
-    QCoro::Task<RegisterDevice::Output> sending = api.perform<RegisterDevice>(std::move(input));
+    QCoro::Task<RegisterDevice::Output> sending =
+        perform<RegisterDevice>(*facadeClient(api), std::move(input));
     const RegisterDevice::Output output = co_await std::move(sending);
     co_return convert::toDomain(output.created().body.json.data);
 }
 
 inline QCoro::Task<QList<Device>> listDevices(const CorvaneVPNAPI& api) {
-    QCoro::Task<ListDevices::Output> sending = api.perform<ListDevices>({});
+    QCoro::Task<ListDevices::Output> sending = perform<ListDevices>(*facadeClient(api), {});
     const ListDevices::Output output = co_await std::move(sending);
     QList<Device> devices;
     for (const Schemas::Device& device : output.ok().body.json.data.items)
@@ -43,13 +46,13 @@ inline QCoro::Task<QList<Device>> listDevices(const CorvaneVPNAPI& api) {
 }
 
 inline QCoro::Task<QString> myEmail(const CorvaneVPNAPI& api) {
-    QCoro::Task<GetMe::Output> sending = api.perform<GetMe>({});
+    QCoro::Task<GetMe::Output> sending = perform<GetMe>(*facadeClient(api), {});
     const GetMe::Output output = co_await std::move(sending);
     co_return output.ok().body.json.data.email;
 }
 
 inline QCoro::Task<Access> access(const CorvaneVPNAPI& api) {
-    QCoro::Task<GetAccess::Output> sending = api.perform<GetAccess>({});
+    QCoro::Task<GetAccess::Output> sending = perform<GetAccess>(*facadeClient(api), {});
     const GetAccess::Output output = co_await std::move(sending);
     co_return convert::toDomain(output.ok().body.json.data);
 }

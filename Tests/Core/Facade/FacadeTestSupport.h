@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Facade/Session/RefresherSlot.h"
+#include "Facade/Session/Refresher.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Secrets/KeychainError.h"
 #include "Support/SharedOutcome.h"

@@ -1,5 +1,7 @@
 #include "FacadeAccount.h"
 
+#include "../Locale/ScopedLocale.h"
+
 #include "API/Runtime/Output.h"
 #include "Coding/CodingErrors.h"
 #include "Problems/APIProblem.h"
@@ -177,6 +179,10 @@ TEST_F(InboxCalls, RegisteringSendsTheTokenAsHexAndTheShapedFields) {
     };
     const QString longVersion = QStringLiteral("2.4.0 (build 1234567890abcdefghijklmnop)");
     ASSERT_EQ(longVersion.size(), 40);
+    // The cut falls on a skin-toned emoji (four UTF-16 units, one character): it stays whole.
+    const QString emojiVersion = QStringLiteral("2.4.0 build 1234567890abcdefghi") +
+                                 QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") +
+                                 QStringLiteral("xyz");
     const QList<Case> cases{
         {"sandbox with a device",
          {QStringLiteral("inst-1"), QByteArray::fromHex("000fa0ff10"),
@@ -199,6 +205,16 @@ TEST_F(InboxCalls, RegisteringSendsTheTokenAsHexAndTheShapedFields) {
           {"appVersion", "2.4.0"},
           {"osPermission", false},
           {"platform", "macos"}}},
+        {"a version cut by characters",
+         {QStringLiteral("inst-3"), QByteArray::fromHex("01"), QStringLiteral("com.hollin.corvanevpn"), false,
+          emojiVersion, true, std::nullopt},
+         {{"installationId", "inst-3"},
+          {"token", "01"},
+          {"topic", "com.hollin.corvanevpn"},
+          {"environment", "production"},
+          {"appVersion", emojiVersion.left(35)},
+          {"osPermission", true},
+          {"platform", "macos"}}},
     };
     a.server.on("PUT", kInstallations,
                 dataResponse(200, installationBody(QStringLiteral("pi-1"), QStringLiteral("web"))));
@@ -212,6 +228,32 @@ TEST_F(InboxCalls, RegisteringSendsTheTokenAsHexAndTheShapedFields) {
         EXPECT_FALSE(locale.isEmpty());
         EXPECT_LE(locale.size(), 35);
         EXPECT_EQ(sent, c.expected);
+    }
+}
+
+TEST_F(InboxCalls, TheLocaleGoesAsTheFullLanguageTagWithItsRegion) {
+    a.server.on("PUT", kInstallations,
+                dataResponse(200, installationBody(QStringLiteral("pi-1"), QStringLiteral("web"))));
+    const PushRegistration registration{QStringLiteral("inst-1"),
+                                        QByteArray::fromHex("01"),
+                                        QStringLiteral("com.hollin.corvanevpn"),
+                                        false,
+                                        QStringLiteral("2.4.0"),
+                                        true,
+                                        std::nullopt};
+    const std::pair<QLocale, const char*> cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "en-US"},
+        {QLocale(QLocale::German, QLocale::Germany), "de-DE"},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), "pt-BR"},
+        {QLocale(QLocale::French, QLocale::Canada), "fr-CA"},
+        {QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia), "sr-Latn-RS"},
+    };
+    for (const auto& [locale, tag] : cases) {
+        SCOPED_TRACE(tag);
+        const test::ScopedLocale scoped(locale);
+        await(a.api->registerPushInstallation(registration));
+        EXPECT_EQ(a.server.requests().last().json().object().value(QStringLiteral("locale")).toString(),
+                  QString::fromLatin1(tag));
     }
 }
 

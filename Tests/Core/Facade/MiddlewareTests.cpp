@@ -270,7 +270,8 @@ TEST(ProblemMiddleware, AnUnreadableBodyGivesAProblemOfTheStatusAlone) {
     };
     for (const Case& c :
          {Case{502, "<html>Bad gateway</html>", "Bad Gateway"}, Case{503, "", "Service Unavailable"},
-          Case{400, R"({"type":"x","status":400})", "Bad Request"}, Case{599, "{}", ""}}) {
+          Case{400, R"({"type":"x","status":400})", "Bad Request"}, Case{402, "", "Payment Required"},
+          Case{599, "{}", ""}}) {
         SCOPED_TRACE(c.status);
         ChainFixture f;
         f.signIn();

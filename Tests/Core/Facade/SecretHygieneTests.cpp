@@ -10,6 +10,7 @@
 #include "Problems/APIProblem.h"
 
 #include "LocalHTTPServer.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,37 +21,12 @@ using namespace corvane;
 using namespace corvane::facadetest;
 using corvane::test::await;
 using corvane::test::LocalHTTPServer;
+using corvane::test::LogCapture;
 using corvane::test::ScriptedResponse;
 
 namespace {
 
 const QDateTime kNow = at(1'800'000'000);
-
-// Every message logged while it exists, at every level of this program's categories.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines = &m_lines;
-        QLoggingCategory::setFilterRules(QStringLiteral("com.hollin.*=true"));
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-        s_lines = nullptr;
-    }
-    const QStringList& lines() const { return m_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        s_lines->append(QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') +
-                        message);
-    }
-
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The text of whatever a task fails with; nothing when it succeeds.
 template <typename T> std::optional<QString> errorText(QCoro::Task<T> task) {
@@ -75,6 +51,7 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
     auto store = std::make_shared<FlakySecretStore>();
     auto session = std::make_shared<SessionStore>(store, [] { return kNow; });
     const CorvaneVPNAPI api(baseURL, session, QStringLiteral("Mac"));
+    api.installRefresher();
     server.on("GET", QStringLiteral("/v1/me"),
               ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", userJson()}})));
 
@@ -108,6 +85,7 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
         auto goneSession =
             std::make_shared<SessionStore>(std::make_shared<FlakySecretStore>(), [] { return kNow; });
         const CorvaneVPNAPI unreachable(goneURL, goneSession);
+        unreachable.installRefresher();
         goneSession->store({secrets[0], kNow}, secrets[1]);
         texts << errorText(myEmail(unreachable)).value_or(QString());
     }
@@ -115,7 +93,7 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
     // The runtime's own failure record, before the facade unwraps it.
     session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]);
     try {
-        await(api.client().send<GetMe>({}));
+        await(facadeClient(api)->send<GetMe>({}));
     } catch (const platform::http::ClientError& error) {
         ADD_FAILURE() << "GET /me was answered 200";
         texts << error.description();
@@ -123,7 +101,7 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
     }
     server.on("GET", QStringLiteral("/v1/me"), ScriptedResponse::problem(403, "forbidden"));
     try {
-        await(api.client().send<GetMe>({}));
+        await(facadeClient(api)->send<GetMe>({}));
     } catch (const platform::http::ClientError& error) {
         texts << error.description();
     }

@@ -5,9 +5,16 @@
 #include "HTTP/Transport.h"
 #include "Problems/APIProblem.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::facadetest;
@@ -35,6 +42,42 @@ struct SessionFixture {
     std::optional<QString> storedRefreshToken() const {
         return secrets->items.readString(Secret::refreshToken);
     }
+};
+
+// Counts the reads that reach the secret store and notes the threads they came from.
+class WatchedSecretStore final : public SecretStore {
+public:
+    FlakySecretStore inner;
+
+    std::optional<QByteArray> read(Secret secret) const override {
+        note();
+        return inner.read(secret);
+    }
+    void write(const QByteArray& data, Secret secret) override {
+        note();
+        inner.write(data, secret);
+    }
+    void remove(Secret secret) override {
+        note();
+        inner.remove(secret);
+    }
+    int calls() const {
+        const QMutexLocker lock(&m_mutex);
+        return int(m_threads.size());
+    }
+    bool allOffTheMainThread() const {
+        const QMutexLocker lock(&m_mutex);
+        return std::none_of(m_threads.begin(), m_threads.end(),
+                            [](QThread* t) { return t == QCoreApplication::instance()->thread(); });
+    }
+
+private:
+    void note() const {
+        const QMutexLocker lock(&m_mutex);
+        m_threads.append(QThread::currentThread());
+    }
+    mutable QMutex m_mutex;
+    mutable QList<QThread*> m_threads;
 };
 
 RefreshResult refreshed(const QString& access, std::optional<QString> refreshToken = std::nullopt) {
@@ -336,4 +379,63 @@ TEST(SessionStore, AuthFailuresAreTheRejectionsOfTheRefreshToken) {
         EXPECT_EQ(SessionStore::isAuthFailure(APIProblem(QLatin1String(c.type), QString(), c.status)),
                   c.rejects);
     }
+}
+
+TEST(SessionStore, LoadingReadsTheKeychainOnceOffTheMainThreadAndAnswersFromMemory) {
+    auto secrets = std::make_shared<WatchedSecretStore>();
+    secrets->inner.items.writeString(QStringLiteral("refresh-1"), Secret::refreshToken);
+    SessionStore store(secrets, [] { return kNow; });
+
+    await(store.load());
+    EXPECT_TRUE(store.isSignedIn());
+    EXPECT_EQ(store.refreshToken(), QStringLiteral("refresh-1"));
+    EXPECT_TRUE(store.isSignedIn());
+    await(store.load());
+
+    EXPECT_EQ(secrets->calls(), 1);
+    EXPECT_TRUE(secrets->allOffTheMainThread());
+}
+
+TEST(SessionStore, AFailedKeychainReadIsLoggedAndAskedAgainLater) {
+    const test::LogCapture log;
+    auto secrets = std::make_shared<FlakySecretStore>();
+    secrets->items.writeString(QStringLiteral("refresh-1"), Secret::refreshToken);
+    secrets->failReads = true;
+    SessionStore store(secrets, [] { return kNow; });
+
+    await(store.load());
+    EXPECT_FALSE(store.isSignedIn());
+    const QStringList lines = log.lines().filter(QStringLiteral("Couldn't read the refresh token"));
+    EXPECT_EQ(lines.size(), 2) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("refresh-1")).isEmpty());
+
+    secrets->failReads = false;
+    EXPECT_TRUE(store.isSignedIn());
+}
+
+TEST(SessionStore, AnAsynchronousStoreWritesOffTheMainThreadAndASignOutMeanwhileWins) {
+    auto secrets = std::make_shared<WatchedSecretStore>();
+    SessionStore store(secrets, [] { return kNow; });
+
+    await(store.storeAsync({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
+    EXPECT_TRUE(store.isSignedIn());
+    EXPECT_EQ(secrets->inner.items.readString(Secret::refreshToken), QStringLiteral("refresh-1"));
+    EXPECT_EQ(secrets->calls(), 1);
+    EXPECT_TRUE(secrets->allOffTheMainThread());
+
+    QCoro::Task<> storing =
+        store.storeAsync({QStringLiteral("access-2"), kNow.addSecs(3600)}, QStringLiteral("refresh-2"));
+    store.signOut();
+    await(std::move(storing));
+    EXPECT_FALSE(store.isSignedIn());
+    EXPECT_FALSE(store.accessToken());
+    EXPECT_FALSE(secrets->inner.items.read(Secret::refreshToken));
+
+    secrets->inner.failWrites = true;
+    EXPECT_EQ(errorOf<KeychainError>(store.storeAsync({QStringLiteral("access-3"), kNow.addSecs(3600)},
+                                                      QStringLiteral("refresh-3")))
+                  .operation,
+              QStringLiteral("write refresh-token"));
+    EXPECT_FALSE(store.isSignedIn());
+    EXPECT_TRUE(secrets->allOffTheMainThread());
 }

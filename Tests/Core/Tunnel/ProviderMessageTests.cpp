@@ -1,6 +1,6 @@
 #include "Tunnel/ProviderMessage.h"
 
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 
 #include <gtest/gtest.h>
 

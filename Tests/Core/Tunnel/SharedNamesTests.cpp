@@ -1,9 +1,9 @@
-#include "Tunnel/SharedNames.h"
+#include "Support/SharedNames.h"
 
+#include "Coding/TunnelCoding.h"
 #include "Connection/ProtectionPause.h"
 #include "Defaults/Defaults.h"
 #include "Tunnel/AppGroupReasons.h"
-#include "Tunnel/TunnelCoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Tunnel/StartFailures.h"
 
 #include "Defaults/Defaults.h"
-#include "Tunnel/SharedNames.h"
+#include "Support/SharedNames.h"
 
 #include <gtest/gtest.h>
 

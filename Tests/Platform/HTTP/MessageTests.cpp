@@ -37,10 +37,21 @@ TEST(HeaderFields, ValidNamesAndValues) {
 }
 
 TEST(HTTPMessage, ReasonPhrases) {
-    EXPECT_EQ(reasonPhrase(502), QStringLiteral("Bad Gateway"));
-    EXPECT_EQ(reasonPhrase(404), QStringLiteral("Not Found"));
-    EXPECT_EQ(reasonPhrase(429), QStringLiteral("Too Many Requests"));
-    EXPECT_EQ(reasonPhrase(799), QString());
+    const std::pair<int, const char*> cases[] = {
+        {402, "Payment Required"},
+        {404, "Not Found"},
+        {418, "I'm a teapot"},
+        {423, "Locked"},
+        {425, "Too Early"},
+        {429, "Too Many Requests"},
+        {451, "Unavailable For Legal Reasons"},
+        {502, "Bad Gateway"},
+        {507, "Insufficient Storage"},
+        {799, ""},
+        {419, ""},
+    };
+    for (const auto& [status, phrase] : cases)
+        EXPECT_EQ(reasonPhrase(status), QString::fromLatin1(phrase)) << status;
 }
 
 TEST(HTTPMessage, DescriptionsNeverShowCredentials) {

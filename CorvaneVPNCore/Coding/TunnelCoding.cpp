@@ -1,4 +1,4 @@
-#include "Tunnel/TunnelCoding.h"
+#include "Coding/TunnelCoding.h"
 
 namespace corvane {
 

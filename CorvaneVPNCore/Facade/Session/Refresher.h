@@ -3,7 +3,6 @@
 #include "Facade/Session/AccessToken.h"
 
 #include <QCoroTask>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -19,19 +18,5 @@ struct RefreshResult {
 
 // Exchanges a refresh token for a new access token at the service, or fails.
 using Refresher = std::function<QCoro::Task<RefreshResult>(QString refreshToken)>;
-
-// The refresh callback of a session store. It has a lock of its own because a facade installs
-// its refresher from outside the store's turn, at construction.
-class RefresherSlot {
-public:
-    // Replaces the refresher held before.
-    void set(Refresher refresher);
-    // Empty when none is installed.
-    Refresher get() const;
-
-private:
-    mutable QMutex m_lock;
-    Refresher m_refresher;
-};
 
 } // namespace corvane

@@ -1,0 +1,217 @@
+// The longest time the main thread stops turning its event loop while the session is signed in,
+// refreshed and a setting is written, with the real Secret Service behind the keychain: the goal
+// is one frame (16 ms) at most. The "blocking" runs do the same keychain work the synchronous
+// way, for comparison.
+#include "Defaults/Defaults.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionStore.h"
+#include "Secrets/KeychainStore.h"
+
+#include "../Tests/Core/Facade/FacadeTestOperations.h"
+#include "../Tests/Support/AwaitTask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_main_thread_stall";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+const QDateTime kNow = QDateTime::currentDateTimeUtc();
+
+// A keep-alive HTTP/1.1 server answering each path with its JSON body (404 otherwise).
+class RouteServer : public QObject {
+public:
+    explicit RouteServer(QHash<QByteArray, QByteArray> routes) : m_routes(std::move(routes)) {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void answer(QTcpSocket* socket) {
+        QByteArray& pending = m_pending[socket];
+        pending += socket->readAll();
+        for (;;) {
+            const qsizetype end = pending.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = pending.left(end);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (pending.size() < end + 4 + length)
+                return;
+            pending.remove(0, end + 4 + length);
+            const QByteArray path = head.split(' ').value(1);
+            const QByteArray body = m_routes.value(path);
+            socket->write((body.isEmpty() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n") +
+                          QByteArray("Content-Type: application/json\r\nContent-Length: ") +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QByteArray, QByteArray> m_routes;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+};
+
+// The server on a thread of its own, as the real service is in another process.
+class ServerThread {
+public:
+    explicit ServerThread(QHash<QByteArray, QByteArray> routes) {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context, [&] { m_server = std::make_unique<RouteServer>(routes); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread() {
+        QMetaObject::invokeMethod(
+            &m_context, [&] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QUrl baseURL() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(m_server->port())); }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<RouteServer> m_server;
+};
+
+// The longest gap between two turns of the main event loop while it exists.
+class StallMeter {
+public:
+    StallMeter() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(1);
+        m_clock.start();
+    }
+    double longestMs() {
+        tick();
+        return double(m_longestNs) / 1e6;
+    }
+
+private:
+    void tick() {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        m_lastNs = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
+
+QByteArray sessionData(const QString& access, const QString& refresh) {
+    return facadetest::sessionDocument(access, refresh, kNow).toJson(QJsonDocument::Compact);
+}
+
+struct Setup {
+    QTemporaryDir dir;
+    std::unique_ptr<ServerThread> server;
+    std::shared_ptr<KeychainStore> secrets;
+    std::shared_ptr<SessionStore> session;
+    std::unique_ptr<CorvaneVPNAPI> api;
+    std::unique_ptr<platform::Defaults> defaults;
+
+    Setup() {
+        application();
+        QJsonObject signedIn =
+            facadetest::sessionDocument(QStringLiteral("access-1"), QStringLiteral("refresh-1"), kNow)
+                .object()
+                .value(QStringLiteral("data"))
+                .toObject();
+        const QJsonObject verified{{"status", "authenticated"}, {"isNewUser", false}, {"session", signedIn}};
+        server = std::make_unique<ServerThread>(QHash<QByteArray, QByteArray>{
+            {"/v1/auth/verify",
+             QJsonDocument(QJsonObject{{"data", verified}}).toJson(QJsonDocument::Compact)},
+            {"/v1/auth/refresh", sessionData(QStringLiteral("access-2"), QStringLiteral("refresh-2"))},
+            {"/v1/me",
+             QJsonDocument(QJsonObject{{"data", facadetest::userJson()}}).toJson(QJsonDocument::Compact)},
+        });
+        secrets = std::make_shared<KeychainStore>(QStringLiteral("com.hollin.corvanevpn.bench-") +
+                                                      QUuid::createUuid().toString(QUuid::Id128),
+                                                  std::nullopt, std::nullopt, false);
+        session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
+        api = std::make_unique<CorvaneVPNAPI>(server->baseURL(), session, QStringLiteral("Bench"));
+        api->installRefresher();
+        defaults = std::make_unique<platform::Defaults>(QStringLiteral("bench"),
+                                                        dir.filePath(QStringLiteral("bench")));
+    }
+    ~Setup() {
+        try {
+            secrets->remove(Secret::refreshToken);
+        } catch (...) {
+        }
+    }
+};
+
+// Signs in, lets the access token run out and refreshes it, and writes a setting; every step on
+// the main thread's event loop.
+void signInRefreshAndWrite(Setup& setup, int round) {
+    test::await(setup.api->verifyOtp(QStringLiteral("ada@example.com"), QStringLiteral("123456"), false));
+    setup.session->store({QStringLiteral("access-old"), QDateTime::currentDateTimeUtc()}, std::nullopt);
+    test::await(setup.session->validAccessToken());
+    setup.defaults->set(round, QStringLiteral("round"));
+    test::await(setup.session->load());
+}
+
+} // namespace
+
+static void BM_LongestMainThreadStall(benchmark::State& state) {
+    Setup setup;
+    test::await(setup.session->load());
+    double longest = 0;
+    int round = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        signInRefreshAndWrite(setup, ++round);
+        // Let the writer threads finish while the loop turns.
+        test::await(setup.session->load());
+        longest = std::max(longest, meter.longestMs());
+    }
+    setup.defaults->synchronize();
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_LongestMainThreadStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The same keychain work done synchronously on the main thread: one write and one read.
+static void BM_BlockingKeychainWriteAndRead(benchmark::State& state) {
+    Setup setup;
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        setup.secrets->writeString(QStringLiteral("refresh-x"), Secret::refreshToken);
+        benchmark::DoNotOptimize(setup.secrets->readString(Secret::refreshToken));
+        longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_BlockingKeychainWriteAndRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -1,0 +1,10 @@
+#include "Secrets/KeychainWorker.h"
+
+namespace corvane {
+
+SerialWorker& keychainWorker() {
+    static SerialWorker worker;
+    return worker;
+}
+
+} // namespace corvane

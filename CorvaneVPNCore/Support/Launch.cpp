@@ -1,0 +1,58 @@
+#include "Support/Launch.h"
+
+#include "Bundle/Bundle.h"
+#include "Log/Logger.h"
+
+namespace corvane {
+
+namespace {
+
+const platform::Logger& tasksLog() {
+    static const platform::Logger logger(
+        platform::Bundle::main().bundleIdentifier().value_or(QStringLiteral("com.hollin.corvanevpn")),
+        QStringLiteral("tasks"));
+    return logger;
+}
+
+QString describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+QCoro::Task<> runLaunched(QCoro::Task<> task, QPointer<QObject> context, bool bound,
+                          LaunchErrorHandler onError) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (const ContextDestroyed&) {
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || (bound && !context))
+        co_return;
+    if (onError) {
+        try {
+            onError(failure);
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // The text may name what the person typed; the log keeps it private.
+    tasksLog().error(QStringLiteral("A background task failed: %1"),
+                     {platform::privateValue(describe(failure))});
+}
+
+} // namespace detail
+
+} // namespace corvane

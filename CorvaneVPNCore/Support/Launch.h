@@ -1,0 +1,68 @@
+#pragma once
+
+// Work that nobody awaits. A Task dropped on the floor (or continued with .then()) loses its
+// exception; every such start goes through launch() instead, which catches and logs each one.
+//
+// Threading: launch() and guarded() are used on the thread that owns `context` (for models and
+// views, the main thread); the task resumes on that thread's event loop.
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace corvane {
+
+// What a guarded await throws when its object went away during the suspension: the coroutine
+// unwinds without touching the object again. launch() ends quietly on it.
+struct ContextDestroyed final : std::exception {
+    const char* what() const noexcept override { return "the awaiting object was destroyed"; }
+};
+
+using LaunchErrorHandler = std::function<void(std::exception_ptr)>;
+
+namespace detail {
+QCoro::Task<> runLaunched(QCoro::Task<> task, QPointer<QObject> context, bool bound,
+                          LaunchErrorHandler onError);
+template <typename T> QCoro::Task<> withoutValue(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+} // namespace detail
+
+// Starts `task` and lets it run to its end. A failure goes to `onError` when one is given, else to
+// the log; never further. With a context, onError is only called while the context lives, and a
+// ContextDestroyed failure is no failure at all.
+template <typename T>
+void launch(QCoro::Task<T> task, QObject* context = nullptr, LaunchErrorHandler onError = {}) {
+    if constexpr (std::is_void_v<T>)
+        detail::runLaunched(std::move(task), QPointer<QObject>(context), context != nullptr,
+                            std::move(onError));
+    else
+        detail::runLaunched(detail::withoutValue(std::move(task)), QPointer<QObject>(context),
+                            context != nullptr, std::move(onError));
+}
+
+// Awaits a task on behalf of an object, and re-checks the object after the suspension: its
+// result when the object still lives, else ContextDestroyed. In a member coroutine:
+//     QCoro::Task<DeviceList> listing = m_api->listDevices();
+//     const DeviceList list = co_await guarded(this, std::move(listing));
+//     m_devices = list; // safe: `this` is alive here
+template <typename T> QCoro::Task<T> guarded(QObject* context, QCoro::Task<T> task) {
+    const QPointer<QObject> alive(context);
+    if constexpr (std::is_void_v<T>) {
+        co_await std::move(task);
+        if (!alive)
+            throw ContextDestroyed();
+    } else {
+        T value = co_await std::move(task);
+        if (!alive)
+            throw ContextDestroyed();
+        co_return value;
+    }
+}
+
+} // namespace corvane
