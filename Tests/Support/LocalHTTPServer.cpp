@@ -109,11 +109,23 @@ bool LocalHTTPServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
         if (closes)
             alive->disconnectFromHost();
     };
-    if (response.delay.count() > 0)
+    if (const auto held = m_held.find(key(recorded.method, recorded.path)); held != m_held.end())
+        held->append(send);
+    else if (response.delay.count() > 0)
         QTimer::singleShot(response.delay, this, send);
     else
         send();
     return true;
+}
+
+void LocalHTTPServer::hold(const QByteArray& method, const QString& path) {
+    m_held.insert(key(method, path), {});
+}
+
+void LocalHTTPServer::release(const QByteArray& method, const QString& path) {
+    const QList<std::function<void()>> kept = m_held.take(key(method, path));
+    for (const auto& send : kept)
+        send();
 }
 
 void LocalHTTPServer::missingHandler(const QHttpServerRequest&, QTcpSocket*) {}

@@ -61,6 +61,11 @@ public:
     // until the close (the server keeps connections open otherwise, whatever the request's version).
     void setClosesAfterAnswer(bool closes) { m_closesAfterAnswer = closes; }
 
+    // Keeps the answers to requests of that method and path until release(), which sends the
+    // kept ones in the order their requests came; later requests are answered at once again.
+    void hold(const QByteArray& method, const QString& path);
+    void release(const QByteArray& method, const QString& path);
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QByteArray& method, const QString& path) const;
 
@@ -78,6 +83,7 @@ private:
     QHash<QString, Handler> m_handlers;
     QList<RecordedRequest> m_requests;
     bool m_closesAfterAnswer = false;
+    QHash<QString, QList<std::function<void()>>> m_held;
 };
 
 } // namespace corvane::test
