@@ -21,6 +21,8 @@ class Defaults;
 
 namespace corvane {
 
+struct WiFiNetwork;
+
 // The user's settings and the short lists the client remembers between launches, kept in memory
 // and written at once to the app-group suite shared with the tunnel extension and the widgets.
 // Every property has its own change signal; writing an equal value rewrites the key but signals
@@ -88,6 +90,12 @@ public:
     void setTrustedNetworkList(QList<TrustedNetwork> value);
     // The SSIDs of the trusted list, in its order, duplicates kept.
     QList<QString> trustedNetworks() const;
+    // Adds the network to the trusted list, or adds its router to the entry of its name and marks
+    // that secured; the first date an entry was trusted is kept. Throws TrustNetworkError for an
+    // open network and changes nothing then.
+    void trust(const WiFiNetwork& network, const QDateTime& now);
+    // Removes every entry of that name.
+    void removeTrustedNetwork(const QString& ssid);
 
     bool openAtLogin() const { return m_openAtLogin; }
     void setOpenAtLogin(bool value);

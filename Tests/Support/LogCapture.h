@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QString>
 #include <QStringList>
 
 namespace corvane::test {
 
-// Every message logged while it exists, at every level of this program's categories, as
-// "<category> <message>".
+// Collects every line logged under the system's categories while it lives, as "category message".
 class LogCapture {
 public:
     LogCapture() {
@@ -23,6 +23,15 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const QStringList& lines() const { return m_lines; }
+    // The lines of one category, without the category.
+    QStringList linesOf(const QString& category) const {
+        QStringList out;
+        const QString prefix = category + QLatin1Char(' ');
+        for (const QString& line : m_lines)
+            if (line.startsWith(prefix))
+                out.append(line.mid(prefix.size()));
+        return out;
+    }
 
 private:
     static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
