@@ -1,0 +1,212 @@
+#include "Shell/AppMover.h"
+
+#include "Shell/FreedesktopTrash.h"
+
+#include "Bundle/Bundle.h"
+#include "Updater/VersionOrder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace corvane::AppMover {
+
+namespace {
+
+QString canonical(const QString& path) {
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : resolved;
+}
+
+// Copies a folder tree with its permissions and symbolic links; false at the first failure.
+bool copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir source(from);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString target = to + QLatin1Char('/') + source.relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            if (!QFile::link(info.symLinkTarget(), target))
+                return false;
+        } else if (info.isDir()) {
+            if (!QDir().mkpath(target) || !QFile::setPermissions(target, info.permissions()))
+                return false;
+        } else if (!QFile::copy(info.filePath(), target) ||
+                   !QFile::setPermissions(target, info.permissions())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Swaps two paths in one step where the file system allows it, else with two renames.
+bool exchange(const QString& a, const QString& b) {
+    const QByteArray first = QFile::encodeName(a), second = QFile::encodeName(b);
+    if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    const QByteArray aside = second + ".previous";
+    if (std::rename(second.constData(), aside.constData()) != 0)
+        return false;
+    if (std::rename(first.constData(), second.constData()) != 0) {
+        std::rename(aside.constData(), second.constData());
+        return false;
+    }
+    return std::rename(aside.constData(), first.constData()) == 0;
+}
+
+// Desktop-entry Exec quoting: the path in double quotes with the shell's specials escaped, then
+// the backslashes doubled once more for the entry's own string escapes, and "%" doubled.
+QString quotedExec(const QString& path) {
+    QString quoted;
+    for (QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+Environment Environment::current() {
+    Environment environment;
+    const platform::Bundle& bundle = platform::Bundle::main();
+    environment.bundlePath =
+        bundle.bundlePath().isEmpty() ? QCoreApplication::applicationDirPath() : bundle.bundlePath();
+    environment.applicationsFolder = QDir::homePath() + QStringLiteral("/Applications");
+    environment.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (environment.dataHome.isEmpty())
+        environment.dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    environment.programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    environment.bundleIdentifier =
+        bundle.bundleIdentifier().value_or(QStringLiteral("com.hollin.corvanevpn"));
+    environment.launch = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    environment.terminate = [] { QCoreApplication::quit(); };
+    return environment;
+}
+
+QString Environment::installedPath() const {
+    return applicationsFolder + QLatin1Char('/') + QFileInfo(QDir::cleanPath(bundlePath)).fileName();
+}
+
+Location currentLocation(const Environment& environment) {
+    const QString bundle = canonical(environment.bundlePath);
+    const QString applications = canonical(environment.applicationsFolder) + QLatin1Char('/');
+    return bundle.startsWith(applications) ? Location::installed : Location::elsewhere;
+}
+
+bool isOutsideApplications() {
+    static const bool outside = currentLocation() != Location::installed;
+    return outside;
+}
+
+bool installedCopyExists(const Environment& environment) {
+    return QFileInfo(environment.installedPath()).exists() ||
+           QFileInfo(environment.installedPath()).isSymLink();
+}
+
+std::optional<QString> bundleVersion(const QString& bundlePath) {
+    return platform::Bundle::fromDirectory(bundlePath).version();
+}
+
+Plan plan(const Environment& environment) {
+    if (!installedCopyExists(environment))
+        return Plan::copy;
+    const auto installed = bundleVersion(environment.installedPath());
+    const auto running = bundleVersion(environment.bundlePath);
+    if (!installed)
+        return Plan::replace;
+    if (!running)
+        return Plan::openInstalled;
+    return platform::compareVersions(*installed, *running) < 0 ? Plan::replace : Plan::openInstalled;
+}
+
+void moveToApplications(const Environment& environment) {
+    const QString destination = environment.installedPath();
+    const Plan planned = plan(environment);
+    if (planned != Plan::openInstalled) {
+        if (!QDir().mkpath(environment.applicationsFolder))
+            throw MoveError(MoveError::Kind::copyFailed, "the Applications folder could not be created");
+        // The copy goes to a hidden sibling first, so that a failed copy never touches the
+        // installed one; the sibling is removed unless it ends up in place.
+        QTemporaryDir incoming(environment.applicationsFolder + QStringLiteral("/.") +
+                               QFileInfo(destination).fileName() + QStringLiteral(".incoming-XXXXXX"));
+        if (!incoming.isValid() || !copyTree(environment.bundlePath, incoming.path()) ||
+            !QFile::setPermissions(incoming.path(), QFileInfo(environment.bundlePath).permissions()))
+            throw MoveError(MoveError::Kind::copyFailed, "the bundle could not be copied");
+        if (planned == Plan::copy) {
+            if (std::rename(QFile::encodeName(incoming.path()).constData(),
+                            QFile::encodeName(destination).constData()) != 0)
+                throw MoveError(MoveError::Kind::copyFailed, "the copy could not be moved into place");
+            incoming.setAutoRemove(false);
+        } else {
+            if (!exchange(incoming.path(), destination))
+                throw MoveError(MoveError::Kind::copyFailed,
+                                "the copy could not take the installed one's place");
+            // The sibling now holds the old copy. Into the trash with it; if the trash refuses,
+            // swap back so that the person keeps the copy they had.
+            if (!moveToTrash(incoming.path(), destination, environment.dataHome)) {
+                exchange(incoming.path(), destination);
+                throw MoveError(MoveError::Kind::trashFailed,
+                                "the installed copy could not be moved to the trash");
+            }
+            incoming.setAutoRemove(false);
+        }
+    }
+    writeDesktopEntry(environment);
+    openInstalledCopy(environment);
+}
+
+void openInstalledCopy(const Environment& environment) {
+    const QString program = QDir(environment.installedPath()).filePath(environment.programName);
+    if (!environment.launch || !environment.launch(program, {}))
+        throw MoveError(MoveError::Kind::openFailed, "the installed copy could not be started");
+    if (environment.terminate)
+        environment.terminate();
+}
+
+void revealInFileManager(const Environment& environment) {
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(environment.bundlePath).absolutePath()});
+}
+
+QString desktopEntry(const QString& programPath) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=CorvaneVPN\n"
+                          "Exec=%1 %u\n"
+                          "Terminal=false\n"
+                          "Categories=Network;\n"
+                          "MimeType=x-scheme-handler/corvanevpn;\n")
+        .arg(quotedExec(programPath));
+}
+
+void writeDesktopEntry(const Environment& environment) {
+    // The entry is a convenience for the launcher and the link handler; the move stands without it.
+    const QString folder = environment.dataHome + QStringLiteral("/applications");
+    if (!QDir().mkpath(folder))
+        return;
+    QSaveFile file(folder + QLatin1Char('/') + environment.bundleIdentifier + QStringLiteral(".desktop"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(desktopEntry(QDir(environment.installedPath()).filePath(environment.programName)).toUtf8());
+    file.commit();
+}
+
+} // namespace corvane::AppMover

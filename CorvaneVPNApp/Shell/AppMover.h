@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace corvane::AppMover {
+
+// What a move will do with the copy in ~/Applications.
+enum class Plan {
+    copy,          // no copy there yet
+    openInstalled, // the installed copy is as new as this one or newer: just open it
+    replace,       // the installed copy is older or unreadable: this one takes its place
+};
+
+// Where the running bundle lies. A bundle here never runs from a disk image or a translocated
+// copy, so only these two exist.
+enum class Location { installed, elsewhere };
+
+// A failed file or launch step; the running copy keeps running and the caller tells the person.
+class MoveError : public std::runtime_error {
+public:
+    enum class Kind { copyFailed, trashFailed, openFailed };
+    MoveError(Kind kind, const std::string& what) : std::runtime_error(what), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// The places and actions a move works with; current() describes this process.
+struct Environment {
+    QString bundlePath;         // the folder holding the program, Info.json and Resources
+    QString applicationsFolder; // ~/Applications
+    QString dataHome;           // $XDG_DATA_HOME: the desktop entry and the trash live there
+    QString programName;        // the program's file name inside the bundle
+    QString bundleIdentifier;   // names the desktop entry
+    std::function<bool(const QString& program, const QStringList& arguments)> launch;
+    std::function<void()> terminate;
+
+    static Environment current();
+    // "~/Applications/" plus the running bundle's folder name.
+    QString installedPath() const;
+};
+
+Location currentLocation(const Environment& environment = Environment::current());
+// Computed once per process.
+bool isOutsideApplications();
+bool installedCopyExists(const Environment& environment = Environment::current());
+// "CFBundleVersion" of the Info.json in that bundle folder; absent when unreadable or not text.
+std::optional<QString> bundleVersion(const QString& bundlePath);
+Plan plan(const Environment& environment = Environment::current());
+
+// Copies or replaces the installed copy as planned, writes its desktop entry, then opens it and
+// ends this process. A replaced copy goes to the trash only once the new one is in place; any
+// failure leaves the installed copy as it was. Throws MoveError.
+void moveToApplications(const Environment& environment = Environment::current());
+// Starts the installed copy (a running one takes over through the single-instance hand-over)
+// and ends this process. Throws MoveError when it can't be started.
+void openInstalledCopy(const Environment& environment = Environment::current());
+// Opens the folder holding the running bundle in the file manager.
+void revealInFileManager(const Environment& environment = Environment::current());
+
+// The desktop entry that starts the installed copy and handles "corvanevpn:" links.
+QString desktopEntry(const QString& programPath);
+void writeDesktopEntry(const Environment& environment);
+
+} // namespace corvane::AppMover

@@ -1,0 +1,195 @@
+#include "Updater/Updater.h"
+
+#include "HTTP/NetworkTransport.h"
+#include "Updater/UpdateInstaller.h"
+#include "Updater/UpdateSignature.h"
+#include "Updater/UpdaterKeys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace corvane::platform::updater {
+
+namespace {
+
+constexpr qint64 maxFeedBytes = 4 * 1024 * 1024;
+constexpr qint64 maxArchiveBytes = 512LL * 1024 * 1024;
+
+void relaunchFromBundle(const QString& bundlePath) {
+    const QString program =
+        QDir(bundlePath).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (QProcess::startDetached(program, {}))
+        QCoreApplication::quit();
+}
+
+} // namespace
+
+UpdaterDelegate::~UpdaterDelegate() = default;
+
+bool isAllowedUpdateURL(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    const QHostAddress address(url.host());
+    return url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
+}
+
+std::unique_ptr<Updater> Updater::start(UpdaterSettings settings, UpdaterDelegate* delegate,
+                                        QObject* parent) {
+    const auto key = settings.bundle.string(publicKeyKey);
+    const auto publicKey = key ? publicKeyFromBase64(*key) : std::nullopt;
+    if (!publicKey)
+        return nullptr;
+    std::unique_ptr<Updater> updater(new Updater(std::move(settings), *publicKey, delegate, parent));
+    QMetaObject::invokeMethod(
+        updater.get(), [updater = updater.get()] { updater->runCheck(false); }, Qt::QueuedConnection);
+    return updater;
+}
+
+Updater::Updater(UpdaterSettings settings, QByteArray publicKey, UpdaterDelegate* delegate, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_publicKey(std::move(publicKey)),
+      m_delegate(delegate) {
+    if (m_settings.bundlePath.isEmpty())
+        m_settings.bundlePath = m_settings.bundle.bundlePath();
+    if (!m_settings.transport)
+        m_settings.transport = std::make_shared<http::NetworkTransport>(
+            http::NetworkTransportSettings{std::chrono::seconds(60), {}});
+    if (!m_settings.relaunch)
+        m_settings.relaunch = relaunchFromBundle;
+    connect(&m_timer, &QTimer::timeout, this, [this] { runCheck(false); });
+    m_timer.start(m_settings.backgroundInterval);
+}
+
+QString Updater::downloadFailedText() {
+    return tr("The update could not be downloaded. Check your connection and try again.");
+}
+QString Updater::signatureFailedText() {
+    return tr("The update is not signed by CorvaneVPN and was not installed.");
+}
+QString Updater::installFailedText() {
+    return tr("The update could not be installed.");
+}
+
+void Updater::checkForUpdates() {
+    runCheck(true);
+}
+
+std::optional<QUrl> Updater::feedURL() const {
+    std::optional<QString> text = m_delegate ? m_delegate->feedURLString() : std::nullopt;
+    if (!text)
+        text = m_settings.bundle.string(feedURLKey);
+    if (!text)
+        return std::nullopt;
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!isAllowedUpdateURL(url))
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<std::optional<QByteArray>> Updater::download(std::shared_ptr<http::Transport> transport, QUrl url,
+                                                         qint64 maxBytes) {
+    QString target = url.path(QUrl::FullyEncoded);
+    if (url.hasQuery())
+        target += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+    http::Request request{"GET", url.scheme(), url.authority(QUrl::FullyEncoded), target, {}};
+    try {
+        QCoro::Task<http::ResponseAndBody> sending =
+            transport->send(std::move(request), std::nullopt, QUrl(), QStringLiteral("update"), {});
+        http::ResponseAndBody answer = co_await std::move(sending);
+        if (answer.response.status != 200 || !answer.body)
+            co_return std::nullopt;
+        QCoro::Task<QByteArray> collecting = answer.body->collect(maxBytes);
+        co_return co_await std::move(collecting);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> Updater::runCheck(bool install) {
+    if (m_busy)
+        co_return;
+    const auto url = feedURL();
+    if (!url) {
+        if (install)
+            fail(downloadFailedText());
+        co_return;
+    }
+    m_busy = true;
+    QPointer<Updater> self(this);
+    QCoro::Task<std::optional<QByteArray>> fetching = download(m_settings.transport, *url, maxFeedBytes);
+    const std::optional<QByteArray> xml = co_await std::move(fetching);
+    if (!self)
+        co_return;
+    const std::optional<AppcastFeed> feed = xml ? AppcastFeed::fromXml(*xml) : std::nullopt;
+    if (!feed) {
+        m_busy = false;
+        if (install)
+            fail(downloadFailedText());
+        co_return;
+    }
+    const auto found = feed->bestUpdate(m_settings.bundle.version().value_or(QString()));
+    if (!found) {
+        m_busy = false;
+        if (m_delegate)
+            m_delegate->didNotFindUpdate();
+        co_return;
+    }
+    if (m_delegate)
+        m_delegate->didFindValidUpdate(*found);
+    if (!install) {
+        m_busy = false;
+        co_return;
+    }
+    QCoro::Task<> installing = this->install(*found);
+    co_await std::move(installing);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<> Updater::install(UpdateItem item) {
+    QPointer<Updater> self(this);
+    if (!isAllowedUpdateURL(item.archiveURL)) {
+        fail(downloadFailedText());
+        co_return;
+    }
+    const qint64 limit =
+        item.length && *item.length > 0 ? std::min(*item.length, maxArchiveBytes) : maxArchiveBytes;
+    QCoro::Task<std::optional<QByteArray>> fetching = download(m_settings.transport, item.archiveURL, limit);
+    const std::optional<QByteArray> archive = co_await std::move(fetching);
+    if (!self)
+        co_return;
+    if (!archive) {
+        fail(downloadFailedText());
+        co_return;
+    }
+    if (!isValidSignature(*archive, item.signature, m_publicKey)) {
+        fail(signatureFailedText());
+        co_return;
+    }
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/corvanevpn-update-XXXXXX.tar.gz"));
+    if (!file.open() || file.write(*archive) != archive->size() || !file.flush()) {
+        fail(installFailedText());
+        co_return;
+    }
+    try {
+        installUpdate(file.fileName(), m_settings.bundlePath, item.version);
+    } catch (const UpdateInstallError&) {
+        fail(installFailedText());
+        co_return;
+    }
+    Q_EMIT updateInstalled(item.displayVersion);
+    m_settings.relaunch(m_settings.bundlePath);
+}
+
+void Updater::fail(const QString& message) {
+    Q_EMIT updateFailed(message);
+}
+
+} // namespace corvane::platform::updater

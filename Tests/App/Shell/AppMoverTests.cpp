@@ -1,0 +1,221 @@
+#include "Shell/AppMover.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace corvane;
+
+namespace {
+
+// A home folder with a bundle outside ~/Applications, and a launcher that only records.
+class AppMoverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        environment.bundlePath = home.filePath(QStringLiteral("Downloads/CorvaneVPN"));
+        environment.applicationsFolder = home.filePath(QStringLiteral("Applications"));
+        environment.dataHome = home.filePath(QStringLiteral(".local/share"));
+        environment.programName = QStringLiteral("CorvaneVPN");
+        environment.bundleIdentifier = QStringLiteral("com.hollin.corvanevpn");
+        environment.launch = [this](const QString& program, const QStringList& arguments) {
+            launched.append(program);
+            launchArguments = arguments;
+            return launchSucceeds;
+        };
+        environment.terminate = [this] { ++terminations; };
+        makeBundle(environment.bundlePath, QStringLiteral("100"), "new program");
+    }
+
+    static void makeBundle(const QString& path, const std::optional<QString>& build,
+                           const QByteArray& program) {
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/Resources")));
+        QJsonObject info{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.hollin.corvanevpn")}};
+        if (build)
+            info.insert(QStringLiteral("CFBundleVersion"), *build);
+        writeFile(path + QStringLiteral("/Info.json"), QJsonDocument(info).toJson());
+        writeFile(path + QStringLiteral("/CorvaneVPN"), program);
+        QFile::setPermissions(path + QStringLiteral("/CorvaneVPN"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                                        QFile::ExeOther);
+        writeFile(path + QStringLiteral("/Resources/palette.json"), "{}");
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString installed() const { return environment.installedPath(); }
+    QStringList trashedFiles() const {
+        return QDir(environment.dataHome + QStringLiteral("/Trash/files"))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    QStringList applicationsEntries() const {
+        return QDir(environment.applicationsFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir home;
+    AppMover::Environment environment;
+    QStringList launched;
+    QStringList launchArguments;
+    bool launchSucceeds = true;
+    int terminations = 0;
+};
+
+TEST_F(AppMoverTest, LocationIsInstalledOnlyInsideTheApplicationsFolder) {
+    EXPECT_EQ(AppMover::currentLocation(environment), AppMover::Location::elsewhere);
+    environment.bundlePath = installed();
+    EXPECT_EQ(AppMover::currentLocation(environment), AppMover::Location::installed);
+    // A sibling whose name merely begins like the folder is not inside it.
+    environment.bundlePath = environment.applicationsFolder + QStringLiteral("-old/CorvaneVPN");
+    EXPECT_EQ(AppMover::currentLocation(environment), AppMover::Location::elsewhere);
+}
+
+TEST_F(AppMoverTest, PlanComparesBuildsByNumericOrder) {
+    EXPECT_EQ(AppMover::plan(environment), AppMover::Plan::copy);
+    struct Case {
+        std::optional<QString> installedBuild;
+        QString runningBuild;
+        AppMover::Plan plan;
+    };
+    const Case cases[] = {
+        {QStringLiteral("100"), QStringLiteral("99"), AppMover::Plan::openInstalled},
+        {QStringLiteral("99"), QStringLiteral("100"), AppMover::Plan::replace},
+        {QStringLiteral("100"), QStringLiteral("100"), AppMover::Plan::openInstalled},
+        {QStringLiteral("1.9"), QStringLiteral("1.10"), AppMover::Plan::replace},
+        {std::nullopt, QStringLiteral("100"), AppMover::Plan::replace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installedBuild.value_or(QStringLiteral("none")).toStdString() + " vs " +
+                     c.runningBuild.toStdString());
+        makeBundle(installed(), c.installedBuild, "old");
+        makeBundle(environment.bundlePath, c.runningBuild, "new");
+        EXPECT_EQ(AppMover::plan(environment), c.plan);
+        QDir(installed()).removeRecursively();
+    }
+    // An unreadable dictionary is no version.
+    makeBundle(installed(), QStringLiteral("500"), "old");
+    writeFile(installed() + QStringLiteral("/Info.json"), "not json");
+    EXPECT_EQ(AppMover::plan(environment), AppMover::Plan::replace);
+}
+
+TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
+    AppMover::moveToApplications(environment);
+
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "new program");
+    EXPECT_TRUE(QFile::permissions(installed() + QStringLiteral("/CorvaneVPN")) & QFile::ExeOwner);
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/Resources/palette.json")), "{}");
+    EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
+    EXPECT_TRUE(QFileInfo::exists(environment.bundlePath)); // the running copy stays where it was
+
+    const QString entry = QString::fromUtf8(
+        readFile(environment.dataHome + QStringLiteral("/applications/com.hollin.corvanevpn.desktop")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=x-scheme-handler/corvanevpn;")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/CorvaneVPN\" %u").arg(installed())));
+
+    EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
+    EXPECT_TRUE(launchArguments.isEmpty());
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppMoverTest, ReplaceSwapsInTheNewCopyAndTrashesTheOldOne) {
+    makeBundle(installed(), QStringLiteral("99"), "old program");
+    AppMover::moveToApplications(environment);
+
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "new program");
+    EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
+    ASSERT_EQ(trashedFiles(), QStringList{QStringLiteral("CorvaneVPN")});
+    EXPECT_EQ(readFile(environment.dataHome + QStringLiteral("/Trash/files/CorvaneVPN/CorvaneVPN")),
+              "old program");
+    const QByteArray info =
+        readFile(environment.dataHome + QStringLiteral("/Trash/info/CorvaneVPN.trashinfo"));
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(installed(), "/") + "\n"));
+    EXPECT_TRUE(info.contains("DeletionDate="));
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppMoverTest, FailedCopyLeavesTheInstalledCopyAndTrashUntouched) {
+    makeBundle(installed(), QStringLiteral("99"), "old program");
+    // A socket in the bundle can't be copied, whatever the rights: the copy stops half-way.
+    const QByteArray socketPath =
+        QFile::encodeName(environment.bundlePath + QStringLiteral("/Resources/z.sock"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    try {
+        AppMover::moveToApplications(environment);
+        FAIL() << "the move succeeded";
+    } catch (const AppMover::MoveError& error) {
+        EXPECT_EQ(error.kind(), AppMover::MoveError::Kind::copyFailed);
+    }
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "old program");
+    EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
+    EXPECT_TRUE(trashedFiles().isEmpty());
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(AppMoverTest, TrashThatRefusesSwapsTheOldCopyBack) {
+    makeBundle(installed(), QStringLiteral("99"), "old program");
+    // A file where the trash folder should be.
+    QDir().mkpath(environment.dataHome);
+    writeFile(environment.dataHome + QStringLiteral("/Trash"), "");
+
+    try {
+        AppMover::moveToApplications(environment);
+        FAIL() << "the move succeeded";
+    } catch (const AppMover::MoveError& error) {
+        EXPECT_EQ(error.kind(), AppMover::MoveError::Kind::trashFailed);
+    }
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "old program");
+    EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(AppMoverTest, NewerInstalledCopyIsOpenedWithoutCopying) {
+    makeBundle(installed(), QStringLiteral("101"), "installed program");
+    AppMover::moveToApplications(environment);
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "installed program");
+    EXPECT_TRUE(trashedFiles().isEmpty());
+    EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppMoverTest, OpenFailureKeepsThisProcessRunning) {
+    launchSucceeds = false;
+    try {
+        AppMover::moveToApplications(environment);
+        FAIL() << "the open succeeded";
+    } catch (const AppMover::MoveError& error) {
+        EXPECT_EQ(error.kind(), AppMover::MoveError::Kind::openFailed);
+    }
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(QFileInfo::exists(installed() + QStringLiteral("/CorvaneVPN")));
+}
+
+TEST(AppMoverDesktopEntry, ExecQuotesPathsThatTheLauncherWouldSplitOrExpand) {
+    const QString entry = AppMover::desktopEntry(QStringLiteral("/home/a b/$x/100%/q\"\\/CorvaneVPN"));
+    EXPECT_TRUE(
+        entry.contains(QStringLiteral("Exec=\"/home/a b/\\\\$x/100%%/q\\\\\"\\\\\\\\/CorvaneVPN\" %u\n")))
+        << entry.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "Updater/AppcastFeed.h"
+#include "Updater/UpdateSignature.h"
+#include "Updater/Updater.h"
+#include "Updater/UpdaterKeys.h"
+#include "Updater/VersionOrder.h"
+
+#include "AwaitTask.h"
+#include "LocalHTTPServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sodium.h>
+
+using namespace corvane::platform;
+using namespace corvane::platform::updater;
+using corvane::test::LocalHTTPServer;
+using corvane::test::ScriptedResponse;
+
+namespace {
+
+struct KeyPair {
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
+    KeyPair() {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                            reinterpret_cast<unsigned char*>(secretKey.data()));
+    }
+    QByteArray sign(const QByteArray& bytes) const {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             static_cast<unsigned long long>(bytes.size()),
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
+        return signature;
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void makeBundle(const QString& path, const QString& build, const QByteArray& program) {
+    ASSERT_TRUE(QDir().mkpath(path));
+    writeFile(path + QStringLiteral("/Info.json"),
+              QJsonDocument(QJsonObject{{QStringLiteral("CFBundleVersion"), build}}).toJson());
+    writeFile(path + QStringLiteral("/CorvaneVPN"), program);
+}
+
+// A gzip tar holding a bundle of that build at its root.
+QByteArray bundleArchive(const QString& build, const QByteArray& program) {
+    QTemporaryDir folder;
+    makeBundle(folder.filePath(QStringLiteral("bundle")), build, program);
+    QProcess tar;
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-czf"), folder.filePath(QStringLiteral("a.tar.gz")), QStringLiteral("-C"),
+               folder.filePath(QStringLiteral("bundle")), QStringLiteral(".")});
+    EXPECT_TRUE(tar.waitForFinished(30'000));
+    EXPECT_EQ(tar.exitCode(), 0);
+    return readFile(folder.filePath(QStringLiteral("a.tar.gz")));
+}
+
+QByteArray feedXml(const QList<QPair<QString, QByteArray>>& buildsAndSignatures, const QString& archiveURL) {
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" xmlns:corvane=\"" +
+                     feedNamespace.toUtf8() + "\"><channel><title>CorvaneVPN</title>";
+    for (const auto& [build, signature] : buildsAndSignatures) {
+        xml += "<item><title>Version " + build.toUtf8() + "</title><corvane:version>" + build.toUtf8() +
+               "</corvane:version><corvane:shortVersionString>2." + build.toUtf8() +
+               "</corvane:shortVersionString><enclosure url=\"" + archiveURL.toUtf8() +
+               "\" type=\"application/gzip\"";
+        if (!signature.isNull())
+            xml += " corvane:edSignature=\"" + signature.toBase64() + "\"";
+        xml += "/></item>";
+    }
+    return xml + "</channel></rss>";
+}
+
+struct RecordingDelegate : UpdaterDelegate {
+    std::optional<QString> feed;
+    QStringList found;
+    int notFound = 0;
+    std::optional<QString> feedURLString() override { return feed; }
+    void didFindValidUpdate(const UpdateItem& item) override { found.append(item.displayVersion); }
+    void didNotFindUpdate() override { ++notFound; }
+};
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bundlePath = folder.filePath(QStringLiteral("CorvaneVPN"));
+        makeBundle(bundlePath, QStringLiteral("100"), "running program");
+    }
+
+    std::unique_ptr<Updater> startUpdater(const QString& publicKey) {
+        const QJsonObject info{
+            {QStringLiteral("CFBundleVersion"), QStringLiteral("100")},
+            {feedURLKey, server.baseUrl().toString() + QStringLiteral("/linux/appcast.xml")},
+            {publicKeyKey, publicKey},
+        };
+        UpdaterSettings settings;
+        settings.bundle = Bundle(info, {}, bundlePath);
+        settings.relaunch = [this](const QString& path) { relaunched.append(path); };
+        return Updater::start(std::move(settings), &delegate);
+    }
+    void serve(const QByteArray& feed, const QByteArray& archive) {
+        server.on("GET", QStringLiteral("/linux/appcast.xml"), ScriptedResponse{200, {}, feed});
+        server.on("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz"),
+                  ScriptedResponse{200, {}, archive});
+    }
+    QString archiveURL() const {
+        return server.baseUrl().toString() + QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz");
+    }
+
+    QTemporaryDir folder;
+    QString bundlePath;
+    LocalHTTPServer server;
+    KeyPair keys;
+    RecordingDelegate delegate;
+    QStringList relaunched;
+};
+
+TEST_F(UpdaterTest, SignedUpdateReplacesTheBundleAndRelaunches) {
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
+    serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}}, archiveURL()), archive);
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    ASSERT_TRUE(updater);
+    EXPECT_TRUE(updater->canCheckForUpdates());
+    QSignalSpy failures(updater.get(), &Updater::updateFailed);
+
+    corvane::test::await(updater->runCheck(true));
+
+    EXPECT_EQ(delegate.found, QStringList{QStringLiteral("2.101")});
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "updated program");
+    EXPECT_EQ(relaunched, QStringList{bundlePath});
+    // Nothing is left beside the bundle.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("CorvaneVPN")});
+}
+
+TEST_F(UpdaterTest, BackgroundCheckOnlyReportsWhatItFound) {
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
+    serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}}, archiveURL()), archive);
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    corvane::test::await(updater->runCheck(false));
+    EXPECT_EQ(delegate.found, QStringList{QStringLiteral("2.101")});
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz")).isEmpty());
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+}
+
+TEST_F(UpdaterTest, TamperedOrForeignSignedArchiveIsNeverInstalled) {
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
+    QByteArray tampered = archive;
+    tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 0x01);
+    const KeyPair stranger;
+    const QList<QPair<QByteArray, QByteArray>> cases = {
+        {tampered, keys.sign(archive)},    // the archive changed after signing
+        {archive, stranger.sign(archive)}, // signed, but not by our key
+    };
+    for (const auto& [served, signature] : cases) {
+        serve(feedXml({{QStringLiteral("101"), signature}}, archiveURL()), served);
+        auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+        QSignalSpy failures(updater.get(), &Updater::updateFailed);
+        corvane::test::await(updater->runCheck(true));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.first().first().toString(), Updater::signatureFailedText());
+        EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+        EXPECT_TRUE(relaunched.isEmpty());
+    }
+}
+
+TEST_F(UpdaterTest, UnsignedItemsAreNoUpdate) {
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
+    serve(feedXml({{QStringLiteral("101"), QByteArray()}, {QStringLiteral("102"), QByteArray("short")}},
+                  archiveURL()),
+          archive);
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    corvane::test::await(updater->runCheck(true));
+    EXPECT_TRUE(delegate.found.isEmpty());
+    EXPECT_EQ(delegate.notFound, 1);
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz")).isEmpty());
+}
+
+TEST_F(UpdaterTest, ArchiveOfAnotherBuildIsRefusedAndLeavesNothingBehind) {
+    const QByteArray archive = bundleArchive(QStringLiteral("99"), "older program");
+    serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}}, archiveURL()), archive);
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    QSignalSpy failures(updater.get(), &Updater::updateFailed);
+    corvane::test::await(updater->runCheck(true));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().first().toString(), Updater::installFailedText());
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("CorvaneVPN")});
+}
+
+TEST_F(UpdaterTest, DelegatesFeedIsAskedFirst) {
+    server.on("GET", QStringLiteral("/beta/appcast.xml"),
+              ScriptedResponse{200, {}, feedXml({}, archiveURL())});
+    delegate.feed = server.baseUrl().toString() + QStringLiteral("/beta/appcast.xml");
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    corvane::test::await(updater->runCheck(false));
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/beta/appcast.xml")).size(), 1);
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/appcast.xml")).isEmpty());
+    EXPECT_EQ(delegate.notFound, 1);
+}
+
+TEST_F(UpdaterTest, NoUsablePublicKeyMeansNoUpdater) {
+    for (const QString& key :
+         {QString(), QStringLiteral("   "), QStringLiteral("c2hvcnQ="), QStringLiteral("not base64!")})
+        EXPECT_FALSE(startUpdater(key)) << key.toStdString();
+}
+
+TEST(UpdateURLs, OnlyHttpsOrLoopbackCarriesUpdates) {
+    EXPECT_TRUE(isAllowedUpdateURL(QUrl(QStringLiteral("https://updates.example.com/a.xml"))));
+    EXPECT_TRUE(isAllowedUpdateURL(QUrl(QStringLiteral("http://127.0.0.1:8080/a.xml"))));
+    EXPECT_TRUE(isAllowedUpdateURL(QUrl(QStringLiteral("http://[::1]/a.xml"))));
+    EXPECT_FALSE(isAllowedUpdateURL(QUrl(QStringLiteral("http://updates.example.com/a.xml"))));
+    EXPECT_FALSE(isAllowedUpdateURL(QUrl(QStringLiteral("http://127.0.0.1.example.com/a.xml"))));
+    EXPECT_FALSE(isAllowedUpdateURL(QUrl(QStringLiteral("file:///tmp/a.xml"))));
+}
+
+TEST(AppcastFeed, ReadsItemsAndPicksTheNewestSignedBuild) {
+    const QByteArray signature(64, 'x');
+    const auto feed = AppcastFeed::fromXml(feedXml({{QStringLiteral("9"), signature},
+                                                    {QStringLiteral("12"), signature},
+                                                    {QStringLiteral("10"), signature},
+                                                    {QStringLiteral("13"), QByteArray()}},
+                                                   QStringLiteral("https://u.example.com/a.tar.gz")));
+    ASSERT_TRUE(feed);
+    ASSERT_EQ(feed->items.size(), 4);
+    EXPECT_EQ(feed->items[0].archiveURL, QUrl(QStringLiteral("https://u.example.com/a.tar.gz")));
+    EXPECT_EQ(feed->bestUpdate(QStringLiteral("9"))->version, QStringLiteral("12"));
+    EXPECT_FALSE(feed->bestUpdate(QStringLiteral("12")));
+    EXPECT_FALSE(feed->bestUpdate(QStringLiteral("13")));
+}
+
+TEST(AppcastFeed, MalformedFeedsReadAsNothing) {
+    for (const QByteArray& xml : {QByteArray(), QByteArray("<rss><channel><item>"), QByteArray("<feed/>"),
+                                  QByteArray("<rss></rss><extra/>")}) {
+        SCOPED_TRACE(xml.toStdString());
+        EXPECT_FALSE(AppcastFeed::fromXml(xml));
+    }
+    // Items without a build or an absolute address are left out.
+    const auto feed =
+        AppcastFeed::fromXml("<rss xmlns:c=\"" + feedNamespace.toUtf8() +
+                             "\"><channel><item><enclosure url=\"https://a/b\"/></item>"
+                             "<item><c:version>3</c:version><enclosure url=\"b.tar.gz\"/></item>"
+                             "</channel></rss>");
+    ASSERT_TRUE(feed);
+    EXPECT_TRUE(feed->items.isEmpty());
+}
+
+TEST(VersionOrder, DigitRunsCompareByValue) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {{"1.9", "1.10", -1}, {"1.10", "1.9", 1}, {"12", "12", 0},
+                          {"9", "10", -1},     {"100", "99", 1},   {"1.0", "1.0.1", -1},
+                          {"007", "7", 0},     {"1a", "1b", -1},   {"", "1", -1}};
+    for (const Case& c : cases) {
+        const int result = compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+} // namespace
