@@ -28,6 +28,8 @@ public:
         const QColor resolved = m_color.resolved();
         palette.setColor(QPalette::WindowText, resolved);
         palette.setColor(QPalette::Text, resolved);
+        // Text inside a button draws in the button text role.
+        palette.setColor(QPalette::ButtonText, resolved);
         m_widget->setPalette(palette);
     }
 

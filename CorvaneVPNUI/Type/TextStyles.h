@@ -3,40 +3,21 @@
 #include "Color/Color.h"
 #include "Color/Palette.h"
 #include "Type/CorvaneType.h"
-#include "Type/Font.h"
+#include "Type/TextStyle.h"
 
 #include <QFont>
 
 class QLabel;
 class QWidget;
 
-// The text styles views apply. Each one sets a widget's font (letter spacing included) and, where
-// it has one, its text colour; `font()` gives the same font for text painted by hand.
+// The two text styles with rules of their own beyond a font and a colour.
 namespace corvane {
-
-// A font of one of the brand families at a size and weight.
-struct ScaledFont {
-    enum class Family { sans, display, mono, symbol };
-
-    Family family;
-    qreal size;
-    Font::Weight weight;
-
-    // sans and display: the sans font with the size's tracking; mono: the monospaced font;
-    // symbol: the system font. The last two have no letter spacing.
-    QFont font() const;
-    void apply(QWidget* widget) const;
-};
-
-void corvaneFont(QWidget* widget, qreal size, Font::Weight weight);
-void corvaneDisplayFont(QWidget* widget, qreal size, Font::Weight weight);
-void corvaneMonoFont(QWidget* widget, qreal size, Font::Weight weight);
-void corvaneSymbol(QWidget* widget, qreal size, Font::Weight weight);
 
 // An upper-case label in the monospaced family: 11 points, regular, 1.1 points of letter spacing.
 struct MonoLabel {
     Color color = Corvane::Palette::mutedForeground;
 
+    TextStyle style() const;
     QFont font() const;
     void apply(QWidget* widget) const;
 };
@@ -48,6 +29,7 @@ void monoLabel(QWidget* widget, Color color);
 struct DisplayTitle {
     qreal size = CorvaneType::title;
 
+    TextStyle style() const;
     QFont font() const;
     void apply(QLabel* label) const;
 };

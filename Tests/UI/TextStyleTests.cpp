@@ -1,5 +1,6 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 #include "Type/Typeface.h"
 
@@ -19,38 +20,73 @@ constexpr double kSpacingStep = 1.0 / 64;
 using Weight = corvane::Font::Weight;
 namespace Typeface = corvane::Corvane::Typeface;
 
-TEST(TextStyles, FontFamiliesSetFontAndTracking) {
+TEST(TextStyles, BuildersSetFontTrackingAndColour) {
     struct Case {
-        void (*apply)(QWidget*, qreal, Weight);
+        TextStyle style;
         QString family;
         qreal letterSpacing;
     };
     const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont symbolFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    symbolFont.setPixelSize(15);
+    symbolFont.setWeight(QFont::Medium);
     const Case cases[] = {
-        {corvaneFont, QStringLiteral("Inter Variable"), Typeface::tracking(15)},
-        {corvaneDisplayFont, QStringLiteral("Inter Variable"), Typeface::tracking(15)},
-        {corvaneMonoFont, QStringLiteral("Space Mono"), 0},
-        {corvaneSymbol, system, 0},
+        {TextStyle::corvane(15, Weight::medium), QStringLiteral("Inter Variable"), 0},
+        {TextStyle::display(15, Weight::medium), QStringLiteral("Inter Variable"), Typeface::tracking(15)},
+        {TextStyle::of(Font::corvaneMono(15, Weight::medium)), QStringLiteral("Space Mono"), 0},
+        {TextStyle::of(symbolFont), system, 0},
     };
+    AppliedAppearance::shared().apply(ColorScheme::light);
     for (const Case& c : cases) {
         QLabel label;
-        // A style replaces what was there before, spacing included.
-        label.setFont(MonoLabel{}.font());
-        c.apply(&label, 15, Weight::medium);
+        // A style replaces what was there before, spacing and case included.
+        MonoLabel{}.apply(&label);
+        c.style.apply(&label);
         EXPECT_EQ(label.font().family(), c.family);
         EXPECT_EQ(label.font().pixelSize(), 15);
         EXPECT_EQ(label.font().weight(), QFont::Medium);
-        EXPECT_EQ(label.font().letterSpacingType(), QFont::AbsoluteSpacing);
         EXPECT_NEAR(label.font().letterSpacing(), c.letterSpacing, kSpacingStep) << c.family.toStdString();
         EXPECT_EQ(label.font().capitalization(), QFont::MixedCase);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x111318));
     }
+    AppliedAppearance::shared().apply(std::nullopt);
 }
 
-TEST(TextStyles, SansAndDisplayGiveIdenticalResults) {
-    QLabel sans, display;
-    corvaneFont(&sans, 17, Weight::semibold);
-    corvaneDisplayFont(&display, 17, Weight::semibold);
-    EXPECT_EQ(sans.font(), display.font());
+TEST(TextStyles, NamedStylesOfTheCatalogue) {
+    namespace P = Corvane::Palette;
+    struct Case {
+        const char* name;
+        TextStyle style;
+        int size;
+        QFont::Weight weight;
+        Color color;
+    };
+    const Case cases[] = {
+        {"rowTitle", CorvaneType::rowTitle(), 15, QFont::DemiBold, P::foreground},
+        {"rowText", CorvaneType::rowText(), 15, QFont::Normal, P::foreground},
+        {"rowValue", CorvaneType::rowValue(), 15, QFont::Medium, P::foreground},
+        {"rowDetail", CorvaneType::rowDetail(), 13, QFont::Normal, P::mutedForeground},
+        {"message", CorvaneType::message(), 13, QFont::Normal, P::foreground},
+        {"textAction", CorvaneType::textAction(), 13, QFont::DemiBold, P::foreground},
+        {"notice", CorvaneType::notice(), 14, QFont::Normal, P::fgSoft},
+        {"control", CorvaneType::control(), 14, QFont::Medium, P::fgSoft},
+        {"sectionCaption", CorvaneType::sectionCaption(), 12, QFont::Medium, P::mutedForeground},
+        {"sectionSummary", CorvaneType::sectionSummary(), 14, QFont::Normal, P::fgSoft},
+        {"caption", CorvaneType::caption(), 12, QFont::Normal, P::mutedForeground},
+        {"field", CorvaneType::field(), 15, QFont::Normal, P::foreground},
+        {"fieldLabel", CorvaneType::fieldLabel(), 13, QFont::Medium, P::fgSoft},
+        {"keyValue", CorvaneType::keyValue(), 13, QFont::Normal, P::foreground},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.style.font.family(), QStringLiteral("Inter Variable")) << c.name;
+        EXPECT_EQ(c.style.font.pixelSize(), c.size) << c.name;
+        EXPECT_EQ(c.style.font.weight(), c.weight) << c.name;
+        EXPECT_EQ(c.style.color, c.color) << c.name;
+    }
+    // The caption is the one upper-case, tracked style.
+    EXPECT_TRUE(CorvaneType::sectionCaption().uppercase);
+    EXPECT_NEAR(CorvaneType::sectionCaption().font.letterSpacing(), 0.3, kSpacingStep);
+    EXPECT_EQ(CorvaneType::sectionCaption().drawnFont().capitalization(), QFont::AllUppercase);
 }
 
 TEST(TextStyles, MonoLabelIsUpperCaseSpaceMonoInItsColour) {

@@ -18,6 +18,7 @@ Animation::Animation(QWidget* owner, qreal initial)
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, &Animation::step);
+    connect(&m_animation, &QVariantAnimation::finished, this, &Animation::finished);
 }
 
 void Animation::animateTo(qreal to, const Curve& curve) {
@@ -28,6 +29,7 @@ void Animation::animateTo(qreal to, const Curve& curve) {
         !enabled() || (m_owner && (!m_owner->isVisible() || EnvironmentValues::isSnapshotRendering(m_owner)));
     if (still || curve.duration.count() <= 0 || !curve.value || m_value == to) {
         set(to);
+        Q_EMIT finished();
         return;
     }
     m_curve = curve;

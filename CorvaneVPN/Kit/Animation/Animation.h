@@ -36,6 +36,8 @@ public:
 
 Q_SIGNALS:
     void valueChanged(qreal value);
+    // The value has come to rest at the target of the last animateTo.
+    void finished();
 
 private:
     void step(const QVariant& progress);

@@ -2,6 +2,7 @@
 
 #include "Kit/Controls/AbstractButton.h"
 #include "Kit/Support/TimerSource.h"
+#include "Type/Radius.h"
 
 #include <QWidget>
 
@@ -43,7 +44,7 @@ public:
     static constexpr int kSpacing = 6;
     static constexpr int kButtonSide = 24;
     static constexpr qreal kSymbolSize = 11;
-    static constexpr qreal kBoxRadius = 8;
+    static constexpr qreal kBoxRadius = Corvane::Radius::field;
     static constexpr int kBoxLeadingInset = 10;
     static constexpr int kBoxInset = 2;
 

@@ -2,6 +2,7 @@
 
 #include "Color/Color.h"
 #include "Kit/Status/StatusPill.h"
+#include "Type/Radius.h"
 
 #include <QList>
 #include <QWidget>
@@ -43,7 +44,7 @@ public:
     static constexpr int kActionSpacing = 16;
     static constexpr int kActionTopInset = 2;
     static constexpr int kInset = 14;
-    static constexpr qreal kRadius = 12;
+    static constexpr qreal kRadius = Corvane::Radius::card;
     static constexpr qreal kFillOpacity = 0.6;
     static constexpr qreal kBorderOpacity = 0.25;
     static constexpr qreal kIconSize = 14;

@@ -1,6 +1,10 @@
 #include "Kit/Controls/AbstractButton.h"
 
+#include "Kit/Paint/FocusRing.h"
+
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QPainter>
 
 namespace corvane {
 
@@ -48,6 +52,28 @@ void AbstractButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         noteState();
+}
+
+void AbstractButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    m_keyboardFocus = FocusRing::showsFor(event->reason());
+    update();
+}
+
+void AbstractButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_keyboardFocus = false;
+    update();
+}
+
+// The ring goes over the subclass's painting, which the base event handling has just done.
+bool AbstractButton::event(QEvent* event) {
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::Paint && showsFocusRing()) {
+        QPainter painter(this);
+        FocusRing::paint(painter, focusShape());
+    }
+    return handled;
 }
 
 void AbstractButton::setHovered(bool hovered) {

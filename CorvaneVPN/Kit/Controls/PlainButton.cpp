@@ -22,6 +22,9 @@ void PlainButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
+    // A disabled action keeps its title readable but visibly inert.
+    if (!isEnabled())
+        painter.setOpacity(kDisabledOpacity);
     painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 

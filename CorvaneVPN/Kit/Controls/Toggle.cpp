@@ -4,6 +4,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -51,6 +52,9 @@ CorvaneVPNToggle::CorvaneVPNToggle(const QString& objectName, QWidget* label, bo
     Stack::addFlexibleSpace(row, Style::kMinimumGap);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     m_switch->setChecked(on);
+    // The switch has no text of its own: it is named after its label.
+    if (auto* text = qobject_cast<QLabel*>(m_label))
+        m_switch->setAccessibleName(text->text());
     connect(m_switch, &QAbstractButton::toggled, this, &CorvaneVPNToggle::toggled);
 }
 

@@ -23,6 +23,8 @@ inline constexpr Color amberText{0x9A6500, 0xE3B341};
 inline constexpr Color blueText{0x3555C8, 0x7C9BF2};
 // Text on the call-to-action fill, the same in both appearances.
 inline constexpr Color pureWhite{0xFFFFFF};
+// Black of scrims and shadows, the same in both appearances; drawn at an opacity.
+inline constexpr Color shadow{0x000000};
 
 // The family in which pages set addresses, codes, latencies and counters.
 QString monoFamily();

@@ -3,6 +3,7 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QLabel>
@@ -30,18 +31,12 @@ PageHeader::PageHeader(const QString& title, std::optional<QString> subtitle, QW
 
 SectionHeader::SectionHeader(const QString& title, std::optional<QString> summary, QWidget* accessory,
                              QWidget* parent)
-    : QWidget(parent),
-      m_title(new Text(
-          title,
-          TextStyle::corvane(kTitleSize, Weight::medium, P::mutedForeground).tracking(kTitleTracking).upper(),
-          this)),
-      m_accessory(accessory) {
+    : QWidget(parent), m_title(new Text(title, CorvaneType::sectionCaption(), this)), m_accessory(accessory) {
     auto* row = Stack::horizontal(this, kSpacing);
     auto* caption = Stack::column(kCaptionSpacing);
     caption->addWidget(m_title);
     if (summary) {
-        m_summary =
-            new Text(*summary, TextStyle::corvane(kSummarySize, Weight::regular, P::fgSoft).wrapping(), this);
+        m_summary = new Text(*summary, CorvaneType::sectionSummary().wrapping(), this);
         caption->addWidget(m_summary);
     }
     // The caption takes the width its lines need before the space does.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kit/Primitives/Card.h"
+#include "Type/Radius.h"
 
 #include <QWidget>
 
@@ -64,8 +65,8 @@ public:
 
     Text* text() const;
 
-    static constexpr qreal kPadding = 16;
-    static constexpr qreal kRadius = 12;
+    static constexpr qreal kPadding = Corvane::Radius::contentCard.padding;
+    static constexpr qreal kRadius = Corvane::Radius::contentCard.radius;
     static constexpr qreal kTextSize = 14;
 };
 

@@ -5,6 +5,9 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -28,6 +31,11 @@ void BorderOverlay::setRadius(qreal radius) {
     update();
 }
 
+void BorderOverlay::setTopCornersOnly(bool topOnly) {
+    m_topOnly = topOnly;
+    update();
+}
+
 bool BorderOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent()) {
         if (event->type() == QEvent::Resize)
@@ -40,6 +48,15 @@ bool BorderOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void BorderOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (m_topOnly) {
+        const qreal half = m_width / 2;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Shapes::resolved(m_color, m_opacity), m_width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(Shapes::topRoundedRect(QRectF(rect()).adjusted(half, half, -half, 0),
+                                                std::max<qreal>(0, m_radius - half)));
+        return;
+    }
     Shapes::strokeRoundedInside(painter, QRectF(rect()), m_radius, m_width,
                                 Shapes::resolved(m_color, m_opacity));
 }

@@ -15,6 +15,8 @@ public:
 
     void setColor(Color color, qreal opacity = 1);
     void setRadius(qreal radius);
+    // Round only the top corners (a sheet's panel); all four by default.
+    void setTopCornersOnly(bool topOnly);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,6 +27,7 @@ private:
     qreal m_width;
     Color m_color;
     qreal m_opacity;
+    bool m_topOnly = false;
 };
 
 } // namespace corvane

@@ -24,6 +24,19 @@ QPainterPath capsule(const QRectF& rect) {
     return roundedRect(rect, std::min(rect.width(), rect.height()) / 2);
 }
 
+QPainterPath topRoundedRect(const QRectF& rect, qreal radius) {
+    const qreal r = std::clamp<qreal>(radius, 0, std::min(rect.width() / 2, rect.height()));
+    QPainterPath path;
+    path.moveTo(rect.bottomLeft());
+    path.lineTo(rect.left(), rect.top() + r);
+    path.arcTo(QRectF(rect.left(), rect.top(), 2 * r, 2 * r), 180, -90);
+    path.lineTo(rect.right() - r, rect.top());
+    path.arcTo(QRectF(rect.right() - 2 * r, rect.top(), 2 * r, 2 * r), 90, -90);
+    path.lineTo(rect.bottomRight());
+    path.closeSubpath();
+    return path;
+}
+
 void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color) {
     if (color.alpha() == 0 || rect.isEmpty())
         return;

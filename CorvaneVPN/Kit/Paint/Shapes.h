@@ -19,6 +19,8 @@ QColor resolved(Color color, qreal opacity = 1);
 // ("squircle") corner, so corners are circular arcs of the radius.
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
 QPainterPath capsule(const QRectF& rect);
+// Rounded at the two top corners only; the bottom corners are square.
+QPainterPath topRoundedRect(const QRectF& rect, qreal radius);
 
 void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 // A line of `width` inside the rounded rectangle's edge.

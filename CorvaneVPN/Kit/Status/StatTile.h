@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Type/Radius.h"
 #include <QWidget>
 
 namespace corvane {
@@ -19,7 +20,7 @@ public:
     static constexpr int kSpacing = 4;
     static constexpr int kHorizontalInset = 14;
     static constexpr int kVerticalInset = 11;
-    static constexpr qreal kRadius = 12;
+    static constexpr qreal kRadius = Corvane::Radius::card;
     static constexpr qreal kLabelSize = 12;
     static constexpr qreal kLabelTracking = 0.3;
     static constexpr qreal kValueSize = 15;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color/Color.h"
+#include "Type/Radius.h"
 
 #include <QList>
 #include <QWidget>
@@ -34,7 +35,7 @@ public:
     static constexpr qreal kDotSize = 6;
     static constexpr qreal kHorizontalInset = 8;
     static constexpr qreal kVerticalInset = 3;
-    static constexpr qreal kRadius = 6;
+    static constexpr qreal kRadius = Corvane::Radius::pill;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

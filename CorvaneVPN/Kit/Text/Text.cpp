@@ -1,44 +1,11 @@
 #include "Kit/Text/Text.h"
 
-#include "Color/ForegroundColor.h"
-
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <cmath>
 
 namespace corvane {
-
-TextStyle TextStyle::corvane(qreal size, Font::Weight weight, Color color) {
-    TextStyle style;
-    style.font = Font::corvane(size, weight);
-    style.color = color;
-    return style;
-}
-
-TextStyle& TextStyle::tracking(qreal points) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, points);
-    return *this;
-}
-
-TextStyle& TextStyle::upper() {
-    uppercase = true;
-    return *this;
-}
-
-TextStyle& TextStyle::wrapping() {
-    wrap = true;
-    return *this;
-}
-
-TextStyle& TextStyle::eliding(Qt::TextElideMode mode) {
-    elide = mode;
-    return *this;
-}
-
-TextStyle& TextStyle::aligned(Qt::Alignment value) {
-    alignment = value;
-    return *this;
-}
 
 Text::Text(const QString& text, const TextStyle& style, QWidget* parent) : QLabel(parent), m_text(text) {
     setTextFormat(Qt::PlainText);
@@ -55,10 +22,7 @@ void Text::setText(const QString& text) {
 
 void Text::setStyle(const TextStyle& style) {
     m_style = style;
-    QFont font = style.font;
-    font.setCapitalization(style.uppercase ? QFont::AllUppercase : QFont::MixedCase);
-    setFont(font);
-    setForegroundColor(this, style.color);
+    style.apply(this);
     setAlignment(style.alignment);
     setWordWrap(style.wrap);
     QSizePolicy policy = sizePolicy();
@@ -86,12 +50,53 @@ QSize Text::minimumSizeHint() const {
     return {0, QLabel::minimumSizeHint().height()};
 }
 
+int Text::heightForWidth(int width) const {
+    if (!limitsLines())
+        return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const int inner = qMax(1, width - m.left() - m.right() - 2 * margin());
+    const QFontMetrics metrics(font());
+    const int whole = metrics.boundingRect(QRect(0, 0, inner, INT_MAX), Qt::TextWordWrap, m_text).height();
+    const int limit = m_style.maxLines * metrics.lineSpacing() - metrics.leading();
+    return qMin(whole, limit) + m.top() + m.bottom() + 2 * margin();
+}
+
+QString Text::fittedLines(qreal width) const {
+    QTextLayout layout(m_text, font());
+    layout.beginLayout();
+    QStringList lines;
+    QString shown = m_text;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == m_style.maxLines - 1) {
+            const QString rest = m_text.mid(line.textStart());
+            if (layout.createLine().isValid()) {
+                lines << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, width);
+                shown = lines.join(QLatin1Char('\n'));
+            }
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return shown;
+}
+
 void Text::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     showFitting();
 }
 
 void Text::showFitting() {
+    if (limitsLines()) {
+        const QString shown = fittedLines(contentsRect().width());
+        if (QLabel::text() != shown)
+            QLabel::setText(shown);
+        return;
+    }
     if (m_style.elide == Qt::ElideNone || m_style.wrap) {
         QLabel::setText(m_text);
         return;

@@ -1,34 +1,10 @@
 #pragma once
 
-#include "Color/Color.h"
-#include "Color/Palette.h"
-#include "Type/Font.h"
+#include "Type/TextStyle.h"
 
-#include <QFont>
 #include <QLabel>
 
 namespace corvane {
-
-// How a kit text is set: font (letter spacing included), colour, case and line handling.
-struct TextStyle {
-    QFont font;
-    Color color = Corvane::Palette::foreground;
-    bool uppercase = false;
-    // Wraps onto as many lines as it needs and always takes their height.
-    bool wrap = false;
-    // One line shortened with an ellipsis where it does not fit (when not wrapping).
-    Qt::TextElideMode elide = Qt::ElideNone;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-
-    // The brand sans font at a fixed size, without letter spacing.
-    static TextStyle corvane(qreal size, Font::Weight weight, Color color = Corvane::Palette::foreground);
-
-    TextStyle& tracking(qreal points);
-    TextStyle& upper();
-    TextStyle& wrapping();
-    TextStyle& eliding(Qt::TextElideMode mode);
-    TextStyle& aligned(Qt::Alignment alignment);
-};
 
 // A text shown verbatim in a kit style; its colour follows the applied appearance.
 class Text : public QLabel {
@@ -44,12 +20,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showFitting();
+    bool limitsLines() const { return m_style.wrap && m_style.maxLines > 0; }
+    // The text cut to the line limit at the width (the whole text when it fits).
+    QString fittedLines(qreal width) const;
 
     QString m_text;
     TextStyle m_style;

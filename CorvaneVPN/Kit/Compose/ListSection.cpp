@@ -1,0 +1,102 @@
+#include "Kit/Compose/ListSection.h"
+
+#include "Color/Palette.h"
+#include "Kit/Compose/ComposeStyle.h"
+#include "Kit/Compose/SelectableRow.h"
+#include "Kit/Controls/Toggle.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
+
+#include <QBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+using Style = ComposeStyle;
+
+SettingsRow::SettingsRow(const QString& title, std::optional<QString> detail, QWidget* accessory,
+                         QWidget* parent)
+    : QWidget(parent), m_accessory(accessory) {
+    auto* row =
+        Stack::horizontal(this, Style::kRowSpacing,
+                          Stack::Insets::symmetric(Style::kRowHorizontalInset, Style::kRowVerticalInset));
+    auto* titles = Stack::column(Style::kRowTitleSpacing);
+    m_title = new Text(title, CorvaneType::rowText().wrapping(), this);
+    titles->addWidget(m_title);
+    if (detail) {
+        m_detail = new Text(*detail, CorvaneType::rowDetail().wrapping(), this);
+        titles->addWidget(m_detail);
+    }
+    row->addLayout(titles, 1);
+    if (m_accessory) {
+        Stack::addFlexibleSpace(row, Style::kRowMinimumGap);
+        m_accessory->setParent(this);
+        row->addWidget(m_accessory, 0, Qt::AlignVCenter);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+ListSection::ListSection(const QString& title, std::optional<QString> summary, QWidget* accessory,
+                         QWidget* parent)
+    : QWidget(parent) {
+    auto* stack = Stack::vertical(this, Style::kSectionSpacing);
+    m_header = new SectionHeader(title, std::move(summary), accessory, this);
+    stack->addWidget(m_header);
+    m_column = new QWidget;
+    Stack::vertical(m_column, 0);
+    m_card = new Card(Style::kSectionCard.padding, Style::kSectionCard.radius, m_column, this);
+    stack->addWidget(m_card);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QWidget* ListSection::addRow(QWidget* row) {
+    auto* stack = static_cast<QBoxLayout*>(m_column->layout());
+    if (!m_rows.isEmpty())
+        stack->addWidget(new RowDivider(m_column));
+    row->setParent(m_column);
+    stack->addWidget(row);
+    m_rows.append(row);
+    return row;
+}
+
+SettingsRow* ListSection::addToggle(const QString& objectName, const QString& title,
+                                    std::optional<QString> detail, bool on,
+                                    std::function<void(bool)> changed) {
+    auto* toggle = new ToggleSwitch(objectName);
+    toggle->setChecked(on);
+    toggle->setAccessibleName(title);
+    if (changed)
+        connect(toggle, &QAbstractButton::toggled, this,
+                [changed = std::move(changed)](bool value) { changed(value); });
+    auto* row = new SettingsRow(title, std::move(detail), toggle);
+    addRow(row);
+    return row;
+}
+
+SettingsRow* ListSection::addValue(const QString& title, const QString& value) {
+    auto* row = new SettingsRow(title, std::nullopt,
+                                new Text(value, CorvaneType::rowText().colored(P::mutedForeground)));
+    addRow(row);
+    return row;
+}
+
+SelectableRow* ListSection::addLink(const QString& objectName, const QString& title,
+                                    std::optional<QString> detail, std::function<void()> open) {
+    auto* row = new SelectableRow(objectName, title, std::move(detail), false);
+    // A link's trailing mark is a chevron, not a check mark, and it has no selection.
+    row->checkmark()->setName(QStringLiteral("chevron.right"));
+    row->checkmark()->setColor(P::fgFaint);
+    row->checkmark()->setVisible(true);
+    row->setCheckable(false);
+    if (open)
+        connect(row, &QAbstractButton::clicked, this, [open = std::move(open)] { open(); });
+    addRow(row);
+    return row;
+}
+
+} // namespace corvane

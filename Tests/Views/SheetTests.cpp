@@ -1,0 +1,170 @@
+#include "ViewTestSupport.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetGeometry.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Support/BoolState.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+using corvane::test::ManualAnimationClock;
+using corvane::test::render;
+using corvane::test::Surface;
+using corvane::test::ViewTest;
+
+namespace {
+
+class SheetTest : public ViewTest {};
+
+// A page with a button over its whole area, to see whether clicks reach it.
+struct Page {
+    CorvaneVPNButton* button;
+    Surface surface;
+
+    explicit Page(QSize size)
+        : button(new CorvaneVPNButton(QStringLiteral("pageButton"), QStringLiteral("Page"),
+                                      {CorvaneVPNButtonStyle::Variant::primary, 36})),
+          surface(button) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        render(&surface, size);
+    }
+};
+
+QWidget* fixedContent(int height) {
+    auto* content = new QWidget;
+    content->setFixedHeight(height);
+    return content;
+}
+
+void click(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST_F(SheetTest, PanelGeometry) {
+    struct Case {
+        QSize area;
+        bool fits;
+        int content;
+        QRect panel;
+    };
+    const Case cases[] = {
+        // Fixed: 620 high where there is room, else the area less 40.
+        {{900, 700}, false, 100, {102, 80, 696, 620}},
+        {{600, 560}, false, 100, {16, 40, 568, 520}},
+        // Fitting: as tall as the content, at the bottom.
+        {{600, 560}, true, 120, {16, 440, 568, 120}},
+        // Wider than 728: 696 wide and centred.
+        {{1000, 700}, true, 50, {152, 650, 696, 50}},
+        // Content never squeezed: taller than the room, it rises past the gap.
+        {{600, 300}, true, 400, {16, -100, 568, 400}},
+        // A tiny area leaves no room for a fixed panel.
+        {{20, 30}, false, 0, {10, 30, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bottomSheetPanelRect(c.area, c.fits, c.content), c.panel)
+            << c.area.width() << "x" << c.area.height() << " fits " << c.fits;
+    // Hidden below the bottom edge, in place, and halfway.
+    const QRect rest(16, 440, 568, 120);
+    EXPECT_EQ(bottomSheetPanelAt(rest, {600, 560}, 0).top(), 560);
+    EXPECT_EQ(bottomSheetPanelAt(rest, {600, 560}, 1), rest);
+    EXPECT_EQ(bottomSheetPanelAt(rest, {600, 560}, 0.5).top(), 500);
+}
+
+TEST_F(SheetTest, NothingShowsWhileNotPresentedAndThePageTakesClicks) {
+    Page page({600, 560});
+    int clicks = 0;
+    QObject::connect(page.button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    BoolState presented(false);
+    auto* sheet = new BottomSheet(&page.surface, &presented, true, fixedContent(100));
+    EXPECT_FALSE(sheet->isVisible());
+    click(page.button, {300, 500});
+    EXPECT_EQ(clicks, 1);
+
+    presented.set(true);
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->geometry(), page.surface.rect());
+    // The panel: grabber, its padding and the content.
+    EXPECT_EQ(sheet->panel()->geometry(), QRect(16, 560 - (10 + 4 + 10 + 100), 568, 124));
+    EXPECT_EQ(sheet->panel()->grabber()->geometry(), QRect((568 - 36) / 2, 10, 36, 4));
+    // Over the page: a click on the scrim does not reach the button.
+    click(sheet, {300, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SheetTest, AScrimClickClosesAndAPanelClickDoesNot) {
+    Page page({600, 560});
+    BoolState presented(true);
+    auto* sheet = new BottomSheet(&page.surface, &presented, false, fixedContent(100));
+    ASSERT_TRUE(sheet->isVisible());
+    // Inside the panel, the grabber included: nothing changes.
+    click(sheet->panel(), sheet->panel()->grabber()->geometry().center());
+    click(sheet->panel(), {sheet->panel()->width() / 2, 200});
+    EXPECT_TRUE(presented.value());
+    // Without animations the sheet is gone at once.
+    QSignalSpy settled(sheet, &BottomSheet::settled);
+    click(sheet, {300, 10});
+    EXPECT_FALSE(presented.value());
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_EQ(settled.count(), 1);
+    EXPECT_FALSE(settled.first().first().toBool());
+}
+
+TEST_F(SheetTest, TheSheetComesAndGoesOnTheSpring) {
+    Page page({600, 560});
+    BoolState presented(false);
+    auto* sheet = new BottomSheet(&page.surface, &presented, false, fixedContent(100));
+    ManualAnimationClock clock;
+    QSignalSpy settled(sheet, &BottomSheet::settled);
+    presented.set(true);
+    clock.advance(60ms);
+    EXPECT_GT(sheet->presentedAmount(), 0);
+    EXPECT_LT(sheet->presentedAmount(), 1);
+    EXPECT_GT(sheet->panel()->y(), 40);
+    clock.advance(2s);
+    EXPECT_EQ(sheet->presentedAmount(), 1);
+    EXPECT_EQ(sheet->panel()->y(), 40);
+    ASSERT_EQ(settled.count(), 1);
+
+    click(sheet, {300, 10});
+    clock.advance(60ms);
+    // Still drawn while it slides away.
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_LT(sheet->presentedAmount(), 1);
+    clock.advance(2s);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(settled.count(), 2);
+}
+
+TEST_F(SheetTest, TheHostShowsOneContentAtATimeAndDeletesItOnceGone) {
+    Page page({600, 560});
+    SheetHost* host = SheetHost::of(page.button);
+    EXPECT_EQ(SheetHost::of(&page.surface), host);
+    QSignalSpy changes(host, &SheetHost::presentedChanged);
+
+    QPointer<QWidget> first = fixedContent(80);
+    host->present(first, true);
+    EXPECT_EQ(host->presentedContent(), first);
+    EXPECT_TRUE(host->sheet()->isVisible());
+    QPointer<QWidget> second = fixedContent(200);
+    host->present(second, false);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(host->presentedContent(), second);
+    EXPECT_EQ(host->sheet()->panel()->height(), 520);
+    ASSERT_EQ(changes.count(), 2);
+
+    host->dismiss();
+    EXPECT_EQ(host->presentedContent(), nullptr);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_FALSE(host->sheet()->isVisible());
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.last().first().value<QWidget*>(), nullptr);
+}
