@@ -47,6 +47,7 @@ TEST_F(DefaultsTest, PropertyListValuesReadBackAsWritten) {
         ASSERT_TRUE(suite->set(value, key)) << key.toStdString();
 
     // A fresh instance on the same file proves the values went through the disk.
+    suite->synchronize();
     Defaults fresh(suiteName, suite->filePath());
     for (const auto& [key, value] : cases)
         EXPECT_EQ(fresh.object(key), value) << key.toStdString();
