@@ -1,0 +1,31 @@
+#include "TunnelProvider/TunnelNotifications.h"
+
+#include "TunnelProvider/VPNConnection.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace corvane::platform {
+
+TunnelNotifications& TunnelNotifications::shared() {
+    static auto* instance = new TunnelNotifications(); // lives for the process
+    return *instance;
+}
+
+void TunnelNotifications::postStatusChange(VPNConnection* connection) {
+    QPointer<VPNConnection> target(connection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, target] {
+            if (target)
+                Q_EMIT statusDidChange(target);
+        },
+        Qt::QueuedConnection);
+}
+
+void TunnelNotifications::postConfigurationChange() {
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT configurationDidChange(); }, Qt::QueuedConnection);
+}
+
+} // namespace corvane::platform
