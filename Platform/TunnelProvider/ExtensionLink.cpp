@@ -117,6 +117,11 @@ QCoro::Task<QJsonObject> ExtensionLink::call(QJsonObject request, std::chrono::m
     if (!settled) {
         // An extension that doesn't answer one call can't be trusted with the next.
         log().error("the tunnel extension missed a deadline");
+        for (const auto& other : std::as_const(m_pending))
+            if (other && !other->reply && !other->error)
+                other->error =
+                    TunnelProviderError(TunnelProviderError::Kind::timedOut,
+                                        QStringLiteral("The tunnel extension didn't answer in time."));
         close();
         throw TunnelProviderError(TunnelProviderError::Kind::timedOut,
                                   QStringLiteral("The tunnel extension didn't answer in time."));

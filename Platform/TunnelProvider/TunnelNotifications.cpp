@@ -12,13 +12,13 @@ TunnelNotifications& TunnelNotifications::shared() {
     return *instance;
 }
 
-void TunnelNotifications::postStatusChange(VPNConnection* connection) {
+void TunnelNotifications::postStatusChange(VPNConnection* connection, VPNStatus status) {
     QPointer<VPNConnection> target(connection);
     QMetaObject::invokeMethod(
         this,
-        [this, target] {
+        [this, target, status] {
             if (target)
-                Q_EMIT statusDidChange(target);
+                Q_EMIT statusDidChange(target, status);
         },
         Qt::QueuedConnection);
 }

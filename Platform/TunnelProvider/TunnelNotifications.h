@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TunnelProvider/VPNStatus.h"
+
 #include <QObject>
 
 namespace corvane::platform {
@@ -13,11 +15,13 @@ class TunnelNotifications : public QObject {
 public:
     static TunnelNotifications& shared();
 
-    void postStatusChange(VPNConnection* connection);
+    // Carries the status the connection reached, so that an observer sees every step even when
+    // the connection has moved on before the notice is delivered.
+    void postStatusChange(VPNConnection* connection, VPNStatus status);
     void postConfigurationChange();
 
 Q_SIGNALS:
-    void statusDidChange(corvane::platform::VPNConnection* connection);
+    void statusDidChange(corvane::platform::VPNConnection* connection, corvane::platform::VPNStatus status);
     void configurationDidChange();
 };
 

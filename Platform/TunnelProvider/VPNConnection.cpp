@@ -31,12 +31,12 @@ void VPNConnection::setDeadlines(Deadlines deadlines) {
 
 VPNConnection* VPNConnection::forConfiguration(const QUuid& identifier, const QString& extensionID) {
     // Kept for the process's life, like the system's own connection objects.
-    static QHash<QPair<QUuid, QString>, VPNConnection*> connections;
+    static auto* connections = new QHash<QPair<QUuid, QString>, VPNConnection*>();
     const auto key = qMakePair(identifier, extensionID);
-    if (VPNConnection* existing = connections.value(key))
+    if (VPNConnection* existing = connections->value(key))
         return existing;
     auto* connection = new VPNConnection(extensionID, ExtensionSocket::path(extensionID));
-    connections.insert(key, connection);
+    connections->insert(key, connection);
     runDetached(connection->refresh(), QStringLiteral("reading the tunnel status"));
     return connection;
 }
@@ -56,7 +56,7 @@ void VPNConnection::setStatus(VPNStatus status) {
         return;
     m_status = status;
     Q_EMIT statusChanged();
-    TunnelNotifications::shared().postStatusChange(this);
+    TunnelNotifications::shared().postStatusChange(this, status);
 }
 
 QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
@@ -69,8 +69,9 @@ QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
         {QStringLiteral("options"), optionsJson ? *optionsJson : QJsonValue(QJsonObject())},
         {QStringLiteral("configuration"), toJson(m_protocol)},
     };
+    // The status follows the extension's own reports, which arrive in order on the link; a
+    // guess made here could be overtaken by the answer to an earlier status request.
     QPointer<VPNConnection> self(this);
-    setStatus(VPNStatus::connecting);
     try {
         const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().start);
         if (self)

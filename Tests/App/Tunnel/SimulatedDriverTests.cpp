@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(Simulated, FailingStartReportsLater) {
     m_clock.advance(SimulatedDriver::failureDelay - 1ms);
     EXPECT_TRUE(reports.isEmpty());
     m_clock.advance(1ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 1000));
     EXPECT_EQ(reports, QList<bool>{false});
     EXPECT_EQ(test::await(driver.systemState())->status, SystemTunnelState::Status::off);
 }
