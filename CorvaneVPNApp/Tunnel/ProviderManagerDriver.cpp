@@ -313,13 +313,17 @@ QCoro::Task<void> ProviderManagerDriver::start(DeviceConfig config, ConnectTarge
 void ProviderManagerDriver::observeStart(VPNConnection* connection) {
     stopObserving();
     m_watchedConnection = connection;
+    m_watchedFrom = connection->statusChangeCount();
+    m_watchedStarting = false;
     m_startObserver =
         connect(&platform::TunnelNotifications::shared(), &platform::TunnelNotifications::statusDidChange,
                 this, &ProviderManagerDriver::onWatchedStatusChange);
 }
 
-void ProviderManagerDriver::onWatchedStatusChange(VPNConnection* connection, VPNStatus status) {
-    if (!m_watchedConnection || connection != m_watchedConnection)
+void ProviderManagerDriver::onWatchedStatusChange(VPNConnection* connection, VPNStatus status,
+                                                  quint64 change) {
+    // A notice still queued from before this start (the stop of a restart) is not its outcome.
+    if (!m_watchedConnection || connection != m_watchedConnection || change <= m_watchedFrom)
         return;
     switch (status) {
     case VPNStatus::connected:
@@ -327,10 +331,16 @@ void ProviderManagerDriver::onWatchedStatusChange(VPNConnection* connection, VPN
         return;
     case VPNStatus::connecting:
     case VPNStatus::reasserting:
+        m_watchedStarting = true;
+        return;
     case VPNStatus::disconnecting:
         return;
     case VPNStatus::invalid:
     case VPNStatus::disconnected:
+        // The end of a stop still in flight when this start was asked for is not its outcome:
+        // the extension reports the start's own connecting first.
+        if (!m_watchedStarting)
+            return;
         break;
     }
     stopObserving();

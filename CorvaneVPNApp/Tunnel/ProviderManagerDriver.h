@@ -81,7 +81,8 @@ private:
     configure(const DeviceConfig& config, const ConnectTarget& target, const TunnelOptions& options);
     void observeStart(platform::VPNConnection* connection);
     void stopObserving();
-    void onWatchedStatusChange(platform::VPNConnection* connection, platform::VPNStatus status);
+    void onWatchedStatusChange(platform::VPNConnection* connection, platform::VPNStatus status,
+                               quint64 change);
     QCoro::Task<void> sleep(std::chrono::milliseconds duration);
     // The app-group suite, opened anew; null without an app-group name.
     static platform::Defaults* appGroupDefaults();
@@ -94,6 +95,8 @@ private:
     std::shared_ptr<platform::TunnelProviderManager> m_manager;
     QMetaObject::Connection m_startObserver;
     QPointer<platform::VPNConnection> m_watchedConnection;
+    quint64 m_watchedFrom = 0;      // changes up to this one happened before the watch began
+    bool m_watchedStarting = false; // the watched start reached connecting
     QList<QMetaObject::Connection> m_systemObservers;
 };
 

@@ -12,13 +12,13 @@ TunnelNotifications& TunnelNotifications::shared() {
     return *instance;
 }
 
-void TunnelNotifications::postStatusChange(VPNConnection* connection, VPNStatus status) {
+void TunnelNotifications::postStatusChange(VPNConnection* connection, VPNStatus status, quint64 change) {
     QPointer<VPNConnection> target(connection);
     QMetaObject::invokeMethod(
         this,
-        [this, target, status] {
+        [this, target, status, change] {
             if (target)
-                Q_EMIT statusDidChange(target, status);
+                Q_EMIT statusDidChange(target, status, change);
         },
         Qt::QueuedConnection);
 }

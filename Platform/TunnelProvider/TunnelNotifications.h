@@ -15,13 +15,15 @@ class TunnelNotifications : public QObject {
 public:
     static TunnelNotifications& shared();
 
-    // Carries the status the connection reached, so that an observer sees every step even when
-    // the connection has moved on before the notice is delivered.
-    void postStatusChange(VPNConnection* connection, VPNStatus status);
+    // Carries the status the connection reached and the number of that change, so that an
+    // observer sees every step even when the connection has moved on before the notice is
+    // delivered, and can tell the steps before it began watching.
+    void postStatusChange(VPNConnection* connection, VPNStatus status, quint64 change);
     void postConfigurationChange();
 
 Q_SIGNALS:
-    void statusDidChange(corvane::platform::VPNConnection* connection, corvane::platform::VPNStatus status);
+    void statusDidChange(corvane::platform::VPNConnection* connection, corvane::platform::VPNStatus status,
+                         quint64 change);
     void configurationDidChange();
 };
 

@@ -55,8 +55,9 @@ void VPNConnection::setStatus(VPNStatus status) {
     if (status == m_status)
         return;
     m_status = status;
+    ++m_changes;
     Q_EMIT statusChanged();
-    TunnelNotifications::shared().postStatusChange(this, status);
+    TunnelNotifications::shared().postStatusChange(this, status, m_changes);
 }
 
 QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
@@ -73,9 +74,9 @@ QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
     // guess made here could be overtaken by the answer to an earlier status request.
     QPointer<VPNConnection> self(this);
     try {
-        const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().start);
-        if (self)
-            applyStatusReply(reply);
+        // The extension reports each step as an event; the reply's status may be older than those
+        // already read, as the caller resumes after the link has read on.
+        co_await m_link->call(std::move(request), deadlines().start);
     } catch (const TunnelProviderError&) {
         if (self && isUnderway(m_status) && m_status != VPNStatus::disconnecting)
             setStatus(VPNStatus::disconnected);
@@ -99,9 +100,7 @@ QCoro::Task<void> VPNConnection::sendStop() {
     // Built before the co_await: GCC 12 mishandles braced lists inside one.
     QJsonObject request{{QStringLiteral("call"), QStringLiteral("stop")}};
     try {
-        const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().stop);
-        if (self)
-            applyStatusReply(reply);
+        co_await m_link->call(std::move(request), deadlines().stop);
     } catch (const TunnelProviderError&) {
         // A stop that the extension doesn't confirm still ends the tunnel for us.
         if (self) {
@@ -134,10 +133,12 @@ QCoro::Task<void> VPNConnection::refresh() {
         co_return;
     QPointer<VPNConnection> self(this);
     QJsonObject request{{QStringLiteral("call"), kStatus}};
+    const quint64 eventsBefore = m_events;
     try {
         const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().message);
-        if (self)
-            applyStatusReply(reply);
+        // Only a reply that no event overtook tells the current status.
+        if (self && m_events == eventsBefore)
+            onEvent(reply);
     } catch (const TunnelProviderError& error) {
         // Not running is the usual answer before the first start.
         if (error.kind() != TunnelProviderError::Kind::notRunning)
@@ -145,11 +146,8 @@ QCoro::Task<void> VPNConnection::refresh() {
     }
 }
 
-void VPNConnection::applyStatusReply(const QJsonObject& reply) {
-    onEvent(reply);
-}
-
 void VPNConnection::onEvent(const QJsonObject& event) {
+    ++m_events;
     const auto status = vpnStatusFromText(event.value(kStatus).toString());
     if (!status || *status == VPNStatus::invalid)
         return;

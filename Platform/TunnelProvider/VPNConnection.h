@@ -38,6 +38,8 @@ public:
     VPNStatus status() const { return m_status; }
     // Why the tunnel last went down; none after a requested stop.
     std::optional<TunnelProviderError> lastDisconnectError() const { return m_lastError; }
+    // How many times the status changed; each change notice carries its number.
+    quint64 statusChangeCount() const { return m_changes; }
 
     // The configuration handed to the extension with the next start.
     void setSavedProtocol(const TunnelProviderProtocol& protocol) { m_protocol = protocol; }
@@ -62,7 +64,6 @@ private:
     void setStatus(VPNStatus status);
     void onEvent(const QJsonObject& event);
     void onLinkClosed();
-    void applyStatusReply(const QJsonObject& reply);
     QCoro::Task<void> sendStop();
 
     QString m_extensionID;
@@ -70,6 +71,8 @@ private:
     VPNStatus m_status;
     std::optional<TunnelProviderError> m_lastError;
     TunnelProviderProtocol m_protocol;
+    quint64 m_events = 0;  // status reports read so far
+    quint64 m_changes = 0; // status changes so far
 };
 
 } // namespace corvane::platform

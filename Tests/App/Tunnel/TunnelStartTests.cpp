@@ -167,5 +167,18 @@ TEST_F(TunnelStart, StopSwitchesOnDemandOffAndTakesTheTunnelDown) {
     EXPECT_TRUE(m_startFailures.isEmpty());
 }
 
+TEST_F(TunnelStart, StartRightAfterStopIsNotTakenForAFailure) {
+    startExtension();
+    test::await(m_driver->install());
+    connectTo("de", "n1");
+    // The stop's notices are still queued when the new start begins watching.
+    test::await(m_driver->stop());
+    test::await(m_driver->start(config("n1", "198.51.100.1:51820"), ConnectTarget::location("de"), options(),
+                                secrets()));
+    ASSERT_TRUE(waitForStatus(VPNStatus::connected));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_startFailures.isEmpty());
+}
+
 } // namespace
 } // namespace corvane::test
