@@ -1,0 +1,188 @@
+#include "ExtensionServer.h"
+
+#include "Tunnel/StartFailures.h"
+
+#include <Bundle/Bundle.h>
+#include <Defaults/Defaults.h>
+#include <TunnelProvider/PeerCredentials.h>
+#include <TunnelProvider/PropertyListJson.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane::development {
+
+namespace {
+
+const QString kStatus = QStringLiteral("status");
+
+platform::Defaults* appGroup() {
+    const auto name = platform::Bundle::main().string(QStringLiteral("CorvaneVPNAppGroup"));
+    return name ? platform::Defaults::suite(*name) : nullptr;
+}
+
+} // namespace
+
+ExtensionServer::ExtensionServer(QString socketPath, Behaviour behaviour)
+    : m_socketPath(std::move(socketPath)), m_behaviour(std::move(behaviour)) {
+    connect(&m_server, &QLocalServer::newConnection, this, &ExtensionServer::onNewConnection);
+}
+
+bool ExtensionServer::listen() {
+    QLocalServer::removeServer(m_socketPath);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server.listen(m_socketPath);
+}
+
+void ExtensionServer::onNewConnection() {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!platform::PeerCredentials::isSameUser(socket->socketDescriptor())) {
+            std::fprintf(stderr, "refused a link from another user\n");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_clients.insert(socket, Client{socket, {}});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_clients.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void ExtensionServer::onReadyRead(QLocalSocket* socket) {
+    auto it = m_clients.find(socket);
+    if (it == m_clients.end())
+        return;
+    try {
+        it->reader.append(socket->readAll());
+        while (const auto frame = it->reader.next()) {
+            if (!m_behaviour.stall)
+                handle(socket, *frame);
+            it = m_clients.find(socket);
+            if (it == m_clients.end())
+                return;
+        }
+    } catch (const platform::FrameError&) {
+        m_clients.remove(socket);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
+    const QString call = request.value(QStringLiteral("call")).toString();
+    QJsonObject reply{{QStringLiteral("reply"), request.value(QStringLiteral("id"))}};
+    journal(call);
+    if (call == kStatus) {
+    } else if (call == QLatin1String("start")) {
+        start(request);
+    } else if (call == QLatin1String("stop")) {
+        ++m_attempt;
+        setStatus(platform::VPNStatus::disconnecting);
+        m_tunnel.connectedSince.reset();
+        setStatus(platform::VPNStatus::disconnected);
+    } else if (call == QLatin1String("message")) {
+        const QJsonObject answer = handleMessage(request.value(QStringLiteral("data")).toString());
+        for (auto it = answer.begin(); it != answer.end(); ++it)
+            reply.insert(it.key(), it.value());
+    } else {
+        reply.insert(QStringLiteral("error"), QStringLiteral("unknown call"));
+    }
+    reply.insert(kStatus, platform::vpnStatusText(m_tunnel.status));
+    send(socket, reply);
+}
+
+QJsonObject ExtensionServer::handleMessage(const QString& base64) {
+    const auto data =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    std::optional<ProviderMessage> message;
+    try {
+        if (data)
+            message = ProviderMessage::fromJsonData(*data);
+    } catch (const std::exception&) {
+    }
+    if (!message)
+        return {{QStringLiteral("error"), QStringLiteral("malformed message")}};
+    // The first key names the case; nothing secret is written.
+    const QJsonObject json = QJsonDocument::fromJson(message->jsonData()).object();
+    journal(QStringLiteral("message ") + json.keys().value(0));
+    m_tunnel.apply(*message);
+    if (message->is<ProviderMessage::SetConfig>() && m_behaviour.ignoreConfig)
+        return {};
+    const QByteArray status = m_tunnel.tunnelStatus(QDateTime::currentDateTimeUtc()).jsonData();
+    return {{QStringLiteral("data"), QString::fromLatin1(status.toBase64())}};
+}
+
+void ExtensionServer::start(const QJsonObject& request) {
+    const QVariantMap configuration =
+        platform::PropertyListJson::mapFromJson(request.value(QStringLiteral("configuration"))
+                                                    .toObject()
+                                                    .value(QStringLiteral("providerConfiguration"))
+                                                    .toObject());
+    const QVariantMap options =
+        platform::PropertyListJson::mapFromJson(request.value(QStringLiteral("options")).toObject());
+    try {
+        m_tunnel.config =
+            DeviceConfig::fromJsonData(configuration.value(QStringLiteral("lastConfig")).toByteArray());
+    } catch (const std::exception&) {
+        m_tunnel.config.reset();
+    }
+    try {
+        m_tunnel.secrets =
+            TunnelSecrets::fromJsonData(options.value(QStringLiteral("secrets")).toByteArray());
+    } catch (const std::exception&) {
+        m_tunnel.secrets.reset();
+    }
+    journal(QStringLiteral("started for ") + configuration.value(QStringLiteral("locationCode")).toString() +
+            (m_tunnel.secrets ? QStringLiteral(" with secrets") : QStringLiteral(" without secrets")));
+    m_tunnel.onBackup = false;
+    setStatus(platform::VPNStatus::connecting);
+    const quint64 attempt = ++m_attempt;
+    QTimer::singleShot(m_behaviour.connectDelay, this, [this, attempt] {
+        if (attempt == m_attempt)
+            finishConnecting();
+    });
+}
+
+void ExtensionServer::finishConnecting() {
+    if (m_behaviour.refuseStart) {
+        StartFailures::record(appGroup(), QDateTime::currentDateTimeUtc());
+        setStatus(platform::VPNStatus::disconnected,
+                  QStringLiteral("The tunnel extension refused to start."));
+        return;
+    }
+    m_tunnel.connectedSince = QDateTime::currentDateTimeUtc();
+    setStatus(platform::VPNStatus::connected);
+    if (m_behaviour.quitAfterConnected)
+        QTimer::singleShot(*m_behaviour.quitAfterConnected, qApp, [] { std::_Exit(3); });
+}
+
+void ExtensionServer::setStatus(platform::VPNStatus status, const QString& error) {
+    m_tunnel.status = status;
+    QJsonObject event{{QStringLiteral("event"), kStatus}, {kStatus, platform::vpnStatusText(status)}};
+    if (!error.isEmpty())
+        event.insert(QStringLiteral("error"), error);
+    for (const Client& client : std::as_const(m_clients))
+        send(client.socket, event);
+}
+
+void ExtensionServer::send(QLocalSocket* socket, const QJsonObject& object) {
+    socket->write(platform::Frame::encode(object));
+    socket->flush();
+}
+
+void ExtensionServer::journal(const QString& line) {
+    if (m_behaviour.journalPath.isEmpty())
+        return;
+    QFile file(m_behaviour.journalPath);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(line.toUtf8() + '\n');
+}
+
+} // namespace corvane::development

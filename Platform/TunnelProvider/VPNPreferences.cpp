@@ -1,0 +1,185 @@
+#include "TunnelProvider/VPNPreferences.h"
+
+#include "TunnelProvider/TunnelNotifications.h"
+#include "TunnelProvider/TunnelProviderError.h"
+#include "TunnelProvider/VPNConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace corvane::platform {
+
+namespace {
+
+const QString kConfigurations = QStringLiteral("configurations");
+
+TunnelProviderError failure(const QString& what) {
+    return TunnelProviderError(TunnelProviderError::Kind::preferences, what);
+}
+
+QJsonObject toJson(const TunnelProviderManager& manager) {
+    QJsonArray rules;
+    for (const OnDemandRule& rule : manager.onDemandRules)
+        rules.append(platform::toJson(rule));
+    QJsonObject object{
+        {QStringLiteral("identifier"), manager.identifier.toString(QUuid::WithoutBraces)},
+        {QStringLiteral("localizedDescription"), manager.localizedDescription},
+        {QStringLiteral("isEnabled"), manager.isEnabled},
+        {QStringLiteral("onDemandRules"), rules},
+        {QStringLiteral("isOnDemandEnabled"), manager.isOnDemandEnabled},
+    };
+    if (manager.protocolConfiguration)
+        object.insert(QStringLiteral("protocol"), platform::toJson(*manager.protocolConfiguration));
+    return object;
+}
+
+TunnelProviderManager managerFromJson(const QJsonObject& object) {
+    TunnelProviderManager manager;
+    manager.identifier = QUuid::fromString(object.value(QStringLiteral("identifier")).toString());
+    manager.localizedDescription = object.value(QStringLiteral("localizedDescription")).toString();
+    manager.isEnabled = object.value(QStringLiteral("isEnabled")).toBool();
+    for (const QJsonValue& rule : object.value(QStringLiteral("onDemandRules")).toArray())
+        manager.onDemandRules.append(onDemandRuleFromJson(rule.toObject()));
+    manager.isOnDemandEnabled = object.value(QStringLiteral("isOnDemandEnabled")).toBool();
+    const QJsonValue protocol = object.value(QStringLiteral("protocol"));
+    if (protocol.isObject())
+        manager.protocolConfiguration = protocolFromJson(protocol.toObject());
+    return manager;
+}
+
+// Tells a configuration's connection what its extension gets with the next start.
+void publish(const TunnelProviderManager& manager) {
+    if (manager.protocolConfiguration && !manager.identifier.isNull())
+        if (VPNConnection* connection = manager.connection())
+            connection->setSavedProtocol(*manager.protocolConfiguration);
+}
+
+} // namespace
+
+VPNConnection* TunnelProviderManager::connection() const {
+    if (identifier.isNull())
+        return nullptr;
+    return VPNConnection::forConfiguration(
+        identifier, protocolConfiguration ? protocolConfiguration->providerBundleIdentifier : QString());
+}
+
+QString VPNPreferences::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/CorvaneVPN/vpn-preferences.json");
+}
+
+VPNPreferences::VPNPreferences(QString filePath) : m_filePath(std::move(filePath)) {}
+
+QList<TunnelProviderManager> VPNPreferences::read() const {
+    QFile file(m_filePath);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("The VPN preferences can't be read."));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw failure(QStringLiteral("The VPN preferences are damaged."));
+    QList<TunnelProviderManager> managers;
+    for (const QJsonValue& entry : document.object().value(kConfigurations).toArray()) {
+        TunnelProviderManager manager = managerFromJson(entry.toObject());
+        if (!manager.identifier.isNull())
+            managers.append(std::move(manager));
+    }
+    return managers;
+}
+
+void VPNPreferences::write(const QList<TunnelProviderManager>& managers) const {
+    QJsonArray entries;
+    for (const TunnelProviderManager& manager : managers)
+        entries.append(toJson(manager));
+    const QByteArray bytes = QJsonDocument(QJsonObject{{kConfigurations, entries}}).toJson();
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(QStringLiteral("The VPN preferences can't be written."));
+    // The file names the tunnel's settings and places: only the user may read it.
+    if (fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 || file.write(bytes) != bytes.size() || !file.commit())
+        throw failure(QStringLiteral("The VPN preferences can't be written."));
+}
+
+namespace {
+
+// Serialises the read-modify-write of a save between processes.
+class PreferencesLock {
+public:
+    explicit PreferencesLock(const QString& filePath) : m_lock(filePath + QStringLiteral(".lock")) {
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!m_lock.tryLock(5000))
+            throw failure(QStringLiteral("The VPN preferences are busy."));
+    }
+
+private:
+    QLockFile m_lock;
+};
+
+} // namespace
+
+QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPreferences() const {
+    QList<std::shared_ptr<TunnelProviderManager>> out;
+    for (TunnelProviderManager& manager : read()) {
+        publish(manager);
+        out.append(std::make_shared<TunnelProviderManager>(std::move(manager)));
+    }
+    return out;
+}
+
+void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
+    {
+        PreferencesLock lock(m_filePath);
+        QList<TunnelProviderManager> managers = read();
+        if (manager.identifier.isNull())
+            manager.identifier = QUuid::createUuid();
+        bool replaced = false;
+        for (TunnelProviderManager& saved : managers) {
+            if (saved.identifier == manager.identifier) {
+                saved = manager;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            managers.append(manager);
+        write(managers);
+    }
+    publish(manager);
+    TunnelNotifications::shared().postConfigurationChange();
+}
+
+void VPNPreferences::loadFromPreferences(TunnelProviderManager& manager) const {
+    for (const TunnelProviderManager& saved : read()) {
+        if (!manager.identifier.isNull() && saved.identifier == manager.identifier) {
+            manager = saved;
+            publish(manager);
+            return;
+        }
+    }
+    throw failure(QStringLiteral("The VPN configuration is no longer saved."));
+}
+
+void VPNPreferences::removeFromPreferences(const TunnelProviderManager& manager) const {
+    {
+        PreferencesLock lock(m_filePath);
+        QList<TunnelProviderManager> managers = read();
+        const auto removed = managers.removeIf(
+            [&](const TunnelProviderManager& saved) { return saved.identifier == manager.identifier; });
+        if (removed == 0)
+            return;
+        write(managers);
+    }
+    TunnelNotifications::shared().postConfigurationChange();
+}
+
+} // namespace corvane::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+// The saved tunnel configurations ("VPN preferences"): one JSON file under the user's
+// configuration folder, readable only by the user (0600), replaced atomically under a lock on
+// every save so that a reader never sees half a file.
+
+#include "TunnelProvider/TunnelProviderManager.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace corvane::platform {
+
+class VPNPreferences {
+public:
+    // "<config folder>/CorvaneVPN/vpn-preferences.json".
+    static QString defaultFilePath();
+
+    explicit VPNPreferences(QString filePath = defaultFilePath());
+
+    QString filePath() const { return m_filePath; }
+
+    // Every saved configuration, in saving order; an absent file holds none. Throws
+    // TunnelProviderError (preferences) for a file that can't be read.
+    QList<std::shared_ptr<TunnelProviderManager>> loadAllFromPreferences() const;
+    // Writes the manager (giving a new one its identifier) and posts a configuration change.
+    // Throws TunnelProviderError (preferences).
+    void saveToPreferences(TunnelProviderManager& manager) const;
+    // Replaces the manager's values by the saved ones. Throws TunnelProviderError (preferences)
+    // when the file can't be read or no longer holds the configuration.
+    void loadFromPreferences(TunnelProviderManager& manager) const;
+    // Removes the configuration; no error when it was not saved.
+    void removeFromPreferences(const TunnelProviderManager& manager) const;
+
+private:
+    QList<TunnelProviderManager> read() const;
+    void write(const QList<TunnelProviderManager>& managers) const;
+
+    QString m_filePath;
+};
+
+} // namespace corvane::platform

@@ -1,0 +1,117 @@
+#include <TunnelProvider/ExtensionLink.h>
+#include <TunnelProvider/Frame.h>
+#include <TunnelProvider/TunnelProviderError.h>
+
+#include "AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace corvane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A peer on a real socket that answers each received chunk as the test says.
+class Peer {
+public:
+    using Answer = std::function<void(QLocalSocket*, const QByteArray&)>;
+
+    explicit Peer(Answer answer) : m_answer(std::move(answer)) {
+        m_path = m_dir.filePath("peer.sock");
+        EXPECT_TRUE(m_server.listen(m_path));
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            QLocalSocket* socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead,
+                             [this, socket] { m_answer(socket, socket->readAll()); });
+        });
+    }
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QLocalServer m_server;
+    Answer m_answer;
+};
+
+TunnelProviderError::Kind failureOf(ExtensionLink& link, std::chrono::milliseconds deadline = 2s) {
+    return test::errorOf<TunnelProviderError>(link.call({{"call", "status"}}, deadline)).kind();
+}
+
+TEST(ExtensionLink, CallGetsItsReply) {
+    Peer peer([](QLocalSocket* socket, const QByteArray& bytes) {
+        FrameReader reader;
+        reader.append(bytes);
+        const QJsonObject request = *reader.next();
+        socket->write(Frame::encode({{"event", "status"}, {"status", "connecting"}}));
+        socket->write(Frame::encode({{"reply", request.value("id")}, {"status", "connected"}}));
+    });
+    ExtensionLink link(peer.path());
+    QList<QJsonObject> events;
+    QObject::connect(&link, &ExtensionLink::event, [&](const QJsonObject& e) { events.append(e); });
+    const QJsonObject reply = test::await(link.call({{"call", "status"}}, 2s));
+    EXPECT_EQ(reply.value("status"), "connected");
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].value("status"), "connecting");
+}
+
+TEST(ExtensionLink, PeersThatBreakTheProtocolEndTheCall) {
+    struct Case {
+        const char* name;
+        Peer::Answer answer;
+        TunnelProviderError::Kind kind;
+    };
+    const QList<Case> cases = {
+        {"garbage", [](QLocalSocket* s, const QByteArray&) { s->write("HTTP/1.1 200 OK\r\n\r\n"); },
+         TunnelProviderError::Kind::malformed},
+        {"oversized frame",
+         [](QLocalSocket* s, const QByteArray&) { s->write(QByteArray("\x7F\xFF\xFF\xFF", 4)); },
+         TunnelProviderError::Kind::malformed},
+        {"frame of neither kind",
+         [](QLocalSocket* s, const QByteArray&) {
+             s->write(Frame::encode({{"x", 1}}));
+         },
+         TunnelProviderError::Kind::malformed},
+        {"silence", [](QLocalSocket*, const QByteArray&) {}, TunnelProviderError::Kind::timedOut},
+        {"hangs up", [](QLocalSocket* s, const QByteArray&) { s->disconnectFromServer(); },
+         TunnelProviderError::Kind::linkClosed},
+        {"error reply",
+         [](QLocalSocket* s, const QByteArray& bytes) {
+             FrameReader reader;
+             reader.append(bytes);
+             s->write(Frame::encode({{"reply", reader.next()->value("id")}, {"error", "no"}}));
+         },
+         TunnelProviderError::Kind::refused},
+    };
+    for (const Case& c : cases) {
+        Peer peer(c.answer);
+        ExtensionLink link(peer.path());
+        EXPECT_EQ(failureOf(link, 300ms), c.kind) << c.name;
+        EXPECT_FALSE(link.isOpen() && c.kind != TunnelProviderError::Kind::refused) << c.name;
+    }
+}
+
+TEST(ExtensionLink, RefusesAPeerOfAnotherUser) {
+    Peer peer([](QLocalSocket* s, const QByteArray&) { s->write(Frame::encode({{"reply", 1}})); });
+    ExtensionLink link(peer.path(), getuid() + 1);
+    EXPECT_EQ(failureOf(link), TunnelProviderError::Kind::peerRefused);
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST(ExtensionLink, NoSocketMeansNotRunning) {
+    QTemporaryDir dir;
+    ExtensionLink link(dir.filePath("absent.sock"));
+    EXPECT_EQ(failureOf(link), TunnelProviderError::Kind::notRunning);
+}
+
+} // namespace
+} // namespace corvane::platform

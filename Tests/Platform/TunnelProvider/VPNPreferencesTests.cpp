@@ -1,0 +1,83 @@
+#include <TunnelProvider/TunnelProviderError.h>
+#include <TunnelProvider/VPNPreferences.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace corvane::platform {
+namespace {
+
+unsigned fileMode(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777;
+}
+
+TunnelProviderManager sampleManager() {
+    TunnelProviderManager manager;
+    manager.localizedDescription = "CorvaneVPN";
+    manager.isEnabled = true;
+    manager.isOnDemandEnabled = true;
+    manager.onDemandRules = {
+        {OnDemandRule::Action::ignore, OnDemandRule::InterfaceType::wifi, {"Home", "Café"}},
+        {OnDemandRule::Action::connect, OnDemandRule::InterfaceType::any, {}}};
+    TunnelProviderProtocol protocol;
+    protocol.providerBundleIdentifier = "com.example.tunnel";
+    protocol.serverAddress = "198.51.100.7:51820";
+    protocol.includeAllNetworks = true;
+    protocol.providerConfiguration = {{"lastConfig", QByteArray("{\"x\":1}")}, {"locationCode", "de"}};
+    manager.protocolConfiguration = protocol;
+    return manager;
+}
+
+TEST(VPNPreferences, SavesAndLoadsConfigurationsPrivately) {
+    QTemporaryDir dir;
+    VPNPreferences preferences(dir.filePath("sub/vpn.json"));
+    EXPECT_TRUE(preferences.loadAllFromPreferences().isEmpty());
+
+    TunnelProviderManager manager = sampleManager();
+    preferences.saveToPreferences(manager);
+    EXPECT_FALSE(manager.identifier.isNull());
+    EXPECT_EQ(fileMode(preferences.filePath()), 0600);
+
+    manager.isOnDemandEnabled = false;
+    preferences.saveToPreferences(manager);
+    TunnelProviderManager other;
+    other.protocolConfiguration = TunnelProviderProtocol{"com.example.other", "x", {}, false, false};
+    preferences.saveToPreferences(other);
+    EXPECT_EQ(fileMode(preferences.filePath()), 0600);
+
+    const auto loaded = preferences.loadAllFromPreferences();
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(*loaded[0], manager);
+    EXPECT_EQ(*loaded[1], other);
+
+    TunnelProviderManager reloaded;
+    reloaded.identifier = manager.identifier;
+    preferences.loadFromPreferences(reloaded);
+    EXPECT_EQ(reloaded, manager);
+
+    preferences.removeFromPreferences(manager);
+    EXPECT_EQ(preferences.loadAllFromPreferences().size(), 1);
+    EXPECT_THROW(preferences.loadFromPreferences(reloaded), TunnelProviderError);
+}
+
+TEST(VPNPreferences, DamagedFileFailsToLoad) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("vpn.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{not json");
+    file.close();
+    VPNPreferences preferences(file.fileName());
+    EXPECT_THROW(preferences.loadAllFromPreferences(), TunnelProviderError);
+    TunnelProviderManager manager = sampleManager();
+    EXPECT_THROW(preferences.saveToPreferences(manager), TunnelProviderError);
+}
+
+} // namespace
+} // namespace corvane::platform
