@@ -12,8 +12,10 @@ if(NOT EXISTS "${EXECUTABLE}")
 endif()
 
 if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
+  # CTest reads this file without defining CMAKE_COMMAND, so the environment is set here.
+  set(ENV{QT_QPA_PLATFORM} offscreen)
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen "${EXECUTABLE}" --gtest_list_tests
+    COMMAND "${EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKING_DIRECTORY}"
     OUTPUT_VARIABLE listed
     ERROR_VARIABLE errors
@@ -41,10 +43,15 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
                              "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
                              "ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
       endif()
-    elseif(line MATCHES "^  (.+)$" AND suite AND FRESH_PROCESS AND suite MATCHES "${FRESH_PROCESS}")
-      set(name "${PROGRAM}.${suite}.${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  (.+)$")
+      # Taken before the suite test below, which overwrites the match.
+      set(test "${CMAKE_MATCH_1}")
+      if(NOT suite OR NOT FRESH_PROCESS OR NOT suite MATCHES "${FRESH_PROCESS}")
+        continue()
+      endif()
+      set(name "${PROGRAM}.${suite}.${test}")
       string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] "
-                           "[=[--gtest_filter=${suite}.${CMAKE_MATCH_1}]=])\n"
+                           "[=[--gtest_filter=${suite}.${test}]=])\n"
                            "set_tests_properties([=[${name}]=] PROPERTIES "
                            "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
                            "ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n")

@@ -10,7 +10,7 @@ TunnelDriverError::TunnelDriverError(Kind kind, int code)
 QString TunnelDriverError::description() const {
     switch (m_kind) {
     case Kind::extensionFailed:
-        return QStringLiteral("macOS couldn't install the CorvaneVPN network extension (error ") +
+        return QStringLiteral("Your desktop couldn't install the CorvaneVPN tunnel extension (error ") +
                QString::number(m_code) + QStringLiteral("). Download CorvaneVPN again and reinstall it.");
     case Kind::extensionNotApproved:
     case Kind::unavailableInLocalBuild:
@@ -18,8 +18,8 @@ QString TunnelDriverError::description() const {
         return message(FailureReason::extensionNotApproved);
     case Kind::extensionOutsideApplications:
         return QStringLiteral(
-            "Move CorvaneVPN to your Applications folder, open it from there and try again. "
-            "macOS only runs VPN extensions from Applications.");
+            "Move CorvaneVPN to your ~/Applications folder, open it from there and try again. "
+            "Your desktop only runs tunnel extensions from ~/Applications.");
     case Kind::vpnPermissionDenied:
         return message(FailureReason::vpnPermissionDenied);
     }

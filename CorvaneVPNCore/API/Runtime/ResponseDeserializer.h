@@ -46,16 +46,18 @@ OutputT decodeDocumented(const platform::http::Response& response,
         Headers headers{};
         if constexpr (!std::is_same_v<Headers, NoHeaders>)
             headers = readResponseHeaders<Headers>(response.headerFields);
-        checkContentType(response.headerFields, rawValue(Body::contentType));
         std::optional<Body> content;
         if constexpr (std::is_same_v<Body, Pdf>) {
             if (!body)
                 throw platform::http::MissingResponseBodyError();
+            checkContentType(response.headerFields, rawValue(Body::contentType));
             content.emplace(Pdf{*body});
         } else {
-            // The network hands over a body for every response, so an empty one is a missing one.
+            // The network hands over a body for every response, so an empty one is a missing one,
+            // whatever type an empty answer claims (servers drop or default it).
             if (!bytes || bytes->isEmpty())
                 throw platform::http::MissingResponseBodyError();
+            checkContentType(response.headerFields, rawValue(Body::contentType));
             content.emplace(Body::decode(*bytes, configuration.coding));
         }
         if constexpr (std::is_same_v<Headers, NoHeaders>)

@@ -15,21 +15,21 @@ struct ErrorText {
 
 TEST(TunnelDriverError, UserTexts) {
     const QList<ErrorText> table = {
-        {TunnelDriverError::extensionFailed(4),
-         "macOS couldn't install the CorvaneVPN network extension (error 4). Download CorvaneVPN again and "
-         "reinstall it."},
-        {TunnelDriverError::extensionFailed(-12),
-         "macOS couldn't install the CorvaneVPN network extension (error -12). Download CorvaneVPN again and "
-         "reinstall it."},
+        {TunnelDriverError::extensionFailed(4), "Your desktop couldn't install the CorvaneVPN tunnel "
+                                                "extension (error 4). Download CorvaneVPN again and "
+                                                "reinstall it."},
+        {TunnelDriverError::extensionFailed(-12), "Your desktop couldn't install the CorvaneVPN tunnel "
+                                                  "extension (error -12). Download CorvaneVPN again and "
+                                                  "reinstall it."},
         {TunnelDriverError::extensionNotApproved(),
-         "macOS needs your permission to run the CorvaneVPN network extension."},
+         "Your desktop needs your permission to run the CorvaneVPN tunnel extension."},
         {TunnelDriverError::extensionOutsideApplications(),
-         "Move CorvaneVPN to your Applications folder, open it from there and try again. macOS only runs VPN "
-         "extensions from Applications."},
+         "Move CorvaneVPN to your ~/Applications folder, open it from there and try again. Your desktop only "
+         "runs tunnel extensions from ~/Applications."},
         {TunnelDriverError::vpnPermissionDenied(),
-         "macOS needs your permission to add CorvaneVPN's VPN configuration."},
+         "Your desktop needs your permission to add CorvaneVPN's VPN configuration."},
         {TunnelDriverError::unavailableInLocalBuild(),
-         "macOS needs your permission to run the CorvaneVPN network extension."},
+         "Your desktop needs your permission to run the CorvaneVPN tunnel extension."},
     };
     for (const ErrorText& row : table) {
         EXPECT_EQ(row.error.description(), row.text);

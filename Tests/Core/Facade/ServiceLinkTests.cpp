@@ -35,10 +35,11 @@ QJsonObject notificationWithLink(const QString& link) {
 }
 
 QJsonObject referralWithLink(const QString& link) {
-    return {{"balanceBytes", 0}, {"canClaim", false},       {"cap", 10},        {"capped", false},
-            {"code", "ADA1"},    {"converted", 0},          {"earnedBytes", 0}, {"enabled", true},
-            {"invited", 0},      {"invites", QJsonArray{}}, {"link", link},     {"pending", 0},
-            {"rewardBytes", 0}};
+    return {{"balanceBytes", 0}, {"canClaim", false},       {"cap", 10},
+            {"capped", false},   {"code", "ADA1"},          {"converted", 0},
+            {"earnedBytes", 0},  {"enabled", true},         {"freeMonthsEarned", 0},
+            {"invited", 0},      {"invites", QJsonArray{}}, {"link", link},
+            {"pending", 0},      {"rewardBytes", 0}};
 }
 
 class LinkCalls : public SignedInAccount {

@@ -217,8 +217,9 @@ TEST(SessionStore, WithoutRefresherOrRefreshTokenThereIsNoSession) {
         EXPECT_TRUE(f.manual.calls.isEmpty());
     }
     {
+        // A token the store never held itself and cannot read is no session.
         SessionFixture f;
-        f.signIn(-1);
+        f.secrets->items.writeString(QStringLiteral("refresh-1"), Secret::refreshToken);
         f.secrets->failReads = true;
         EXPECT_FALSE(f.store->isSignedIn());
         EXPECT_FALSE(f.store->refreshToken());
