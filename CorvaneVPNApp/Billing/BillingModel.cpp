@@ -1,0 +1,265 @@
+#include "Billing/BillingModel.h"
+
+#include "Facade/Interfaces/BillingAPI.h"
+#include "Facade/Interfaces/TeamsAPI.h"
+#include "Support/Launch.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+const QString kPlansFailed = QStringLiteral("Couldn't load the plans. Check your connection and try again.");
+
+// The call's result, or none whatever it failed with.
+template <typename T> QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call) {
+    try {
+        co_return co_await std::move(call);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+BillingModel::BillingModel(BillingHost& host, QObject* parent) : QObject(parent), m_host(host) {
+    const QPointer<BillingModel> self(this);
+    m_host.setSignedOutHandler([self] {
+        if (self)
+            self->reset();
+    });
+}
+
+const BillingAPI& BillingModel::billingAPI() const {
+    return m_host.billingAPI();
+}
+
+const TeamsAPI& BillingModel::teamsAPI() const {
+    return m_host.teamsAPI();
+}
+
+template <typename T> void BillingModel::assign(T& field, T value, void (BillingModel::*changed)()) {
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+}
+
+void BillingModel::setPlans(QList<Plan> value) {
+    assign(m_plans, std::move(value), &BillingModel::plansChanged);
+}
+void BillingModel::setAddons(QList<Addon> value) {
+    assign(m_addons, std::move(value), &BillingModel::addonsChanged);
+}
+void BillingModel::setCards(QList<SavedCard> value) {
+    assign(m_cards, std::move(value), &BillingModel::cardsChanged);
+}
+void BillingModel::setInvoices(QList<Invoice> value) {
+    assign(m_invoices, std::move(value), &BillingModel::invoicesChanged);
+}
+void BillingModel::setInvoicePages(InvoicePages value) {
+    m_invoicePages = value; // no equality: every assignment is news
+    Q_EMIT invoicePagesChanged();
+}
+void BillingModel::setWebPayments(std::optional<WebPayments> value) {
+    assign(m_webPayments, std::move(value), &BillingModel::webPaymentsChanged);
+}
+void BillingModel::setTeamsBilling(std::optional<TeamsBilling> value) {
+    assign(m_teamsBilling, std::move(value), &BillingModel::teamsBillingChanged);
+}
+void BillingModel::setInvitations(QList<TeamInvitation> value) {
+    assign(m_invitations, std::move(value), &BillingModel::invitationsChanged);
+}
+void BillingModel::setStatus(std::optional<ServiceStatus> value) {
+    assign(m_status, std::move(value), &BillingModel::statusChanged);
+}
+void BillingModel::setLoadError(std::optional<QString> value) {
+    assign(m_loadError, std::move(value), &BillingModel::loadErrorChanged);
+}
+
+QString BillingModel::currency() const {
+    const std::optional<Subscription> subscription = m_host.subscription();
+    if (subscription && subscription->billing && subscription->isActive())
+        return subscription->billing->amount.currency;
+    const std::optional<User> user = m_host.user();
+    if (user && user->preferredCurrency == QLatin1String("NGN"))
+        return QStringLiteral("NGN");
+    return QStringLiteral("USD");
+}
+
+QList<SavedCard> BillingModel::cards(const QString& currency) const {
+    QList<SavedCard> matching;
+    for (const SavedCard& card : m_cards)
+        if (card.currency == currency)
+            matching.append(card);
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const SavedCard& a, const SavedCard& b) { return a.isDefault && !b.isDefault; });
+    return matching;
+}
+
+QCoro::Task<> BillingModel::load() {
+    setLoadError(std::nullopt);
+    const quint64 account = m_account;
+    const QPointer<BillingModel> self(this);
+
+    // All six are on their way before the first is awaited.
+    auto plans = attempt(billingAPI().listPlans());
+    auto addons = attempt(billingAPI().listAddons());
+    auto cards = attempt(billingAPI().listPaymentMethods());
+    auto webPayments = attempt(billingAPI().getWebPayments());
+    auto teamsBilling = attempt(teamsAPI().getTeamsBilling());
+    auto invitations = attempt(teamsAPI().listInvitations());
+
+    std::optional<QList<Plan>> plansResult = co_await std::move(plans);
+    std::optional<QList<Addon>> addonsResult = co_await std::move(addons);
+    std::optional<QList<SavedCard>> cardsResult = co_await std::move(cards);
+    std::optional<WebPayments> webPaymentsResult = co_await std::move(webPayments);
+    std::optional<TeamsBilling> teamsBillingResult = co_await std::move(teamsBilling);
+    std::optional<QList<TeamInvitation>> invitationsResult = co_await std::move(invitations);
+    if (!self || m_account != account)
+        co_return;
+
+    if (plansResult)
+        setPlans(std::move(*plansResult));
+    else
+        setLoadError(kPlansFailed);
+    if (addonsResult)
+        setAddons(std::move(*addonsResult));
+    if (cardsResult)
+        setCards(std::move(*cardsResult));
+    setWebPayments(std::move(webPaymentsResult));
+    setTeamsBilling(std::move(teamsBillingResult));
+    if (invitationsResult)
+        setInvitations(std::move(*invitationsResult));
+}
+
+QCoro::Task<> BillingModel::loadInvoices(bool more) {
+    const quint64 account = m_account;
+    const qint64 page = more ? m_invoicePages.page + 1 : 1;
+    const InvoicePage loaded = co_await guarded(this, billingAPI().listInvoices(page));
+    if (m_account != account)
+        co_return;
+    QList<Invoice> invoices = more ? m_invoices : QList<Invoice>();
+    invoices.append(loaded.invoices);
+    setInvoices(std::move(invoices));
+    setInvoicePages({loaded.page, loaded.lastPage});
+}
+
+QCoro::Task<> BillingModel::loadTeamsBilling() {
+    const quint64 account = m_account;
+    const QPointer<BillingModel> self(this);
+    std::optional<TeamsBilling> billing = co_await attempt(teamsAPI().getTeamsBilling());
+    if (self && m_account == account)
+        setTeamsBilling(std::move(billing));
+}
+
+QCoro::Task<> BillingModel::refreshFor(quint64 account) {
+    if (m_account == account)
+        co_await m_host.refresh();
+}
+
+QCoro::Task<> BillingModel::reloadCardsFor(quint64 account) {
+    const QPointer<BillingModel> self(this);
+    std::optional<QList<SavedCard>> cards = co_await attempt(billingAPI().listPaymentMethods());
+    if (self && m_account == account && cards)
+        setCards(std::move(*cards));
+}
+
+QCoro::Task<> BillingModel::reloadInvitationsFor(quint64 account) {
+    const QPointer<BillingModel> self(this);
+    std::optional<QList<TeamInvitation>> invitations = co_await attempt(teamsAPI().listInvitations());
+    if (self && m_account == account && invitations)
+        setInvitations(std::move(*invitations));
+}
+
+QCoro::Task<> BillingModel::changePlan(QString planCode, BillingInterval interval) {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().changePlan(std::move(planCode), interval));
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::cancelSubscription(bool refund) {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().cancelSubscription(refund));
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::resumeSubscription() {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().resumeSubscription());
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::cancelScheduledChange() {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().cancelScheduledChange());
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::setRenewalMethod(QString method, std::optional<SavedCard> card) {
+    const quint64 account = m_account;
+    std::optional<QString> cardId;
+    if (card)
+        cardId = card->id;
+    co_await guarded(this, billingAPI().setRenewalMethod(std::move(method), std::move(cardId)));
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::removeCard(SavedCard card) {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().removePaymentMethod(card.id));
+    co_await reloadCardsFor(account);
+}
+
+QCoro::Task<> BillingModel::makeDefault(SavedCard card) {
+    const quint64 account = m_account;
+    co_await guarded(this, billingAPI().setDefaultPaymentMethod(card.id));
+    co_await reloadCardsFor(account);
+}
+
+QCoro::Task<> BillingModel::cancelTeamsPlan() {
+    const quint64 account = m_account;
+    TeamsBilling billing = co_await guarded(this, teamsAPI().cancelTeamsPlan());
+    if (m_account != account)
+        co_return;
+    setTeamsBilling(std::move(billing));
+    co_await m_host.refresh();
+}
+
+QCoro::Task<> BillingModel::resumeTeamsPlan() {
+    const quint64 account = m_account;
+    TeamsBilling billing = co_await guarded(this, teamsAPI().resumeTeamsPlan());
+    if (m_account != account)
+        co_return;
+    setTeamsBilling(std::move(billing));
+    co_await m_host.refresh();
+}
+
+QCoro::Task<> BillingModel::acceptInvitation(TeamInvitation invitation) {
+    const quint64 account = m_account;
+    co_await guarded(this, teamsAPI().acceptInvitation(std::move(invitation)));
+    co_await guarded(this, reloadInvitationsFor(account));
+    co_await refreshFor(account);
+}
+
+QCoro::Task<> BillingModel::declineInvitation(TeamInvitation invitation) {
+    const quint64 account = m_account;
+    co_await guarded(this, teamsAPI().declineInvitation(invitation.id));
+    co_await reloadInvitationsFor(account);
+}
+
+void BillingModel::reset() {
+    ++m_account;
+    setCards({});
+    setInvoices({});
+    setInvoicePages({});
+    setWebPayments(std::nullopt);
+    setTeamsBilling(std::nullopt);
+    setInvitations({});
+    setStatus(std::nullopt);
+}
+
+} // namespace corvane

@@ -1,0 +1,175 @@
+#include "BillingService.h"
+
+#include "Problems/APIProblem.h"
+
+#include <functional>
+
+using namespace corvane;
+using namespace corvane::billingtest;
+using corvane::test::await;
+using corvane::test::errorOf;
+
+namespace {
+
+using BillingActions = BillingService;
+
+SavedCard card(const QString& id) {
+    return {id, QStringLiteral("visa"), QStringLiteral("4242"), 4, 2029, QStringLiteral("USD"), false};
+}
+
+TeamInvitation invitation(const QString& id) {
+    TeamInvitation invitation;
+    invitation.id = id;
+    invitation.visibilityNoticeVersion = QStringLiteral("2027-03");
+    return invitation;
+}
+
+// An action that refreshes the account once its one call has gone through.
+struct RefreshingAction {
+    const char* name;
+    QByteArray method;
+    QString path;
+    std::function<QCoro::Task<>(BillingModel&)> start;
+};
+
+QCoro::Task<> changePlan(BillingModel& b) {
+    return b.changePlan(QStringLiteral("teams"), BillingInterval::year);
+}
+QCoro::Task<> cancelWithRefund(BillingModel& b) {
+    return b.cancelSubscription(true);
+}
+QCoro::Task<> resume(BillingModel& b) {
+    return b.resumeSubscription();
+}
+QCoro::Task<> cancelScheduledChange(BillingModel& b) {
+    return b.cancelScheduledChange();
+}
+QCoro::Task<> renewByTransfer(BillingModel& b) {
+    return b.setRenewalMethod(QStringLiteral("transfer"), std::nullopt);
+}
+
+const RefreshingAction kRefreshingActions[] = {
+    {"changePlan", "POST", QStringLiteral("/v1/subscription/change"), changePlan},
+    {"cancelSubscription", "POST", QStringLiteral("/v1/subscription/cancel"), cancelWithRefund},
+    {"resumeSubscription", "POST", QStringLiteral("/v1/subscription/resume"), resume},
+    {"cancelScheduledChange", "DELETE", QStringLiteral("/v1/subscription/scheduled-change"),
+     cancelScheduledChange},
+    {"setRenewalMethod", "POST", QStringLiteral("/v1/subscription/renewal-method"), renewByTransfer},
+};
+
+} // namespace
+
+TEST_F(BillingActions, SubscriptionChangesRefreshTheAccountOnlyWhenTheServiceAgreed) {
+    for (const RefreshingAction& action : kRefreshingActions) {
+        SCOPED_TRACE(action.name);
+        host.refreshes = 0;
+        a.server.on(action.method, action.path, dataResponse(200, facadetest::subscriptionBody()));
+        await(action.start(billing));
+        EXPECT_EQ(host.refreshes, 1);
+
+        a.server.on(action.method, action.path, ScriptedResponse::problem(409, "conflict", "Not now."));
+        const APIProblem problem = errorOf<APIProblem>(action.start(billing));
+        EXPECT_EQ(problem.type, QStringLiteral("conflict"));
+        EXPECT_EQ(problem.detail, QStringLiteral("Not now."));
+        EXPECT_EQ(host.refreshes, 1) << "refreshed after a refusal";
+        EXPECT_EQ(a.server.requests(action.method, action.path).size(), 2);
+    }
+}
+
+TEST_F(BillingActions, AnUnknownRenewalMethodIsRefusedWithoutARequest) {
+    EXPECT_EQ(errorOf<APIProblem>(billing.setRenewalMethod(QStringLiteral("cash"), std::nullopt)).status,
+              400);
+    EXPECT_TRUE(a.server.requests().isEmpty());
+    EXPECT_EQ(host.refreshes, 0);
+}
+
+TEST_F(BillingActions, TheRenewalCardIsSentOnlyWhenGiven) {
+    const QString path = QStringLiteral("/v1/subscription/renewal-method");
+    a.server.on("POST", path, dataResponse(200, facadetest::subscriptionBody()));
+
+    await(billing.setRenewalMethod(QStringLiteral("ussd"), std::nullopt));
+    await(billing.setRenewalMethod(QStringLiteral("card"), card(QStringLiteral("card-7"))));
+
+    const auto sent = a.server.requests("POST", path);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].json().object(), QJsonObject({{"renewMethod", "ussd"}}));
+    EXPECT_EQ(sent[1].json().object(), QJsonObject({{"renewMethod", "card"}, {"paymentMethodId", "card-7"}}));
+}
+
+TEST_F(BillingActions, CardChangesReloadTheCardsAndSurviveAFailedReload) {
+    answerCatalogue(QJsonArray{cardJson("card-1", "USD", true), cardJson("card-2", "USD", false)});
+    await(billing.load());
+    a.server.on("DELETE", QStringLiteral("/v1/payment-methods/card-1"), ScriptedResponse{204, {}, {}, {}});
+    a.server.on("POST", QStringLiteral("/v1/payment-methods/card-2/default"),
+                dataResponse(200, QJsonObject{{"id", "card-2"}}));
+    a.server.on("GET", kCards, dataResponse(200, QJsonArray{cardJson("card-2", "USD", true)}));
+
+    await(billing.removeCard(card(QStringLiteral("card-1"))));
+    ASSERT_EQ(billing.cards().size(), 1);
+    EXPECT_EQ(billing.cards()[0].id, QStringLiteral("card-2"));
+
+    a.server.on("GET", kCards, ScriptedResponse::problem(500, "internal"));
+    await(billing.makeDefault(card(QStringLiteral("card-2"))));
+    EXPECT_EQ(billing.cards().size(), 1) << "a failed reload keeps the list";
+    EXPECT_EQ(host.refreshes, 0);
+
+    a.server.on("DELETE", QStringLiteral("/v1/payment-methods/card-2"),
+                ScriptedResponse::problem(409, "card_in_use", "It pays for your plan."));
+    const qsizetype listings = a.server.requests("GET", kCards).size();
+    EXPECT_EQ(errorOf<APIProblem>(billing.removeCard(card(QStringLiteral("card-2")))).type,
+              QStringLiteral("card_in_use"));
+    EXPECT_EQ(a.server.requests("GET", kCards).size(), listings) << "reloaded after a refusal";
+}
+
+TEST_F(BillingActions, TeamsPlanChangesStoreTheirRecordBeforeTheRefresh) {
+    a.server.on("POST", QStringLiteral("/v1/teams/billing/cancel"),
+                dataResponse(200, teamsBillingJson(0, true)));
+    a.server.on("POST", QStringLiteral("/v1/teams/billing/resume"),
+                dataResponse(200, teamsBillingJson(6, true)));
+    std::optional<qint64> seatsWhenRefreshing;
+    host.onRefresh = [&] {
+        seatsWhenRefreshing =
+            billing.teamsBilling() ? std::optional(billing.teamsBilling()->seatsAtRenewal) : std::nullopt;
+    };
+
+    await(billing.cancelTeamsPlan());
+    EXPECT_EQ(seatsWhenRefreshing, 0);
+    await(billing.resumeTeamsPlan());
+    EXPECT_EQ(seatsWhenRefreshing, 6);
+    EXPECT_EQ(host.refreshes, 2);
+
+    a.server.on("POST", QStringLiteral("/v1/teams/billing/cancel"),
+                ScriptedResponse::problem(409, "conflict"));
+    EXPECT_EQ(errorOf<APIProblem>(billing.cancelTeamsPlan()).status, 409);
+    EXPECT_EQ(billing.teamsBilling()->seatsAtRenewal, 6);
+    EXPECT_EQ(host.refreshes, 2);
+}
+
+TEST_F(BillingActions, AnAcceptedInvitationRefreshesTheAccountEvenWhenTheListFailsToReload) {
+    answerCatalogue(QJsonArray{});
+    await(billing.load());
+    a.server.on("POST", QStringLiteral("/v1/me/invitations/inv-1/accept"),
+                dataResponse(200, facadetest::userJson()));
+    a.server.on("GET", kInvitations, ScriptedResponse::problem(500, "internal"));
+
+    await(billing.acceptInvitation(invitation(QStringLiteral("inv-1"))));
+
+    ASSERT_EQ(billing.invitations().size(), 1);
+    EXPECT_EQ(billing.invitations()[0].id, QStringLiteral("inv-1"));
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(a.server.requests("POST", QStringLiteral("/v1/me/invitations/inv-1/accept"))[0].json().object(),
+              QJsonObject({{"noticeVersion", "2027-03"}}));
+}
+
+TEST_F(BillingActions, ADeclinedInvitationReloadsTheListWithoutARefresh) {
+    answerCatalogue(QJsonArray{});
+    await(billing.load());
+    a.server.on("POST", QStringLiteral("/v1/me/invitations/inv-1/decline"),
+                ScriptedResponse{204, {}, {}, {}});
+    a.server.on("GET", kInvitations, dataResponse(200, QJsonArray{}));
+
+    await(billing.declineInvitation(invitation(QStringLiteral("inv-1"))));
+
+    EXPECT_TRUE(billing.invitations().isEmpty());
+    EXPECT_EQ(host.refreshes, 0);
+}
