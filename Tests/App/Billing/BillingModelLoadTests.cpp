@@ -1,6 +1,9 @@
 #include "BillingService.h"
 
+#include "Billing/CheckoutOrderTexts.h"
 #include "Problems/APIProblem.h"
+
+#include "../../Core/Locale/ScopedLocale.h"
 
 using namespace corvane;
 using namespace corvane::billingtest;
@@ -203,4 +206,39 @@ TEST_F(BillingLoad, CardsOfACurrencyPutDefaultCardsFirst) {
     EXPECT_EQ(ids, QStringList({"ngn-default", "ngn-1", "ngn-2"}));
     EXPECT_TRUE(billing.cards(QStringLiteral("ngn")).isEmpty());
     EXPECT_TRUE(billing.cards(QStringLiteral("GBP")).isEmpty());
+}
+
+TEST_F(BillingLoad, CheckoutTextsReadTheLoadedCatalogueAndTheAccount) {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    answerCatalogue(QJsonArray{});
+    Location london;
+    london.code = QStringLiteral("gb-lon");
+    london.city = QStringLiteral("London");
+    london.country = QStringLiteral("United Kingdom");
+    host.currentLocations = {london};
+    Subscription yearly = subscription(Subscription::Status::active, QStringLiteral("USD"));
+    yearly.billing->interval = BillingInterval::year;
+    host.currentSubscription = yearly;
+    CheckoutOrder order{CheckoutOrder::Kind::subscribe, QStringLiteral("USD"), QStringLiteral("plus")};
+
+    EXPECT_EQ(CheckoutOrderTexts::of(billing).detail(order),
+              QStringLiteral("Your plan starts as soon as the payment lands."))
+        << "nothing loaded yet";
+    await(billing.load());
+    const CheckoutOrderTexts texts = CheckoutOrderTexts::of(billing);
+
+    EXPECT_EQ(texts.detail(order), QStringLiteral("More for you"));
+    EXPECT_EQ(texts.priceLine(order), std::nullopt) << "the plan has no yearly price";
+    order.interval = BillingInterval::month;
+    EXPECT_EQ(texts.priceLine(order), QStringLiteral("$10/mo"));
+    const CheckoutOrder ip{CheckoutOrder::Kind::dedicatedIP,
+                           QStringLiteral("USD"),
+                           std::nullopt,
+                           std::nullopt,
+                           std::nullopt,
+                           std::nullopt,
+                           std::nullopt,
+                           QStringLiteral("gb-lon")};
+    EXPECT_EQ(texts.locationName(QStringLiteral("gb-lon")), QStringLiteral("London, United Kingdom"));
+    EXPECT_EQ(texts.priceLine(ip), QStringLiteral("$5/mo")) << "a monthly-only add-on keeps its period";
 }
