@@ -4,6 +4,7 @@
 
 #include <Bundle/Bundle.h>
 #include <Defaults/Defaults.h>
+#include <TunnelProvider/ExtensionLauncher.h>
 #include <TunnelProvider/PeerCredentials.h>
 #include <TunnelProvider/PropertyListJson.h>
 
@@ -79,7 +80,13 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString call = request.value(QStringLiteral("call")).toString();
     QJsonObject reply{{QStringLiteral("reply"), request.value(QStringLiteral("id"))}};
     journal(call);
+    bool quitting = false;
     if (call == kStatus) {
+        // The application decides by it whether this extension is replaced by the one it offers.
+        if (const auto version = platform::Bundle::main().version())
+            reply.insert(platform::ExtensionLauncher::bundleVersionKey, *version);
+    } else if (call == QLatin1String("quit")) {
+        quitting = true;
     } else if (call == QLatin1String("start")) {
         start(request);
     } else if (call == QLatin1String("stop")) {
@@ -96,6 +103,11 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     }
     reply.insert(kStatus, platform::vpnStatusText(m_tunnel.status));
     send(socket, reply);
+    if (quitting) {
+        // Closing removes the socket, so nobody reaches this process any more; then it ends.
+        m_server.close();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 }
 
 QJsonObject ExtensionServer::handleMessage(const QString& base64) {

@@ -15,8 +15,6 @@ using namespace corvane;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    platform::Bundle::setMain(platform::Bundle::fromDirectory(QCoreApplication::applicationDirPath()));
-
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption id(QStringLiteral("extension-id"), QStringLiteral("Bundle identifier to serve."),
@@ -33,8 +31,13 @@ int main(int argc, char** argv) {
                                    QStringLiteral("ms"), QStringLiteral("50"));
     const QCommandLineOption journal(
         QStringLiteral("journal"), QStringLiteral("Append each call to this file."), QStringLiteral("file"));
-    parser.addOptions({id, refuse, stall, ignoreConfig, quit, delay, journal});
+    const QCommandLineOption bundle(QStringLiteral("bundle"),
+                                    QStringLiteral("Folder of the bundle to serve (default: the program's)."),
+                                    QStringLiteral("folder"));
+    parser.addOptions({id, refuse, stall, ignoreConfig, quit, delay, journal, bundle});
     parser.process(app);
+    platform::Bundle::setMain(platform::Bundle::fromDirectory(
+        parser.isSet(bundle) ? parser.value(bundle) : QCoreApplication::applicationDirPath()));
 
     development::Behaviour behaviour;
     behaviour.refuseStart = parser.isSet(refuse);

@@ -18,25 +18,15 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryStep{50};
 
-TunnelProviderError notRunning() {
-    return TunnelProviderError(TunnelProviderError::Kind::notRunning,
-                               QStringLiteral("The tunnel extension is not running."));
-}
-
-// True when something of this user answers on the socket.
-QCoro::Task<bool> answers(QString socketPath, std::chrono::milliseconds deadline) {
-    ExtensionLink link(socketPath);
-    QJsonObject request{{QStringLiteral("call"), QStringLiteral("status")}};
-    try {
-        co_await link.call(std::move(request), deadline);
-        co_return true;
-    } catch (const TunnelProviderError&) {
-        co_return false;
-    }
-}
-
 std::chrono::milliseconds left(const QDeadlineTimer& deadline) {
     return std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+}
+
+QCoro::Task<> pause(std::chrono::milliseconds step) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(step);
+    co_await timer;
 }
 
 } // namespace
@@ -50,29 +40,69 @@ std::optional<QString> programPath(const Bundle& bundle) {
     return program.absoluteFilePath();
 }
 
-QCoro::Task<std::optional<qint64>> ensureRunning(QString extensionID, QString programPath,
-                                                 std::chrono::milliseconds deadlineIn) {
-    const QDeadlineTimer deadline(deadlineIn);
+QCoro::Task<Probe> probe(QString extensionID, std::chrono::milliseconds deadline) {
     const auto socketPath = ExtensionSocket::path(extensionID);
     if (!socketPath || !ExtensionSocket::prepareDirectory())
-        throw notRunning();
-    if (co_await answers(*socketPath, left(deadline)))
-        co_return std::nullopt;
+        co_return Probe{};
+    ExtensionLink link(*socketPath);
+    QJsonObject request{{QStringLiteral("call"), QStringLiteral("status")}};
+    try {
+        QCoro::Task<QJsonObject> calling = link.call(std::move(request), deadline);
+        QJsonObject status = co_await std::move(calling);
+        co_return Probe{Probe::Kind::answering, std::move(status)};
+    } catch (const TunnelProviderError& error) {
+        if (error.kind() == TunnelProviderError::Kind::notRunning)
+            co_return Probe{};
+        co_return Probe{Probe::Kind::unresponsive, {}};
+    }
+}
 
-    // The extension outlives the application, as a system extension would.
+std::optional<qint64> start(const QString& programPath, const QString& extensionID) {
     qint64 pid = 0;
     if (!QProcess::startDetached(programPath, {QStringLiteral("--extension-id"), extensionID}, QString(),
                                  &pid))
-        throw notRunning();
+        return std::nullopt;
+    return pid;
+}
+
+QCoro::Task<bool> waitUntilAnswering(QString extensionID, std::chrono::milliseconds deadlineIn) {
+    const QDeadlineTimer deadline(deadlineIn);
     while (!deadline.hasExpired()) {
-        if (co_await answers(*socketPath, left(deadline)))
-            co_return pid;
-        QTimer step;
-        step.setSingleShot(true);
-        step.start(std::min(kRetryStep, left(deadline)));
-        co_await step;
+        QCoro::Task<Probe> probing = probe(extensionID, left(deadline));
+        if ((co_await std::move(probing)).kind == Probe::Kind::answering)
+            co_return true;
+        QCoro::Task<> pausing = pause(std::min(kRetryStep, left(deadline)));
+        co_await std::move(pausing);
     }
-    throw notRunning();
+    co_return false;
+}
+
+QCoro::Task<bool> quit(QString extensionID, std::chrono::milliseconds deadlineIn) {
+    const QDeadlineTimer deadline(deadlineIn);
+    const auto socketPath = ExtensionSocket::path(extensionID);
+    if (!socketPath)
+        co_return false;
+    {
+        ExtensionLink link(*socketPath);
+        QJsonObject request{{QStringLiteral("call"), QStringLiteral("quit")}};
+        try {
+            QCoro::Task<QJsonObject> calling = link.call(std::move(request), left(deadline));
+            co_await std::move(calling);
+        } catch (const TunnelProviderError& error) {
+            // Gone before it answered is gone all the same.
+            if (error.kind() != TunnelProviderError::Kind::linkClosed &&
+                error.kind() != TunnelProviderError::Kind::notRunning)
+                co_return false;
+        }
+    }
+    while (!deadline.hasExpired()) {
+        QCoro::Task<Probe> probing = probe(extensionID, left(deadline));
+        if ((co_await std::move(probing)).kind == Probe::Kind::absent)
+            co_return true;
+        QCoro::Task<> pausing = pause(std::min(kRetryStep, left(deadline)));
+        co_await std::move(pausing);
+    }
+    co_return false;
 }
 
 } // namespace corvane::platform::ExtensionLauncher

@@ -1,8 +1,11 @@
 #pragma once
 
-// Activation of a tunnel extension: an extension is active when it answers on its socket; when
-// none does, its program is started from the bundle folder and awaited until it listens.
+// The steps of activating a tunnel extension on this system: an extension is active when it
+// answers on its socket; its program sits in the bundle folder and is started when none does. A
+// running extension reports its bundle version in its status answer and quits when asked to, so
+// that a newer program can take its place.
 
+#include <QJsonObject>
 #include <QString>
 
 #include <QCoroTask>
@@ -17,15 +20,35 @@ class Bundle;
 namespace ExtensionLauncher {
 
 inline const QString programName = QStringLiteral("corvane-tunnel-extension");
+// The key of the status answer that carries the extension's bundle version.
+inline const QString bundleVersionKey = QStringLiteral("bundleVersion");
 
 // The extension program in the bundle's folder; absent when the bundle has none.
 std::optional<QString> programPath(const Bundle& bundle);
 
-// Returns the process id of a program it started, or none when an extension answered already.
-// Throws TunnelProviderError (notRunning) when the program can't be started or doesn't listen
-// before the deadline.
-QCoro::Task<std::optional<qint64>> ensureRunning(QString extensionID, QString programPath,
-                                                 std::chrono::milliseconds deadline);
+struct Probe {
+    enum class Kind {
+        absent,       // nothing listens on the socket
+        answering,    // an extension of this user answered the status call
+        unresponsive, // something listens but gave no usable answer before the deadline
+    };
+    Kind kind = Kind::absent;
+    QJsonObject status; // the status answer, when answering
+};
+
+// Asks the extension for its status.
+QCoro::Task<Probe> probe(QString extensionID, std::chrono::milliseconds deadline);
+
+// Starts the program detached (the extension outlives the application, as a system extension
+// would); its process id, or none when it can't be started.
+std::optional<qint64> start(const QString& programPath, const QString& extensionID);
+
+// Waits until the extension answers; false at the deadline.
+QCoro::Task<bool> waitUntilAnswering(QString extensionID, std::chrono::milliseconds deadline);
+
+// Asks the running extension to quit and waits until nothing listens any more; false when it
+// refuses or is still there at the deadline.
+QCoro::Task<bool> quit(QString extensionID, std::chrono::milliseconds deadline);
 
 } // namespace ExtensionLauncher
 

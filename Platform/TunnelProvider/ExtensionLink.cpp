@@ -66,9 +66,15 @@ QCoro::Task<void> ExtensionLink::open(std::chrono::milliseconds deadlineIn) {
     m_opening = true;
     auto* socket = new QLocalSocket(this);
     socket->setServerName(m_socketPath);
-    const bool connected = co_await qCoro(socket).connectToServer(QIODevice::ReadWrite, remaining(deadline));
-    if (!self)
-        co_return;
+    // A refused connection (a socket left behind by an extension that ended) fails at once; only
+    // a connection still in progress is awaited.
+    socket->connectToServer(QIODevice::ReadWrite);
+    bool connected = socket->state() == QLocalSocket::ConnectedState;
+    if (!connected && socket->state() != QLocalSocket::UnconnectedState) {
+        connected = co_await qCoro(socket).waitForConnected(remaining(deadline));
+        if (!self)
+            co_return;
+    }
     m_opening = false;
     std::optional<TunnelProviderError> failure;
     if (!connected) {

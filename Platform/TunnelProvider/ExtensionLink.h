@@ -2,7 +2,9 @@
 
 // The application's end of the link to a tunnel extension: one UNIX stream socket carrying
 // frames. A call is a request {"id": n, "call": …} answered by {"reply": n, …}; the extension
-// also sends events {"event": …} at any time. The peer must run as this user. Every call has a
+// also sends events {"event": …} at any time. The calls: "status" (answered with the extension's
+// "bundleVersion" besides the tunnel status), "start", "stop", "message", and "quit" (answered,
+// then the extension closes its socket and ends). The peer must run as this user. Every call has a
 // deadline; a call past it, or a peer that breaks the protocol, ends the link.
 
 #include "TunnelProvider/Frame.h"

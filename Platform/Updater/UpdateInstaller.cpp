@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QCoroProcess>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +22,8 @@ namespace {
 
 using Kind = UpdateInstallError::Kind;
 
-void unpack(const QString& archivePath, const QString& destination) {
+// Runs tar without blocking the event loop: the archive can be large and the GUI stays live.
+QCoro::Task<> unpack(QString archivePath, QString destination) {
     QProcess tar;
     tar.setProgram(QStringLiteral("tar"));
     // GNU tar keeps members inside the destination (it drops leading slashes and refuses "..").
@@ -29,8 +32,14 @@ void unpack(const QString& archivePath, const QString& destination) {
                       QStringLiteral("--directory"), destination});
     tar.setStandardOutputFile(QProcess::nullDevice());
     tar.setStandardErrorFile(QProcess::nullDevice());
-    tar.start();
-    if (!tar.waitForFinished(120'000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
+    QCoro::Task<bool> starting = qCoro(tar).start();
+    const bool started = co_await std::move(starting);
+    bool finished = false;
+    if (started) {
+        QCoro::Task<bool> finishing = qCoro(tar).waitForFinished(std::chrono::minutes(2));
+        finished = co_await std::move(finishing);
+    }
+    if (!finished || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
         throw UpdateInstallError(Kind::unpackFailed, "the update archive could not be unpacked");
 }
 
@@ -57,7 +66,7 @@ void exchange(const QString& incoming, const QString& bundle) {
 
 } // namespace
 
-void installUpdate(const QString& archivePath, const QString& bundlePath, const QString& expectedVersion) {
+QCoro::Task<> installUpdate(QString archivePath, QString bundlePath, QString expectedVersion) {
     const QFileInfo bundleInfo(bundlePath);
     if (!bundleInfo.isDir())
         throw UpdateInstallError(Kind::swapFailed, "the bundle folder is missing");
@@ -67,7 +76,8 @@ void installUpdate(const QString& archivePath, const QString& bundlePath, const 
     if (!staging.isValid())
         throw UpdateInstallError(Kind::unpackFailed, "no room beside the bundle for the update");
 
-    unpack(archivePath, staging.path());
+    QCoro::Task<> unpacking = unpack(archivePath, staging.path());
+    co_await std::move(unpacking);
     const Bundle unpacked = Bundle::fromDirectory(staging.path());
     if (unpacked.version() != expectedVersion)
         throw UpdateInstallError(Kind::wrongContents, "the archive does not hold the announced build");

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoroTask>
+
 #include <stdexcept>
 
 namespace corvane::platform::updater {
@@ -24,7 +26,8 @@ private:
 // Installs a verified archive (a gzip tar holding the bundle folder's contents at its root):
 // unpacks it into a sibling of the bundle folder, checks that it is the announced build, then
 // swaps the two folders in one step and removes the old one. Any failure before the swap leaves
-// the bundle untouched and removes what was unpacked.
-void installUpdate(const QString& archivePath, const QString& bundlePath, const QString& expectedVersion);
+// the bundle untouched and removes what was unpacked. The unpacking runs while the event loop
+// goes on.
+QCoro::Task<> installUpdate(QString archivePath, QString bundlePath, QString expectedVersion);
 
 } // namespace corvane::platform::updater

@@ -178,9 +178,16 @@ QCoro::Task<> Updater::install(UpdateItem item) {
         fail(installFailedText());
         co_return;
     }
+    bool installed = false;
     try {
-        installUpdate(file.fileName(), m_settings.bundlePath, item.version);
+        QCoro::Task<> installing = installUpdate(file.fileName(), m_settings.bundlePath, item.version);
+        co_await std::move(installing);
+        installed = true;
     } catch (const UpdateInstallError&) {
+    }
+    if (!self)
+        co_return;
+    if (!installed) {
         fail(installFailedText());
         co_return;
     }

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <functional>
 
@@ -111,6 +116,21 @@ TEST(ExtensionLink, NoSocketMeansNotRunning) {
     QTemporaryDir dir;
     ExtensionLink link(dir.filePath("absent.sock"));
     EXPECT_EQ(failureOf(link), TunnelProviderError::Kind::notRunning);
+}
+
+TEST(ExtensionLink, SocketLeftBehindMeansNotRunningAtOnce) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("stale.sock"));
+    // Bound and closed without listening: what an extension that was killed leaves.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ExtensionLink link(QFile::decodeName(path));
+    // A deadline far beyond the test's own wait: the failure must not wait for it.
+    EXPECT_EQ(failureOf(link, 10min), TunnelProviderError::Kind::notRunning);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Updater/AppcastFeed.h"
+#include "Updater/UpdateInstaller.h"
 #include "Updater/UpdateSignature.h"
 #include "Updater/Updater.h"
 #include "Updater/UpdaterKeys.h"
@@ -207,6 +208,22 @@ TEST_F(UpdaterTest, ArchiveOfAnotherBuildIsRefusedAndLeavesNothingBehind) {
     EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("CorvaneVPN")});
+}
+
+// The unpacking must not hold the GUI thread: the call returns while tar still runs, and the bundle
+// changes only once the event loop has carried the install to its end.
+TEST_F(UpdaterTest, InstallUnpacksWhileTheEventLoopRuns) {
+    const QString archivePath = folder.filePath(QStringLiteral("update.tar.gz"));
+    writeFile(archivePath, bundleArchive(QStringLiteral("101"), "new program"));
+    QCoro::Task<> installing = installUpdate(archivePath, bundlePath, QStringLiteral("101"));
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+    corvane::test::await(std::move(installing));
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "new program");
+
+    writeFile(archivePath, "not an archive");
+    QCoro::Task<> broken = installUpdate(archivePath, bundlePath, QStringLiteral("102"));
+    EXPECT_THROW(corvane::test::await(std::move(broken)), UpdateInstallError);
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "new program");
 }
 
 TEST_F(UpdaterTest, DelegatesFeedIsAskedFirst) {
