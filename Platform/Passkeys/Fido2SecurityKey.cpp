@@ -75,8 +75,7 @@ Kind kindOf(int status) {
 }
 
 bool asksForPin(int status) {
-    return status == FIDO_ERR_PIN_REQUIRED || status == FIDO_ERR_PIN_INVALID ||
-           status == FIDO_ERR_UNSUPPORTED_OPTION;
+    return status == FIDO_ERR_PIN_REQUIRED || status == FIDO_ERR_PIN_INVALID;
 }
 
 std::optional<QString> firstKeyPath() {

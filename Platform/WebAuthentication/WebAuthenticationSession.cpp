@@ -31,7 +31,10 @@ QUrl WebAuthenticationSession::callbackURL(const QString& callbackPath) {
 }
 
 bool WebAuthenticationSession::start() {
-    if (m_started || m_finished)
+    // Only a web page: the service's address never makes the desktop open a file or a program.
+    const QString scheme = m_url.scheme();
+    if (m_started || m_finished || !m_url.isValid() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return false;
     // Listening before the browser opens: its callback may come back at once.
     m_started = true;

@@ -34,7 +34,8 @@ public:
     // The callback address for a path, as the service is asked to send the browser to.
     static QUrl callbackURL(const QString& callbackPath);
 
-    // Opens the browser; false (and nothing started) when it could not be opened.
+    // Opens the browser; false (and nothing started) when it could not be opened or the address
+    // is not a web page.
     bool start();
     void cancel();
 

@@ -58,6 +58,18 @@ TEST_F(SessionTest, OnlyItsOwnCallbackEndsASession) {
     EXPECT_EQ(running->error(), std::nullopt);
 }
 
+TEST_F(SessionTest, OnlyAWebPageIsOpened) {
+    for (const char* address :
+         {"file:///etc/passwd", "corvanevpn://pause", "ftp://a.example/x", "not an address"}) {
+        WebAuthenticationSession other(QUrl(QString::fromLatin1(address)),
+                                       QStringLiteral("/auth/callback/google"), opener, callbacks,
+                                       std::chrono::seconds(5));
+        EXPECT_FALSE(other.start()) << address;
+    }
+    EXPECT_TRUE(opener->opened.isEmpty());
+    EXPECT_FALSE(callbacks.deliver(QUrl(QStringLiteral("corvanevpn://auth/callback/google?code=c"))));
+}
+
 TEST_F(SessionTest, ACancelOrTheDeadlineEndsASessionWithoutAnAddress) {
     const auto cancelled = session();
     ASSERT_TRUE(cancelled->start());
