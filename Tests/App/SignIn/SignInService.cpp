@@ -11,27 +11,6 @@ namespace corvane::signintest {
 
 namespace {
 
-constexpr std::chrono::seconds kPatience{10};
-
-// Runs the event loop until `done` holds, checking whenever the sender signals; false when the
-// patience runs out first.
-template <typename Sender, typename Signal>
-bool waitUntil(Sender* sender, Signal signal, const std::function<bool()>& done) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(sender, signal, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    timer.start(kPatience);
-    loop.exec();
-    return done();
-}
-
 QCoro::Task<PasskeyAssertion> answerPasskey(PasskeyRequest request,
                                             std::shared_ptr<PasskeyDouble::State> state) {
     state->requests.append(std::move(request));

@@ -5,9 +5,13 @@
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
 //   widget-request <ms since 1970> connect [placeID] | disconnect
 //                                       posts a widget request into the app group with that stamp
+//   start <bus name> [address …]        starts as the application does: prints "primary" when it is
+//                                       the only instance, else hands the addresses over and prints
+//                                       "handed-off"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
+#include "WebAuthentication/SingleInstance.h"
 #include "WidgetRequestInbox.h"
 
 #include "OwnNotifications.h"
@@ -72,6 +76,18 @@ int main(int argc, char** argv) {
         corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(),
                                           QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC));
         return exitOnceDelivered(own, corvane::WidgetRequestInbox::notification);
+    }
+    if (command == QStringLiteral("start") && args.size() >= 2) {
+        SingleInstance instance(args[1]);
+        if (instance.claim()) {
+            std::puts("primary");
+            return 0;
+        }
+        for (const QUrl& url : SingleInstance::schemeAddresses(args.mid(2)))
+            if (!SingleInstance::handOff(args[1], url))
+                return 2;
+        std::puts("handed-off");
+        return 0;
     }
     std::fprintf(stderr, "unknown command\n");
     return 64;

@@ -1,0 +1,93 @@
+#include "WebAuthentication/SingleInstance.h"
+
+#include "WebAuthentication/SchemeCallbacks.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace corvane::platform {
+
+namespace {
+
+constexpr const char* interfaceName = "com.hollin.corvanevpn.Links";
+// Longer addresses are no callback or link of ours.
+constexpr qsizetype longestAddress = 8192;
+
+std::optional<QUrl> schemeAddress(const QString& text) {
+    if (text.size() > longestAddress)
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String(SchemeCallbacks::scheme))
+        return std::nullopt;
+    return url;
+}
+
+// The object on the bus; the session bus only lets this person's own processes call it.
+class LinksAdaptor : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.hollin.corvanevpn.Links")
+public:
+    explicit LinksAdaptor(SingleInstance* owner) : QObject(owner), m_owner(owner) {}
+
+public Q_SLOTS:
+    Q_SCRIPTABLE bool Open(const QString& address) {
+        const std::optional<QUrl> url = schemeAddress(address);
+        if (!url)
+            return false;
+        Q_EMIT m_owner->opened(*url);
+        return true;
+    }
+
+private:
+    SingleInstance* m_owner;
+};
+
+} // namespace
+
+SingleInstance::SingleInstance(QString serviceName, QObject* parent)
+    : QObject(parent), m_serviceName(std::move(serviceName)) {}
+
+SingleInstance::~SingleInstance() {
+    if (!m_owned)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(QLatin1String(objectPath));
+    bus.unregisterService(m_serviceName);
+}
+
+bool SingleInstance::claim() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return true;
+    if (!bus.registerService(m_serviceName))
+        return false;
+    m_owned = true;
+    bus.registerObject(QLatin1String(objectPath), new LinksAdaptor(this),
+                       QDBusConnection::ExportScriptableSlots);
+    return true;
+}
+
+bool SingleInstance::handOff(const QString& serviceName, const QUrl& url, std::chrono::milliseconds timeout) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, QLatin1String(objectPath),
+                                                       QLatin1String(interfaceName), QStringLiteral("Open"));
+    call << url.toString(QUrl::FullyEncoded);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, static_cast<int>(timeout.count()));
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().toBool();
+}
+
+QList<QUrl> SingleInstance::schemeAddresses(const QStringList& arguments) {
+    QList<QUrl> found;
+    for (const QString& argument : arguments)
+        if (const std::optional<QUrl> url = schemeAddress(argument))
+            found.append(*url);
+    return found;
+}
+
+} // namespace corvane::platform
+
+#include "SingleInstance.moc"

@@ -1,0 +1,65 @@
+// The security-key layer on this machine's real libfido2: enumeration, and a ceremony with no key
+// attached ending at once as "not available". The CBOR and client data it builds on.
+
+#include "Passkeys/Cbor.h"
+#include "Passkeys/ClientData.h"
+#include "Passkeys/Fido2SecurityKey.h"
+
+#include "AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace corvane::platform::passkeys;
+using corvane::test::errorOf;
+
+TEST(Fido2SecurityKey, WithoutAKeyEveryCeremonyEndsAsNotAvailable) {
+    if (!Fido2SecurityKey::attachedKeys().isEmpty())
+        GTEST_SKIP() << "a security key is attached to this machine";
+    int asked = 0;
+    SecurityKeyPrompts prompts;
+    prompts.touch = [&asked] { ++asked; };
+    Fido2SecurityKey key(prompts, std::chrono::seconds(2));
+
+    EXPECT_EQ(errorOf<SecurityKeyError>(
+                  key.getAssertion({QStringLiteral("corvanevpn.com"), QByteArray(32, 'h'), {}}))
+                  .kind,
+              SecurityKeyError::Kind::notAvailable);
+    EXPECT_EQ(
+        errorOf<SecurityKeyError>(key.makeCredential({QStringLiteral("corvanevpn.com"), QByteArray(32, 'h'),
+                                                      "user", QStringLiteral("ada@example.com")}))
+            .kind,
+        SecurityKeyError::Kind::notAvailable);
+    EXPECT_EQ(asked, 0) << "the person was asked to touch a key that is not there";
+    key.cancel(); // nothing runs: harmless
+}
+
+TEST(Cbor, ItemsAreWrittenWithTheShortestHeads) {
+    CborWriter writer;
+    writer.map(2).integer(0).integer(23).integer(24).integer(-1);
+    writer.integer(-25).integer(256).integer(70000).text(QStringLiteral("é")).bytes(QByteArray(300, 'x'));
+    EXPECT_EQ(writer.data().left(19).toHex(), QByteArray("a2001718182038181901001a0001117062c3a9"));
+    EXPECT_EQ(writer.data().mid(19, 3).toHex(), QByteArray("59012c"));
+    EXPECT_EQ(writer.data().size(), 19 + 3 + 300);
+}
+
+TEST(Cbor, AByteStringIsUnwrappedOnlyWhenItFillsTheItem) {
+    EXPECT_EQ(cborByteString(QByteArray::fromHex("43616263")), QByteArray("abc"));
+    EXPECT_EQ(cborByteString(QByteArray::fromHex("5803616263")), QByteArray("abc"));
+    EXPECT_EQ(cborByteString(QByteArray::fromHex("40")), QByteArray(""));
+    for (const char* bad : {"", "4361626364", "436162", "63616263", "5f", "5803"})
+        EXPECT_EQ(cborByteString(QByteArray::fromHex(bad)), std::nullopt) << bad;
+}
+
+TEST(ClientData, TheJsonNamesTheCeremonyChallengeAndOrigin) {
+    const QByteArray json = ClientData::json(ClientData::Type::create, QByteArray::fromHex("fbff00"),
+                                             QStringLiteral("corvanevpn.com"));
+    EXPECT_EQ(
+        json,
+        QByteArray(
+            R"({"type":"webauthn.create","challenge":"-_8A","origin":"https://corvanevpn.com","crossOrigin":false})"));
+    EXPECT_FALSE(QJsonDocument::fromJson(json).isNull());
+    EXPECT_EQ(ClientData::hash(json).size(), 32);
+}

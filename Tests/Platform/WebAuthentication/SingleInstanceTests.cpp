@@ -1,0 +1,68 @@
+// One running application: a second start hands its address over the session bus and ends, in two
+// real processes. And which arguments count as addresses of the application's scheme.
+
+#include "WebAuthentication/SchemeCallbacks.h"
+#include "WebAuthentication/SingleInstance.h"
+
+#include "TestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QSignalSpy>
+
+using namespace corvane::platform;
+
+namespace {
+
+QString busName() {
+    return QStringLiteral("com.hollin.corvanevpn.test%1").arg(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartHandsItsAddressToTheRunningOne) {
+    SingleInstance running(busName());
+    ASSERT_TRUE(running.claim());
+    QSignalSpy opened(&running, &SingleInstance::opened);
+
+    std::unique_ptr<QProcess> second =
+        corvane::test::startPeer({QStringLiteral("start"), busName(), QStringLiteral("--flag"),
+                                  QStringLiteral("corvanevpn://auth/callback/google?code=a%2Fb&state=s")});
+    ASSERT_TRUE(opened.wait(10000) || opened.size() == 1) << "nothing was handed over";
+    ASSERT_TRUE(second->waitForFinished(10000));
+
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->readAllStandardOutput().trimmed(), "handed-off");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toUrl(),
+              QUrl(QStringLiteral("corvanevpn://auth/callback/google?code=a%2Fb&state=s")));
+}
+
+TEST(SingleInstance, TheFirstStartRunsAndTheNameIsFreeAgainWhenItEnds) {
+    {
+        SingleInstance first(busName());
+        ASSERT_TRUE(first.claim());
+        EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "handed-off");
+    }
+    EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "primary");
+}
+
+TEST(SingleInstance, OnlyAddressesOfTheApplicationsSchemeAreHandedOver) {
+    SingleInstance running(busName());
+    ASSERT_TRUE(running.claim());
+    QSignalSpy opened(&running, &SingleInstance::opened);
+
+    EXPECT_FALSE(SingleInstance::handOff(busName(), QUrl(QStringLiteral("https://evil.example/"))));
+    EXPECT_FALSE(SingleInstance::handOff(QStringLiteral("com.hollin.corvanevpn.nobody"),
+                                         QUrl(QStringLiteral("corvanevpn://pause"))));
+    EXPECT_TRUE(opened.isEmpty());
+
+    EXPECT_EQ(SingleInstance::schemeAddresses(
+                  {QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("--x"),
+                   QStringLiteral("https://a.example"), QStringLiteral("CORVANEVPN://report"),
+                   QString(9000, QLatin1Char('a')).prepend(QStringLiteral("corvanevpn://"))}),
+              (QList<QUrl>{QUrl(QStringLiteral("corvanevpn://pause?minutes=5")),
+                           QUrl(QStringLiteral("corvanevpn://report"))}));
+}
