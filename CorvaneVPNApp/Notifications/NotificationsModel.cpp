@@ -10,10 +10,6 @@ namespace corvane {
 
 NotificationsModel::NotificationsModel(CorvaneVPNAPI* api, const QString& logSubsystem,
                                        platform::Defaults* defaults, QObject* parent)
-    : NotificationsModel(static_cast<InboxAPI*>(api), logSubsystem, defaults, parent) {}
-
-NotificationsModel::NotificationsModel(InboxAPI* api, const QString& logSubsystem,
-                                       platform::Defaults* defaults, QObject* parent)
     : QObject(parent), m_api(api), m_log(logSubsystem, QStringLiteral("notifications")), m_defaults(defaults),
       m_topic(platform::Bundle::main().bundleIdentifier().value_or(QString())),
       m_center(userNotificationCenter()) {}

@@ -40,9 +40,8 @@ public:
     static constexpr qint64 kPerPage = 20;
     static constexpr const char* kInstallationIDKey = "corvanevpn.push.installationID";
 
+    // `defaults` keeps this installation's push identifier (the application passes its standard suite).
     NotificationsModel(CorvaneVPNAPI* api, const QString& logSubsystem, platform::Defaults* defaults,
-                       QObject* parent = nullptr);
-    NotificationsModel(InboxAPI* api, const QString& logSubsystem, platform::Defaults* defaults,
                        QObject* parent = nullptr);
 
     // Observed state.
