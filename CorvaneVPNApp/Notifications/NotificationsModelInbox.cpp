@@ -1,0 +1,141 @@
+// The inbox half of the notification model: loading pages, reading, marking and dismissing.
+
+#include "NotificationsModel.h"
+#include "Settled.h"
+
+#include "Links/Links.h"
+
+#include "Facade/Interfaces/InboxAPI.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Couldn't load your notifications.");
+const QString kLoadMoreFailed = QStringLiteral("Couldn't load more notifications.");
+
+} // namespace
+
+QCoro::Task<void> NotificationsModel::reload() {
+    if (!m_signedIn)
+        co_return;
+    const qint64 generation = m_generation;
+    setLoading(true);
+    // Both requests are on their way before either answer is awaited.
+    QCoro::Task<InboxPage> listing = m_api->listNotifications(1, kPerPage, false);
+    QCoro::Task<qint64> counting = m_api->getUnreadNotificationCount();
+    const Settled<InboxPage> page = co_await settled(this, std::move(listing));
+    const Settled<qint64> count = co_await settled(this, std::move(counting));
+    const bool current = generation == m_generation;
+    if (!page.succeeded() || !count.succeeded()) {
+        // A failure of the previous session is nobody's business in this one.
+        if (current)
+            setError(kLoadFailed);
+        setLoading(false);
+        co_return;
+    }
+    if (!current) {
+        setLoading(false);
+        co_return;
+    }
+    setItems(page.value->items);
+    setHasMore(page.value->page < page.value->lastPage);
+    m_page = 1;
+    setUnread(*count.value);
+    setError(std::nullopt);
+    setLoading(false);
+}
+
+QCoro::Task<void> NotificationsModel::loadMore() {
+    if (!m_signedIn || !m_hasMore || m_loading)
+        co_return;
+    setLoading(true);
+    const qint64 generation = m_generation;
+    QCoro::Task<InboxPage> listing = m_api->listNotifications(m_page + 1, kPerPage, false);
+    const Settled<InboxPage> answer = co_await settled(this, std::move(listing));
+    const bool current = generation == m_generation;
+    if (!answer.succeeded()) {
+        if (current)
+            setError(kLoadMoreFailed);
+        setLoading(false);
+        co_return;
+    }
+    if (!current) {
+        setLoading(false);
+        co_return;
+    }
+    QSet<QString> listed;
+    for (const InboxNotification& item : std::as_const(m_items))
+        listed.insert(item.id);
+    for (const InboxNotification& item : answer.value->items)
+        if (!listed.contains(item.id))
+            m_items.append(item);
+    Q_EMIT itemsChanged();
+    setHasMore(answer.value->page < answer.value->lastPage);
+    m_page = answer.value->page;
+    setLoading(false);
+}
+
+void NotificationsModel::open(const InboxNotification& item) {
+    if (auto destination = NotificationDestination::fromURL(item.link, Links::dashboard()))
+        setPendingDestination(std::move(destination));
+    if (item.isRead())
+        return;
+    markReadLocally(item.id, QDateTime::currentDateTimeUtc());
+    setUnread(std::max<qint64>(m_unread - 1, 0));
+    launch(markRead(item), this);
+}
+
+void NotificationsModel::markReadLocally(const QString& id, const QDateTime& at) {
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [&id](const InboxNotification& item) { return item.id == id; });
+    if (it == m_items.end())
+        return;
+    it->readAt = at;
+    Q_EMIT itemsChanged();
+}
+
+QCoro::Task<void> NotificationsModel::markRead(InboxNotification item) {
+    QCoro::Task<InboxNotification> marking = m_api->markNotificationRead(item.id);
+    const Settled<InboxNotification> answer = co_await settled(this, std::move(marking));
+    // A refusal brings the list and the count back to the service's truth.
+    if (!answer.succeeded()) {
+        QCoro::Task<> reloading = reload();
+        co_await guarded(this, std::move(reloading));
+    }
+}
+
+QCoro::Task<void> NotificationsModel::markAllRead() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<InboxNotification> items = m_items;
+    for (InboxNotification& item : items)
+        if (!item.readAt)
+            item.readAt = now;
+    setItems(std::move(items));
+    setUnread(0);
+    QCoro::Task<qint64> marking = m_api->markAllNotificationsRead();
+    const Settled<qint64> answer = co_await settled(this, std::move(marking));
+    if (!answer.succeeded()) {
+        QCoro::Task<> reloading = reload();
+        co_await guarded(this, std::move(reloading));
+    }
+}
+
+QCoro::Task<void> NotificationsModel::dismiss(InboxNotification item) {
+    m_items.removeIf([&item](const InboxNotification& listed) { return listed.id == item.id; });
+    Q_EMIT itemsChanged();
+    if (!item.isRead())
+        setUnread(std::max<qint64>(m_unread - 1, 0));
+    QCoro::Task<> dismissing = m_api->dismissNotification(item.id);
+    const Settled<std::monostate> answer = co_await settled(this, std::move(dismissing));
+    if (!answer.succeeded()) {
+        QCoro::Task<> reloading = reload();
+        co_await guarded(this, std::move(reloading));
+    }
+}
+
+} // namespace corvane

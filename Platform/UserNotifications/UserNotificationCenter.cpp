@@ -1,0 +1,117 @@
+#include "UserNotifications/UserNotificationCenter.h"
+
+#include "Log/Logger.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+
+#include <QCoroDBusPendingCall>
+
+namespace corvane::platform {
+
+namespace {
+
+// A service that doesn't answer within this counts as absent.
+constexpr int kCallTimeoutMs = 5000;
+
+const Logger& log() {
+    static const Logger logger(QStringLiteral("com.hollin.corvanevpn"), QStringLiteral("notifications"));
+    return logger;
+}
+
+} // namespace
+
+UserNotificationCenter::UserNotificationCenter(QDBusConnection connection, QString applicationName,
+                                               QString desktopEntry, QString service, QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_applicationName(std::move(applicationName)),
+      m_desktopEntry(std::move(desktopEntry)), m_service(std::move(service)) {
+    if (!m_connection.isConnected())
+        return;
+    // Naming the service makes the bus deliver only what its current owner sends.
+    const QString path = QString::fromLatin1(kPath);
+    const QString interface = QString::fromLatin1(kInterface);
+    m_connection.connect(m_service, path, interface, QStringLiteral("ActionInvoked"), this,
+                         SLOT(onActionInvoked(uint, QString)));
+    m_connection.connect(m_service, path, interface, QStringLiteral("NotificationClosed"), this,
+                         SLOT(onClosed(uint, uint)));
+}
+
+QCoro::Task<AuthorizationStatus> UserNotificationCenter::authorizationStatus() {
+    if (!m_connection.isConnected())
+        co_return AuthorizationStatus::denied;
+    const QDBusMessage question =
+        QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                                       QStringLiteral("GetServerInformation"));
+    const QDBusMessage answer = co_await m_connection.asyncCall(question, kCallTimeoutMs);
+    co_return answer.type() == QDBusMessage::ReplyMessage ? AuthorizationStatus::authorized
+                                                          : AuthorizationStatus::denied;
+}
+
+QCoro::Task<bool> UserNotificationCenter::requestAuthorization() {
+    const AuthorizationStatus status = co_await authorizationStatus();
+    co_return status == AuthorizationStatus::authorized;
+}
+
+void UserNotificationCenter::add(const NotificationRequest& request) {
+    if (!m_connection.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("Notify"));
+    const QStringList actions{QString::fromLatin1(kDefaultAction), QStringLiteral("Open")};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry}};
+    notify << m_applicationName << m_idByIdentifier.value(request.identifier, 0u) << m_desktopEntry
+           << request.title << request.body << actions << hints << -1;
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(notify, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    log().warning("Couldn't show a notification: %1", {publicValue(reply.error().name())});
+                    return;
+                }
+                remember(reply.value(), request);
+            });
+}
+
+void UserNotificationCenter::setBadgeCount(qint64 count) {
+    if (!m_connection.isConnected())
+        return;
+    QDBusMessage update =
+        QDBusMessage::createSignal(QString::fromLatin1(kLauncherPath),
+                                   QString::fromLatin1(kLauncherInterface), QStringLiteral("Update"));
+    const QVariantMap properties{{QStringLiteral("count"), count},
+                                 {QStringLiteral("count-visible"), count > 0}};
+    update << QStringLiteral("application://%1.desktop").arg(m_desktopEntry) << properties;
+    m_connection.send(update);
+}
+
+void UserNotificationCenter::remember(uint id, const NotificationRequest& request) {
+    if (const auto previous = m_idByIdentifier.constFind(request.identifier);
+        previous != m_idByIdentifier.constEnd() && *previous != id)
+        m_shown.remove(*previous);
+    m_idByIdentifier.insert(request.identifier, id);
+    m_shown.insert(id, Shown{request.identifier, request.userInfo});
+    Q_EMIT shownChanged();
+}
+
+void UserNotificationCenter::onActionInvoked(uint id, const QString& action) {
+    const auto shown = m_shown.constFind(id);
+    if (shown == m_shown.constEnd())
+        return; // another application's notification, or one already gone
+    Q_EMIT responded(NotificationResponse{shown->identifier, action, shown->userInfo});
+}
+
+void UserNotificationCenter::onClosed(uint id, uint /*reason*/) {
+    const auto shown = m_shown.constFind(id);
+    if (shown == m_shown.constEnd())
+        return;
+    if (m_idByIdentifier.value(shown->identifier) == id)
+        m_idByIdentifier.remove(shown->identifier);
+    m_shown.erase(shown);
+    Q_EMIT shownChanged();
+}
+
+} // namespace corvane::platform

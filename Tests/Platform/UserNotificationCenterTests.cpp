@@ -1,0 +1,125 @@
+// Desktop notifications through the notification service on the session bus.
+
+#include "UserNotifications/RemoteNotifications.h"
+#include "UserNotifications/UserNotificationCenter.h"
+
+#include "AwaitTask.h"
+#include "FakeNotificationService.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace corvane;
+using namespace corvane::platform;
+
+namespace {
+
+class UserNotificationCenterTest : public ::testing::Test {
+protected:
+    test::FakeNotificationService service;
+    UserNotificationCenter center{QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                  QStringLiteral("com.hollin.corvanevpn"), service.serviceName()};
+
+    bool waitUntilShown(qsizetype count) {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&center, &UserNotificationCenter::shownChanged, &loop, &QEventLoop::quit);
+        deadline.start(10000);
+        while (center.shownCount() != count && deadline.isActive())
+            loop.exec();
+        return center.shownCount() == count;
+    }
+};
+
+} // namespace
+
+TEST_F(UserNotificationCenterTest, ARequestIsShownWithItsTextsAndAClickAction) {
+    center.add({QStringLiteral("connection"), QStringLiteral("Connected"),
+                QStringLiteral("You're protected."),
+                QVariantMap{{QStringLiteral("secret"), QStringLiteral("stays here")}}});
+    ASSERT_TRUE(service.waitForNotifications(1));
+    const auto& shown = service.notifications().first();
+    EXPECT_EQ(shown.appName, QStringLiteral("CorvaneVPN"));
+    EXPECT_EQ(shown.summary, QStringLiteral("Connected"));
+    EXPECT_EQ(shown.body, QStringLiteral("You're protected."));
+    EXPECT_EQ(shown.actions, QStringList({QStringLiteral("default"), QStringLiteral("Open")}));
+    EXPECT_EQ(shown.hints,
+              QVariantMap({{QStringLiteral("desktop-entry"), QStringLiteral("com.hollin.corvanevpn")}}));
+    EXPECT_EQ(shown.expireTimeout, -1);
+}
+
+TEST_F(UserNotificationCenterTest, ARequestWithTheSameIdentifierReplacesTheShownOne) {
+    center.add({QStringLiteral("connection"), QStringLiteral("Connection dropped"), QStringLiteral("a"), {}});
+    center.add({QStringLiteral("other"), QStringLiteral("Other"), QStringLiteral("b"), {}});
+    ASSERT_TRUE(waitUntilShown(2));
+    center.add({QStringLiteral("connection"), QStringLiteral("Reconnected"), QStringLiteral("c"), {}});
+    ASSERT_TRUE(service.waitForNotifications(3));
+    const auto& posted = service.notifications();
+    EXPECT_EQ(posted[2].replacesId, posted[0].id);
+    EXPECT_EQ(posted[2].id, posted[0].id);
+    EXPECT_EQ(service.shown().size(), 2);
+
+    // Once the person closed it, the next one is new.
+    QSignalSpy changed(&center, &UserNotificationCenter::shownChanged);
+    service.closeByUser(posted[0].id);
+    ASSERT_TRUE(waitUntilShown(1));
+    center.add({QStringLiteral("connection"), QStringLiteral("Connected"), QStringLiteral("d"), {}});
+    ASSERT_TRUE(service.waitForNotifications(4));
+    EXPECT_EQ(service.notifications()[3].replacesId, 0u);
+}
+
+TEST_F(UserNotificationCenterTest, AClickReturnsTheRequestsUserInfoOnlyWhenTheServiceSendsIt) {
+    const QVariantMap userInfo{{QStringLiteral("messageId"), QStringLiteral("m-1")}};
+    center.add({QStringLiteral("news"), QStringLiteral("News"), QStringLiteral("Body"), userInfo});
+    ASSERT_TRUE(waitUntilShown(1));
+    const uint id = service.notifications().first().id;
+    QSignalSpy responded(&center, &UserNotificationCenter::responded);
+
+    // Another client on the bus pretends to be the service: ignored. So is an id never posted.
+    test::FakeNotificationService::forgeAction(QDBusConnection::sessionBus(), id, QStringLiteral("default"));
+    service.invokeAction(id + 100, QStringLiteral("default"));
+    service.invokeAction(id, QStringLiteral("default"));
+    ASSERT_TRUE(responded.wait(10000));
+    ASSERT_EQ(responded.size(), 1);
+    const auto response = responded.first().first().value<NotificationResponse>();
+    EXPECT_EQ(response, (NotificationResponse{QStringLiteral("news"), QStringLiteral("default"), userInfo}));
+}
+
+TEST_F(UserNotificationCenterTest, PermissionIsTheServicesPresence) {
+    EXPECT_EQ(test::await(center.authorizationStatus()), AuthorizationStatus::authorized);
+    EXPECT_TRUE(test::await(center.requestAuthorization()));
+    UserNotificationCenter nobody(QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                  QStringLiteral("com.hollin.corvanevpn"),
+                                  QStringLiteral("com.hollin.corvanevpn.test.NoService"));
+    EXPECT_EQ(test::await(nobody.authorizationStatus()), AuthorizationStatus::denied);
+    EXPECT_FALSE(test::await(nobody.requestAuthorization()));
+}
+
+TEST_F(UserNotificationCenterTest, TheBadgeGoesToTheLauncherEntry) {
+    service.watchBadges(QDBusConnection::sessionBus().baseService());
+    center.setBadgeCount(4);
+    center.setBadgeCount(0);
+    ASSERT_TRUE(service.waitForBadges(2));
+    EXPECT_EQ(service.badges()[0].appUri, QStringLiteral("application://com.hollin.corvanevpn.desktop"));
+    EXPECT_EQ(service.badges()[0].count, 4);
+    EXPECT_TRUE(service.badges()[0].visible);
+    EXPECT_EQ(service.badges()[1].count, 0);
+    EXPECT_FALSE(service.badges()[1].visible);
+}
+
+TEST(RemoteNotifications, RegistrationFailsAfterTheCallReturns) {
+    RemoteNotifications remote;
+    QSignalSpy failed(&remote, &RemoteNotifications::failedToRegister);
+    QSignalSpy registered(&remote, &RemoteNotifications::registered);
+    remote.registerForRemoteNotifications();
+    EXPECT_EQ(failed.size(), 0);
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(failed.first().first().toString(),
+              QStringLiteral("Remote notifications are not available on this system."));
+    EXPECT_EQ(registered.size(), 0);
+}

@@ -1,0 +1,122 @@
+#include "FakeNotificationService.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace corvane::test {
+
+namespace {
+
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+int nextInstance() {
+    static int count = 0;
+    return ++count;
+}
+
+} // namespace
+
+FakeNotificationService::FakeNotificationService()
+    : m_connectionName(QStringLiteral("fake-notifications-%1").arg(nextInstance())),
+      m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)) {
+    m_name = QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1.n%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(m_connectionName.section(QLatin1Char('-'), -1));
+    m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots);
+    m_bus.registerService(m_name);
+}
+
+FakeNotificationService::~FakeNotificationService() {
+    m_bus.unregisterService(m_name);
+    m_bus.unregisterObject(kPath);
+    QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+uint FakeNotificationService::Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                                     const QString& summary, const QString& body, const QStringList& actions,
+                                     const QVariantMap& hints, int expireTimeout) {
+    const uint id = replacesId != 0 && m_shown.contains(replacesId) ? replacesId : m_nextId++;
+    if (!m_shown.contains(id))
+        m_shown.append(id);
+    m_notifications.append({id, appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
+    Q_EMIT notified();
+    return id;
+}
+
+QStringList FakeNotificationService::GetCapabilities() {
+    return {QStringLiteral("actions"), QStringLiteral("body")};
+}
+
+QString FakeNotificationService::GetServerInformation(QString& vendor, QString& version,
+                                                      QString& specVersion) {
+    vendor = QStringLiteral("Tests");
+    version = QStringLiteral("1");
+    specVersion = QStringLiteral("1.2");
+    return QStringLiteral("fake-notifications");
+}
+
+void FakeNotificationService::CloseNotification(uint id) {
+    if (m_shown.removeAll(id) > 0)
+        emitSignal(QStringLiteral("NotificationClosed"), {id, 3u});
+}
+
+void FakeNotificationService::invokeAction(uint id, const QString& action) {
+    emitSignal(QStringLiteral("ActionInvoked"), {id, action});
+}
+
+void FakeNotificationService::closeByUser(uint id) {
+    if (m_shown.removeAll(id) > 0)
+        emitSignal(QStringLiteral("NotificationClosed"), {id, 2u});
+}
+
+void FakeNotificationService::forgeAction(QDBusConnection from, uint id, const QString& action) {
+    QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+    message.setArguments({id, action});
+    from.send(message);
+}
+
+void FakeNotificationService::emitSignal(const QString& name, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, name);
+    message.setArguments(arguments);
+    m_bus.send(message);
+}
+
+void FakeNotificationService::watchBadges(const QString& sender) {
+    m_bus.connect(sender, QStringLiteral("/com/hollin/corvanevpn/LauncherEntry"),
+                  QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), this,
+                  SLOT(onBadge(QString, QVariantMap)));
+}
+
+void FakeNotificationService::onBadge(const QString& appUri, const QVariantMap& properties) {
+    m_badges.append({appUri, properties.value(QStringLiteral("count")).toLongLong(),
+                     properties.value(QStringLiteral("count-visible")).toBool()});
+    Q_EMIT badgeUpdated();
+}
+
+bool FakeNotificationService::waitForNotifications(qsizetype count, int timeoutMs) {
+    return waitFor([this, count] { return m_notifications.size() >= count; }, SIGNAL(notified()), timeoutMs);
+}
+
+bool FakeNotificationService::waitForBadges(qsizetype count, int timeoutMs) {
+    return waitFor([this, count] { return m_badges.size() >= count; }, SIGNAL(badgeUpdated()), timeoutMs);
+}
+
+bool FakeNotificationService::waitFor(const std::function<bool()>& done, const char* signal, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection arrival = connect(this, signal, &loop, SLOT(quit()));
+    timer.start(timeoutMs);
+    while (!done() && timer.isActive())
+        loop.exec();
+    disconnect(arrival);
+    return done();
+}
+
+} // namespace corvane::test
