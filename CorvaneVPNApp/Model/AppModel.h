@@ -1,0 +1,393 @@
+#pragma once
+
+// The application's state without any window, and every action on it. One object for the whole
+// process, on the main thread. Its behaviour lives in files by concern:
+//   AppModel.cpp             the initialiser and the wiring of the services' callbacks
+//   AppModelState.cpp        observed setters and the values read straight from the state
+//   AppModelConnectGates.cpp connect blocker, connect and where a target leads
+//   AppModelAccess.cpp       access predicates, fallback target and the free-tier stop
+//   AppModelEvents.cpp       connection events and the links back from the tunnel and sub-models
+//   AppModelPresentation.cpp plan, IP and location answers and the dedicated-IP actions
+//   AppModelFixtures.cpp     putting the model into a given state without service or tunnel
+//   AppModelAccount.cpp      session, refresh and the sign-in flow's host
+
+#include "Model/AppPlatform.h"
+#include "Model/ModelTask.h"
+#include "Model/Screen.h"
+#include "Notifications/ConnectionNotifier.h"
+#include "Preferences/ConnectTarget.h"
+#include "Preferences/ConnectionSettings.h"
+#include "Protection/ProtectionModel.h"
+#include "Shell/AppUpdating.h"
+#include "SignIn/SignInHost.h"
+#include "TrustedNetworks/WiFiTrust.h"
+#include "Tunnel/TunnelCommandQueue.h"
+
+#include "Billing/AddonCode.h"
+#include "Connection/ConnectionMachine.h"
+#include "Facade/Keys/DeviceKeys.h"
+#include "Log/Logger.h"
+#include "Models/Account/Access.h"
+#include "Models/Account/DataExport.h"
+#include "Models/Account/ExitIP.h"
+#include "Models/Account/Referral.h"
+#include "Models/Account/SignedInSession.h"
+#include "Models/Account/Subscription.h"
+#include "Models/Account/User.h"
+#include "Models/DedicatedIP.h"
+#include "Models/Device.h"
+#include "Models/DeviceConfig.h"
+#include "Models/Location.h"
+#include "Models/SignIn/SecondFactor.h"
+#include "Models/Teams/Team.h"
+#include "Problems/FailureReason.h"
+#include "Support/Clock.h"
+#include "Tunnel/TunnelStatus.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane::platform {
+class PathMonitor;
+}
+
+namespace corvane {
+
+class CorvaneVPNAPI;
+class NotificationsModel;
+class Preferences;
+class SecretStore;
+class SmartLocationModel;
+class TunnelDriver;
+
+class AppModel final : public QObject, public SignInHost {
+    Q_OBJECT
+public:
+    // Where the application stands.
+    enum class Phase { launching, signedOut, needsPermission, ready };
+    // Why a connect cannot start.
+    enum class ConnectBlocker {
+        notRegistered,
+        noPlan,
+        allowanceUsed,
+        phoneRequired,
+        locationNotIncluded,
+        deviceLimit,
+        noLocations,
+        noTarget
+    };
+    // The connection a free account makes while the simulated driver is in use, for usage reports.
+    struct SimulatedConnection {
+        QDateTime since;
+        QString id;
+        bool operator==(const SimulatedConnection&) const = default;
+    };
+
+    static constexpr std::chrono::seconds refreshInterval{60};
+
+    // The services are kept for the model's life; the clock is the time of every event and fixture.
+    AppModel(std::shared_ptr<CorvaneVPNAPI> api, std::shared_ptr<SecretStore> secrets,
+             std::shared_ptr<TunnelDriver> tunnel, Preferences* preferences, AppPlatform platform,
+             Clock& clock = systemClock(), QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- services and sub-models (never replaced) ----------------------------------------------
+    const CorvaneVPNAPI& api() const override { return *m_api; }
+    Preferences& preferences() const { return *m_preferences; }
+    NotificationsModel& notifications() const { return *m_notifications; }
+    ProtectionModel& protection() const { return *m_protection; }
+    SmartLocationModel& smartLocation() const { return *m_smartLocation; }
+    const std::shared_ptr<SecretStore>& secrets() const { return m_secrets; }
+    TunnelDriver& tunnel() const { return *m_tunnel; }
+    const DeviceKeys& keys() const { return m_keys; }
+    const AppPlatform& platform() const { return m_platform; }
+    ConnectionNotifier& notifier() { return m_notifier; }
+
+    // ---- observed state (each has its change signal; an equal write announces nothing) --------
+    const std::shared_ptr<AppUpdating>& updater() const { return m_updater; }
+    void setUpdater(std::shared_ptr<AppUpdating> value); // announces on every assignment
+    const std::optional<QString>& launchError() const { return m_launchError; }
+    void setLaunchError(std::optional<QString> value);
+    Phase phase() const { return m_phase; }
+    void setPhase(Phase value);
+    bool awaitingApproval() const { return m_awaitingApproval; }
+    void setAwaitingApproval(bool value);
+    Screen screen() const { return m_screen; }
+    void setScreen(Screen value);
+    const std::optional<User>& user() const { return m_user; }
+    void setUser(std::optional<User> value);
+    void setUser(User user) override { setUser(std::optional<User>(std::move(user))); }
+    const std::optional<Subscription>& subscription() const { return m_subscription; }
+    void setSubscription(std::optional<Subscription> value);
+    const std::optional<QString>& deviceID() const { return m_deviceID; }
+    void setDeviceID(std::optional<QString> value);
+    const DeviceList& devices() const { return m_devices; }
+    void setDevices(DeviceList value);
+    const QList<Location>& fetchedLocations() const { return m_fetchedLocations; }
+    void setFetchedLocations(QList<Location> value);
+    const QList<DedicatedIP>& dedicatedIPs() const { return m_dedicatedIPs; }
+    void setDedicatedIPs(QList<DedicatedIP> value);
+    const QList<Team>& teams() const { return m_teams; }
+    void setTeams(QList<Team> value);
+    const QHash<QString, QList<TeamMember>>& teamMembers() const { return m_teamMembers; }
+    void setTeamMembers(QHash<QString, QList<TeamMember>> value);
+    const QSet<QString>& teamMembersFailed() const { return m_teamMembersFailed; }
+    void setTeamMembersFailed(QSet<QString> value);
+    const std::optional<MfaOverview>& mfa() const { return m_mfa; }
+    void setMfa(std::optional<MfaOverview> value);
+    const QList<SignedInSession>& sessions() const { return m_sessions; }
+    void setSessions(QList<SignedInSession> value);
+    const std::optional<DataExport>& dataExport() const { return m_dataExport; }
+    void setDataExport(std::optional<DataExport> value);
+    const std::optional<Access>& access() const { return m_access; }
+    void setAccess(std::optional<Access> value);
+    const std::optional<Referral>& referral() const { return m_referral; }
+    void setReferral(std::optional<Referral> value);
+    bool referralFailed() const { return m_referralFailed; }
+    void setReferralFailed(bool value);
+    bool wasOnFree() const { return m_wasOnFree; }
+    void setWasOnFree(bool value);
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    void setLoadError(std::optional<QString> value);
+    const std::optional<QString>& refreshError() const { return m_refreshError; }
+    void setRefreshError(std::optional<QString> value);
+    bool refreshing() const { return m_refreshing; }
+    void setRefreshing(bool value);
+    const ConnectionMachine& machine() const { return m_machine; }
+    void setMachine(ConnectionMachine value);
+    const std::optional<TunnelStatus>& tunnelStatus() const { return m_tunnelStatus; }
+    void setTunnelStatus(std::optional<TunnelStatus> value);
+    const std::optional<ConnectTarget>& target() const { return m_target; }
+    void setTarget(std::optional<ConnectTarget> value);
+    const std::optional<ExitIP>& exitCheck() const { return m_exitCheck; }
+    void setExitCheck(std::optional<ExitIP> value);
+    const std::optional<WiFiTrust>& suspectWiFi() const { return m_suspectWiFi; }
+    void setSuspectWiFi(std::optional<WiFiTrust> value);
+
+    // ---- model-internal state, readable for the shell and tests --------------------------------
+    const std::optional<ModelTask>& connectTask() const { return m_connectTask; }
+    QDateTime locationsFetchedAt() const { return m_locationsFetchedAt; }
+    bool permissionAfterPlan() const { return m_permissionAfterPlan; }
+    const std::optional<SimulatedConnection>& simulatedConnection() const { return m_simulatedConnection; }
+    bool restartingTunnel() const { return m_restartingTunnel; }
+    const std::optional<DeviceConfig>& requestedConfig() const { return m_requestedConfig; }
+    const std::optional<QString>& connectedLocationCode() const { return m_connectedLocationCode; }
+    TunnelCommandQueue& tunnelCommands() { return m_tunnelCommands; }
+    qint64 tunnelGeneration() const { return m_tunnelGeneration; }
+    qint64 sessionGeneration() const { return m_sessionGeneration; }
+    const std::optional<ConnectionSettings>& sentSettings() const { return m_sentSettings; }
+
+    // ---- values read from the state (AppModelState.cpp) ----------------------------------------
+    // The location list to show: on the free tier each capacity is the free pool's.
+    QList<Location> locations() const;
+    bool isFree() const;
+    const ConnectionState& connectionState() const { return m_machine.state(); }
+
+    // ---- connect gates and target resolution (AppModelConnectGates.cpp) ------------------------
+    std::optional<ConnectBlocker> connectBlocker() const;
+    void connect();
+    std::optional<Location> location(const QString& code) const;
+    std::optional<Location> location(const ConnectTarget& target) const;
+    void switchToFasterLocation();
+
+    // ---- access predicates, fallback target and free-tier stop (AppModelAccess.cpp) ------------
+    // True while access has not loaded yet.
+    bool accessActive() const;
+    bool isLocked(const ConnectTarget& target) const;
+    bool isLocked(const Location& location) const;
+    bool canConnect(const ConnectTarget& target) const;
+    std::optional<ConnectTarget> fallbackTarget() const;
+    // The available locations, free-tier ones first on the free tier.
+    QList<Location> connectableLocations() const;
+    // Ends a connection that the tunnel extension stopped itself, then refreshes.
+    QCoro::Task<> endWithFailure(FailureReason reason);
+
+    // ---- connection events and links back (AppModelEvents.cpp) ---------------------------------
+    void handle(const ConnectionEvent& event);
+    QCoro::Task<> syncWithSystemTunnel();
+    QCoro::Task<> handleConfigRequest();
+    QCoro::Task<> checkPlacement();
+    ProtectionModel::Context protectionContext() const;
+    std::optional<Device> thisDevice() const;
+    void deviceUpdated(const Device& device);
+    void tunnelOptionsChanged();
+    void settingsChanged();
+    void tunnelNeedsApproval();
+
+    // ---- account (later work) ------------------------------------------------------------------
+    QCoro::Task<> refresh();
+    QCoro::Task<> startSession() override;
+    QCoro::Task<qint64> claimReferral(QString code) override;
+
+    // ---- plan, IP and location presentation (AppModelPresentation.cpp) -------------------------
+    std::optional<AddonCode> addonAwaitingLocation() const;
+    bool appStoreSubscriptionActive() const;
+    bool canBuyDedicatedIP() const;
+    bool plusIPUnclaimed() const;
+    std::optional<Subscription> lapsedSubscription() const;
+    std::optional<Location> bestFreeLocation() const;
+    std::optional<DedicatedIP> troubledResidentialIP() const;
+    QString ipLabel(const ConnectTarget& target) const;
+    // These throw the service's error and then change nothing.
+    QCoro::Task<> setSharedFallback(DedicatedIP ip, bool on);
+    QCoro::Task<> leaseDedicatedIP(QString locationCode, bool residential);
+    QCoro::Task<> leaseDedicatedIP(QString locationCode);
+    QCoro::Task<> releaseDedicatedIP(DedicatedIP ip);
+    QCoro::Task<> syncAppStoreTransaction(QString signedTransaction);
+    QCoro::Task<> syncAppStoreTransaction(QString signedTransaction, QString leaseId);
+
+    // ---- fixtures (AppModelFixtures.cpp) -------------------------------------------------------
+    struct Seed {
+        Phase phase = Phase::ready;
+        User user;
+        std::optional<QString> deviceID;
+        DeviceList devices;
+        QList<Location> locations;
+        QList<DedicatedIP> dedicatedIPs;
+        QList<Team> teams;
+        QHash<QString, QList<TeamMember>> members;
+        std::optional<MfaOverview> mfa;
+        QList<SignedInSession> sessions;
+        Access access;
+        ConnectionState state;
+        std::optional<ConnectTarget> target;
+        TunnelStatus status;
+        std::optional<ExitIP> exitCheck;
+    };
+    // Sets the whole visible state at once.
+    void seed(Seed state);
+    // A free account with `usedFraction` of its 10 GiB used.
+    void simulateFreeTier(bool resetting, double usedFraction);
+    void simulateNoPlan(std::optional<Subscription> subscription);
+    void showAwaitingApproval();
+    void pauseStatus(qint64 minutes);
+    void setAdFilterAllowed(std::optional<bool> allowed);
+    void clearMfa();
+
+Q_SIGNALS:
+    void updaterChanged();
+    void launchErrorChanged();
+    void phaseChanged();
+    void awaitingApprovalChanged();
+    void screenChanged();
+    void userChanged();
+    void subscriptionChanged();
+    void deviceIDChanged();
+    void devicesChanged();
+    void fetchedLocationsChanged();
+    void dedicatedIPsChanged();
+    void teamsChanged();
+    void teamMembersChanged();
+    void teamMembersFailedChanged();
+    void mfaChanged();
+    void sessionsChanged();
+    void dataExportChanged();
+    void accessChanged();
+    void referralChanged();
+    void referralFailedChanged();
+    void wasOnFreeChanged();
+    void loadErrorChanged();
+    void refreshErrorChanged();
+    void refreshingChanged();
+    void machineChanged();
+    void tunnelStatusChanged();
+    void targetChanged();
+    void exitCheckChanged();
+    void suspectWiFiChanged();
+
+private:
+    using Changed = void (AppModel::*)();
+
+    // Stores the value and announces it, once, only when it differs from the stored one.
+    template <typename T, typename V> void assign(T& field, V&& value, Changed changed) {
+        if (field == value)
+            return;
+        field = std::forward<V>(value);
+        Q_EMIT(this->*changed)();
+    }
+    // A change made where the value is stored always announces, whatever it changed.
+    template <typename T, typename F> void changeInPlace(T& field, Changed changed, F&& change) {
+        change(field);
+        Q_EMIT(this->*changed)();
+    }
+
+    void installDriverCallbacks();
+    void observeConnectionSettings();
+    // The connect task's body; it reads the target and device as they were when it started.
+    QCoro::Task<> connectBody(ConnectTarget target, QString deviceID, ModelTask task);
+
+    // Fields in declared order.
+    std::shared_ptr<CorvaneVPNAPI> m_api;                     // 0
+    Preferences* m_preferences;                               // 1
+    std::unique_ptr<NotificationsModel> m_notifications;      // 2
+    std::unique_ptr<ProtectionModel> m_protection;            // 3
+    std::unique_ptr<SmartLocationModel> m_smartLocation;      // 4
+    std::shared_ptr<AppUpdating> m_updater;                   // 5 observed
+    std::shared_ptr<SecretStore> m_secrets;                   // 6
+    std::shared_ptr<TunnelDriver> m_tunnel;                   // 7
+    DeviceKeys m_keys;                                        // 8
+    AppPlatform m_platform;                                   // 9
+    platform::Logger m_log;                                   // 10
+    std::optional<ModelTask> m_connectTask;                   // 11
+    std::optional<ModelTask> m_statusTask;                    // 12
+    std::optional<ModelTask> m_launchTask;                    // 13
+    std::optional<QString> m_launchError;                     // 14 observed
+    std::optional<ModelTask> m_refreshTask;                   // 15
+    std::optional<ModelTask> m_startingWatchTask;             // 16
+    QDateTime m_locationsFetchedAt;                           // 17
+    bool m_permissionAfterPlan = false;                       // 18
+    ConnectionNotifier m_notifier;                            // 19
+    std::optional<SimulatedConnection> m_simulatedConnection; // 20
+    QDateTime m_lastSimulatedReport;                          // 21
+    Phase m_phase = Phase::launching;                         // 22 observed
+    bool m_awaitingApproval = false;                          // 23 observed
+    Screen m_screen = Screen::connect;                        // 24 observed
+    std::optional<User> m_user;                               // 25 observed
+    std::optional<Subscription> m_subscription;               // 26 observed
+    std::optional<QString> m_deviceID;                        // 27 observed
+    DeviceList m_devices{{}, 0, 5};                           // 28 observed
+    QList<Location> m_fetchedLocations;                       // 29 observed
+    QList<DedicatedIP> m_dedicatedIPs;                        // 30 observed
+    QList<Team> m_teams;                                      // 31 observed
+    QHash<QString, QList<TeamMember>> m_teamMembers;          // 32 observed
+    QSet<QString> m_teamMembersFailed;                        // 33 observed
+    std::optional<MfaOverview> m_mfa;                         // 34 observed
+    QList<SignedInSession> m_sessions;                        // 35 observed
+    std::optional<DataExport> m_dataExport;                   // 36 observed
+    std::optional<Access> m_access;                           // 37 observed
+    std::optional<Referral> m_referral;                       // 38 observed
+    bool m_referralFailed = false;                            // 39 observed
+    bool m_wasOnFree = false;                                 // 40 observed
+    std::optional<QString> m_loadError;                       // 41 observed
+    std::optional<QString> m_refreshError;                    // 42 observed
+    bool m_refreshing = false;                                // 43 observed
+    ConnectionMachine m_machine;                              // 44 observed
+    std::optional<TunnelStatus> m_tunnelStatus;               // 45 observed
+    std::optional<ConnectTarget> m_target;                    // 46 observed
+    std::optional<ExitIP> m_exitCheck;                        // 47 observed
+    std::optional<WiFiTrust> m_suspectWiFi;                   // 48 observed
+    std::unique_ptr<platform::PathMonitor> m_pathMonitor;     // 49
+    bool m_restartingTunnel = false;                          // 50
+    std::optional<ModelTask> m_exitCheckTask;                 // 51
+    std::optional<DeviceConfig> m_requestedConfig;            // 52
+    std::optional<QString> m_connectedLocationCode;           // 53
+    QDateTime m_lastCorrection;                               // 54
+    TunnelCommandQueue m_tunnelCommands;                      // 55
+    qint64 m_tunnelGeneration = 0;                            // 56
+    qint64 m_sessionGeneration = 0;                           // 57
+    std::optional<ConnectionSettings> m_sentSettings;         // 58
+
+    Clock* m_clock;
+    bool m_settingsChangeQueued = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,136 @@
+#include "Model/AppModel.h"
+
+namespace corvane {
+
+void AppModel::setUpdater(std::shared_ptr<AppUpdating> value) {
+    m_updater = std::move(value);
+    Q_EMIT updaterChanged();
+}
+
+void AppModel::setLaunchError(std::optional<QString> value) {
+    assign(m_launchError, std::move(value), &AppModel::launchErrorChanged);
+}
+
+void AppModel::setPhase(Phase value) {
+    assign(m_phase, value, &AppModel::phaseChanged);
+}
+
+void AppModel::setAwaitingApproval(bool value) {
+    assign(m_awaitingApproval, value, &AppModel::awaitingApprovalChanged);
+}
+
+void AppModel::setScreen(Screen value) {
+    assign(m_screen, value, &AppModel::screenChanged);
+}
+
+void AppModel::setUser(std::optional<User> value) {
+    assign(m_user, std::move(value), &AppModel::userChanged);
+}
+
+void AppModel::setSubscription(std::optional<Subscription> value) {
+    assign(m_subscription, std::move(value), &AppModel::subscriptionChanged);
+}
+
+void AppModel::setDeviceID(std::optional<QString> value) {
+    assign(m_deviceID, std::move(value), &AppModel::deviceIDChanged);
+}
+
+void AppModel::setDevices(DeviceList value) {
+    assign(m_devices, std::move(value), &AppModel::devicesChanged);
+}
+
+void AppModel::setFetchedLocations(QList<Location> value) {
+    assign(m_fetchedLocations, std::move(value), &AppModel::fetchedLocationsChanged);
+}
+
+void AppModel::setDedicatedIPs(QList<DedicatedIP> value) {
+    assign(m_dedicatedIPs, std::move(value), &AppModel::dedicatedIPsChanged);
+}
+
+void AppModel::setTeams(QList<Team> value) {
+    assign(m_teams, std::move(value), &AppModel::teamsChanged);
+}
+
+void AppModel::setTeamMembers(QHash<QString, QList<TeamMember>> value) {
+    assign(m_teamMembers, std::move(value), &AppModel::teamMembersChanged);
+}
+
+void AppModel::setTeamMembersFailed(QSet<QString> value) {
+    assign(m_teamMembersFailed, std::move(value), &AppModel::teamMembersFailedChanged);
+}
+
+void AppModel::setMfa(std::optional<MfaOverview> value) {
+    assign(m_mfa, std::move(value), &AppModel::mfaChanged);
+}
+
+void AppModel::setSessions(QList<SignedInSession> value) {
+    assign(m_sessions, std::move(value), &AppModel::sessionsChanged);
+}
+
+void AppModel::setDataExport(std::optional<DataExport> value) {
+    assign(m_dataExport, std::move(value), &AppModel::dataExportChanged);
+}
+
+void AppModel::setAccess(std::optional<Access> value) {
+    assign(m_access, std::move(value), &AppModel::accessChanged);
+}
+
+void AppModel::setReferral(std::optional<Referral> value) {
+    assign(m_referral, std::move(value), &AppModel::referralChanged);
+}
+
+void AppModel::setReferralFailed(bool value) {
+    assign(m_referralFailed, value, &AppModel::referralFailedChanged);
+}
+
+void AppModel::setWasOnFree(bool value) {
+    assign(m_wasOnFree, value, &AppModel::wasOnFreeChanged);
+}
+
+void AppModel::setLoadError(std::optional<QString> value) {
+    assign(m_loadError, std::move(value), &AppModel::loadErrorChanged);
+}
+
+void AppModel::setRefreshError(std::optional<QString> value) {
+    assign(m_refreshError, std::move(value), &AppModel::refreshErrorChanged);
+}
+
+void AppModel::setRefreshing(bool value) {
+    assign(m_refreshing, value, &AppModel::refreshingChanged);
+}
+
+void AppModel::setMachine(ConnectionMachine value) {
+    assign(m_machine, std::move(value), &AppModel::machineChanged);
+}
+
+void AppModel::setTunnelStatus(std::optional<TunnelStatus> value) {
+    assign(m_tunnelStatus, std::move(value), &AppModel::tunnelStatusChanged);
+}
+
+void AppModel::setTarget(std::optional<ConnectTarget> value) {
+    assign(m_target, std::move(value), &AppModel::targetChanged);
+}
+
+void AppModel::setExitCheck(std::optional<ExitIP> value) {
+    assign(m_exitCheck, std::move(value), &AppModel::exitCheckChanged);
+}
+
+void AppModel::setSuspectWiFi(std::optional<WiFiTrust> value) {
+    assign(m_suspectWiFi, std::move(value), &AppModel::suspectWiFiChanged);
+}
+
+QList<Location> AppModel::locations() const {
+    if (!isFree())
+        return m_fetchedLocations;
+    QList<Location> shown;
+    shown.reserve(m_fetchedLocations.size());
+    for (const Location& location : m_fetchedLocations)
+        shown.append(location.forFreeTier());
+    return shown;
+}
+
+bool AppModel::isFree() const {
+    return m_access && m_access->freeTier;
+}
+
+} // namespace corvane
