@@ -13,8 +13,8 @@
 
 #include "Model/AppPlatform.h"
 #include "Model/ModelTask.h"
-#include "Model/Screen.h"
 #include "Notifications/ConnectionNotifier.h"
+#include "Notifications/Screen.h"
 #include "Preferences/ConnectTarget.h"
 #include "Preferences/ConnectionSettings.h"
 #include "Protection/ProtectionModel.h"
