@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 #include <vector>

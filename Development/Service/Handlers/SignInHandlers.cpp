@@ -3,6 +3,8 @@
 
 #include "Handlers/HandlerTable.h"
 
+#include <sodium.h>
+
 namespace corvane::development {
 
 namespace {
@@ -31,7 +33,8 @@ Reply requestOtp(AccountState& account, const Call& call, const Announce& announ
     if (!email.contains(QLatin1Char('@')))
         throw Problem(400, QStringLiteral("validation_error"),
                       QStringLiteral("Enter a valid e-mail address."));
-    const QString code = QString::number(100000 + account.random.bounded(900000));
+    // From the secure source, not the seed: a code must not be foreseeable from the data.
+    const QString code = QString::number(100000 + randombytes_uniform(900000));
     account.codes.insert(email.toLower(), {code, account.now().addSecs(codeLifetimeSeconds)});
     announce(QStringLiteral("sign-in code for %1: %2").arg(email, code));
     return ok<RequestOtp>({{email, codeLifetimeSeconds, 30}});
