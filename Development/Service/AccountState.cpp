@@ -1,0 +1,39 @@
+#include "AccountState.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+
+namespace corvane::development {
+
+AccountState::AccountState(quint32 seed) : random(seed) {
+    seedCatalogue(*this);
+    seedAccount(*this);
+}
+
+QString AccountState::newId(const QString& prefix) {
+    return prefix + QLatin1Char('_') + QString::number(nextId++);
+}
+
+QString AccountState::newSecret() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    randombytes_buf(bytes.data(), size_t(bytes.size()));
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+ServedLocation* AccountState::location(const QString& code) {
+    for (ServedLocation& served : locations)
+        if (served.location.code == code)
+            return &served;
+    return nullptr;
+}
+
+Schemas::Device* AccountState::device(const QString& id) {
+    for (Schemas::Device& device : devices)
+        if (device.id == id)
+            return &device;
+    return nullptr;
+}
+
+} // namespace corvane::development

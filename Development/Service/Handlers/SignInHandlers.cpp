@@ -1,0 +1,91 @@
+// Sign-in by e-mail code, refreshing the session and signing out. Any address signs in to the one
+// account; the code is printed where the person running the service sees it.
+
+#include "Handlers/HandlerTable.h"
+
+#include <sodium.h>
+
+namespace corvane::development {
+
+namespace {
+
+using namespace Operations;
+
+constexpr qint64 codeLifetimeSeconds = 600;
+constexpr qint64 accessLifetimeSeconds = 900;
+
+Schemas::Session newSession(AccountState& account) {
+    SignedInTokens tokens{AccountState::newSecret(), AccountState::newSecret(),
+                          account.now().addSecs(accessLifetimeSeconds)};
+    account.sessions.append(tokens);
+    Schemas::Session session;
+    session.accessToken = tokens.accessToken;
+    session.csrfToken = AccountState::newSecret();
+    session.expiresAt = tokens.accessExpiresAt;
+    session.refreshToken = tokens.refreshToken;
+    session.user = account.user;
+    return session;
+}
+
+Reply requestOtp(AccountState& account, const Call& call, const Announce& announce) {
+    const auto body = payload<RequestOtp>(call);
+    const QString email = body.email.value_or(account.user.email).trimmed();
+    if (!email.contains(QLatin1Char('@')))
+        throw Problem(400, QStringLiteral("validation_error"),
+                      QStringLiteral("Enter a valid e-mail address."));
+    // From the secure source, not the seed: a code must not be foreseeable from the data.
+    const QString code = QString::number(100000 + randombytes_uniform(900000));
+    account.codes.insert(email.toLower(), {code, account.now().addSecs(codeLifetimeSeconds)});
+    announce(QStringLiteral("sign-in code for %1: %2").arg(email, code));
+    return ok<RequestOtp>({{email, codeLifetimeSeconds, 30}});
+}
+
+Reply verifyOtp(AccountState& account, const Call& call) {
+    const auto body = payload<VerifyOtp>(call);
+    const QString key = body.email.trimmed().toLower();
+    const auto pending = account.codes.constFind(key);
+    if (pending == account.codes.constEnd() || pending->code != body.code.trimmed())
+        throw Problem(400, QStringLiteral("invalid_code"), QStringLiteral("That code is not right."));
+    if (pending->expiresAt <= account.now()) {
+        account.codes.remove(key);
+        throw Problem(400, QStringLiteral("code_expired"), QStringLiteral("That code has expired."));
+    }
+    account.codes.remove(key);
+    account.user.email = body.email.trimmed();
+    Schemas::AuthenticatedResult result;
+    result.session = newSession(account);
+    result.status = Schemas::AuthenticatedResult::StatusPayload::authenticated;
+    return ok<VerifyOtp>({{result}});
+}
+
+Reply refreshSession(AccountState& account, const Call& call) {
+    const auto body = optionalPayload<RefreshSession>(call);
+    for (qsizetype i = 0; body && i < account.sessions.size(); ++i) {
+        if (account.sessions[i].refreshToken != body->refreshToken)
+            continue;
+        // A refresh token is good once: the old pair ends as the new one starts.
+        account.sessions.removeAt(i);
+        return ok<RefreshSession>({newSession(account)});
+    }
+    throw Problem(401, QStringLiteral("unauthorized"), QStringLiteral("The session has ended."));
+}
+
+Reply logout(AccountState& account, const Call& call) {
+    const auto body = optionalPayload<Logout>(call);
+    account.sessions.removeIf([&](const SignedInTokens& tokens) {
+        return (!call.bearer.isEmpty() && tokens.accessToken == call.bearer) ||
+               (body && tokens.refreshToken == body->refreshToken);
+    });
+    return done<Logout>();
+}
+
+} // namespace
+
+void addSignInHandlers(HandlerTable& table, Announce announce) {
+    table.on<RequestOtp>([announce](AccountState& a, const Call& c) { return requestOtp(a, c, announce); });
+    table.on<VerifyOtp>(verifyOtp);
+    table.on<RefreshSession>(refreshSession);
+    table.on<Logout>(logout);
+}
+
+} // namespace corvane::development

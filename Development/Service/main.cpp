@@ -1,0 +1,91 @@
+// The development service: the service API on 127.0.0.1 over one seeded account in memory, for
+// the run command and for tests. It prints its base address first, then each sign-in code.
+
+#include "AccountState.h"
+#include "ProbePorts.h"
+#include "ServiceServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+
+using namespace corvane;
+using namespace corvane::development;
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// "listDevices" or "listDevices=503".
+bool addFailure(ServiceServer& server, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('='));
+    const auto id = fromRawValue<api::OperationID>(parts.first());
+    bool isNumber = true;
+    const int status = parts.size() > 1 ? parts[1].toInt(&isNumber) : 500;
+    if (!id || parts.size() > 2 || !isNumber || status < 400 || status > 599)
+        return false;
+    server.failOperation(*id, status);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvane-dev-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The development service: the service API on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on (0: any free one)."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the account's data."),
+                                  QStringLiteral("number"), QStringLiteral("1"));
+    const QCommandLineOption fail(QStringLiteral("fail"),
+                                  QStringLiteral("Answer every request of the operation with a problem "
+                                                 "(OPERATION or OPERATION=STATUS; repeatable)."),
+                                  QStringLiteral("operation"));
+    parser.addOptions({port, seed, fail});
+    parser.process(app);
+
+    bool portIsNumber = false;
+    const uint portNumber = parser.value(port).toUInt(&portIsNumber);
+    if (!portIsNumber || portNumber > 65535) {
+        std::fprintf(stderr, "--port takes a number from 0 to 65535\n");
+        return 2;
+    }
+
+    AccountState account(parser.value(seed).toUInt());
+    ProbePorts probes;
+    for (ServedLocation& served : account.locations) {
+        const quint8 load = served.location.loadBand == QLatin1String("low")      ? 20
+                            : served.location.loadBand == QLatin1String("medium") ? 55
+                                                                                  : 85;
+        const quint16 probePort = probes.open(served.probeDelay, load);
+        if (probePort != 0)
+            served.location.probe = Schemas::LocationProbe{QStringLiteral("127.0.0.1"), probePort};
+    }
+
+    ServiceServer server(account, allHandlers(say));
+    for (const QString& operation : parser.values(fail))
+        if (!addFailure(server, operation)) {
+            std::fprintf(stderr, "--fail takes an operation identifier, optionally =STATUS: %s\n",
+                         qPrintable(operation));
+            return 2;
+        }
+    const quint16 listening = server.listen(QHostAddress::LocalHost, quint16(portNumber));
+    if (listening == 0) {
+        std::fprintf(stderr, "can't listen on 127.0.0.1:%u\n", portNumber);
+        return 2;
+    }
+    // Whoever started us reads the address from this first line.
+    say(QStringLiteral("listening on http://127.0.0.1:%1%2").arg(listening).arg(ServiceServer::basePath()));
+    return app.exec();
+}
