@@ -144,15 +144,19 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
         if (manager.identifier.isNull())
             manager.identifier = QUuid::createUuid();
         bool replaced = false;
+        bool unchanged = true;
         for (TunnelProviderManager& saved : managers) {
             if (saved.identifier == manager.identifier) {
+                unchanged = unchanged && toJson(saved) == toJson(manager);
                 saved = manager;
                 replaced = true;
             }
         }
         if (!replaced)
             managers.append(manager);
-        write(managers);
+        // A start saves the same configuration again and again: only a change goes to the disk.
+        if (!replaced || !unchanged)
+            write(managers);
     }
     publish(manager);
     TunnelNotifications::shared().postConfigurationChange();

@@ -67,6 +67,32 @@ TEST(VPNPreferences, SavesAndLoadsConfigurationsPrivately) {
     EXPECT_THROW(preferences.loadFromPreferences(reloaded), TunnelProviderError);
 }
 
+ino_t fileInode(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Each write replaces the file, so its inode tells whether a save went to the disk.
+TEST(VPNPreferences, SavingTheSameConfigurationLeavesTheFileAlone) {
+    QTemporaryDir dir;
+    VPNPreferences preferences(dir.filePath("vpn.json"));
+    TunnelProviderManager manager = sampleManager();
+    preferences.saveToPreferences(manager);
+    const ino_t first = fileInode(preferences.filePath());
+    ASSERT_NE(first, 0u);
+
+    preferences.saveToPreferences(manager);
+    EXPECT_EQ(fileInode(preferences.filePath()), first);
+
+    manager.protocolConfiguration->providerConfiguration.insert("locationCode", "fr");
+    preferences.saveToPreferences(manager);
+    EXPECT_NE(fileInode(preferences.filePath()), first);
+    TunnelProviderManager reloaded;
+    reloaded.identifier = manager.identifier;
+    preferences.loadFromPreferences(reloaded);
+    EXPECT_EQ(reloaded, manager);
+}
+
 TEST(VPNPreferences, DamagedFileFailsToLoad) {
     QTemporaryDir dir;
     QFile file(dir.filePath("vpn.json"));
