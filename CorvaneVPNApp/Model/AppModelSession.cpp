@@ -275,10 +275,16 @@ QCoro::Task<> AppModel::appDidBecomeActive() {
     if (m_phase == Phase::launching)
         co_return;
     const QPointer<AppModel> self(this);
+    co_await checkStartFailures();
+    if (!self)
+        co_return;
     co_await syncWithSystemTunnel();
     if (!self)
         co_return;
     co_await handleConfigRequest();
+    if (!self)
+        co_return;
+    co_await checkWiFiTrust();
     if (!self)
         co_return;
     co_await reloadLocationsIfStale();

@@ -149,5 +149,31 @@ TEST_F(SessionStart, ResetClearsTheAccountButKeepsTheDeviceIdentity) {
     EXPECT_EQ(secrets->read(Secret::devicePrivateKey), key);
 }
 
+TEST_F(SessionStart, TheAccountIsRefreshedEveryMinuteUntilTheSessionEnds) {
+    await(model->startSession());
+    const qsizetype loaded = count("GET", "/v1/devices");
+
+    clock.advance(std::chrono::seconds(59));
+    EXPECT_EQ(count("GET", "/v1/devices"), loaded);
+    QSignalSpy refreshing(model.get(), &AppModel::refreshingChanged);
+    clock.advance(std::chrono::seconds(1));
+    while (refreshing.size() < 2)
+        ASSERT_TRUE(refreshing.wait(5000));
+    EXPECT_EQ(count("GET", "/v1/devices"), loaded + 1);
+
+    await(model->resetSession());
+    clock.advance(std::chrono::minutes(5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("GET", "/v1/devices"), loaded + 1);
+    EXPECT_FALSE(model->refreshing());
+}
+
+TEST_F(SessionStart, BecomingActiveDuringTheLaunchDoesNothing) {
+    await(model->appDidBecomeActive());
+
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(model->phase(), AppModel::Phase::launching);
+}
+
 } // namespace
 } // namespace corvane::test
