@@ -30,9 +30,10 @@ protected:
                   data(200, QJsonArray{sessionJson("s-1", true), sessionJson("s-2", false)}));
         await(model->startSession());
     }
-    void waitForRequest(const QByteArray& method, const char* path) {
+    // Waits until the server has seen one more request for the path than `before`.
+    void waitForRequest(const QByteArray& method, const char* path, qsizetype before) {
         QSignalSpy received(&server, &LocalHTTPServer::requestReceived);
-        while (server.requests(method, QString::fromLatin1(path)).isEmpty())
+        while (server.requests(method, QString::fromLatin1(path)).size() <= before)
             ASSERT_TRUE(received.wait(5000)) << path;
     }
 };
@@ -87,8 +88,9 @@ TEST_F(AccountActions, ARefusedRemovalShowsTheProblemsTitleAndKeepsTheList) {
 TEST_F(AccountActions, RepliesAfterSignOutAreDropped) {
     server.on("DELETE", QStringLiteral("/v1/devices/d-2"), noContent);
     server.hold("GET", QStringLiteral("/v1/devices"));
+    const qsizetype listed = count("GET", "/v1/devices");
     QCoro::Task<> removing = model->removeDevice(QStringLiteral("d-2"));
-    waitForRequest("GET", "/v1/devices");
+    waitForRequest("GET", "/v1/devices", listed);
     await(model->resetSession());
     server.release("GET", QStringLiteral("/v1/devices"));
     await(std::move(removing));
@@ -98,8 +100,9 @@ TEST_F(AccountActions, RepliesAfterSignOutAreDropped) {
     await(model->startSession());
     server.on("DELETE", QStringLiteral("/v1/me/sessions"), noContent);
     server.hold("GET", QStringLiteral("/v1/me/sessions"));
+    const qsizetype loaded = count("GET", "/v1/me/sessions");
     QCoro::Task<> revoking = model->revokeOtherSessions();
-    waitForRequest("GET", "/v1/me/sessions");
+    waitForRequest("GET", "/v1/me/sessions", loaded);
     await(model->resetSession());
     server.release("GET", QStringLiteral("/v1/me/sessions"));
     await(std::move(revoking));

@@ -22,10 +22,10 @@ protected:
         for (const char* path : paths)
             server.on("GET", QString::fromLatin1(path), ScriptedResponse::problem(status, "internal"));
     }
-    // Waits until the server has seen a request for the path.
-    void waitForRequest(const char* path) {
+    // Waits until the server has seen one more request for the path than `before`.
+    void waitForRequest(const char* path, qsizetype before) {
         QSignalSpy received(&server, &LocalHTTPServer::requestReceived);
-        while (server.requests("GET", QString::fromLatin1(path)).isEmpty())
+        while (server.requests("GET", QString::fromLatin1(path)).size() <= before)
             ASSERT_TRUE(received.wait(5000)) << path;
     }
 };
@@ -87,8 +87,9 @@ TEST_F(AccountRefresh, ARefreshThatOutlivesItsSessionAppliesNothing) {
     await(model->resetSession());
     server.hold("GET", QStringLiteral("/v1/devices"));
 
+    const qsizetype listed = count("GET", "/v1/devices");
     QCoro::Task<> refreshing = model->refresh();
-    waitForRequest("/v1/devices");
+    waitForRequest("/v1/devices", listed);
     await(model->resetSession());
     server.release("GET", QStringLiteral("/v1/devices"));
     await(std::move(refreshing));
@@ -109,8 +110,9 @@ TEST_F(AccountRefresh, TheIndicatorStaysOnUntilTheLastRefreshEnds) {
          data(200, QJsonArray{})});
     QSignalSpy changes(model.get(), &AppModel::refreshingChanged);
 
+    const qsizetype listed = count("GET", "/v1/teams");
     QCoro::Task<> slow = model->refresh();
-    waitForRequest("/v1/teams");
+    waitForRequest("/v1/teams", listed);
     await(model->refresh());
     EXPECT_TRUE(model->refreshing());
     await(std::move(slow));
