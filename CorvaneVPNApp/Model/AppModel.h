@@ -9,7 +9,13 @@
 //   AppModelEvents.cpp       connection events and the links back from the tunnel and sub-models
 //   AppModelPresentation.cpp plan, IP and location answers and the dedicated-IP actions
 //   AppModelFixtures.cpp     putting the model into a given state without service or tunnel
-//   AppModelAccount.cpp      session, refresh and the sign-in flow's host
+//   AppModelAccount.cpp      the sign-in flow's host
+//   AppModelLaunch.cpp       launch, network path and Wi-Fi trust
+//   AppModelSession.cpp      session start, device registration, loops and session reset
+//   AppModelRefresh.cpp      account refresh, location reload and configuration-token renewal
+//   AppModelProfile.cpp      device and profile actions
+//   AppModelSecurity.cpp     second factors, signed-in sessions and the data export
+//   AppModelSignOut.cpp      sign-out and account deletion
 
 #include "Model/AppPlatform.h"
 #include "Model/ModelTask.h"
@@ -38,6 +44,8 @@
 #include "Models/Device.h"
 #include "Models/DeviceConfig.h"
 #include "Models/Location.h"
+#include "Models/SignIn/CodeSent.h"
+#include "Models/SignIn/Passkey.h"
 #include "Models/SignIn/SecondFactor.h"
 #include "Models/Teams/Team.h"
 #include "Problems/FailureReason.h"
@@ -49,8 +57,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -175,6 +186,7 @@ public:
 
     // ---- model-internal state, readable for the shell and tests --------------------------------
     const std::optional<ModelTask>& connectTask() const { return m_connectTask; }
+    const platform::PathMonitor* pathMonitor() const { return m_pathMonitor.get(); }
     QDateTime locationsFetchedAt() const { return m_locationsFetchedAt; }
     bool permissionAfterPlan() const { return m_permissionAfterPlan; }
     const std::optional<SimulatedConnection>& simulatedConnection() const { return m_simulatedConnection; }
@@ -223,9 +235,76 @@ public:
     void settingsChanged();
     void tunnelNeedsApproval();
 
-    // ---- account (later work) ------------------------------------------------------------------
-    QCoro::Task<> refresh();
+    // ---- launch, network path and Wi-Fi trust (AppModelLaunch.cpp) -----------------------------
+    // Launches once; later calls do nothing.
+    void start();
+    void startPathMonitor();
+    void retryLaunch();
+    QCoro::Task<> checkWiFiTrust();
+    void trustSuspectWiFi();
+    void dismissSuspectWiFi();
+    QCoro::Task<> recheckSmartLocation();
+    QCoro::Task<> checkStartFailures();
+    QCoro::Task<> enterSignedOut();
+    // Why the suspect network could not be trusted; the warning stays beside it.
+    const std::optional<QString>& trustRefusal() const { return m_trustRefusal; }
+    void setTrustRefusal(std::optional<QString> value);
+
+    // ---- session start, registration and reset (AppModelSession.cpp) ---------------------------
     QCoro::Task<> startSession() override;
+    // Throws the store's or the service's error.
+    QCoro::Task<> registerDeviceIfNeeded();
+    QCoro::Task<> registerWhenAllowed();
+    QCoro::Task<> askPermissionAfterPlan();
+    // Throws the driver's error; then the permission screen stays.
+    QCoro::Task<> allowVPN();
+    void skipPermission();
+    void askNotificationPermission();
+    void startStatusWatch();
+    void startRefreshLoop();
+    QCoro::Task<> appDidBecomeActive();
+    QCoro::Task<> resetSession();
+    QCoro::Task<> pollStatus();
+
+    // ---- account refresh (AppModelRefresh.cpp) -------------------------------------------------
+    QCoro::Task<> refresh();
+    QCoro::Task<> reloadLocationsIfStale();
+    QCoro::Task<> refreshConfigToken(bool force);
+    static QString refreshFailureText(const QStringList& names, const QList<std::exception_ptr>& errors);
+    // Only a computer without a network: no route or a connection dropped on the way.
+    static bool isOffline(std::exception_ptr error);
+
+    // ---- device and profile actions (AppModelProfile.cpp) --------------------------------------
+    // Removal and renaming report through loadError; the others throw the service's error.
+    QCoro::Task<> removeDevice(QString id);
+    QCoro::Task<bool> renameDevice(QString id, QString name);
+    QCoro::Task<> renameThisMac(QString name);
+    QCoro::Task<> updateProfile(std::optional<QString> name, std::optional<QString> country,
+                                std::optional<QString> email);
+    QCoro::Task<> updateName(QString name);
+    QCoro::Task<> sendPhoneCode(QString phoneE164, PhoneChannel channel);
+    QCoro::Task<> confirmPhone(QString phoneE164, QString code);
+    QCoro::Task<> reloadAccount();
+
+    // ---- security, sessions and data export (AppModelSecurity.cpp) ----------------------------
+    QCoro::Task<> removeFactor(MfaFactor factor);
+    QCoro::Task<QStringList> regenerateRecoveryCodes();
+    QCoro::Task<QStringList> confirmTotp(TotpEnrolment enrolment, QString code);
+    QCoro::Task<QStringList> registerPasskey(QString name, PasskeyRegistration registration);
+    QCoro::Task<> revokeSession(SignedInSession session);
+    QCoro::Task<> revokeOtherSessions();
+    QCoro::Task<> loadDataExport();
+    QCoro::Task<> requestDataExport();
+    // The export written to the user's private export folder (the earlier one removed).
+    QCoro::Task<QUrl> downloadDataExport();
+    // Removes written exports; a sign-out leaves none behind.
+    void removeDataExportFiles() const;
+
+    // ---- sign-out and account deletion (AppModelSignOut.cpp) -----------------------------------
+    QCoro::Task<> signOut();
+    // Throws the service's error before anything local changes.
+    QCoro::Task<> deleteProfile();
+
     QCoro::Task<qint64> claimReferral(QString code) override;
 
     // ---- plan, IP and location presentation (AppModelPresentation.cpp) -------------------------
@@ -303,6 +382,7 @@ Q_SIGNALS:
     void targetChanged();
     void exitCheckChanged();
     void suspectWiFiChanged();
+    void trustRefusalChanged();
 
 private:
     using Changed = void (AppModel::*)();
@@ -321,6 +401,19 @@ private:
     }
 
     void installDriverCallbacks();
+    QCoro::Task<> reloadDevices(qint64 generation);
+    QString exportFolder() const;
+    QCoro::Task<> launchBody();
+    // The user text of a failed registration at session start; none leaves loadError as it is.
+    std::optional<QString> registrationFailureText(std::exception_ptr error) const;
+    // Deletes every item of this computer's device identity, each one whatever the others did;
+    // what could not be deleted is deleted at the next session start.
+    void forgetDeviceIdentity();
+    void retryForgettingDeviceIdentity();
+    // Stops the tunnel for good: no connect task, the machine told, the turn-off queued.
+    void stopTunnel();
+    QCoro::Task<> refreshStep(ModelTask task);
+    QCoro::Task<> statusStep(ModelTask task);
     void observeConnectionSettings();
     // The connect task's body; it reads the target and device as they were when it started.
     QCoro::Task<> connectBody(ConnectTarget target, QString deviceID, ModelTask task);
@@ -388,6 +481,10 @@ private:
 
     Clock* m_clock;
     bool m_settingsChangeQueued = false;
+    std::optional<QString> m_trustRefusal;
+    std::unique_ptr<ClockTimer> m_statusTimer;
+    std::unique_ptr<ClockTimer> m_refreshTimer;
+    int m_refreshesRunning = 0; // overlapping refreshes: the indicator stays on until the last ends
 };
 
 } // namespace corvane

@@ -5,16 +5,7 @@
 
 namespace corvane {
 
-// The session start, the account refresh and the connect task come with the session and
-// connection work; until then they do nothing, so a caller only finds nothing changed.
-
-QCoro::Task<> AppModel::refresh() {
-    co_return;
-}
-
-QCoro::Task<> AppModel::startSession() {
-    co_return;
-}
+// The connect task comes with the connection work; until then it does nothing.
 
 QCoro::Task<> AppModel::connectBody(ConnectTarget, QString, ModelTask) {
     co_return;

@@ -76,6 +76,11 @@ QCoro::Task<> AppModel::handleConfigRequest() {
     co_return;
 }
 
+// Comes with the status-polling work.
+QCoro::Task<> AppModel::pollStatus() {
+    co_return;
+}
+
 void AppModel::deviceUpdated(const Device&) {}
 
 void AppModel::tunnelOptionsChanged() {}

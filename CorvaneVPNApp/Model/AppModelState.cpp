@@ -119,6 +119,10 @@ void AppModel::setSuspectWiFi(std::optional<WiFiTrust> value) {
     assign(m_suspectWiFi, std::move(value), &AppModel::suspectWiFiChanged);
 }
 
+void AppModel::setTrustRefusal(std::optional<QString> value) {
+    assign(m_trustRefusal, std::move(value), &AppModel::trustRefusalChanged);
+}
+
 QList<Location> AppModel::locations() const {
     if (!isFree())
         return m_fetchedLocations;

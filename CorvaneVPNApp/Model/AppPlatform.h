@@ -6,7 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace corvane::platform {
+class PathMonitor;
+}
 
 namespace corvane {
 
@@ -21,6 +26,10 @@ struct AppPlatform {
     QString logSubsystem;
     std::function<bool()> isAppActive;
     CurrentWiFi currentWiFi;
+    // Where data exports are written; the user's private application data when empty.
+    QString exportFolder;
+    // The network path monitor; the system's own when not given.
+    std::function<std::unique_ptr<platform::PathMonitor>()> makePathMonitor;
 
     // For design-time previews: "Preview " + noun, always active, no Wi-Fi.
     static AppPlatform preview(const QString& noun);

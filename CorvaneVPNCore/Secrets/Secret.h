@@ -10,6 +10,7 @@ enum class Secret {
     deviceID,
     devicePrivateKey,
     deviceConfigToken,
+    deviceOwner, // the user id of the account the stored device identity belongs to
 };
 
 template <>
@@ -18,6 +19,7 @@ inline constexpr auto enumCases<Secret> = std::to_array<EnumCase<Secret>>({
     {Secret::deviceID, "device-id"},
     {Secret::devicePrivateKey, "device-private-key"},
     {Secret::deviceConfigToken, "device-config-token"},
+    {Secret::deviceOwner, "device-owner"},
 });
 template <> inline constexpr std::string_view enumName<Secret> = "Secret";
 

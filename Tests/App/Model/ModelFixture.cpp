@@ -85,8 +85,8 @@ ModelTest::ModelTest() {
                                                     dir.filePath(QStringLiteral("settings.json")));
     preferences = std::make_unique<Preferences>(settings.get(), ServerScope());
     driver = std::make_shared<SimulatedDriver>(settings.get(), clock);
-    const auto session = std::make_shared<SessionStore>(secrets, [this] { return clock.now(); });
-    session->store({QStringLiteral("access-1"), clock.now().addSecs(3600)}, QStringLiteral("refresh-1"));
+    session = std::make_shared<SessionStore>(secrets, [this] { return clock.now(); });
+    signIn();
     api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     remakeModel();
 }
@@ -109,10 +109,13 @@ ModelTest::~ModelTest() {
         await(settle(model->tunnelCommands().enqueue(nothing)));
 }
 
+void ModelTest::signIn() {
+    session->store({QStringLiteral("access-1"), clock.now().addSecs(3600)}, QStringLiteral("refresh-1"));
+}
+
 void ModelTest::remakeModel() {
     model.reset();
-    model = std::make_unique<AppModel>(api, secrets, driver, preferences.get(),
-                                       AppPlatform::preview(QStringLiteral("computer")), clock);
+    model = std::make_unique<AppModel>(api, secrets, driver, preferences.get(), platform, clock);
 }
 
 } // namespace corvane::test

@@ -7,9 +7,9 @@
 #include "Defaults/Defaults.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
-#include "Secrets/InMemorySecretStore.h"
 #include "Support/ManualClock.h"
 
+#include "FlakySecretStore.h"
 #include "LocalHTTPServer.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,8 @@ protected:
 
     // A fresh model over the same services (for reading the preferences at start).
     void remakeModel();
+    // A stored session, as after a sign-in.
+    void signIn();
 
     QTemporaryDir dir;
     ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)};
@@ -54,8 +56,10 @@ protected:
     std::unique_ptr<Preferences> preferences;
     std::shared_ptr<SimulatedDriver> driver;
     LocalHTTPServer server;
-    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    std::shared_ptr<FlakySecretStore> secrets = std::make_shared<FlakySecretStore>();
+    std::shared_ptr<SessionStore> session;
     std::shared_ptr<CorvaneVPNAPI> api;
+    AppPlatform platform = AppPlatform::preview(QStringLiteral("computer"));
     std::unique_ptr<AppModel> model;
 };
 

@@ -252,6 +252,9 @@ TEST_F(Presentation, AFailedActionThrowsAndChangesNothing) {
 TEST_F(Presentation, AStoreSyncTakesTheReturnedSubscription) {
     server.on("POST", QStringLiteral("/v1/subscription/app-store"),
               data(200, facadetest::subscriptionBody(QStringLiteral("plus"))));
+    // The refresh after the sync reads the same subscription back.
+    server.on("GET", QStringLiteral("/v1/subscription"),
+              data(200, facadetest::subscriptionBody(QStringLiteral("plus"))));
     await(model->syncAppStoreTransaction(QStringLiteral("jws"), QStringLiteral("lease-1")));
     ASSERT_TRUE(model->subscription());
     EXPECT_EQ(model->subscription()->planCode, QStringLiteral("plus"));

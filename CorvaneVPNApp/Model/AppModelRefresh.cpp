@@ -1,0 +1,247 @@
+#include "Model/AppModel.h"
+
+#include "Model/ErrorDescription.h"
+#include "Tunnel/TunnelDriver.h"
+
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionError.h"
+#include "HTTP/ClientError.h"
+#include "HTTP/Transport.h"
+#include "Locale/ListFormat.h"
+#include "Models/DevicePlacement.h"
+#include "Secrets/SecretStore.h"
+#include "Tunnel/TunnelSecrets.h"
+
+namespace corvane {
+
+namespace {
+
+// One part of a refresh: its value, or the error that replaced it. Never throws.
+template <typename T> struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template <typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task) {
+    Outcome<T> outcome;
+    try {
+        outcome.value = co_await std::move(task);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+
+bool isSessionError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SessionError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Counts the running refreshes so that the indicator goes off with the last one, on every path.
+class RunningRefresh {
+public:
+    RunningRefresh(AppModel& model, int& running) : m_model(&model), m_running(&running) {
+        ++*m_running;
+        m_model->setRefreshing(true);
+    }
+    // The counter is the model's: a model gone meanwhile took it along.
+    ~RunningRefresh() {
+        if (m_model && --*m_running == 0)
+            m_model->setRefreshing(false);
+    }
+    RunningRefresh(const RunningRefresh&) = delete;
+    RunningRefresh& operator=(const RunningRefresh&) = delete;
+
+private:
+    QPointer<AppModel> m_model;
+    int* m_running;
+};
+
+} // namespace
+
+QCoro::Task<> AppModel::refresh() {
+    const QPointer<AppModel> self(this);
+    const qint64 generation = m_sessionGeneration;
+    const RunningRefresh running(*this, m_refreshesRunning);
+
+    // All eight are in flight at once: the tasks start when they are made.
+    QCoro::Task<Outcome<DeviceList>> devicesTask = capture(m_api->listDevices());
+    QCoro::Task<Outcome<QList<Location>>> locationsTask = capture(m_api->listLocations());
+    QCoro::Task<Outcome<QList<DedicatedIP>>> dedicatedTask = capture(m_api->listDedicatedIps());
+    QCoro::Task<Outcome<QList<Team>>> teamsTask = capture(m_api->listTeams());
+    QCoro::Task<Outcome<MfaOverview>> mfaTask = capture(m_api->getMfa());
+    QCoro::Task<Outcome<QList<SignedInSession>>> sessionsTask = capture(m_api->listSessions());
+    QCoro::Task<Outcome<Access>> accessTask = capture(m_api->getAccess());
+    QCoro::Task<Outcome<std::optional<Subscription>>> subscriptionTask = capture(m_api->getSubscription());
+
+    Outcome<DeviceList> devices = co_await std::move(devicesTask);
+    Outcome<QList<Location>> locations = co_await std::move(locationsTask);
+    Outcome<QList<DedicatedIP>> dedicated = co_await std::move(dedicatedTask);
+    Outcome<QList<Team>> teams = co_await std::move(teamsTask);
+    Outcome<MfaOverview> mfa = co_await std::move(mfaTask);
+    Outcome<QList<SignedInSession>> sessions = co_await std::move(sessionsTask);
+    Outcome<Access> access = co_await std::move(accessTask);
+    Outcome<std::optional<Subscription>> subscription = co_await std::move(subscriptionTask);
+    if (!self || generation != m_sessionGeneration)
+        co_return;
+
+    QStringList names;
+    QList<std::exception_ptr> errors;
+    const auto failed = [&names, &errors](const QString& name, std::exception_ptr error) {
+        // A part is named once however many of its fetches failed.
+        if (!names.contains(name))
+            names.append(name);
+        errors.append(error);
+    };
+    if (devices.value)
+        setDevices(std::move(*devices.value));
+    else
+        failed(QStringLiteral("devices"), devices.error);
+    if (locations.value) {
+        setFetchedLocations(std::move(*locations.value));
+        m_locationsFetchedAt = m_clock->now();
+    } else {
+        failed(QStringLiteral("locations"), locations.error);
+    }
+    if (dedicated.value)
+        setDedicatedIPs(std::move(*dedicated.value));
+    else
+        failed(QStringLiteral("dedicated IPs"), dedicated.error);
+    if (teams.value)
+        setTeams(std::move(*teams.value));
+    else
+        failed(QStringLiteral("teams"), teams.error);
+    if (mfa.value)
+        setMfa(std::move(*mfa.value));
+    else
+        failed(QStringLiteral("security"), mfa.error);
+    if (sessions.value)
+        setSessions(std::move(*sessions.value));
+    else
+        failed(QStringLiteral("sessions"), sessions.error);
+    if (access.value)
+        setAccess(std::move(*access.value));
+    else
+        failed(QStringLiteral("plan"), access.error);
+    if (subscription.value)
+        setSubscription(std::move(*subscription.value));
+    else
+        failed(QStringLiteral("plan"), subscription.error);
+
+    setWasOnFree(m_access && m_access->freeTier);
+
+    for (const std::exception_ptr& error : errors)
+        if (isSessionError(error)) {
+            co_await resetSession();
+            co_return;
+        }
+
+    setRefreshError(errors.isEmpty() ? std::nullopt
+                                     : std::optional<QString>(refreshFailureText(names, errors)));
+
+    const bool listsFailed =
+        names.contains(QStringLiteral("locations")) || names.contains(QStringLiteral("dedicated IPs"));
+    const ConnectionState& state = connectionState();
+    const bool idle = state.is<ConnectionState::Failed>() || state.is<ConnectionState::Disconnected>();
+    if (!m_target || isLocked(*m_target))
+        setTarget(fallbackTarget());
+    else if (!listsFailed && idle && !canConnect(*m_target))
+        setTarget(fallbackTarget());
+
+    co_await registerWhenAllowed();
+    if (!self)
+        co_return;
+    co_await askPermissionAfterPlan();
+    if (!self)
+        co_return;
+    co_await refreshConfigToken(false);
+}
+
+QString AppModel::refreshFailureText(const QStringList& names, const QList<std::exception_ptr>& errors) {
+    for (const std::exception_ptr& error : errors)
+        if (isOffline(error))
+            return QStringLiteral("You're offline. Showing what was last loaded.");
+    // Counted in failed fetches: both plan fetches failing count twice.
+    if (std::max(names.size(), errors.size()) > 4)
+        return QStringLiteral("CorvaneVPN can't be reached right now. Showing what was last loaded.");
+    return QStringLiteral("Couldn't load your ") + locale::formatList(names) + QStringLiteral(".");
+}
+
+bool AppModel::isOffline(std::exception_ptr error) {
+    using platform::http::TransportError;
+    const auto offline = [](const TransportError& failure) {
+        return failure.kind() == TransportError::Kind::cannotConnect ||
+               failure.kind() == TransportError::Kind::connectionLost;
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportError& failure) {
+        return offline(failure);
+    } catch (const platform::http::ClientError& failure) {
+        const TransportError* cause = failure.underlyingErrorAs<TransportError>();
+        return cause && offline(*cause);
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<> AppModel::reloadLocationsIfStale() {
+    const qint64 generation = m_sessionGeneration;
+    if (m_phase != Phase::ready && m_phase != Phase::needsPermission)
+        co_return;
+    if (m_locationsFetchedAt.secsTo(m_clock->now()) < 30)
+        co_return;
+    const QPointer<AppModel> self(this);
+    QList<Location> list;
+    try {
+        list = co_await m_api->listLocations();
+    } catch (...) {
+        co_return;
+    }
+    if (!self || generation != m_sessionGeneration)
+        co_return;
+    setFetchedLocations(std::move(list));
+    m_locationsFetchedAt = m_clock->now();
+}
+
+QCoro::Task<> AppModel::refreshConfigToken(bool force) {
+    if (!m_deviceID)
+        co_return;
+    const QString deviceID = *m_deviceID;
+    std::optional<DeviceConfigToken> stored;
+    try {
+        if (const std::optional<QByteArray> bytes = m_secrets->read(Secret::deviceConfigToken))
+            stored = DeviceConfigToken::fromJsonData(*bytes);
+    } catch (...) {
+    }
+    if (!force && stored && !stored->needsRenewal(m_clock->now()))
+        co_return;
+
+    const QPointer<AppModel> self(this);
+    const qint64 generation = m_sessionGeneration;
+    try {
+        const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
+        if (!self || generation != m_sessionGeneration)
+            co_return;
+        m_secrets->write(token.jsonData(), Secret::deviceConfigToken);
+    } catch (...) {
+        if (self)
+            m_log.error("config token: %1", {platform::publicValue(describeError(std::current_exception()))});
+        co_return;
+    }
+    if (!connectionState().isActive())
+        co_return;
+    if (std::optional<TunnelSecrets> secrets = TunnelSecrets::fromStore(*m_secrets)) {
+        try {
+            co_await m_tunnel->send(std::move(*secrets));
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace corvane

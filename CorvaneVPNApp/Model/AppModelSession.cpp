@@ -1,0 +1,387 @@
+#include "Model/AppModel.h"
+
+#include "Model/ErrorDescription.h"
+#include "Notifications/NotificationsModel.h"
+#include "Preferences/Preferences.h"
+#include "SmartLocation/SmartLocationModel.h"
+#include "Tunnel/TunnelDriver.h"
+
+#include "Bundle/Bundle.h"
+#include "Defaults/Defaults.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Problems/APIProblem.h"
+#include "Secrets/KeychainError.h"
+#include "Secrets/SecretStore.h"
+#include "Support/Launch.h"
+
+namespace corvane {
+
+namespace {
+
+const QDateTime distantPast(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+
+// Set while items of a forgotten device identity are still stored; cleared once all are gone.
+const QString pendingForgetKey = QStringLiteral("deviceIdentityPendingDeletion");
+
+QCoro::Task<> activateInBackground(std::shared_ptr<TunnelDriver> tunnel) {
+    try {
+        co_await tunnel->activateExtension();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QCoro::Task<> AppModel::startSession() {
+    const QPointer<AppModel> self(this);
+    // A session ended while it was starting (a sign-out meanwhile) is not started further.
+    const qint64 generation = m_sessionGeneration;
+    const auto ended = [&self, this, generation] { return !self || generation != m_sessionGeneration; };
+    if (!m_user) {
+        std::optional<User> user;
+        try {
+            user = co_await m_api->getMe();
+        } catch (...) {
+        }
+        if (ended())
+            co_return;
+        setUser(std::move(user));
+    }
+
+    std::exception_ptr registrationError;
+    try {
+        co_await registerDeviceIfNeeded();
+    } catch (...) {
+        registrationError = std::current_exception();
+    }
+    if (ended())
+        co_return;
+    if (registrationError)
+        if (const std::optional<QString> text = registrationFailureText(registrationError))
+            setLoadError(text);
+
+    co_await refresh();
+    if (ended())
+        co_return;
+
+    const bool installed = co_await m_tunnel->isInstalled();
+    if (ended())
+        co_return;
+    if (installed) {
+        setPhase(Phase::ready);
+    } else if (m_access && !m_access->active) {
+        m_permissionAfterPlan = true;
+        setPhase(Phase::ready);
+    } else {
+        const bool awaiting = co_await m_tunnel->isAwaitingApproval();
+        if (ended())
+            co_return;
+        setAwaitingApproval(awaiting);
+        setPhase(Phase::needsPermission);
+    }
+
+    co_await syncWithSystemTunnel();
+    if (ended())
+        co_return;
+    startStatusWatch();
+    startRefreshLoop();
+    if (installed)
+        launch(activateInBackground(m_tunnel), this);
+    if (m_preferences->notifications())
+        askNotificationPermission();
+
+    co_await m_notifications->start(m_deviceID);
+    if (ended())
+        co_return;
+    co_await handleConfigRequest();
+}
+
+QCoro::Task<> AppModel::registerDeviceIfNeeded() {
+    const QPointer<AppModel> self(this);
+    // What a sign-out could not delete is never used: it goes first, or nothing is registered.
+    retryForgettingDeviceIdentity();
+    std::optional<QString> stored = m_secrets->readString(Secret::deviceID);
+    const std::optional<QString> owner = m_secrets->readString(Secret::deviceOwner);
+    if (stored && m_user && owner && *owner != m_user->id) {
+        // Another account's computer: its identity and key are not this account's to use.
+        m_log.notice("the stored device belongs to another account; registering anew");
+        forgetDeviceIdentity();
+        stored.reset();
+    }
+    if (m_preferences->defaults().boolean(pendingForgetKey))
+        throw KeychainError(0, QStringLiteral("delete ") + rawValue(Secret::devicePrivateKey));
+    if (stored) {
+        if (m_user && !owner)
+            m_secrets->writeString(m_user->id, Secret::deviceOwner);
+        setDeviceID(stored);
+        co_return;
+    }
+    // Registered earlier in this session although the identifier could not be stored.
+    if (m_deviceID)
+        co_return;
+
+    const QString name = m_platform.deviceName ? m_platform.deviceName() : QString();
+    const QString version = platform::Bundle::main().shortVersionString().value_or(QStringLiteral("0.0.0"));
+    const QString publicKey = m_keys.publicKeyBase64();
+    const qint64 generation = m_sessionGeneration;
+    const Device device = co_await m_api->registerDevice(name, publicKey, version);
+    if (!self || generation != m_sessionGeneration)
+        co_return;
+    try {
+        m_secrets->writeString(device.id, Secret::deviceID);
+        if (m_user)
+            m_secrets->writeString(m_user->id, Secret::deviceOwner);
+    } catch (...) {
+        // The service knows this computer now: registering again would leave an orphan device.
+        m_log.error("storing the device identifier: %1; kept for this session only",
+                    {platform::publicValue(describeError(std::current_exception()))});
+    }
+    setDeviceID(device.id);
+}
+
+std::optional<QString> AppModel::registrationFailureText(std::exception_ptr error) const {
+    const QString generic = QStringLiteral("This ") + m_platform.deviceNoun +
+                            QStringLiteral(" couldn't be added to your profile. Try again in a minute.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIProblem& problem) {
+        const std::optional<FailureReason> reason = failureReasonFromProblem(problem);
+        if (!reason)
+            return generic;
+        if (*reason == FailureReason::planExpired)
+            return std::nullopt;
+        return title(*reason) + QStringLiteral(". ") + message(*reason);
+    } catch (...) {
+        // Raw error texts are no sentences for people; the log has the details.
+        m_log.error("registering this device: %1", {platform::publicValue(describeError(error))});
+        return generic;
+    }
+}
+
+QCoro::Task<> AppModel::registerWhenAllowed() {
+    if (m_deviceID || m_phase == Phase::signedOut || connectBlocker() != ConnectBlocker::notRegistered ||
+        !m_access || !m_access->active)
+        co_return;
+    const QPointer<AppModel> self(this);
+    const qint64 generation = m_sessionGeneration;
+    try {
+        co_await registerDeviceIfNeeded();
+    } catch (...) {
+        if (self)
+            m_log.error("registering this device: %1",
+                        {platform::publicValue(describeError(std::current_exception()))});
+        co_return;
+    }
+    if (!self || generation != m_sessionGeneration)
+        co_return;
+    try {
+        DeviceList devices = co_await m_api->listDevices();
+        if (self && generation == m_sessionGeneration)
+            setDevices(std::move(devices));
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> AppModel::askPermissionAfterPlan() {
+    if (!m_permissionAfterPlan || m_phase != Phase::ready || !m_access || !m_access->active)
+        co_return;
+    m_permissionAfterPlan = false;
+    const QPointer<AppModel> self(this);
+    const bool installed = co_await m_tunnel->isInstalled();
+    if (!self || installed)
+        co_return;
+    const bool awaiting = co_await m_tunnel->isAwaitingApproval();
+    if (!self)
+        co_return;
+    setAwaitingApproval(awaiting);
+    setPhase(Phase::needsPermission);
+}
+
+QCoro::Task<> AppModel::allowVPN() {
+    const QPointer<AppModel> self(this);
+    try {
+        co_await m_tunnel->install();
+    } catch (...) {
+        if (self)
+            setAwaitingApproval(false);
+        throw;
+    }
+    if (!self)
+        co_return;
+    setPhase(Phase::ready);
+    setAwaitingApproval(false);
+}
+
+void AppModel::skipPermission() {
+    setPhase(Phase::ready);
+}
+
+void AppModel::askNotificationPermission() {
+    if (m_notifier.asked())
+        return;
+    m_notifier.setAsked(true);
+    launch(m_notifier.requestAuthorization(), this);
+}
+
+// The loops wait on the model's own timers, so that nothing waits on after the model or a reset.
+
+QCoro::Task<> AppModel::statusStep(ModelTask task) {
+    const QPointer<AppModel> self(this);
+    co_await pollStatus();
+    if (self && !task.isCancelled())
+        m_statusTimer->start(std::chrono::seconds(1));
+}
+
+QCoro::Task<> AppModel::refreshStep(ModelTask task) {
+    const QPointer<AppModel> self(this);
+    co_await refresh();
+    if (self && !task.isCancelled())
+        m_refreshTimer->start(refreshInterval);
+}
+
+void AppModel::startStatusWatch() {
+    if (m_statusTask)
+        m_statusTask->cancel();
+    m_statusTask = ModelTask();
+    if (!m_statusTimer) {
+        m_statusTimer = m_clock->makeTimer();
+        m_statusTimer->setSingleShot(true);
+        QObject::connect(m_statusTimer.get(), &ClockTimer::timeout, this, [this] {
+            if (m_statusTask && !m_statusTask->isCancelled())
+                launch(statusStep(*m_statusTask), this);
+        });
+    }
+    m_statusTimer->stop();
+    launch(statusStep(*m_statusTask), this);
+}
+
+// The first refresh of the loop comes a whole interval after it starts.
+void AppModel::startRefreshLoop() {
+    if (m_refreshTask)
+        m_refreshTask->cancel();
+    m_refreshTask = ModelTask();
+    if (!m_refreshTimer) {
+        m_refreshTimer = m_clock->makeTimer();
+        m_refreshTimer->setSingleShot(true);
+        QObject::connect(m_refreshTimer.get(), &ClockTimer::timeout, this, [this] {
+            if (m_refreshTask && !m_refreshTask->isCancelled())
+                launch(refreshStep(*m_refreshTask), this);
+        });
+    }
+    m_refreshTimer->start(refreshInterval);
+}
+
+QCoro::Task<> AppModel::appDidBecomeActive() {
+    if (m_phase == Phase::launching)
+        co_return;
+    const QPointer<AppModel> self(this);
+    co_await checkStartFailures();
+    if (!self)
+        co_return;
+    co_await syncWithSystemTunnel();
+    if (!self)
+        co_return;
+    co_await handleConfigRequest();
+    if (!self)
+        co_return;
+    co_await checkWiFiTrust();
+    if (!self)
+        co_return;
+    co_await reloadLocationsIfStale();
+    if (!self)
+        co_return;
+    co_await m_notifications->reload();
+    if (!self)
+        co_return;
+    co_await m_protection->refreshRecentBlocksIfShown();
+}
+
+QCoro::Task<> AppModel::resetSession() {
+    ++m_sessionGeneration;
+    for (std::optional<ModelTask>* task : {&m_exitCheckTask, &m_refreshTask, &m_startingWatchTask})
+        if (*task)
+            (*task)->cancel();
+    m_startingWatchTask.reset();
+    m_locationsFetchedAt = distantPast;
+    for (std::optional<ModelTask>* task : {&m_statusTask, &m_connectTask})
+        if (*task)
+            (*task)->cancel();
+    for (ClockTimer* timer : {m_statusTimer.get(), m_refreshTimer.get()})
+        if (timer)
+            timer->stop();
+
+    const QPointer<AppModel> self(this);
+    co_await m_tunnel->forgetSecrets();
+    if (!self)
+        co_return;
+    if (connectionState().isActive())
+        stopTunnel();
+
+    setUser(std::nullopt);
+    setSubscription(std::nullopt);
+    setDeviceID(std::nullopt);
+    setDevices(DeviceList{{}, 0, 5});
+    setFetchedLocations({});
+    setDedicatedIPs({});
+    setTeams({});
+    setSessions({});
+    setTeamMembers({});
+    setTeamMembersFailed({});
+    setMfa(std::nullopt);
+    setDataExport(std::nullopt);
+    setAccess(std::nullopt);
+    setReferral(std::nullopt);
+    setReferralFailed(false);
+    try {
+        m_secrets->remove(Secret::deviceConfigToken);
+    } catch (...) {
+    }
+    setLoadError(std::nullopt);
+    setRefreshError(std::nullopt);
+    setTunnelStatus(std::nullopt);
+    setExitCheck(std::nullopt);
+    setTarget(std::nullopt);
+    m_preferences->setLastTarget(std::nullopt);
+    m_preferences->setPinnedDedicatedIPs({});
+    m_preferences->setRecents({});
+    setMachine(ConnectionMachine());
+    m_notifications->signOut();
+    m_protection->reset();
+    m_smartLocation->reset();
+    removeDataExportFiles();
+    setScreen(Screen::connect);
+    setPhase(Phase::signedOut);
+}
+
+void AppModel::forgetDeviceIdentity() {
+    bool failed = false;
+    for (Secret secret :
+         {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner}) {
+        try {
+            m_secrets->remove(secret);
+        } catch (...) {
+            failed = true;
+            m_log.error("deleting %1: %2", {platform::publicValue(rawValue(secret)),
+                                            platform::publicValue(describeError(std::current_exception()))});
+        }
+    }
+    if (failed)
+        m_preferences->defaults().set(true, pendingForgetKey);
+    else
+        m_preferences->defaults().removeObject(pendingForgetKey);
+}
+
+void AppModel::retryForgettingDeviceIdentity() {
+    if (m_preferences->defaults().boolean(pendingForgetKey))
+        forgetDeviceIdentity();
+}
+
+void AppModel::stopTunnel() {
+    if (m_connectTask)
+        m_connectTask->cancel();
+    handle(ConnectionEvent::disconnectRequested());
+    ++m_tunnelGeneration;
+    m_tunnelCommands.enqueue([tunnel = m_tunnel] { return tunnel->stop(); });
+}
+
+} // namespace corvane

@@ -1,0 +1,49 @@
+#include "Model/AppModel.h"
+
+#include "Tunnel/TunnelDriver.h"
+
+#include "Facade/CorvaneVPNAPI.h"
+
+namespace corvane {
+
+QCoro::Task<> AppModel::signOut() {
+    const QPointer<AppModel> self(this);
+    // The extension forgets its secrets while it may still run, before the tunnel stops.
+    co_await m_tunnel->forgetSecrets();
+    if (!self)
+        co_return;
+    stopTunnel();
+    if (const std::optional<QString> device = m_deviceID) {
+        try {
+            co_await m_api->removeDevice(*device);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+    }
+    co_await m_api->logout();
+    if (!self)
+        co_return;
+    forgetDeviceIdentity();
+    co_await resetSession();
+}
+
+QCoro::Task<> AppModel::deleteProfile() {
+    const QPointer<AppModel> self(this);
+    // Refused: the person stays signed in, and connected.
+    co_await m_api->deleteMe();
+    if (!self)
+        co_return;
+    co_await m_tunnel->forgetSecrets();
+    if (!self)
+        co_return;
+    stopTunnel();
+    // The device went away with the account.
+    co_await m_api->logout();
+    if (!self)
+        co_return;
+    forgetDeviceIdentity();
+    co_await resetSession();
+}
+
+} // namespace corvane

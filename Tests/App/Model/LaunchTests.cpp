@@ -1,0 +1,178 @@
+#include "AccountService.h"
+
+#include "Network/FakePathMonitor.h"
+
+#include "AwaitTask.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace corvane::test {
+namespace {
+
+QCoro::Task<std::optional<WiFiNetwork>> reading(std::optional<WiFiNetwork> network) {
+    co_return network;
+}
+
+class Launch : public AccountTest {
+protected:
+    Launch() {
+        api->installRefresher();
+        server.on(
+            "POST", QStringLiteral("/v1/auth/refresh"),
+            ScriptedResponse::json(200, facadetest::sessionDocument("access-2", "refresh-2", clock.now())));
+        platform.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
+        remakeModel();
+    }
+
+    // Starts the model and waits until the launch has settled on a phase or an error.
+    void startAndSettle() {
+        QEventLoop settled;
+        QObject::connect(model.get(), &AppModel::phaseChanged, &settled, &QEventLoop::quit);
+        QObject::connect(model.get(), &AppModel::launchErrorChanged, &settled, &QEventLoop::quit);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        bool late = false;
+        QObject::connect(&deadline, &QTimer::timeout, &settled, [&] {
+            late = true;
+            settled.quit();
+        });
+        deadline.start(5000);
+        model->start();
+        settled.exec();
+        ASSERT_FALSE(late) << "the launch did not settle";
+    }
+
+    void seeWiFi(std::optional<WiFiNetwork> network) {
+        platform.currentWiFi = [network] { return reading(network); };
+    }
+};
+
+TEST_F(Launch, AStoredSessionIsRenewedAndStartsOnce) {
+    startAndSettle();
+
+    EXPECT_EQ(model->phase(), AppModel::Phase::needsPermission);
+    EXPECT_EQ(model->user()->id, QStringLiteral("u-1"));
+    EXPECT_EQ(model->deviceID(), registered);
+    const platform::PathMonitor* monitor = model->pathMonitor();
+    ASSERT_NE(monitor, nullptr);
+
+    model->start();
+    EXPECT_EQ(model->pathMonitor(), monitor);
+    EXPECT_EQ(count("POST", "/v1/auth/refresh"), 1);
+}
+
+TEST_F(Launch, WithoutAStoredSessionTheSignedOutScreensShowWithoutAnyRequest) {
+    session->signOut();
+
+    startAndSettle();
+
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(Launch, OnlyARefusedSessionSignsOutOtherFailuresOfferARetry) {
+    struct Case {
+        const char* path;
+        int status;
+        AppModel::Phase phase;
+        bool error;
+    };
+    const Case cases[] = {
+        {"/v1/auth/refresh", 401, AppModel::Phase::signedOut, false},
+        {"/v1/me", 401, AppModel::Phase::signedOut, false},
+        {"/v1/me", 403, AppModel::Phase::launching, true},
+        {"/v1/me", 500, AppModel::Phase::launching, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
+        signIn();
+        answerAccount();
+        server.on(
+            "POST", QStringLiteral("/v1/auth/refresh"),
+            ScriptedResponse::json(200, facadetest::sessionDocument("access-2", "refresh-2", clock.now())));
+        server.on(c.path == std::string("/v1/me") ? "GET" : "POST", QString::fromLatin1(c.path),
+                  ScriptedResponse::problem(c.status, "refused"));
+        remakeModel();
+
+        startAndSettle();
+
+        EXPECT_EQ(model->phase(), c.phase);
+        EXPECT_EQ(model->launchError().has_value(), c.error);
+        if (c.error) {
+            EXPECT_EQ(*model->launchError(),
+                      QStringLiteral("Couldn't reach CorvaneVPN. Check your connection and try again."));
+        }
+    }
+}
+
+TEST_F(Launch, AFailedLaunchCanBeRetried) {
+    server.on("GET", QStringLiteral("/v1/me"), ScriptedResponse::problem(500, "internal"));
+    startAndSettle();
+    ASSERT_TRUE(model->launchError().has_value());
+
+    answerAccount();
+    QSignalSpy phase(model.get(), &AppModel::phaseChanged);
+    model->retryLaunch();
+    ASSERT_TRUE(phase.wait(5000));
+
+    EXPECT_EQ(model->phase(), AppModel::Phase::needsPermission);
+    EXPECT_EQ(model->launchError(), std::nullopt);
+}
+
+class WiFiTrustCheck : public Launch {
+protected:
+    WiFiTrustCheck() {
+        preferences->setAutoConnect(false);
+        preferences->trust(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:01"), true),
+                           clock.now());
+    }
+};
+
+TEST_F(WiFiTrustCheck, ATrustedNameBehindANewRouterIsAWarningThatCanBeTrusted) {
+    const WiFiNetwork imitation(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true);
+    seeWiFi(imitation);
+    remakeModel();
+    await(model->startSession());
+
+    await(model->checkWiFiTrust());
+    EXPECT_EQ(model->suspectWiFi(), WiFiTrust::unfamiliarRouter(imitation));
+
+    model->trustSuspectWiFi();
+    EXPECT_EQ(model->suspectWiFi(), std::nullopt);
+    await(model->checkWiFiTrust());
+    EXPECT_EQ(model->suspectWiFi(), std::nullopt);
+}
+
+// An open network cannot be trusted: the warning stays, and says why.
+TEST_F(WiFiTrustCheck, TrustingAnOpenNetworkIsRefusedAndTheWarningStays) {
+    const WiFiNetwork open(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:01"), false);
+    seeWiFi(open);
+    remakeModel();
+    await(model->startSession());
+    await(model->checkWiFiTrust());
+    ASSERT_EQ(model->suspectWiFi(), WiFiTrust::lostSecurity(open));
+    const QList<TrustedNetwork> trusted = preferences->trustedNetworkList();
+
+    model->trustSuspectWiFi();
+
+    EXPECT_EQ(model->suspectWiFi(), WiFiTrust::lostSecurity(open));
+    EXPECT_TRUE(model->trustRefusal().has_value());
+    EXPECT_EQ(preferences->trustedNetworkList(), trusted);
+
+    model->dismissSuspectWiFi();
+    EXPECT_EQ(model->suspectWiFi(), std::nullopt);
+    EXPECT_EQ(model->trustRefusal(), std::nullopt);
+}
+
+TEST_F(WiFiTrustCheck, NothingIsJudgedBeforeASessionStarts) {
+    seeWiFi(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true));
+    remakeModel();
+
+    await(model->checkWiFiTrust());
+
+    EXPECT_EQ(model->suspectWiFi(), std::nullopt);
+}
+
+} // namespace
+} // namespace corvane::test
