@@ -177,7 +177,9 @@ TEST(KeychainStore, EachSecretIsItsOwnItemInTheGroupTheFlagAllows) {
         {"no shared group", true, kAppGroup, std::nullopt, kAppGroup, std::nullopt},
         {"no app group", true, std::nullopt, kSharedGroup, std::nullopt, kSharedGroup},
     };
-    const QStringList accounts = {"refresh-token", "device-id", "device-private-key", "device-config-token"};
+    const QStringList accounts = {"refresh-token", "device-id", "device-private-key", "device-config-token",
+                                  "device-owner"};
+    const int reads = accounts.size();
     for (const Case& c : cases) {
         const auto items = std::make_shared<ScriptedKeychainItems>();
         items->script = {{"add", {0}}};
@@ -188,17 +190,17 @@ TEST(KeychainStore, EachSecretIsItsOwnItemInTheGroupTheFlagAllows) {
         store.write(QByteArray("x"), Secret::deviceConfigToken);
         store.remove(Secret::refreshToken);
 
-        ASSERT_EQ(items->calls.size(), 7) << c.name;
-        for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(items->calls.size(), reads + 3) << c.name;
+        for (int i = 0; i < reads; ++i) {
             const KeychainQuery& query = items->calls[i].query;
             EXPECT_EQ(query.service, QStringLiteral("com.hollin.corvanevpn.api.example.com:8443")) << c.name;
             EXPECT_EQ(query.account, accounts[i]) << c.name;
             EXPECT_EQ(query.accessGroup, i == 0 ? c.refreshTokenGroup : c.deviceGroup) << c.name << " " << i;
         }
         // Write and delete name the same items as read.
-        EXPECT_EQ(items->calls[4].query, items->calls[3].query) << c.name;
-        EXPECT_EQ(items->calls[5].query, items->calls[3].query) << c.name;
-        EXPECT_EQ(items->calls[6].query, items->calls[0].query) << c.name;
+        EXPECT_EQ(items->calls[reads].query, items->calls[3].query) << c.name;
+        EXPECT_EQ(items->calls[reads + 1].query, items->calls[3].query) << c.name;
+        EXPECT_EQ(items->calls[reads + 2].query, items->calls[0].query) << c.name;
     }
 }
 
