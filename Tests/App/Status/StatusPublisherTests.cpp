@@ -9,6 +9,8 @@
 #include "TestPeer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvane::test {
 namespace {
@@ -182,6 +184,11 @@ TEST_F(StatusPublisherTest, ASecondProcessReadsWhatWasWrittenAndTheReloadIsPoste
     StatusPublisher live(*model, StatusPublisher::standardWords(), StatusPublisher::storeWrite(),
                          StatusPublisher::busReload(), clock);
     live.start();
+    SharedStatusStore::defaults()->synchronize(); // the file is written by a thread of its own
+    // The suite was opened in an earlier test's home; the peer looks where it is.
+    QDir configHome = QFileInfo(SharedStatusStore::defaults()->filePath()).dir();
+    configHome.cdUp();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
 
     const QByteArray read = runPeer({QStringLiteral("shared-status")});
     EXPECT_EQ(coding::decodeJsonBytes<SharedStatus>(read, coding::platformDefaultCoding), live.last());
