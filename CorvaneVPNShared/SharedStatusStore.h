@@ -13,6 +13,8 @@ namespace corvane {
 namespace SharedStatusStore {
 
 inline const QString key = QStringLiteral("sharedStatus");
+// Posted on the session bus when the widgets should read the status again and redraw.
+inline const QString reloadNotification = QStringLiteral("com.hollin.corvanevpn.widget-reload");
 
 // The app group's suite, named by the main bundle's "CorvaneVPNAppGroup"; absent when the name is
 // missing, not text or empty. Looked up anew on every call.

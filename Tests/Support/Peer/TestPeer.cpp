@@ -5,6 +5,7 @@
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
 //   widget-request <ms since 1970> connect [placeID] | disconnect
 //                                       posts a widget request into the app group with that stamp
+//   shared-status                       prints the app group's status as JSON, read as the widgets do
 //   start <bus name> [address …]        starts as the application does: prints "primary" when it is
 //                                       the only instance, else hands the addresses over and prints
 //                                       "handed-off"
@@ -76,6 +77,12 @@ int main(int argc, char** argv) {
         corvane::WidgetRequestInbox::post(request, corvane::SharedStatusStore::defaults(),
                                           QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC));
         return exitOnceDelivered(own, corvane::WidgetRequestInbox::notification);
+    }
+    if (command == QStringLiteral("shared-status") && args.size() == 1) {
+        const QByteArray json = corvane::coding::encodeJsonBytes(corvane::SharedStatusStore::read(),
+                                                                 corvane::coding::platformDefaultCoding);
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        return 0;
     }
     if (command == QStringLiteral("start") && args.size() >= 2) {
         SingleInstance instance(args[1]);
