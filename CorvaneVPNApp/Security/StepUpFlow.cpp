@@ -2,6 +2,7 @@
 
 #include "Security/AccountSecurityHost.h"
 #include "Security/TypedText.h"
+#include "SignIn/LatestJob.h"
 #include "SignIn/TaskCancelled.h"
 
 #include "Facade/Interfaces/SignInAPI.h"
@@ -115,25 +116,12 @@ void StepUpFlow::run(Job job) {
     setError(std::nullopt);
     const AuthErrorCopy::Context context = AuthErrorCopy::Context::stepUp(m_method);
     const quint64 generation = ++m_generation;
-    // Nobody awaits the job: it runs to its end on its own and catches everything itself.
-    runJob(std::move(job), generation, context);
-}
-
-QCoro::Task<> StepUpFlow::runJob(Job job, quint64 generation, AuthErrorCopy::Context context) {
-    QPointer<StepUpFlow> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> working = job();
-        co_await std::move(working);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Replaced by newer work, or the flow is gone: its outcome is no one's any more.
-    if (!self || self->m_generation != generation)
-        co_return;
-    if (failure)
-        self->setError(AuthErrorCopy::message(failure, context, self->hasChoice()));
-    self->setBusy(false);
+    runLatestJob(this, &m_generation, generation, std::move(job),
+                 [this, context](std::exception_ptr failure) {
+                     if (failure)
+                         setError(AuthErrorCopy::message(failure, context, hasChoice()));
+                     setBusy(false);
+                 });
 }
 
 QCoro::Task<> StepUpFlow::sendCode(Guard current) {

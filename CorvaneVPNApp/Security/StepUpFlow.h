@@ -78,7 +78,6 @@ private:
     };
 
     void run(Job job);
-    QCoro::Task<> runJob(Job job, quint64 generation, AuthErrorCopy::Context context);
 
     QCoro::Task<> sendCode(Guard current);
     QCoro::Task<> submit(Guard current, SecondFactorMethod method, QString code);

@@ -1,5 +1,7 @@
 #include "SignIn/SignInFlow.h"
 
+#include "SignIn/LatestJob.h"
+
 #include "SignIn/SignInHost.h"
 #include "SignIn/TaskCancelled.h"
 
@@ -147,26 +149,13 @@ void SignInFlow::run(Operation operation) {
     setError(std::nullopt);
     const AuthErrorCopy::Context context = AuthErrorCopy::Context::signIn(m_step, m_method);
     const quint64 generation = ++m_generation;
-    // Nobody awaits the job: it runs to its end on its own and catches everything itself.
-    runJob(std::move(operation), generation, context);
-}
-
-QCoro::Task<> SignInFlow::runJob(Operation operation, quint64 generation, AuthErrorCopy::Context context) {
-    QPointer<SignInFlow> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> working = operation();
-        co_await std::move(working);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Replaced by a restart or newer work, or the flow is gone: its outcome is no one's any more.
-    if (!self || self->m_generation != generation)
-        co_return;
-    if (failure)
-        self->showFailure(failure, context);
-    self->setBusy(false);
-    self->setWaitingFor(std::nullopt);
+    runLatestJob(this, &m_generation, generation, std::move(operation),
+                 [this, context](std::exception_ptr failure) {
+                     if (failure)
+                         showFailure(failure, context);
+                     setBusy(false);
+                     setWaitingFor(std::nullopt);
+                 });
 }
 
 void SignInFlow::showFailure(std::exception_ptr failure, const AuthErrorCopy::Context& context) {

@@ -153,7 +153,6 @@ private:
     };
     Guard guard() { return Guard(this, m_generation); }
 
-    QCoro::Task<> runJob(Operation operation, quint64 generation, AuthErrorCopy::Context context);
     void showFailure(std::exception_ptr failure, const AuthErrorCopy::Context& context);
 
     QCoro::Task<> sendCodeWork();
