@@ -1,5 +1,7 @@
 #include "NotificationsService.h"
 
+#include "../../Core/Facade/FacadeTestOperations.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -75,23 +77,14 @@ QJsonObject installationJson(const QString& id, bool enabled) {
 }
 
 QJsonObject userJson(bool security, bool account, bool renewal, bool announcements) {
-    const QJsonObject notifications{{"accountPush", account}, {"announcementsPush", announcements},
-                                    {"productNews", false},   {"renewalEmail", false},
-                                    {"renewalPush", renewal}, {"renewalWhatsapp", false},
-                                    {"securityEmail", false}, {"securityPush", security}};
-    return {{"country", "NG"},
-            {"createdAt", "2024-05-01T09:30:00Z"},
-            {"email", "ada@example.com"},
-            {"id", "u-1"},
-            {"isStaff", false},
-            {"mfaEnabled", false},
-            {"mfaRequired", false},
-            {"name", "Ada"},
-            {"notifications", notifications},
-            {"preferredCurrency", "NGN"},
-            {"referralCode", "ADA1"},
-            {"status", "active"},
-            {"trialUsed", true}};
+    QJsonObject user = facadetest::userJson();
+    QJsonObject notifications = user.value("notifications").toObject();
+    notifications.insert("accountPush", account);
+    notifications.insert("announcementsPush", announcements);
+    notifications.insert("renewalPush", renewal);
+    notifications.insert("securityPush", security);
+    user.insert("notifications", notifications);
+    return user;
 }
 
 NotificationsService::NotificationsService() {
