@@ -270,6 +270,7 @@ public:
     QCoro::Task<> refresh();
     QCoro::Task<> reloadLocationsIfStale();
     QCoro::Task<> refreshConfigToken(bool force);
+    QCoro::Task<> loadProtectionPlans();
     static QString refreshFailureText(const QStringList& names, const QList<std::exception_ptr>& errors);
     // Only a computer without a network: no route or a connection dropped on the way.
     static bool isOffline(std::exception_ptr error);

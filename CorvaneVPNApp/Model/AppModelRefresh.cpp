@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/ErrorDescription.h"
+#include "Protection/ProtectionModel.h"
 #include "Tunnel/TunnelDriver.h"
 
 #include "Facade/CorvaneVPNAPI.h"
@@ -160,6 +161,28 @@ QCoro::Task<> AppModel::refresh() {
     if (!self)
         co_return;
     co_await refreshConfigToken(false);
+    if (!self)
+        co_return;
+    co_await loadProtectionPlans();
+}
+
+// The protection settings show the plans to a person on a paid plan whose access doesn't say
+// whether the ad filter is included.
+QCoro::Task<> AppModel::loadProtectionPlans() {
+    if (!m_access || m_access->adFilterAllowed || m_access->source != Access::Source::personalPlan ||
+        m_access->freeTier || !m_protection->plans().isEmpty())
+        co_return;
+    const qint64 generation = m_sessionGeneration;
+    const QPointer<AppModel> self(this);
+    QList<Plan> plans;
+    try {
+        plans = co_await m_api->listPlans();
+    } catch (...) {
+        co_return;
+    }
+    if (!self || generation != m_sessionGeneration)
+        co_return;
+    m_protection->setPlans(std::move(plans));
 }
 
 QString AppModel::refreshFailureText(const QStringList& names, const QList<std::exception_ptr>& errors) {

@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/ErrorDescription.h"
+#include "Notifications/NotificationCenter.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
@@ -220,6 +221,9 @@ void AppModel::askNotificationPermission() {
     if (m_notifier.asked())
         return;
     m_notifier.setAsked(true);
+    // Outside an application bundle there is nobody to ask.
+    if (!userNotificationCenter())
+        return;
     launch(m_notifier.requestAuthorization(), this);
 }
 
@@ -288,6 +292,9 @@ QCoro::Task<> AppModel::appDidBecomeActive() {
     if (!self)
         co_return;
     co_await reloadLocationsIfStale();
+    if (!self)
+        co_return;
+    co_await m_notifications->refreshPermission();
     if (!self)
         co_return;
     co_await m_notifications->reload();

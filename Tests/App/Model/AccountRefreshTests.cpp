@@ -1,5 +1,8 @@
 #include "AccountService.h"
 
+#include "../Billing/BillingService.h"
+#include "Protection/ProtectionModel.h"
+
 #include "HTTP/Transport.h"
 #include "Models/DevicePlacement.h"
 
@@ -69,6 +72,28 @@ TEST_F(AccountRefresh, FailedPartsKeepTheirValuesAndAreNamedOnce) {
     answerAccount();
     await(model->refresh());
     EXPECT_EQ(model->refreshError(), std::nullopt);
+}
+
+// A paid plan whose access says nothing of the ad filter: the protection settings get the plans.
+TEST_F(AccountRefresh, ThePlanListIsLoadedOnlyWhenTheAccessLeavesTheAdFilterOpen) {
+    signedIn();
+    server.on("GET", QStringLiteral("/v1/plans"),
+              billingtest::dataResponse(200, QJsonArray{billingtest::planJson("plus", "More for you")}));
+    await(model->refresh());
+    EXPECT_TRUE(model->protection().plans().isEmpty()) << "the access names the ad filter";
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/v1/plans")).isEmpty());
+
+    QJsonObject access = facadetest::accessDocument().object();
+    QJsonObject data = access.value("data").toObject();
+    data.remove("adFilter");
+    access.insert("data", data);
+    server.on("GET", QStringLiteral("/v1/me/access"), ScriptedResponse::json(200, QJsonDocument(access)));
+    await(model->refresh());
+    ASSERT_EQ(model->protection().plans().size(), 1);
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/v1/plans")).size(), 1);
+
+    await(model->refresh());
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/v1/plans")).size(), 1) << "kept once loaded";
 }
 
 TEST_F(AccountRefresh, AnEndedSessionResetsInsteadOfComplaining) {
