@@ -63,6 +63,8 @@ void record(platform::Defaults* defaults, const QDateTime& now) {
     for (double t : times)
         stored.append(t);
     defaults->set(stored, SharedNames::startFailures);
+    // The application reads the count as soon as it hears of the failure: it must be on disk first.
+    defaults->synchronize();
 }
 
 void clear(platform::Defaults* defaults) {
