@@ -21,12 +21,13 @@ namespace corvane::test {
 // Every view test: the brand and monospaced fonts registered, animations off unless a test drives
 // them, the light appearance unless a test picks another.
 class ViewTest : public ::testing::Test {
+public:
+    // Applies the scheme to the whole application (light again after the test).
+    static void useScheme(ColorScheme scheme);
+
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Applies the scheme to the whole application (light again after the test).
-    static void useScheme(ColorScheme scheme);
 };
 
 // A page-coloured window to put a component on, so that what it does not paint shows the page.

@@ -1,3 +1,4 @@
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Color/Palette.h"
@@ -31,6 +32,7 @@
 #include <functional>
 
 using namespace corvane;
+using corvane::test::galleryFolder;
 using corvane::test::render;
 using corvane::test::Surface;
 using corvane::test::ViewTest;
@@ -42,11 +44,6 @@ using Weight = Font::Weight;
 namespace {
 
 class GalleryTest : public ViewTest {};
-
-// The gallery is written under the build folder, where anyone can look at it.
-QString galleryFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ViewGallery"));
-}
 
 Text* caption(const QString& text) {
     return new Text(text, TextStyle::corvane(11, Weight::regular, P::fgFaint));

@@ -1,3 +1,4 @@
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Color/Palette.h"
@@ -35,6 +36,7 @@
 #include <functional>
 
 using namespace corvane;
+using corvane::test::galleryFolder;
 using corvane::test::render;
 using corvane::test::Surface;
 using corvane::test::ViewTest;
@@ -49,10 +51,6 @@ class KitGalleryTest : public ViewTest {};
 
 constexpr int kWidth = 560;
 const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-03-05T12:00:00Z"), Qt::ISODate);
-
-QString galleryFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ViewGallery"));
-}
 
 QWidget* column(std::initializer_list<QWidget*> children, int spacing = 12) {
     auto* widget = new QWidget;
