@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 
+#include "Model/ModelHosts.h"
 #include "Model/TunnelCommandTimedOut.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
@@ -42,7 +43,9 @@ AppModel::AppModel(std::shared_ptr<CorvaneVPNAPI> api, std::shared_ptr<SecretSto
       m_locationsFetchedAt(distantPast), m_notifier(m_platform.isAppActive),
       m_lastSimulatedReport(distantPast), m_lastCorrection(distantPast),
       // On the wall clock: queued commands run on after the model, and so would their deadline.
-      m_tunnelCommands(std::make_exception_ptr(TunnelCommandTimedOut())), m_clock(&clock) {
+      m_tunnelCommands(std::make_exception_ptr(TunnelCommandTimedOut())), m_clock(&clock),
+      m_billingHost(std::make_unique<ModelBillingHost>(*this)),
+      m_securityHost(std::make_unique<ModelSecurityHost>(*this)) {
     // Through the observed setter: no last target announces nothing.
     setTarget(m_preferences->lastTarget());
     installDriverCallbacks();
@@ -60,6 +63,14 @@ AppModel::AppModel(std::shared_ptr<CorvaneVPNAPI> api, std::shared_ptr<SecretSto
     // The settings in force at start are not pushed to the tunnel again.
     m_sentSettings = m_preferences->connectionSettings();
     observeConnectionSettings();
+}
+
+BillingHost& AppModel::billingHost() const {
+    return *m_billingHost;
+}
+
+AccountSecurityHost& AppModel::securityHost() const {
+    return *m_securityHost;
 }
 
 AppModel::~AppModel() {

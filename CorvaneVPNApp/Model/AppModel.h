@@ -73,7 +73,11 @@ class PathMonitor;
 
 namespace corvane {
 
+class AccountSecurityHost;
+class BillingHost;
 class CorvaneVPNAPI;
+class ModelBillingHost;
+class ModelSecurityHost;
 class NotificationsModel;
 class Preferences;
 class SecretStore;
@@ -122,6 +126,9 @@ public:
     const DeviceKeys& keys() const { return m_keys; }
     const AppPlatform& platform() const { return m_platform; }
     ConnectionNotifier& notifier() { return m_notifier; }
+    // The model as the billing model and the account-security flows see it.
+    BillingHost& billingHost() const;
+    AccountSecurityHost& securityHost() const;
 
     // ---- observed state (each has its change signal; an equal write announces nothing) --------
     const std::shared_ptr<AppUpdating>& updater() const { return m_updater; }
@@ -326,6 +333,12 @@ public:
     QCoro::Task<> syncAppStoreTransaction(QString signedTransaction, QString leaseId);
 
     // ---- fixtures (AppModelFixtures.cpp) -------------------------------------------------------
+    // A real model over in-memory and simulated services, filled with PreviewData, for pictures
+    // of the views; nothing in the running application calls it (PreviewData.cpp).
+    static std::unique_ptr<AppModel>
+    preview(ConnectionState state = ConnectionState::disconnected(), Phase phase = Phase::ready,
+            QString deviceID = QStringLiteral("mac-1"),
+            AppPlatform platform = AppPlatform::preview(QStringLiteral("Mac")));
     struct Seed {
         Phase phase = Phase::ready;
         User user;
@@ -486,6 +499,8 @@ private:
     std::unique_ptr<ClockTimer> m_statusTimer;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     int m_refreshesRunning = 0; // overlapping refreshes: the indicator stays on until the last ends
+    std::unique_ptr<ModelBillingHost> m_billingHost;
+    std::unique_ptr<ModelSecurityHost> m_securityHost;
 };
 
 } // namespace corvane

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/ModelHosts.h"
 
 #include "Model/ErrorDescription.h"
 #include "Notifications/NotificationCenter.h"
@@ -356,6 +357,7 @@ QCoro::Task<> AppModel::resetSession() {
     m_protection->reset();
     m_smartLocation->reset();
     removeDataExportFiles();
+    m_billingHost->sessionEnded();
     setScreen(Screen::connect);
     setPhase(Phase::signedOut);
 }
