@@ -1,0 +1,37 @@
+#include "Views/Main/Screens.h"
+
+#include "Coding/RawValue.h"
+
+#include <QLabel>
+
+namespace corvane {
+
+namespace {
+QWidget* placeholder(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(name, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+} // namespace
+
+QWidget* makePage(Screen screen, AppModel&, BillingModel&, QWidget* parent) {
+    return placeholder(rawValue(screen), parent);
+}
+
+QWidget* makeSheet(const MacSheet& sheet, AppModel&, BillingModel&, QWidget* parent) {
+    return placeholder(QString::number(int(sheet.kind())), parent);
+}
+
+QWidget* makeSignInScreen(AppModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("sign in"), parent);
+}
+
+QWidget* makeOnboardingScreen(AppModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("onboarding"), parent);
+}
+
+QWidget* makeUpdateRequiredScreen(AppUpdateCheck&, QWidget* parent) {
+    return placeholder(QStringLiteral("update required"), parent);
+}
+
+} // namespace corvane

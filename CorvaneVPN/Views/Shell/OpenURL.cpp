@@ -1,0 +1,27 @@
+#include "Views/Shell/OpenURL.h"
+
+#include <QDesktopServices>
+
+#include <utility>
+
+namespace corvane {
+
+namespace {
+URLOpener& installed() {
+    static URLOpener opener;
+    return opener;
+}
+} // namespace
+
+void openURL(const QUrl& url) {
+    if (const URLOpener& opener = installed())
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+URLOpener setURLOpener(URLOpener opener) {
+    return std::exchange(installed(), std::move(opener));
+}
+
+} // namespace corvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace corvane {
+
+class AppModel;
+
+// Lets code outside the main window (the delegate, the status-bar menu) open the windows: the
+// window's content hands its open actions over when it is first shown.
+class WindowActions {
+public:
+    explicit WindowActions(AppModel& model) : m_model(model) {}
+
+    AppModel& model() const { return m_model; }
+
+    // Opens (or brings forward) the window of the identifier: "main", or "page" for a web page.
+    std::function<void(const QString& id)> openWindow;
+    std::function<void()> openSettingsAction;
+
+    // Opens the main window when the action is known, then activates the application in every case.
+    void openMainWindow() const;
+    // Opens the settings window when the action is known.
+    void openSettings() const;
+
+private:
+    AppModel& m_model;
+};
+
+} // namespace corvane
