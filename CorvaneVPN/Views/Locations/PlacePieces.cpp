@@ -108,6 +108,13 @@ void SearchField::showEvent(QShowEvent* event) {
 }
 
 void SearchField::paintEvent(QPaintEvent*) {
+    // The prompt follows the applied appearance like every other text.
+    const QColor prompt = Shapes::resolved(P::fgFaint);
+    if (m_edit->palette().color(QPalette::PlaceholderText) != prompt) {
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::PlaceholderText, prompt);
+        m_edit->setPalette(palette);
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Shapes::fillRounded(painter, QRectF(rect()), kRadius, Shapes::resolved(P::lineStrong, kFillOpacity));
