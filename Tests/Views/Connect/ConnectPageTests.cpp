@@ -244,11 +244,6 @@ TEST_F(ConnectPageTest, Gallery) {
         shoot("free-near-limit", *model);
     }
     {
-        auto model = previewModel();
-        model->setTarget(std::nullopt);
-        shoot("picker", *model, [](ConnectPage& page) { page.setChoosing(true); });
-    }
-    {
         // The picker alone at its full height, with a country open and one with a search.
         auto model = previewModel();
         model->setTarget(ConnectTarget::location(QStringLiteral("us-va")));
