@@ -15,17 +15,18 @@ namespace P = Corvane::Palette;
 
 FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* parent)
     : QWidget(parent), m_column(Stack::vertical(this, kSpacing, Stack::Insets::all(kInset))),
-      m_title(new QLabel), m_text(new Text(QString(), TextStyle::corvane(kTextSize, Font::Weight::regular,
-                                                                         P::mutedForeground)
-                                                          .wrapping())),
+      m_title(new QLabel),
+      m_text(new Text(QString(),
+                      TextStyle::corvane(kTextSize, Font::Weight::regular, P::mutedForeground).wrapping())),
       m_error(new Text(QString(),
                        TextStyle::corvane(kErrorSize, Font::Weight::regular, P::destructive).wrapping())) {
     setFixedSize(size);
     auto* header = new QWidget;
     QVBoxLayout* lines = Stack::vertical(header, kHeaderSpacing);
-    lines->addWidget(new Text(eyebrow, TextStyle::corvane(kEyebrowSize, Font::Weight::medium, P::mutedForeground)
-                                           .tracking(kEyebrowTracking)
-                                           .upper()));
+    lines->addWidget(
+        new Text(eyebrow, TextStyle::corvane(kEyebrowSize, Font::Weight::medium, P::mutedForeground)
+                              .tracking(kEyebrowTracking)
+                              .upper()));
     m_title->setObjectName(QStringLiteral("sheet-title"));
     displayTitle(m_title, kTitleSize);
     lines->addWidget(m_title);

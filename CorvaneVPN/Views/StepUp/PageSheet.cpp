@@ -8,7 +8,8 @@
 namespace corvane {
 
 PageSheet::PageSheet(QWidget* page)
-    : QObject(page), m_presented(new BoolState(false, this)), m_sheet(new BottomSheet(page, m_presented, true)) {
+    : QObject(page), m_presented(new BoolState(false, this)),
+      m_sheet(new BottomSheet(page, m_presented, true)) {
     connect(m_presented, &BoolState::changed, this, [this](bool presented) {
         if (!presented)
             Q_EMIT closed();

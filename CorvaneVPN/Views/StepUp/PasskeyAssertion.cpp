@@ -9,7 +9,8 @@
 
 namespace corvane {
 
-QCoro::Task<PasskeyAssertion> passkeyAssertion(PasskeyRequest request, QUrl serviceURL, QPointer<QWidget> owner) {
+QCoro::Task<PasskeyAssertion> passkeyAssertion(PasskeyRequest request, QUrl serviceURL,
+                                               QPointer<QWidget> owner) {
     SecurityKeyPrompter prompter(owner.data());
     auto key = std::make_shared<platform::passkeys::Fido2SecurityKey>(prompter.prompts());
     PasskeyPrompt prompt(key, std::move(serviceURL));
@@ -33,9 +34,10 @@ PasskeyAssertionFunction passkeyAssertionFor(const AppModel& model, QWidget* own
 }
 
 PasskeyRegistrationFunction passkeyRegistrationFor(const AppModel& model, QWidget* owner) {
-    return [url = model.api().baseURL(), owner = QPointer<QWidget>(owner)](PasskeyRegistrationRequest request) {
-        return passkeyRegistration(std::move(request), url, owner);
-    };
+    return
+        [url = model.api().baseURL(), owner = QPointer<QWidget>(owner)](PasskeyRegistrationRequest request) {
+            return passkeyRegistration(std::move(request), url, owner);
+        };
 }
 
 } // namespace corvane

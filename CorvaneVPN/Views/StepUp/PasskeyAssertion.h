@@ -13,7 +13,8 @@ class AppModel;
 // The passkey ceremonies of the account-security flows, on a security key: every call makes its
 // own prompt and key, used once and let go when the call ends; a dismissed or failed ceremony
 // throws the prompt's error unchanged. `owner` is the window the PIN and touch prompts belong to.
-QCoro::Task<PasskeyAssertion> passkeyAssertion(PasskeyRequest request, QUrl serviceURL, QPointer<QWidget> owner);
+QCoro::Task<PasskeyAssertion> passkeyAssertion(PasskeyRequest request, QUrl serviceURL,
+                                               QPointer<QWidget> owner);
 QCoro::Task<PasskeyRegistration> passkeyRegistration(PasskeyRegistrationRequest request, QUrl serviceURL,
                                                      QPointer<QWidget> owner);
 

@@ -44,14 +44,17 @@ QCoro::Task<std::optional<QString>> askForPin(QPointer<QWidget> owner, int tries
     auto* layout = window->layout();
     layout->addWidget(new Text(SecurityKeyPrompter::pinMessage(triesLeft),
                                TextStyle::corvane(15, Font::Weight::regular).wrapping()));
-    auto* field = new BrandTextField(QStringLiteral("security-key-pin-field"), QStringLiteral("PIN"), QString());
+    auto* field =
+        new BrandTextField(QStringLiteral("security-key-pin-field"), QStringLiteral("PIN"), QString());
     field->lineEdit()->setEchoMode(QLineEdit::Password);
     layout->addWidget(field);
     auto* buttons = new QWidget;
     QHBoxLayout* row = Stack::horizontal(buttons, 12);
     Stack::addFlexibleSpace(row, 0);
-    auto* cancel = new CorvaneVPNButton(QStringLiteral("pin-cancel"), QStringLiteral("Cancel"), {Variant::outline, 36});
-    auto* confirm = new CorvaneVPNButton(QStringLiteral("pin-continue"), QStringLiteral("Continue"), {Variant::primary, 36});
+    auto* cancel =
+        new CorvaneVPNButton(QStringLiteral("pin-cancel"), QStringLiteral("Cancel"), {Variant::outline, 36});
+    auto* confirm = new CorvaneVPNButton(QStringLiteral("pin-continue"), QStringLiteral("Continue"),
+                                         {Variant::primary, 36});
     row->addWidget(cancel);
     row->addWidget(confirm);
     layout->addWidget(buttons);

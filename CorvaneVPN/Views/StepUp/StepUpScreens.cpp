@@ -27,8 +27,8 @@ StepUpScreen stepUpScreen(std::optional<SecondFactorMethod> method, const std::o
     case SecondFactorMethod::passkey:
         break;
     }
-    return {QStringLiteral("Use your passkey"),
-            QStringLiteral("Confirm with your security key."), C::passkeyButton};
+    return {QStringLiteral("Use your passkey"), QStringLiteral("Confirm with your security key."),
+            C::passkeyButton};
 }
 
 QString recoveryButtonLabel(bool busy) {

@@ -91,7 +91,8 @@ void StepUpView::buildScreen() {
     }
     case C::recoveryField: {
         column->setSpacing(FactorSheetFrame::kSpacing);
-        auto* field = new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
+        auto* field =
+            new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
         field->setFieldFont(Look::mono(15));
         field->lineEdit()->setText(m_flow->code());
         connect(field->lineEdit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
@@ -121,8 +122,9 @@ void StepUpView::buildFooter() {
     auto* footer = new QWidget;
     QHBoxLayout* row = Stack::horizontal(footer, FactorSheetFrame::kFooterSpacing);
     if (showsOtherMethods(m_flow->method(), m_flow->hasChoice())) {
-        auto* other = new CorvaneVPNButton(QStringLiteral("other-method"), QStringLiteral("Choose another method"),
-                                           {Variant::ghost, kFooterButtonHeight});
+        auto* other =
+            new CorvaneVPNButton(QStringLiteral("other-method"), QStringLiteral("Choose another method"),
+                                 {Variant::ghost, kFooterButtonHeight});
         connect(other, &CorvaneVPNButton::clicked, this, [this] { m_flow->choose(std::nullopt); });
         row->addWidget(other);
     }
@@ -150,7 +152,8 @@ void StepUpView::refreshState() {
         submit->setText(recoveryButtonLabel(busy));
         submit->setEnabled(canSubmitRecoveryCode(m_flow->code(), busy));
     }
-    if (auto* passkey = body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
+    if (auto* passkey =
+            body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
         passkey->setText(passkeyButtonLabel(busy));
         passkey->setEnabled(!busy);
     }

@@ -23,7 +23,8 @@ QString keptCodeCharacters(const QString& text) {
     return kept;
 }
 
-CodeField::CodeField(const QString& objectName, QWidget* parent) : QWidget(parent), m_input(new QLineEdit(this)) {
+CodeField::CodeField(const QString& objectName, QWidget* parent)
+    : QWidget(parent), m_input(new QLineEdit(this)) {
     setObjectName(objectName);
     m_input->setObjectName(objectName + QStringLiteral("-input"));
     m_input->setAccessibleName(QStringLiteral("6-digit code"));
@@ -118,9 +119,9 @@ void CodeField::paintEvent(QPaintEvent*) {
             painter.setPen(Shapes::resolved(P::foreground));
             painter.drawText(box, Qt::AlignCenter, text.mid(index, 1));
         } else if (active == index && m_caretOn) {
-            painter.fillRect(QRectF(box.center().x() - 0.5, box.center().y() - kCaretHeight / 2, 1,
-                                    kCaretHeight),
-                             Shapes::resolved(P::foreground));
+            painter.fillRect(
+                QRectF(box.center().x() - 0.5, box.center().y() - kCaretHeight / 2, 1, kCaretHeight),
+                Shapes::resolved(P::foreground));
         }
         if (active == index) {
             const Color ring = m_invalid ? P::destructive : P::ring;

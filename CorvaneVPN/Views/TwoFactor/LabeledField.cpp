@@ -25,7 +25,8 @@ protected:
         const QRectF shape(rect());
         Shapes::fillRounded(painter, shape, LabeledField::kRadius,
                             Shapes::resolved(P::lineStrong, LabeledField::kFillOpacity));
-        Shapes::strokeRoundedInside(painter, shape, LabeledField::kRadius, 1, Shapes::resolved(P::lineStrong));
+        Shapes::strokeRoundedInside(painter, shape, LabeledField::kRadius, 1,
+                                    Shapes::resolved(P::lineStrong));
     }
 };
 

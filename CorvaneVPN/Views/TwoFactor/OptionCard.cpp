@@ -13,13 +13,13 @@
 
 namespace corvane {
 
-OptionCard::OptionCard(const QString& objectName, QWidget* tile, const QString& title,
-                       const QString& detail, QWidget* parent)
+OptionCard::OptionCard(const QString& objectName, QWidget* tile, const QString& title, const QString& detail,
+                       QWidget* parent)
     : AbstractButton(objectName, parent),
       m_title(new Text(title, TextStyle::corvane(kTitleSize, Font::Weight::medium))),
-      m_detail(new Text(detail, TextStyle::corvane(kDetailSize, Font::Weight::regular,
-                                                   Corvane::Palette::mutedForeground)
-                                    .wrapping())) {
+      m_detail(new Text(
+          detail, TextStyle::corvane(kDetailSize, Font::Weight::regular, Corvane::Palette::mutedForeground)
+                      .wrapping())) {
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QHBoxLayout* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));
@@ -29,12 +29,12 @@ OptionCard::OptionCard(const QString& objectName, QWidget* tile, const QString& 
     lines->addWidget(m_title);
     lines->addWidget(m_detail);
     row->addLayout(lines, 1);
-    auto* chevron = new SymbolView(QStringLiteral("chevron.right"),
-                                   SymbolStyle{kChevronSize, Font::Weight::medium},
-                                   Corvane::Palette::mutedForeground);
+    auto* chevron =
+        new SymbolView(QStringLiteral("chevron.right"), SymbolStyle{kChevronSize, Font::Weight::medium},
+                       Corvane::Palette::mutedForeground);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
-    for (QWidget* child : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_detail),
-                           static_cast<QWidget*>(chevron)})
+    for (QWidget* child :
+         {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_detail), static_cast<QWidget*>(chevron)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     new BorderOverlay(this, kRadius, 1, Corvane::Palette::border);
 }

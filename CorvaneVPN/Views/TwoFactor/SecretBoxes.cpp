@@ -42,8 +42,8 @@ QWidget* codesGrid(const QStringList& codes) {
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     for (qsizetype index = 0; index < codes.size(); ++index) {
-        auto* code = new Text(codes[index], TextStyle::of(Look::mono(RecoveryCodesBox::kCodeSize))
-                                                .aligned(Qt::AlignCenter));
+        auto* code = new Text(
+            codes[index], TextStyle::of(Look::mono(RecoveryCodesBox::kCodeSize)).aligned(Qt::AlignCenter));
         code->setObjectName(QStringLiteral("recovery-code-%1").arg(index));
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(code, int(index / 2), int(index % 2));

@@ -24,7 +24,7 @@ protected:
         const QRectF tile(rect());
         Shapes::fillRounded(painter, tile, SetupOption::kTileRadius, Shapes::resolved(Look::softFill));
         SymbolStyle{SetupOption::kSymbolSize}.paint(painter, tile, m_symbol,
-                                                   Corvane::Palette::foreground.resolved());
+                                                    Corvane::Palette::foreground.resolved());
     }
 
 private:

@@ -9,8 +9,8 @@ namespace corvane {
 class SetupOption : public OptionCard {
     Q_OBJECT
 public:
-    SetupOption(const QString& objectName, const QString& title, const QString& detail,
-                const QString& icon, QWidget* parent = nullptr);
+    SetupOption(const QString& objectName, const QString& title, const QString& detail, const QString& icon,
+                QWidget* parent = nullptr);
 
     static constexpr qreal kTileSide = 40;
     static constexpr qreal kTileRadius = 8;

@@ -25,7 +25,8 @@ using Kind = TwoFactorSetupStep::Kind;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 TwoFactorSetupView::TwoFactorSetupView(TwoFactorSetupFlow* flow, TwoFactorSetupStep step, QWidget* parent)
-    : FactorSheetFrame(QStringLiteral("Two-factor sign-in"), kSize, parent), m_flow(flow), m_step(std::move(step)) {
+    : FactorSheetFrame(QStringLiteral("Two-factor sign-in"), kSize, parent), m_flow(flow),
+      m_step(std::move(step)) {
     setObjectName(QStringLiteral("two-factor-setup"));
     m_flow->setParent(this);
     connect(m_flow, &TwoFactorSetupFlow::busyChanged, this, &TwoFactorSetupView::refresh);
@@ -121,9 +122,9 @@ void TwoFactorSetupView::buildStep() {
     switch (m_step.kind) {
     case Kind::choose: {
         column->setSpacing(kOptionSpacing);
-        auto* app = new SetupOption(QStringLiteral("option-authenticator"), QStringLiteral("Authenticator app"),
-                                    QStringLiteral("Use one-time codes from any authenticator app."),
-                                    QStringLiteral("key"));
+        auto* app = new SetupOption(
+            QStringLiteral("option-authenticator"), QStringLiteral("Authenticator app"),
+            QStringLiteral("Use one-time codes from any authenticator app."), QStringLiteral("key"));
         connect(app, &SetupOption::clicked, this, &TwoFactorSetupView::startAuthenticator);
         auto* passkey = new SetupOption(QStringLiteral("option-passkey"), QStringLiteral("Passkey"),
                                         QStringLiteral("Use a security key."), QStringLiteral("touchid"));
@@ -133,7 +134,8 @@ void TwoFactorSetupView::buildStep() {
         break;
     }
     case Kind::scan: {
-        auto* code = new QRCode(m_step.enrolment->otpauthURL, QStringLiteral("QR code for your authenticator app"));
+        auto* code =
+            new QRCode(m_step.enrolment->otpauthURL, QStringLiteral("QR code for your authenticator app"));
         column->addWidget(code, 0, Qt::AlignHCenter);
         auto* key = new KeyBox(*m_step.enrolment);
         connect(key, &KeyBox::copyRequested, this, &TwoFactorSetupView::copyConcealed);
@@ -169,7 +171,8 @@ void TwoFactorSetupView::buildStep() {
 namespace {
 
 CorvaneVPNButton* footerButton(const char* name, const QString& text, Variant variant) {
-    return new CorvaneVPNButton(QString::fromLatin1(name), text, {variant, TwoFactorSetupView::kButtonHeight});
+    return new CorvaneVPNButton(QString::fromLatin1(name), text,
+                                {variant, TwoFactorSetupView::kButtonHeight});
 }
 
 } // namespace
@@ -201,14 +204,16 @@ void TwoFactorSetupView::buildFooter() {
         row->addWidget(back);
         Stack::addFlexibleSpace(row, 0);
         auto* next = footerButton("next", QStringLiteral("Next"), Variant::primary);
-        connect(next, &CorvaneVPNButton::clicked, this, [this, enrolment] { go(TwoFactorSetupStep::code(*enrolment)); });
+        connect(next, &CorvaneVPNButton::clicked, this,
+                [this, enrolment] { go(TwoFactorSetupStep::code(*enrolment)); });
         row->addWidget(next);
         addShortcut(next, Qt::Key_Return);
         break;
     }
     case Kind::code: {
         auto* back = footerButton("back", QStringLiteral("Back"), Variant::ghost);
-        connect(back, &CorvaneVPNButton::clicked, this, [this, enrolment] { go(TwoFactorSetupStep::scan(*enrolment)); });
+        connect(back, &CorvaneVPNButton::clicked, this,
+                [this, enrolment] { go(TwoFactorSetupStep::scan(*enrolment)); });
         row->addWidget(back);
         Stack::addFlexibleSpace(row, 0);
         auto* turnOn = footerButton("turn-on", turnOnLabel(false), Variant::primary);

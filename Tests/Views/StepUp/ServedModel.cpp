@@ -33,7 +33,8 @@ ServedModel::ServedModel()
     auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
     session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
                    QStringLiteral("refresh-1"));
-    auto api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
+    auto api =
+        std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     auto* preferences = new Preferences(m_settings.get(), ServerScope());
     m_model = std::make_unique<AppModel>(api, secrets, std::make_shared<SimulatedDriver>(m_settings.get()),
                                          preferences, AppPlatform::preview(QStringLiteral("computer")));

@@ -43,8 +43,8 @@ TEST(StepUpScreens, TheRecoveryCodeNeedsMoreThanSpacesAndAnIdleFlow) {
         bool busy;
         bool enabled;
     } cases[] = {
-        {"", false, false},  {"   ", false, false},   {" \t ", false, false}, {"k3x9", false, true},
-        {" k3 ", false, true}, {"\n", false, true}, {"k3x9", true, false},
+        {"", false, false},    {"   ", false, false}, {" \t ", false, false}, {"k3x9", false, true},
+        {" k3 ", false, true}, {"\n", false, true},   {"k3x9", true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(canSubmitRecoveryCode(QString::fromUtf8(c.code), c.busy), c.enabled)

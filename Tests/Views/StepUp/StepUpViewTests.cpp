@@ -49,8 +49,8 @@ struct StepUpSheet : ViewTest {
     }
 
     void open(PasskeyAssertionFunction assertion = {}) {
-        auto* flow = assertion ? new StepUpFlow(served.model().securityHost(), std::move(assertion))
-                               : nullptr;
+        auto* flow =
+            assertion ? new StepUpFlow(served.model().securityHost(), std::move(assertion)) : nullptr;
         auto confirmed = [this] { events.append(QStringLiteral("confirmed")); };
         view = flow ? std::make_unique<StepUpView>(flow, confirmed)
                     : std::make_unique<StepUpView>(served.model(), confirmed);
@@ -64,20 +64,23 @@ struct StepUpSheet : ViewTest {
     std::optional<QString> error() const {
         return view->error()->isVisible() ? std::optional(view->error()->fullText()) : std::nullopt;
     }
-    template <typename W> W* find(const char* name) const { return view->findChild<W*>(QString::fromLatin1(name)); }
+    template <typename W> W* find(const char* name) const {
+        return view->findChild<W*>(QString::fromLatin1(name));
+    }
     CodeField* codeField() const { return view->findChild<CodeField*>(); }
     void typeCode(const char* digits) { QTest::keyClicks(codeField()->input(), QString::fromLatin1(digits)); }
     void settle() {
-        ASSERT_TRUE(waitUntil(&view->flow(), &StepUpFlow::busyChanged, [this] { return !view->flow().busy(); }));
+        ASSERT_TRUE(
+            waitUntil(&view->flow(), &StepUpFlow::busyChanged, [this] { return !view->flow().busy(); }));
     }
 };
 
 TEST_F(StepUpSheet, AnAccountWithoutTwoFactorConfirmsWithAnEmailedCode) {
     emailOnly();
-    served.server.on("POST", ServedModel::path(kOtp),
-                     ServedModel::data(200, {{"email", "a***@example.com"},
-                                             {"expiresInSeconds", 600},
-                                             {"resendAfterSeconds", 30}}));
+    served.server.on(
+        "POST", ServedModel::path(kOtp),
+        ServedModel::data(
+            200, {{"email", "a***@example.com"}, {"expiresInSeconds", 600}, {"resendAfterSeconds", 30}}));
     served.server.on("POST", ServedModel::path(kVerify), ServedModel::data(200, granted()));
     open();
 
@@ -94,15 +97,17 @@ TEST_F(StepUpSheet, AnAccountWithoutTwoFactorConfirmsWithAnEmailedCode) {
     const QJsonObject body = served.lastBody("POST", kVerify);
     EXPECT_EQ(body.value("code").toString(), "123456");
     EXPECT_EQ(body.value("method").toString(), "email_otp");
-    ASSERT_TRUE(waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
+    ASSERT_TRUE(
+        waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
     // The sheet goes first, then the page repeats its action, once.
     EXPECT_EQ(events, QStringList({"dismissed", "confirmed"}));
     EXPECT_EQ(served.server.requests("POST", ServedModel::path(kVerify)).size(), 1);
 }
 
 TEST_F(StepUpSheet, ARefusedCodeShowsTheFlowsSentenceAndEmptiesTheField) {
-    served.server.on("POST", ServedModel::path(kVerify),
-                     ScriptedResponse::problem(400, "invalid_code", QStringLiteral("That code didn't work.")));
+    served.server.on(
+        "POST", ServedModel::path(kVerify),
+        ScriptedResponse::problem(400, "invalid_code", QStringLiteral("That code didn't work.")));
     open();
     view->findChild<CorvaneVPNButton*>(QStringLiteral("other-method"))->click();
     view->findChild<MethodCard*>(methodCardName(Method::totp))->click();
@@ -136,8 +141,9 @@ TEST_F(StepUpSheet, APasskeyAccountOpensOnThePasskeyWithoutStartingTheCeremony) 
 }
 
 TEST_F(StepUpSheet, AFailedPasskeyPromptEndsAsTheFlowsSentence) {
-    served.server.on("POST", ServedModel::path(QStringLiteral("/auth/mfa/passkey-options")),
-                     ServedModel::data(200, {{"publicKey", QJsonObject{{"challenge", "AAAA"}, {"rpId", "127.0.0.1"}}}}));
+    served.server.on(
+        "POST", ServedModel::path(QStringLiteral("/auth/mfa/passkey-options")),
+        ServedModel::data(200, {{"publicKey", QJsonObject{{"challenge", "AAAA"}, {"rpId", "127.0.0.1"}}}}));
     int asked = 0;
     open([&asked](PasskeyRequest) -> QCoro::Task<PasskeyAssertion> {
         ++asked;
@@ -174,7 +180,8 @@ TEST_F(StepUpSheet, WhileACheckRunsOnlyNavigationTakesClicks) {
     EXPECT_TRUE(find<CorvaneVPNButton>("other-method")->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
     served.server.release("POST", ServedModel::path(kVerify));
-    ASSERT_TRUE(waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
+    ASSERT_TRUE(
+        waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
     EXPECT_EQ(served.lastBody("POST", kVerify).value("code").toString(), "k3x9-77qa");
     EXPECT_EQ(served.server.requests("POST", ServedModel::path(kVerify)).size(), 1);
 }
