@@ -2,6 +2,8 @@
 
 #include "Views/Common/TimeTexts.h"
 
+#include "Locale/TextCase.h"
+
 #include <algorithm>
 
 namespace corvane::DevicesDecisions {
@@ -139,7 +141,14 @@ std::optional<QString> renamedTo(const QString& draft, const QString& current) {
     const QString trimmed = draft.trimmed();
     if (trimmed.isEmpty() || trimmed == current)
         return std::nullopt;
-    return trimmed.left(kMaxNameLength);
+    // Characters as a person counts them: a flag or an accented letter is never cut in half.
+    const QList<QStringView> characters = locale::userCharacters(trimmed);
+    if (characters.size() <= kMaxNameLength)
+        return trimmed;
+    QString cut;
+    for (qsizetype i = 0; i < kMaxNameLength; ++i)
+        cut += characters[i];
+    return cut;
 }
 
 bool canSave(const QString& draft) {

@@ -4,6 +4,7 @@
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesDecisions.h"
+#include "Views/Main/ContentSlot.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -35,24 +36,6 @@ namespace D = DevicesDecisions;
 namespace {
 
 constexpr qreal kBannerRadius = 12;
-
-// A slot in the column whose one child is replaced as the state changes.
-QWidget* makeSlot(QWidget* parent) {
-    auto* slot = new QWidget(parent);
-    Stack::vertical(slot, 0);
-    return slot;
-}
-void fill(QWidget* slot, QWidget* child) {
-    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
-    }
-    slot->setVisible(child != nullptr);
-    if (child) {
-        child->setParent(slot);
-        slot->layout()->addWidget(child);
-    }
-}
 
 class SoftBox : public QWidget {
 public:
@@ -91,16 +74,16 @@ DevicesView::DevicesView(AppModel& model, BillingModel& billing, QWidget* parent
 
     m_header = new PageHeader(QStringLiteral("Devices"), D::subtitle(model.devices().limit));
     m_page->addWidget(m_header);
-    m_usageSlot = makeSlot(m_page);
+    m_usageSlot = new ContentSlot(m_page);
     m_page->addWidget(m_usageSlot);
     m_list = new ExpandableList(QStringLiteral("devices.list"), QStringLiteral("Signed in"), QString(), 1,
                                 false, std::nullopt);
     m_page->addWidget(m_list);
-    m_bannerSlot = makeSlot(m_page);
+    m_bannerSlot = new ContentSlot(m_page);
     m_page->addWidget(m_bannerSlot);
-    m_offerSlot = makeSlot(m_page);
+    m_offerSlot = new ContentSlot(m_page);
     m_page->addWidget(m_offerSlot);
-    m_hintSlot = makeSlot(m_page);
+    m_hintSlot = new ContentSlot(m_page);
     m_page->addWidget(m_hintSlot);
 
     for (auto signal : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::userChanged,
@@ -154,7 +137,7 @@ void DevicesView::sync() {
     usageColumn->addLayout(usageRow);
     usageColumn->addWidget(
         new UsageBar(usage.fraction, usage.full ? Look::amberText : Corvane::Palette::green, usageBlock));
-    fill(m_usageSlot, usageBlock);
+    m_usageSlot->setContent(usageBlock);
 
     // The list.
     if (m_list->header()->summary())
@@ -179,7 +162,7 @@ void DevicesView::sync() {
         }
         m_undoBanner = banner;
     }
-    fill(m_bannerSlot, m_undoBanner);
+    m_bannerSlot->setContent(m_undoBanner);
 
     // More slots.
     m_offerCard = nullptr;
@@ -206,7 +189,7 @@ void DevicesView::sync() {
         m_offerCard = new Card(16, 12, content);
         m_offerCard->setObjectName(QStringLiteral("devices.offer"));
     }
-    fill(m_offerSlot, m_offerCard);
+    m_offerSlot->setContent(m_offerCard);
 
     // The hint.
     const std::optional<User>& user = m_model.user();
@@ -226,7 +209,7 @@ void DevicesView::sync() {
     connect(downloads, &QAbstractButton::clicked, this,
             [] { MacSheets::shared().setCurrent(MacSheet::downloads()); });
     hintColumn->addWidget(downloads, 0, Qt::AlignLeft);
-    fill(m_hintSlot, new Card(16, 12, hintContent));
+    m_hintSlot->setContent(new Card(16, 12, hintContent));
 }
 
 void DevicesView::rebuildRows(const QList<Device>& visible) {

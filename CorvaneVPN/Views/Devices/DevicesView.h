@@ -10,6 +10,7 @@ namespace corvane {
 
 class AppModel;
 class BillingModel;
+class ContentSlot;
 class CorvaneVPNButton;
 class DeviceRemoval;
 class ExpandableList;
@@ -60,16 +61,16 @@ private:
 
     PageColumn* m_page;
     PageHeader* m_header;
-    QWidget* m_usageSlot;
+    ContentSlot* m_usageSlot;
     Text* m_usageText = nullptr;
     ExpandableList* m_list;
-    QWidget* m_bannerSlot;
+    ContentSlot* m_bannerSlot;
     QWidget* m_undoBanner = nullptr;
     CorvaneVPNButton* m_undoButton = nullptr;
-    QWidget* m_offerSlot;
+    ContentSlot* m_offerSlot;
     QWidget* m_offerCard = nullptr;
     CorvaneVPNButton* m_addButton = nullptr;
-    QWidget* m_hintSlot;
+    ContentSlot* m_hintSlot;
     Text* m_hintTitle = nullptr;
 };
 

@@ -171,6 +171,10 @@ TEST(DevicesDecisionsTest, Renaming) {
         {QStringLiteral("   "), QStringLiteral("Laptop"), std::nullopt, false},
         {QStringLiteral(" Laptop "), QStringLiteral("Laptop"), std::nullopt, true},
         {sixtyOne, QStringLiteral("Laptop"), QString(60, QLatin1Char('x')), true},
+        // A flag counts as one character: the sixtieth is kept whole, the sixty-first dropped.
+        {QString(59, QLatin1Char('x')) + QStringLiteral("\U0001F1EC\U0001F1E7\U0001F1EC\U0001F1E7"),
+         QStringLiteral("Laptop"), QString(59, QLatin1Char('x')) + QStringLiteral("\U0001F1EC\U0001F1E7"),
+         true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D::renamedTo(c.draft, c.current), c.sent) << c.draft.toStdString();

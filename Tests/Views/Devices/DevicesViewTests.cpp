@@ -41,7 +41,6 @@ protected:
         QSignalSpy spy(model.get(), &AppModel::loadErrorChanged);
         return spy.wait(kCallTimeoutMs);
     }
-    static void settle() { QCoreApplication::processEvents(); }
 
     ManualTimerSource timers;
 };

@@ -38,10 +38,15 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
+    // Runs what the click queued, and lets replaced parts of the page go.
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     static void click(QWidget* root, const QString& name) {
         if (auto* button = find(root, name))
             button->click();
-        QCoreApplication::processEvents();
+        settle();
     }
 
     std::unique_ptr<AppModel> model;
