@@ -1,5 +1,12 @@
 #include "ServiceModelFixture.h"
 
+#include "Gallery.h"
+
+#include "Billing/MacSheets.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DevicesView.h"
 
@@ -57,6 +64,7 @@ TEST_F(DeviceRemovalServiceTest, UndoIsOfferedOnlyUntilTheCallStarts) {
     view.removal()->undo();
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1"}));
+    galleryShot(QStringLiteral("devices-removing"), &view, QSize(760, 760));
 
     // Its answer ends the removal quietly: no load error, the banner goes.
     QSignalSpy changed(view.removal(), &DeviceRemoval::changed);
@@ -82,6 +90,42 @@ TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
     EXPECT_EQ(count("DELETE", path), 0);
     EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(DeviceRemovalServiceTest, ThePageLoadsTheAddOnsWhenShownAndAddOpensTheCheckout) {
+    Subscription plus{.planCode = QStringLiteral("plus"), .status = Subscription::Status::active};
+    plus.billing =
+        BillingDetails{.amount = Money{999, QStringLiteral("USD")}, .renewMethod = QStringLiteral("card")};
+    model->setSubscription(plus);
+    const QJsonObject extra{{"amountMinor", 200},
+                            {"appStoreProducts", QJsonArray{}},
+                            {"availableOn", QJsonArray{"plus"}},
+                            {"code", "extra_devices"},
+                            {"currency", "USD"},
+                            {"description", "Five more devices"},
+                            {"interval", "month"},
+                            {"name", "More devices"}};
+    server.on("GET", QStringLiteral("/v1/plans/addons"),
+              ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", QJsonArray{extra}}})));
+
+    DevicesView view(*model, *billing, nullptr, timers);
+    EXPECT_EQ(view.offerCard(), nullptr);
+    QSignalSpy addons(billing.get(), &BillingModel::addonsChanged);
+    view.show();
+    ASSERT_TRUE(addons.wait(kTimeoutMs));
+    QCoreApplication::processEvents();
+    ASSERT_NE(view.addButton(), nullptr);
+    EXPECT_TRUE(view.addButton()->isEnabled());
+    galleryShot(QStringLiteral("devices-offer"), &view, QSize(760, 760));
+
+    MacSheets::shared().setCurrent(std::nullopt);
+    view.addButton()->click();
+    EXPECT_EQ(MacSheets::shared().current(),
+              MacSheet::checkout(CheckoutOrder{.kind = CheckoutOrder::Kind::addon,
+                                               .currency = QStringLiteral("USD"),
+                                               .addon = AddonCode::extraDevices,
+                                               .quantity = 1}));
+    MacSheets::shared().setCurrent(std::nullopt);
 }
 
 } // namespace

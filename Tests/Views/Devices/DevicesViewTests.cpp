@@ -164,10 +164,7 @@ TEST_F(DevicesTest, Gallery) {
         model->setDevices(DeviceList{model->devices().devices, 4, 4});
         DevicesView view(*model, *billing, nullptr, timers);
         EnvironmentValues::setFixedNow(&view, frozen);
-        click(view.list()->rows()[2], QStringLiteral("device.remove"));
-        timers.advance(DeviceRemoval::undoWindow);
-        settle();
-        galleryShot(QStringLiteral("devices-at-limit-removing"), &view, QSize(760, 760));
+        galleryShot(QStringLiteral("devices-at-limit"), &view, QSize(760, 760));
     }
 }
 
