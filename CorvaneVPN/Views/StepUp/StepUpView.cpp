@@ -1,10 +1,10 @@
 #include "Views/StepUp/StepUpView.h"
 
+#include "Views/SignIn/CodeField.h"
+#include "Views/SignIn/LabeledField.h"
+#include "Views/SignIn/MethodCard.h"
 #include "Views/StepUp/PasskeyAssertion.h"
 #include "Views/StepUp/StepUpScreens.h"
-#include "Views/TwoFactor/CodeField.h"
-#include "Views/TwoFactor/LabeledField.h"
-#include "Views/TwoFactor/MethodCard.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -93,10 +93,10 @@ void StepUpView::buildScreen() {
         column->setSpacing(FactorSheetFrame::kSpacing);
         auto* field =
             new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
-        field->setFieldFont(Look::mono(15));
-        field->lineEdit()->setText(m_flow->code());
-        connect(field->lineEdit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
-        connect(field->lineEdit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
+        field->edit()->setFont(Look::mono(15));
+        field->edit()->setText(m_flow->code());
+        connect(field->edit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
+        connect(field->edit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
         column->addWidget(field);
         auto* submit = new CorvaneVPNButton(QStringLiteral("continue"), recoveryButtonLabel(false),
                                             {Variant::primary, kButtonHeight});

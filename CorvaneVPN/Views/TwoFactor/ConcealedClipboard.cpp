@@ -39,7 +39,7 @@ void setTimerSource(TimerSource* source) {
     state().timers = source ? source : &TimerSource::system();
 }
 
-void copy(const QString& text) {
+void copyMarked(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     watch(clipboard);
     auto* data = new QMimeData;
@@ -47,6 +47,10 @@ void copy(const QString& text) {
     data->setData(QString::fromLatin1(kHintType), QByteArray(kHintValue));
     clipboard->setMimeData(data);
     ++state().changes;
+}
+
+void copy(const QString& text) {
+    copyMarked(text);
     const quint64 copiedAt = state().changes;
     // A newer copy replaces the pending clearing: only the last one may clear.
     state().clearing = state().timers->start(kClearAfter, [copiedAt, text] {

@@ -20,6 +20,8 @@ inline constexpr const char* kHintValue = "secret";
 inline constexpr std::chrono::seconds kClearAfter{120};
 
 void copy(const QString& text);
+// Marks the copy as secret but leaves it on the clipboard.
+void copyMarked(const QString& text);
 // Tests move the clearing by hand; the system's waits by default.
 void setTimerSource(TimerSource* source);
 

@@ -1,9 +1,9 @@
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
+#include "Views/SignIn/CodeField.h"
+#include "Views/SignIn/LabeledField.h"
 #include "Views/StepUp/PasskeyAssertion.h"
-#include "Views/TwoFactor/CodeField.h"
 #include "Views/TwoFactor/ConcealedClipboard.h"
-#include "Views/TwoFactor/LabeledField.h"
 #include "Views/TwoFactor/QRCode.h"
 #include "Views/TwoFactor/SecretBoxes.h"
 #include "Views/TwoFactor/SetupOption.h"
@@ -152,12 +152,12 @@ void TwoFactorSetupView::buildStep() {
     case Kind::passkeyName: {
         auto* field = new LabeledField(QStringLiteral("passkey-name"), QStringLiteral("Passkey name"),
                                        QStringLiteral("Computer"));
-        field->lineEdit()->setText(passkeyName());
-        connect(field->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& name) {
+        field->edit()->setText(passkeyName());
+        connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& name) {
             m_passkeyName = name;
             refresh();
         });
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, &TwoFactorSetupView::createPasskey);
+        connect(field->edit(), &QLineEdit::returnPressed, this, &TwoFactorSetupView::createPasskey);
         column->addWidget(field);
         break;
     }

@@ -36,8 +36,10 @@ ServedModel::ServedModel()
     auto api =
         std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     auto* preferences = new Preferences(m_settings.get(), ServerScope());
+    AppPlatform platform = AppPlatform::preview(QStringLiteral("computer"));
+    platform.exportFolder = m_dir.filePath(QStringLiteral("exports"));
     m_model = std::make_unique<AppModel>(api, secrets, std::make_shared<SimulatedDriver>(m_settings.get()),
-                                         preferences, AppPlatform::preview(QStringLiteral("computer")));
+                                         preferences, platform);
     preferences->setParent(m_model.get());
     m_model->setUser(PreviewData::user());
     m_model->setMfa(PreviewData::mfa());

@@ -27,6 +27,8 @@ public:
     ~ServedModel();
 
     AppModel& model() const { return *m_model; }
+    // Where the model writes downloaded data exports.
+    QString exportFolder() const { return m_dir.filePath(QStringLiteral("exports")); }
     // The service's "/v1" path of a resource ("/me/mfa" -> "/v1/me/mfa").
     static QString path(const QString& resource) { return QStringLiteral("/v1") + resource; }
     static ScriptedResponse data(int status, const QJsonObject& data);

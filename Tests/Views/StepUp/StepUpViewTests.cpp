@@ -6,9 +6,9 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Views/SignIn/CodeField.h"
+#include "Views/SignIn/MethodCard.h"
 #include "Views/StepUp/StepUpView.h"
-#include "Views/TwoFactor/CodeField.h"
-#include "Views/TwoFactor/MethodCard.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -67,6 +67,12 @@ struct StepUpSheet : ViewTest {
     template <typename W> W* find(const char* name) const {
         return view->findChild<W*>(QString::fromLatin1(name));
     }
+    MethodCard* card(Method method) const {
+        for (MethodCard* card : view->findChildren<MethodCard*>())
+            if (card->method() == method)
+                return card;
+        return nullptr;
+    }
     CodeField* codeField() const { return view->findChild<CodeField*>(); }
     void typeCode(const char* digits) { QTest::keyClicks(codeField()->input(), QString::fromLatin1(digits)); }
     void settle() {
@@ -110,7 +116,7 @@ TEST_F(StepUpSheet, ARefusedCodeShowsTheFlowsSentenceAndEmptiesTheField) {
         ScriptedResponse::problem(400, "invalid_code", QStringLiteral("That code didn't work.")));
     open();
     view->findChild<CorvaneVPNButton*>(QStringLiteral("other-method"))->click();
-    view->findChild<MethodCard*>(methodCardName(Method::totp))->click();
+    card(Method::totp)->click();
     ASSERT_EQ(title(), "Enter your authenticator code");
 
     typeCode("654321");
@@ -165,7 +171,7 @@ TEST_F(StepUpSheet, WhileACheckRunsOnlyNavigationTakesClicks) {
     served.server.hold("POST", ServedModel::path(kVerify));
     open();
     find<CorvaneVPNButton>("other-method")->click();
-    view->findChild<MethodCard*>(methodCardName(Method::recoveryCode))->click();
+    card(Method::recoveryCode)->click();
     auto* field = find<QLineEdit>("recovery-code");
     auto* submit = find<CorvaneVPNButton>("continue");
     QTest::keyClicks(field, QStringLiteral("   "));
@@ -198,10 +204,10 @@ TEST_F(StepUpSheet, Pictures) {
     galleryShot(QStringLiteral("step-up-passkey"), view.get(), StepUpView::kSize);
     find<CorvaneVPNButton>("other-method")->click();
     galleryShot(QStringLiteral("step-up-choice"), view.get(), StepUpView::kSize);
-    view->findChild<MethodCard*>(methodCardName(Method::totp))->click();
+    card(Method::totp)->click();
     galleryShot(QStringLiteral("step-up-authenticator"), view.get(), StepUpView::kSize);
     find<CorvaneVPNButton>("other-method")->click();
-    view->findChild<MethodCard*>(methodCardName(Method::recoveryCode))->click();
+    card(Method::recoveryCode)->click();
     QTest::keyClicks(find<QLineEdit>("recovery-code"), QStringLiteral("k3x9-77qa"));
     galleryShot(QStringLiteral("step-up-recovery"), view.get(), StepUpView::kSize);
 

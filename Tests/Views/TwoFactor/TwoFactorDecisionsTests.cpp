@@ -1,7 +1,6 @@
-// The two-factor setup's decisions: screens, footers, when the sheet may close, code entry and
-// the copy labels.
+// The two-factor setup's decisions: screens, footers, when the sheet may close and the copy
+// labels.
 
-#include "Views/TwoFactor/CodeField.h"
 #include "Views/TwoFactor/SecretBoxes.h"
 #include "Views/TwoFactor/TwoFactorSetupSteps.h"
 
@@ -69,26 +68,6 @@ TEST(TwoFactorSetupSteps, AnEnrolmentEndsByItsRecoveryCodes) {
     EXPECT_EQ(enrolmentOutcome(std::nullopt), EnrolmentOutcome::stay);
     EXPECT_EQ(enrolmentOutcome(QStringList()), EnrolmentOutcome::close);
     EXPECT_EQ(enrolmentOutcome(QStringList{"a1"}), EnrolmentOutcome::showCodes);
-}
-
-TEST(CodeEntry, KeepsOnlyDigitsAndAtMostSix) {
-    const struct {
-        const char* typed;
-        const char* kept;
-    } cases[] = {
-        {"123", "123"},
-        {"12a3", "123"},
-        {"123-456", "123456"},
-        {"123 456", "123456"},
-        {"1234567", "123456"},
-        {"abc", ""},
-        {"\xE2\x91\xA3"
-         "12",
-         "\xE2\x91\xA3"
-         "12"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(keptCodeCharacters(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
 }
 
 TEST(CopyLabels, ReadCopiedOnlyForTheTextLastCopied) {

@@ -1,10 +1,12 @@
-#include "Views/TwoFactor/LabeledField.h"
+#include "Views/SignIn/LabeledField.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -17,11 +19,12 @@ namespace {
 
 class FieldBox : public QWidget {
 public:
-    FieldBox() { setFixedHeight(LabeledField::kHeight); }
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
         const QRectF shape(rect());
         Shapes::fillRounded(painter, shape, LabeledField::kRadius,
                             Shapes::resolved(P::lineStrong, LabeledField::kFillOpacity));
@@ -44,17 +47,19 @@ void applyColours(QLineEdit* edit) {
 
 LabeledField::LabeledField(const QString& objectName, const QString& label, const QString& placeholder,
                            QWidget* parent)
-    : QWidget(parent), m_label(new Text(label, TextStyle::corvane(kLabelSize, Font::Weight::medium))) {
-    QVBoxLayout* stack = Stack::vertical(this, kSpacing);
+    : QWidget(parent) {
+    auto* stack = Stack::vertical(this, kSpacing);
+    m_label = new Text(label, TextStyle::corvane(14, Font::Weight::medium), this);
     stack->addWidget(m_label);
-    auto* box = new FieldBox;
-    QHBoxLayout* row = Stack::horizontal(box, 0, {kInset, 0, kInset, 0});
+    auto* box = new FieldBox(this);
+    box->setFixedHeight(kHeight);
+    auto* row = Stack::horizontal(box, 0, {kInset, 0, kInset, 0});
     m_edit = new QLineEdit(box);
     m_edit->setObjectName(objectName);
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(placeholder);
     m_edit->setAccessibleName(label);
-    m_edit->setFont(TextStyle::corvane(kFieldSize, Font::Weight::regular).drawnFont());
+    m_edit->setFont(Font::corvane(14, Font::Weight::regular));
     applyColours(m_edit);
     connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
             [edit = m_edit] { applyColours(edit); });
@@ -63,10 +68,6 @@ LabeledField::LabeledField(const QString& objectName, const QString& label, cons
     setFocusProxy(m_edit);
     stack->addWidget(box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void LabeledField::setFieldFont(const QFont& font) {
-    m_edit->setFont(font);
 }
 
 } // namespace corvane
