@@ -2,6 +2,7 @@
 
 #include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
+#include "Views/Account/AddonsCard.h"
 #include "Views/Main/ContentSlot.h"
 
 #include "Billing/BillingModel.h"
@@ -85,7 +86,8 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     m_signOut = new ContentSlot(this);
     column->addWidget(m_plan);
     column->addWidget(m_access);
-    // The add-on offers and the team invitations card go here once they exist.
+    column->addWidget(new AddonsCard(model, this));
+    // The team invitations card goes here once it exists.
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 

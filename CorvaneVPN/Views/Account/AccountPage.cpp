@@ -3,6 +3,9 @@
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
+#include "Views/Account/PrivacyPage.h"
+#include "Views/Account/ProfileForm.h"
+#include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
 #include "Views/StepUp/PageSheet.h"
@@ -10,7 +13,6 @@
 
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Primitives/FilterChip.h"
@@ -27,10 +29,19 @@ namespace {
 
 constexpr qreal kAvatarSize = 76;
 
-// The profile, security and privacy tabs are the account pages' own; until they exist here each
-// shows its title.
-QWidget* makeAccountTab(AccountTab tab, AppModel&, QWidget* parent) {
-    return new EmptyCard(title(tab), parent);
+// The tabs after the overview, each built afresh with its own state.
+QWidget* makeAccountTab(AccountTab tab, AppModel& model) {
+    switch (tab) {
+    case AccountTab::profile:
+        return new ProfileForm(model);
+    case AccountTab::security:
+        return new SecurityPage(model);
+    case AccountTab::privacy:
+        return new PrivacyPage(model);
+    case AccountTab::overview:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -106,7 +117,7 @@ void UserView::syncTab() {
         m_content->setContent(new AccountOverview(
             m_model, m_billing, *m_tab, {[this] { confirmSignOut(); }, [this] { setUpTwoFactor(); }}));
     else
-        m_content->setContent(makeAccountTab(tab, m_model, nullptr));
+        m_content->setContent(makeAccountTab(tab, m_model));
 }
 
 void UserView::confirmSignOut() {

@@ -4,6 +4,7 @@
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPage.h"
 #include "Views/Account/AccountPageTab.h"
+#include "Views/Account/PrivacyPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
 #include "Views/StepUp/PageSheet.h"
@@ -52,7 +53,7 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     click(&page, QStringLiteral("account.tab.privacy"));
     EXPECT_EQ(page.tab().value(), AccountTab::privacy);
     EXPECT_TRUE(page.chips()[3]->isSelected());
-    EXPECT_EQ(qobject_cast<AccountOverview*>(page.tabContent()), nullptr);
+    EXPECT_NE(qobject_cast<PrivacyPage*>(page.tabContent()), nullptr);
     page.tab().set(AccountTab::overview);
     settle();
     click(&page, QStringLiteral("account.manageTwoFactor"));
