@@ -3,6 +3,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Problems/APIProblem.h"
 
@@ -82,6 +83,28 @@ CardTitle::CardTitle(const QString& title, std::optional<QString> detail, QWidge
 void CardTitle::setDetail(const QString& detail) {
     if (m_detail)
         m_detail->setText(detail);
+}
+
+namespace {
+
+void applyControlColours(QWidget* control) {
+    QPalette palette = control->palette();
+    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window, QPalette::AlternateBase})
+        palette.setColor(role, Look::softFill.resolved());
+    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, P::foreground.resolved());
+    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
+    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void applyControlLook(QWidget* control) {
+    control->setFont(TextStyle::corvane(14, Font::Weight::regular).drawnFont());
+    applyControlColours(control);
+    QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, control,
+                     [control] { applyControlColours(control); });
 }
 
 bool isStepUpRequired(const std::exception_ptr& failure) {

@@ -70,6 +70,10 @@ private:
     Text* m_detail = nullptr;
 };
 
+// Gives a stock control (a picker, a stepper, a checkbox) the page's colours and font, now and
+// whenever the appearance changes.
+void applyControlLook(QWidget* control);
+
 // Whether the service refused the action until the person confirms it's them again.
 bool isStepUpRequired(const std::exception_ptr& failure);
 

@@ -5,7 +5,6 @@
 #include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
-#include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Controls/Button.h"
@@ -39,19 +38,6 @@ Text* label(const QString& text) {
 
 Text* hint(const QString& text) {
     return new Text(text, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping());
-}
-
-// The picker in the page's colours, in either appearance.
-void applyPickerColours(QComboBox* picker) {
-    QPalette palette = picker->palette();
-    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
-        palette.setColor(role, Look::softFill.resolved());
-    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        palette.setColor(role, P::foreground.resolved());
-    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
-    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
-    picker->setPalette(palette);
-    picker->setFont(TextStyle::corvane(14, Font::Weight::regular).drawnFont());
 }
 
 CorvaneVPNButton* button(const char* name, const QString& text, Variant variant) {
@@ -119,9 +105,7 @@ QWidget* ProfileForm::profileCard() {
     m_country->setObjectName(QStringLiteral("billing-country"));
     m_country->setAccessibleName(QStringLiteral("Billing country"));
     m_country->setMaximumWidth(240);
-    applyPickerColours(m_country);
-    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_country,
-            [picker = m_country] { applyPickerColours(picker); });
+    applyControlLook(m_country);
     countryRow->addWidget(m_country);
     country->addLayout(countryRow);
     country->addWidget(hint(QStringLiteral("Sets the currency and tax on payments made on ") +

@@ -1,6 +1,7 @@
 #include "Views/StepUp/PageSheet.h"
 
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetHost.h"
 #include "Kit/Support/BoolState.h"
 
 #include <QWidget>
@@ -42,6 +43,13 @@ bool PageSheet::isPresented() const {
 
 void PageSheet::setDismissible(bool dismissible) {
     m_sheet->setDismissible(dismissible);
+}
+
+void closeSheet(QWidget* content) {
+    QWidget* window = content->window();
+    auto* host = window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly);
+    if (host && host->presentedContent() == content)
+        host->dismiss();
 }
 
 } // namespace corvane

@@ -40,4 +40,8 @@ private:
     QPointer<QWidget> m_content;
 };
 
+// Closes the window's application-wide sheet when it is `content`; a sheet's own Done, Cancel and
+// end of work go through here.
+void closeSheet(QWidget* content);
+
 } // namespace corvane
