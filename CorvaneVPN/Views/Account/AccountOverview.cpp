@@ -4,6 +4,7 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/AddonsCard.h"
 #include "Views/Main/ContentSlot.h"
+#include "Views/Team/InvitationsCard.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -77,7 +78,7 @@ QCoro::Task<> loadMembers(QPointer<AppModel> model, Team team) {
 
 AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, AccountTabBinding& tab,
                                  Actions actions, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_tab(tab), m_actions(std::move(actions)) {
+    : QWidget(parent), m_model(model), m_tab(tab), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("accountOverview"));
     auto* column = Stack::vertical(this, kSectionSpacing);
     m_plan = new ContentSlot(this);
@@ -87,7 +88,7 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     column->addWidget(m_plan);
     column->addWidget(m_access);
     column->addWidget(new AddonsCard(model, this));
-    // The team invitations card goes here once it exists.
+    column->addWidget(new InvitationsCard(model, billing, this));
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 

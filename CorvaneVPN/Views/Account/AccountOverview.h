@@ -43,7 +43,6 @@ private:
     QWidget* signOutCard();
 
     AppModel& m_model;
-    BillingModel& m_billing;
     AccountTabBinding& m_tab;
     Actions m_actions;
     bool m_syncQueued = false;

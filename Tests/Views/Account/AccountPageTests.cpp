@@ -112,6 +112,18 @@ TEST_F(AccountPageTest, Gallery) {
         galleryShot(QStringLiteral("account-overview"), &page, size);
     }
     {
+        billing->setInvitations(
+            {TeamInvitation{.id = QStringLiteral("i1"),
+                            .teamName = QStringLiteral("Northwind"),
+                            .role = Team::Role::admin,
+                            .deviceLimit = 3,
+                            .visibilityNotice = QStringLiteral("Admins see your devices."),
+                            .visibilityNoticeVersion = QStringLiteral("1")}});
+        UserView page(*model, *billing);
+        galleryShot(QStringLiteral("account-invitation"), &page, size);
+        billing->setInvitations({});
+    }
+    {
         model->teamMembersFailed();
         UserView page(*model, *billing);
         openTeam(&page, PreviewData::team().id);
