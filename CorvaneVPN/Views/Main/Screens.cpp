@@ -2,8 +2,11 @@
 
 #include "Coding/RawValue.h"
 #include "Views/Connect/ConnectPage.h"
+#include "Views/Account/AccountPage.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
+#include "Views/Devices/DevicesView.h"
 #include "Views/Locations/LocationsPage.h"
+#include "Views/SignIn/SignInView.h"
 
 #include <QLabel>
 
@@ -17,7 +20,7 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 }
 } // namespace
 
-QWidget* makePage(Screen screen, AppModel& model, BillingModel&, QWidget* parent) {
+QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget* parent) {
     switch (screen) {
     case Screen::connect:
         return new ConnectPage(model, parent);
@@ -25,6 +28,10 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel&, QWidget* parent
         return new LocationsPage(model, parent);
     case Screen::dedicatedIPs:
         return new DedicatedIPsPage(model, std::nullopt, parent);
+    case Screen::devices:
+        return new DevicesView(model, billing, parent);
+    case Screen::user:
+        return new UserView(model, billing, parent);
     default:
         return placeholder(rawValue(screen), parent);
     }
