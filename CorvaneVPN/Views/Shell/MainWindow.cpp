@@ -21,9 +21,9 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("CorvaneVPN"));
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
-    setMinimumSize(minimumSize);
-    setMaximumSize(maximumSize);
-    resize(defaultSize);
+    setMinimumSize(kMinimumSize);
+    setMaximumSize(kMaximumSize);
+    resize(kDefaultSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,6 +33,12 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
     layout->setMenuBar(m_menuBar);
     m_content->setParent(this);
     layout->addWidget(m_content);
+}
+
+MainWindow::~MainWindow() {
+    // A window closed by its deletion sends no hide event of its own.
+    if (isVisible() && MainWindowPresence::isShowing())
+        MainWindowPresence::disappeared(m_model.preferences());
 }
 
 void MainWindow::present() {

@@ -18,13 +18,14 @@ class WindowActions;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize defaultSize{880, 600};
-    static constexpr QSize minimumSize{840, 560};
-    static constexpr QSize maximumSize{1180, 860};
+    static constexpr QSize kDefaultSize{880, 600};
+    static constexpr QSize kMinimumSize{840, 560};
+    static constexpr QSize kMaximumSize{1180, 860};
 
     // `openSettings` opens the settings window; `content` is the root view.
     MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& windows,
                std::function<void()> openSettings, QWidget* content, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QWidget* content() const { return m_content; }
     QMenuBar* menuBar() const { return m_menuBar; }

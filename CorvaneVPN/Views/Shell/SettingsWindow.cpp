@@ -39,7 +39,7 @@ void SettingsWindow::follow() {
             m_stack->addWidget(m_updateRequired);
         }
         m_stack->setCurrentWidget(m_updateRequired);
-        setFixedSize(updateRequiredSize);
+        setFixedSize(kUpdateRequiredSize);
         return;
     }
     if (!m_settings) {

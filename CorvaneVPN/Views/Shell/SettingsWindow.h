@@ -15,7 +15,7 @@ class AppUpdateCheck;
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize updateRequiredSize{560, 420};
+    static constexpr QSize kUpdateRequiredSize{560, 420};
 
     // `makeSettings` builds the settings content, once, on the first showing that needs it.
     SettingsWindow(AppUpdateCheck& updateCheck, std::function<QWidget*(QWidget* parent)> makeSettings,
