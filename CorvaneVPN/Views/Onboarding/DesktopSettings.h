@@ -4,11 +4,11 @@
 
 namespace corvane {
 
-// The panes of the desktop's settings that the permission screen sends the person to.
-enum class SettingsPane { vpn, extension };
+// The panes of the desktop's settings that the application sends the person to.
+enum class SettingsPane { vpn, extension, notifications };
 
-// Starts the desktop's settings program on the network pane, the first one of the known desktops
-// that is installed; nothing happens on a desktop without any.
+// Starts the desktop's settings program on the pane, the first one of the known desktops that is
+// installed; nothing happens on a desktop without any.
 void openDesktopSettings(SettingsPane pane);
 
 using SettingsOpener = std::function<void(SettingsPane)>;
