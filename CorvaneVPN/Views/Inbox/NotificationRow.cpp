@@ -2,7 +2,7 @@
 
 #include "Views/Common/TimeTexts.h"
 #include "Views/Inbox/InboxDecisions.h"
-#include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Shell/PanelCard.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/AbstractButton.h"

@@ -18,7 +18,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Support/Launch.h"
-#include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Shell/PanelCard.h"
 
 namespace corvane {
 

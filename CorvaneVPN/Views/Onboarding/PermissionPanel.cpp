@@ -1,4 +1,5 @@
 #include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Shell/PanelCard.h"
 
 #include "Views/Shell/OpenURL.h"
 
@@ -133,16 +134,6 @@ QWidget* factsCard(QWidget* parent) {
 }
 
 } // namespace
-
-PanelCard::PanelCard(Color fill, Color border, qreal radius, QWidget* parent)
-    : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius) {}
-
-void PanelCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Shapes::fillRounded(painter, rect(), m_radius, m_fill.resolved());
-    Shapes::strokeRoundedInside(painter, rect(), m_radius, 1, m_border.resolved());
-}
 
 QString PermissionPanel::promptAccessibleName() {
     return QStringLiteral(

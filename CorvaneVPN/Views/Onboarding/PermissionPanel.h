@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Color/Color.h"
-
 #include <QWidget>
 
 namespace corvane {
@@ -17,21 +15,6 @@ public:
     explicit PermissionPanel(QWidget* parent = nullptr);
 
     static QString promptAccessibleName();
-};
-
-// A rounded card in the given fill with a 1-point border inside its edge.
-class PanelCard : public QWidget {
-    Q_OBJECT
-public:
-    PanelCard(Color fill, Color border, qreal radius, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Color m_fill;
-    Color m_border;
-    qreal m_radius;
 };
 
 } // namespace corvane
