@@ -10,7 +10,15 @@
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
 
+#include "Shell/AppUpdateCheck.h"
+
+#include "Bundle/Bundle.h"
+#include "LocalHTTPServer.h"
+
 #include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -94,6 +102,28 @@ TEST_F(Delegate, WithoutConfigurationEveryEventIsDropped) {
     bare.didRegisterForRemoteNotifications("token");
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(model->protection().pendingLink().has_value());
+}
+
+TEST_F(Delegate, BecomingActiveChecksTheVersionOnlyForAnInstalledCopy) {
+    test::LocalHTTPServer server;
+    const QString path = QStringLiteral("/v1/apps/linux/versions");
+    server.on("GET", path, test::ScriptedResponse{500, {}, {}, {}});
+    const platform::Bundle bundle(QJsonObject{{QStringLiteral("CFBundleVersion"), QStringLiteral("100")}},
+                                  {});
+    AppUpdateCheck check(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), nullptr, &bundle);
+    delegate.configure(model.get(), &windows, &check);
+
+    outside = true;
+    delegate.didBecomeActive();
+    // A started check is under way at once: none started.
+    EXPECT_FALSE(check.checking());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests("GET", path).isEmpty());
+
+    outside = false;
+    delegate.didBecomeActive();
+    EXPECT_TRUE(check.checking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests("GET", path).isEmpty(); }, 10000));
 }
 
 TEST_F(Delegate, OnlyACopyOutsideApplicationsQuitsWithItsLastWindow) {
