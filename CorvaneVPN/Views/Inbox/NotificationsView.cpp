@@ -10,6 +10,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
@@ -82,7 +83,8 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
 
 void NotificationsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_appeared)
+    // A still picture does no work.
+    if (m_appeared || EnvironmentValues::isSnapshotRendering(this))
         return;
     m_appeared = true;
     launch(refreshThenReload(&m_model), this);

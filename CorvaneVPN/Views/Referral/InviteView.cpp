@@ -13,6 +13,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
@@ -123,6 +124,12 @@ InviteView::~InviteView() = default;
 
 void InviteView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A still picture does no work.
+    if (!EnvironmentValues::isSnapshotRendering(this))
+        appear();
+}
+
+void InviteView::appear() {
     if (m_appeared)
         return;
     m_appeared = true;

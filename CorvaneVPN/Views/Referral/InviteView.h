@@ -30,6 +30,8 @@ public:
     bool loading() const { return m_loading; }
     std::optional<ReferralDecisions::Copied> copied() const { return m_copied; }
     bool showingAll() const { return m_showingAll; }
+    // The page came on screen: the first time, it loads the referral state.
+    void appear();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -160,6 +160,14 @@ TEST_F(InvitePage, Pictures) {
     shot("invite-disabled", 700);
     model->setReferral(std::nullopt);
     shot("invite-loading", 300);
+
+    // The preview model reaches no service: the first load fails and nothing is held.
+    auto failed = page();
+    failed->appear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed->loading(); }, 10000));
+    EXPECT_TRUE(model->referralFailed());
+    ASSERT_NE(find<QWidget>(failed.get(), "loadError"), nullptr);
+    test::galleryShot(QStringLiteral("invite-load-error"), failed.get(), QSize(760, 300));
 }
 
 TEST_F(InvitePage, ANewerCopyTakesTheConfirmationAndEachClearsTwoSecondsAfterItsOwnPress) {
