@@ -1,5 +1,6 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 
+#include "Views/MenuBar/MenuBarMenu.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
@@ -32,8 +33,10 @@ namespace corvane {
 namespace {
 
 // One after another; the first steps return at once, only the version check is awaited.
-QCoro::Task<> startUp(QPointer<AppModel> model, QPointer<AppUpdateCheck> updateCheck) {
-    // MERGE(menu bar): menuBar->startObserving();
+QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model,
+                      QPointer<AppUpdateCheck> updateCheck) {
+    if (menuBar)
+        menuBar->startObserving();
     if (model)
         model->start();
     // MERGE(widget bridge): widgets->start();
@@ -90,7 +93,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_billing = std::make_unique<BillingModel>(m_model->billingHost());
     m_updateCheck = std::make_unique<AppUpdateCheck>(apiBaseURL());
     m_windows = std::make_unique<WindowActions>(*m_model);
-    // MERGE(menu bar): m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, this);
+    m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, nullptr);
     // MERGE(widget bridge): m_widgets = std::make_unique<WidgetBridge>(*m_model, this);
     m_delegate->configure(m_model.get(), m_windows.get(), m_updateCheck.get());
 
@@ -124,13 +127,14 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     if (outside || !options.startUp)
         return;
-    launch(startUp(m_model.get(), m_updateCheck.get()));
+    launch(startUp(m_menuBar.get(), m_model.get(), m_updateCheck.get()));
 }
 
 CorvaneVPNApp::~CorvaneVPNApp() {
-    // The windows hold the models' references; they go first.
+    // The windows and the menu hold the models' references; they go first.
     m_mainWindow.reset();
     m_settingsWindow.reset();
+    m_menuBar.reset();
 }
 
 void CorvaneVPNApp::showMainWindow() {

@@ -18,6 +18,7 @@ class AppModel;
 class AppUpdateCheck;
 class BillingModel;
 class MainWindow;
+class MenuBarMenu;
 class SettingsWindow;
 class WindowActions;
 enum class Appearance;
@@ -48,6 +49,7 @@ public:
     WindowActions& windows() const { return *m_windows; }
     MainWindow& mainWindow() const { return *m_mainWindow; }
     SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
+    MenuBarMenu& menuBar() const { return *m_menuBar; }
 
     // The first main window of the launch (hidden again at once after a start at login).
     void showMainWindow();
@@ -67,7 +69,7 @@ private:
     std::unique_ptr<platform::RemoteNotifications> m_remoteNotifications;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
-    // MERGE(menu bar): std::unique_ptr<MenuBarMenu> m_menuBar;
+    std::unique_ptr<MenuBarMenu> m_menuBar;
     // MERGE(widget bridge): std::unique_ptr<WidgetBridge> m_widgets;
 };
 
