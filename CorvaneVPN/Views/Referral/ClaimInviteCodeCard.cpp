@@ -35,6 +35,7 @@ ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWi
 
     auto* row = Stack::row(10);
     auto* fieldFrame = new PanelCard(P::lineStrong, P::lineStrong, 8, content);
+    fieldFrame->setFillOpacity(0.3);
     fieldFrame->setFixedHeight(36);
     fieldFrame->setMaximumWidth(200);
     auto* fieldLayout = Stack::horizontal(fieldFrame, 0, {12, 0, 12, 0});

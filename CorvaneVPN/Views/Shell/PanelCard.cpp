@@ -9,10 +9,17 @@ namespace corvane {
 PanelCard::PanelCard(Color fill, Color border, qreal radius, QWidget* parent)
     : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius) {}
 
+void PanelCard::setFillOpacity(qreal opacity) {
+    m_fillOpacity = opacity;
+    update();
+}
+
 void PanelCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Shapes::fillRounded(painter, rect(), m_radius, m_fill.resolved());
+    QColor fill = m_fill.resolved();
+    fill.setAlphaF(float(fill.alphaF() * m_fillOpacity));
+    Shapes::fillRounded(painter, rect(), m_radius, fill);
     Shapes::strokeRoundedInside(painter, rect(), m_radius, 1, m_border.resolved());
 }
 

@@ -12,6 +12,8 @@ class PanelCard : public QWidget {
     Q_OBJECT
 public:
     PanelCard(Color fill, Color border, qreal radius, QWidget* parent = nullptr);
+    // The fill drawn at this opacity (the border stays opaque).
+    void setFillOpacity(qreal opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +22,7 @@ private:
     Color m_fill;
     Color m_border;
     qreal m_radius;
+    qreal m_fillOpacity = 1;
 };
 
 } // namespace corvane
