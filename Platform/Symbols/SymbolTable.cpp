@@ -19,6 +19,7 @@ constexpr auto kTable = std::to_array<TableEntry>({
     {"arrow.left", "arrow-left", false},
     {"arrow.right", "arrow-right", false},
     {"arrow.up", "arrow-up", false},
+    {"bell", "bell", false},
     {"bell.badge", "bell-ringing", false},
     {"bell.fill", "bell", true},
     {"bell.slash", "bell-slash", false},

@@ -3,6 +3,7 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Main/Screens.h"
 #include "Views/Main/Sidebar.h"
+#include "Views/Sheets/SheetPresenter.h"
 #include "Views/Shell/OpenURL.h"
 
 #include "Color/Palette.h"
@@ -41,13 +42,6 @@ QCoro::Task<> openInBrowser(QUrl url, QPointer<AppModel> model) {
     openURL(resolved);
 }
 
-// Until the invitations page is made by Screens.h, the invite entry shows its header.
-QWidget* makeInvitePage(QWidget* parent) {
-    auto* page = new PageColumn(18, false, parent);
-    page->addWidget(new PageHeader(QStringLiteral("Invite friends"), std::nullopt));
-    return page;
-}
-
 } // namespace
 
 MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()> openSettings,
@@ -84,8 +78,7 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
         connect(&model, signal, this, &MainView::syncBanners);
     connect(&model.protection(), &ProtectionModel::requestedPauseChanged, this, &MainView::syncBanners);
 
-    // Window-wide presenters: the lead attaches the sheet presenter and the protection-link prompts
-    // here once they exist (the application-wide sheets and ProtectionModel::pendingLink).
+    new SheetPresenter(model, billing, this);
 
     openPendingDestination();
     syncBanners();
@@ -134,7 +127,7 @@ void MainView::syncPage() {
         m_pageWidget->hide();
         m_pageWidget->deleteLater();
     }
-    m_pageWidget = page.isInvite() ? makeInvitePage(m_pageHost)
+    m_pageWidget = page.isInvite() ? makeInvitePage(m_model, m_pageHost)
                                    : makePage(*page.screenValue(), m_model, m_billing, m_pageHost);
     m_pageWidget->setObjectName(page.isInvite() ? QStringLiteral("page.invite")
                                                 : QStringLiteral("page.") + rawValue(*page.screenValue()));

@@ -25,13 +25,6 @@ QWidget* centred(QWidget* child, QWidget* parent) {
     return holder;
 }
 
-// Until Screens.h makes the move-to-Applications prompt, its place holds this.
-QWidget* makeMoveToApplicationsScreen(QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("move to applications"), parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 } // namespace
 
 RootView::RootView(AppModel& model, BillingModel& billing, QWidget* parent)
@@ -84,7 +77,7 @@ QWidget* RootView::build(RootScreen screen) {
     case RootScreen::moveToApplications:
         return makeMoveToApplicationsScreen(this);
     case RootScreen::updateRequired:
-        return makeUpdateRequiredScreen(*m_environment.updateCheck, this);
+        return makeUpdateRequiredScreen(m_model, *m_environment.updateCheck, this);
     case RootScreen::launching:
         return centred(new LoadingIndicator(), this);
     case RootScreen::signIn:

@@ -1,12 +1,19 @@
 #include "Views/Main/Screens.h"
 
 #include "Coding/RawValue.h"
-#include "Views/Connect/ConnectPage.h"
 #include "Views/Account/AccountPage.h"
+#include "Views/Connect/ConnectPage.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/Devices/DevicesView.h"
+#include "Views/Inbox/NotificationsView.h"
 #include "Views/Locations/LocationsPage.h"
+#include "Views/MoveToApplications/MoveToApplicationsView.h"
+#include "Views/Onboarding/AllowVPNView.h"
+#include "Views/Referral/InviteView.h"
 #include "Views/SignIn/SignInView.h"
+#include "Views/Team/IPAccessSheet.h"
+#include "Views/Team/TeamSheet.h"
+#include "Views/UpdateRequired/UpdateRequiredView.h"
 
 #include <QLabel>
 
@@ -30,27 +37,43 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget
         return new DedicatedIPsPage(model, std::nullopt, parent);
     case Screen::devices:
         return new DevicesView(model, billing, parent);
+    case Screen::notifications:
+        return new NotificationsView(model, parent);
     case Screen::user:
         return new UserView(model, billing, parent);
+    }
+    return placeholder(rawValue(screen), parent);
+}
+
+QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing, QWidget* parent) {
+    switch (sheet.kind()) {
+    case MacSheet::Kind::team:
+        return new TeamSheet(model, billing, *sheet.teamPayload(), parent);
+    case MacSheet::Kind::ipAccess:
+        return new IPAccessSheet(model, *sheet.dedicatedIP(), *sheet.teamPayload(), parent);
     default:
-        return placeholder(rawValue(screen), parent);
+        return placeholder(QString::number(int(sheet.kind())), parent);
     }
 }
 
-QWidget* makeSheet(const MacSheet& sheet, AppModel&, BillingModel&, QWidget* parent) {
-    return placeholder(QString::number(int(sheet.kind())), parent);
+QWidget* makeSignInScreen(AppModel& model, QWidget* parent) {
+    return new SignInView(model, parent);
 }
 
-QWidget* makeSignInScreen(AppModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("sign in"), parent);
+QWidget* makeOnboardingScreen(AppModel& model, QWidget* parent) {
+    return new AllowVPNView(model, parent);
 }
 
-QWidget* makeOnboardingScreen(AppModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("onboarding"), parent);
+QWidget* makeUpdateRequiredScreen(AppModel& model, AppUpdateCheck& check, QWidget* parent) {
+    return new UpdateRequiredView(model, check, parent);
 }
 
-QWidget* makeUpdateRequiredScreen(AppUpdateCheck&, QWidget* parent) {
-    return placeholder(QStringLiteral("update required"), parent);
+QWidget* makeMoveToApplicationsScreen(QWidget* parent) {
+    return new MoveToApplicationsView(parent);
+}
+
+QWidget* makeInvitePage(AppModel& model, QWidget* parent) {
+    return new InviteView(model, parent);
 }
 
 } // namespace corvane

@@ -17,6 +17,9 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget
 QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing, QWidget* parent);
 QWidget* makeSignInScreen(AppModel& model, QWidget* parent);
 QWidget* makeOnboardingScreen(AppModel& model, QWidget* parent);
-QWidget* makeUpdateRequiredScreen(AppUpdateCheck& check, QWidget* parent);
+QWidget* makeUpdateRequiredScreen(AppModel& model, AppUpdateCheck& check, QWidget* parent);
+QWidget* makeMoveToApplicationsScreen(QWidget* parent);
+// The invitations page, which the sidebar offers beside the screens.
+QWidget* makeInvitePage(AppModel& model, QWidget* parent);
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 
+#include "Views/Main/RootView.h"
+
 #include "Views/MenuBar/MenuBarMenu.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/LiveModel.h"
@@ -42,13 +44,6 @@ QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model,
     // MERGE(widget bridge): widgets->start();
     if (updateCheck)
         co_await updateCheck->check(true);
-}
-
-// MERGE(root view): return new RootView(model, billing, parent);
-QWidget* makeRootView(AppModel&, BillingModel&, QWidget* parent) {
-    auto* placeholder = new QLabel(QStringLiteral("CorvaneVPN"), parent);
-    placeholder->setAlignment(Qt::AlignCenter);
-    return placeholder;
 }
 
 // MERGE(settings view): return new SettingsView(model, billing, parent);
@@ -111,11 +106,17 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
         m_notificationCenter.get(), &m_model->notifications(),
         [windows = m_windows.get()] { windows->openMainWindow(); }, this);
 
-    m_settingsWindow = std::make_unique<SettingsWindow>(
-        *m_updateCheck, [this](QWidget* parent) { return makeSettingsView(*m_model, *m_billing, parent); });
+    m_settingsWindow = std::make_unique<SettingsWindow>(*m_model, *m_updateCheck, [this](QWidget* parent) {
+        return makeSettingsView(*m_model, *m_billing, parent);
+    });
     m_mainWindow = std::make_unique<MainWindow>(
         *m_delegate, *m_model, *m_windows, [settings = m_settingsWindow.get()] { settings->present(); },
-        makeRootView(*m_model, *m_billing, nullptr));
+        new RootView(
+            *m_model, *m_billing,
+            RootEnvironment{.updateCheck = m_updateCheck.get(),
+                            .openSettings = [settings = m_settingsWindow.get()] { settings->present(); },
+                            .outsideApplications = outside},
+            nullptr));
     // MERGE(web pages): install the OpensPagesInApp router with setURLOpener(...).
 
     QGuiApplication::setQuitOnLastWindowClosed(m_delegate->shouldTerminateAfterLastWindowClosed());

@@ -8,10 +8,10 @@
 
 namespace corvane {
 
-SettingsWindow::SettingsWindow(AppUpdateCheck& updateCheck, std::function<QWidget*(QWidget*)> makeSettings,
-                               QWidget* parent)
-    : QWidget(parent, Qt::Window), m_updateCheck(updateCheck), m_makeSettings(std::move(makeSettings)),
-      m_stack(new QStackedLayout(this)) {
+SettingsWindow::SettingsWindow(AppModel& model, AppUpdateCheck& updateCheck,
+                               std::function<QWidget*(QWidget*)> makeSettings, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_model(model), m_updateCheck(updateCheck),
+      m_makeSettings(std::move(makeSettings)), m_stack(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(QStringLiteral("CorvaneVPN Settings"));
     connect(&m_updateCheck, &AppUpdateCheck::needChanged, this, &SettingsWindow::follow);
@@ -35,7 +35,7 @@ bool SettingsWindow::showsUpdateRequired() const {
 void SettingsWindow::follow() {
     if (m_updateCheck.need() == AppUpdateNeed::required) {
         if (!m_updateRequired) {
-            m_updateRequired = makeUpdateRequiredScreen(m_updateCheck, this);
+            m_updateRequired = makeUpdateRequiredScreen(m_model, m_updateCheck, this);
             m_stack->addWidget(m_updateRequired);
         }
         m_stack->setCurrentWidget(m_updateRequired);

@@ -8,6 +8,8 @@ class QStackedLayout;
 
 namespace corvane {
 
+class AppModel;
+
 class AppUpdateCheck;
 
 // The settings window. While the service requires a newer build it shows the update-required
@@ -18,8 +20,8 @@ public:
     static constexpr QSize kUpdateRequiredSize{560, 420};
 
     // `makeSettings` builds the settings content, once, on the first showing that needs it.
-    SettingsWindow(AppUpdateCheck& updateCheck, std::function<QWidget*(QWidget* parent)> makeSettings,
-                   QWidget* parent = nullptr);
+    SettingsWindow(AppModel& model, AppUpdateCheck& updateCheck,
+                   std::function<QWidget*(QWidget* parent)> makeSettings, QWidget* parent = nullptr);
 
     void present();
     // What the window shows now; built on demand.
@@ -29,6 +31,7 @@ public:
 private:
     void follow();
 
+    AppModel& m_model;
     AppUpdateCheck& m_updateCheck;
     std::function<QWidget*(QWidget*)> m_makeSettings;
     QStackedLayout* m_stack;

@@ -154,7 +154,7 @@ TEST_F(UpdateRequired, CheckAgainShowsCheckingUntilTheAnswerAndAFailureChangesNo
 
 TEST_F(UpdateRequired, TheSettingsWindowShowsTheScreenWhileAnUpdateIsRequired) {
     AppUpdateCheck check(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), nullptr, &bundle);
-    SettingsWindow window(check,
+    SettingsWindow window(*model, check,
                           [](QWidget* parent) { return new QLabel(QStringLiteral("settings"), parent); });
     EXPECT_FALSE(window.showsUpdateRequired());
     server.on("GET", path, versions(200));
