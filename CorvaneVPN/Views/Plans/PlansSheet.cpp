@@ -227,6 +227,8 @@ void PlansSheet::switchTo(const Plan& plan) {
 }
 
 QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
+    // A failure can arrive after the sheet has gone: guarded() checks only a success.
+    const QPointer<PlansSheet> self(this);
     QCoro::Task<PlanChangePreview> asking = m_model.api().previewPlanChange(plan.code, interval);
     std::optional<PlanChangePreview> preview;
     try {
@@ -234,6 +236,8 @@ QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
     } catch (const ContextDestroyed&) {
         throw;
     } catch (...) {
+        if (!self)
+            co_return;
         m_error = purchaseErrorText(std::current_exception(), T::previewFailed);
     }
     m_busy = false;
@@ -269,12 +273,15 @@ void PlansSheet::confirm(const Plan& plan, const PlanChangePreview& preview) {
 }
 
 QCoro::Task<> PlansSheet::applyChange(QString planCode, BillingInterval interval) {
+    const QPointer<PlansSheet> self(this);
     QCoro::Task<> changing = m_billing.changePlan(std::move(planCode), interval);
     try {
         co_await guarded(this, std::move(changing));
     } catch (const ContextDestroyed&) {
         throw;
     } catch (...) {
+        if (!self)
+            co_return;
         m_error = purchaseErrorText(std::current_exception(), T::scheduleFailed);
         rebuild();
         co_return;

@@ -42,7 +42,7 @@ protected:
     void settle(PlansSheet& sheet) {
         QSignalSpy loaded(&sheet, &PlansSheet::loaded);
         render(&sheet, kSize);
-        ASSERT_TRUE(loaded.wait(30000));
+        ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
         render(&sheet, kSize);
     }
 
