@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -35,7 +35,7 @@ TextStyle systemText(qreal size, Color color) {
 
 QWidget* licenceRow(const OpenSourceLicence& licence) {
     auto* row = new QWidget;
-    QVBoxLayout* stack = Stack::vertical(row, 2, Stack::Insets::symmetric(6, 2));
+    QVBoxLayout* stack = Stack::vertical(row, 2, Stack::Insets::symmetric(10, 2));
     stack->addWidget(new Text(licence.name, systemText(13, P::foreground)));
     stack->addWidget(new Text(licence.summary, systemText(11, P::mutedForeground).eliding(Qt::ElideRight)));
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -86,24 +86,21 @@ LicencesSheet::LicencesSheet(QWidget* parent) : QWidget(parent) {
     }
     split->addWidget(m_list);
 
-    m_detail = new QLabel;
+    // A plain-text view: the longest licence texts are hundreds of kilobytes, more than a label lays
+    // out quickly.
+    m_detail = new QPlainTextEdit;
     m_detail->setObjectName(QStringLiteral("licenceText"));
-    m_detail->setTextFormat(Qt::PlainText);
-    m_detail->setWordWrap(true);
-    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_detail->setReadOnly(true);
     m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_detail->setContentsMargins(16, 16, 16, 16);
+    m_detail->setFrameShape(QFrame::NoFrame);
+    m_detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_detail->document()->setDocumentMargin(16);
+    m_detail->viewport()->setAutoFillBackground(false);
+    m_detail->setMinimumWidth(360);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);
     TextStyle::of(mono, P::foreground).apply(m_detail);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(m_detail);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_detail->setAutoFillBackground(false);
-    scroll->setMinimumWidth(360);
-    split->addWidget(scroll);
+    split->addWidget(m_detail);
     split->setStretchFactor(1, 1);
     stack->addWidget(split, 1);
     stack->addWidget(new RowDivider);
@@ -142,12 +139,12 @@ void LicencesSheet::select(const std::optional<QString>& name) {
 }
 
 QString LicencesSheet::detailText() const {
-    return m_detail->text();
+    return m_detail->toPlainText();
 }
 
 void LicencesSheet::showSelected() {
     const auto licence = Licences::selected(selection());
-    m_detail->setText(licence ? Licences::text(*licence, platform::Bundle::main()) : QString());
+    m_detail->setPlainText(licence ? Licences::text(*licence, platform::Bundle::main()) : QString());
 }
 
 void LicencesSheet::paintEvent(QPaintEvent*) {

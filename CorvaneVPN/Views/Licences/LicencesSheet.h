@@ -5,7 +5,7 @@
 #include <optional>
 
 class QListWidget;
-class QLabel;
+class QPlainTextEdit;
 
 namespace corvane {
 
@@ -32,7 +32,7 @@ private:
     void showSelected();
 
     QListWidget* m_list;
-    QLabel* m_detail;
+    QPlainTextEdit* m_detail;
 };
 
 } // namespace corvane
