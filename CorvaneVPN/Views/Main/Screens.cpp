@@ -1,6 +1,9 @@
 #include "Views/Main/Screens.h"
 
 #include "Coding/RawValue.h"
+#include "Views/Connect/ConnectPage.h"
+#include "Views/DedicatedIPs/DedicatedIPsPage.h"
+#include "Views/Locations/LocationsPage.h"
 
 #include <QLabel>
 
@@ -14,8 +17,17 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 }
 } // namespace
 
-QWidget* makePage(Screen screen, AppModel&, BillingModel&, QWidget* parent) {
-    return placeholder(rawValue(screen), parent);
+QWidget* makePage(Screen screen, AppModel& model, BillingModel&, QWidget* parent) {
+    switch (screen) {
+    case Screen::connect:
+        return new ConnectPage(model, parent);
+    case Screen::locations:
+        return new LocationsPage(model, parent);
+    case Screen::dedicatedIPs:
+        return new DedicatedIPsPage(model, std::nullopt, parent);
+    default:
+        return placeholder(rawValue(screen), parent);
+    }
 }
 
 QWidget* makeSheet(const MacSheet& sheet, AppModel&, BillingModel&, QWidget* parent) {
