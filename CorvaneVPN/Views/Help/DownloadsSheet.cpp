@@ -1,7 +1,7 @@
 #include "Views/Help/DownloadsSheet.h"
 
-#include "Views/Help/StoreCodeView.h"
 #include "Views/Shell/OpenURL.h"
+#include "Views/TwoFactor/QRCode.h"
 
 #include "Billing/BillingModel.h"
 #include "Color/Palette.h"
@@ -44,9 +44,9 @@ QWidget* storeCard(const QString& platform, const QString& store, const std::opt
     QVBoxLayout* stack = Stack::vertical(content, 12);
     stack->addWidget(new Text(platform, TextStyle::corvane(15, Font::Weight::semibold)), 0, Qt::AlignHCenter);
     if (url) {
-        auto* code = new StoreCodeView(url->toString(QUrl::FullyEncoded).toUtf8());
-        code->setAccessibleName(QStringLiteral("QR code for CorvaneVPN on ") + platform);
-        stack->addWidget(code, 0, Qt::AlignHCenter);
+        stack->addWidget(new QRCode(url->toString(QUrl::FullyEncoded),
+                                    QStringLiteral("QR code for CorvaneVPN on ") + platform),
+                         0, Qt::AlignHCenter);
         auto* open = new PlainButton(QStringLiteral("open:") + store, QStringLiteral("Open ") + store);
         TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(open);
         QObject::connect(open, &QAbstractButton::clicked, context, [url = *url] { openURL(url); });

@@ -2,8 +2,8 @@
 #include "Gallery.h"
 
 #include "Views/Help/DownloadsSheet.h"
-#include "Views/Help/StoreCodeView.h"
 #include "Views/Shell/OpenURL.h"
+#include "Views/TwoFactor/QRCode.h"
 
 #include "Kit/Compose/StateContainer.h"
 
@@ -48,7 +48,7 @@ TEST_F(DownloadsSheetTest, AStoreWithALinkGetsItsCodeAndButton) {
     EXPECT_TRUE(sheet.findChild<QWidget*>("loading"));
     open(sheet);
     EXPECT_FALSE(sheet.findChild<QWidget*>("loading"));
-    const auto codes = sheet.findChildren<StoreCodeView*>();
+    const auto codes = sheet.findChildren<QRCode*>();
     ASSERT_EQ(codes.size(), 1);
     EXPECT_TRUE(codes[0]->hasCode());
     EXPECT_EQ(codes[0]->accessibleName(), "QR code for CorvaneVPN on iPhone and iPad");
