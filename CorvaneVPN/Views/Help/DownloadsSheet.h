@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Views/Help/SheetFrame.h"
+
+#include <QCoroTask>
+
+namespace corvane {
+
+class AppModel;
+class BillingModel;
+
+// The phone apps: one card per store with a code of its link and a button that opens it. Loads the
+// billing data when the store links are not known yet.
+class DownloadsSheet : public SheetFrame {
+    Q_OBJECT
+public:
+    DownloadsSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+
+    QCoro::Task<> load();
+
+Q_SIGNALS:
+    void loaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+
+    BillingModel& m_billing;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Views/Help/SheetFrame.h"
+
+namespace corvane {
+
+class AppModel;
+
+// The ways to reach support: a chat, e-mail (copied or composed) and the guides. Nothing here
+// changes the application or closes the sheet except "Done".
+class HelpSheet : public SheetFrame {
+    Q_OBJECT
+public:
+    explicit HelpSheet(AppModel& model, QWidget* parent = nullptr);
+
+    // Puts the support address, alone, on the clipboard.
+    void copyAddress();
+};
+
+} // namespace corvane

@@ -1,0 +1,71 @@
+#include "Views/Help/SheetFrame.h"
+
+#include "Billing/MacSheets.h"
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
+#include "Type/TextStyles.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, int width,
+                       std::optional<int> height, QWidget* parent)
+    : QWidget(parent) {
+    setFixedWidth(width);
+    if (height)
+        setFixedHeight(*height);
+    QVBoxLayout* stack = Stack::vertical(this, kSpacing, Stack::Insets::all(kPadding));
+
+    QHBoxLayout* header = Stack::row(12);
+    QVBoxLayout* titles = Stack::column(4);
+    m_title = new QLabel(title);
+    m_title->setObjectName(QStringLiteral("sheetTitle"));
+    displayTitle(m_title, kTitleSize);
+    titles->addWidget(m_title);
+    if (subtitle) {
+        auto* line =
+            new Text(*subtitle, TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground).wrapping());
+        line->setObjectName(QStringLiteral("sheetSubtitle"));
+        titles->addWidget(line);
+    }
+    header->addLayout(titles, 1);
+    m_done = new CorvaneVPNButton(QStringLiteral("done"), QStringLiteral("Done"),
+                                  {CorvaneVPNButtonStyle::Variant::outline, 32});
+    header->addWidget(m_done, 0, Qt::AlignVCenter);
+    stack->addLayout(header);
+    connect(m_done, &QAbstractButton::clicked, this, &SheetFrame::dismiss);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &SheetFrame::dismiss);
+
+    m_body = Stack::column(kSpacing);
+    stack->addLayout(m_body, 1);
+}
+
+void SheetFrame::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void SheetFrame::dismiss() {
+    if (m_dismiss)
+        m_dismiss();
+    else
+        MacSheets::shared().setCurrent(std::nullopt);
+}
+
+void SheetFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), P::popover.resolved());
+}
+
+} // namespace corvane

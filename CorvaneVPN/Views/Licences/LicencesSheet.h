@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QListWidget;
+class QPlainTextEdit;
+
+namespace corvane {
+
+// The open-source components and fonts the application ships, and the licence text of the one
+// selected. Opens on the first; "Done" or Return closes it.
+class LicencesSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit LicencesSheet(QWidget* parent = nullptr);
+
+    std::optional<QString> selection() const;
+    void select(const std::optional<QString>& name);
+    // The detail as shown now.
+    QString detailText() const;
+
+Q_SIGNALS:
+    // "Done" or Return: whoever presents the sheet closes it.
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showSelected();
+
+    QListWidget* m_list;
+    QPlainTextEdit* m_detail;
+};
+
+} // namespace corvane

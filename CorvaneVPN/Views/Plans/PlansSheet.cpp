@@ -1,0 +1,292 @@
+#include "Views/Plans/PlansSheet.h"
+
+#include "Views/Plans/PlansSheetTexts.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Billing/PurchaseErrorText.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Compose/StateContainer.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Primitives/FilterChip.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace T = PlansSheetTexts;
+
+namespace {
+
+TextStyle sized(qreal size, Font::Weight weight, Color color = P::foreground) {
+    return TextStyle::corvane(size, weight, color);
+}
+
+QWidget* featureLine(const QString& feature) {
+    auto* line = new QWidget;
+    QHBoxLayout* row = Stack::horizontal(line, 8);
+    row->addWidget(new SymbolView(QStringLiteral("checkmark"), SymbolStyle{10, Font::Weight::bold}, P::green),
+                   0, Qt::AlignTop);
+    row->addWidget(new Text(feature, sized(13, Font::Weight::regular).wrapping()), 1);
+    return line;
+}
+
+} // namespace
+
+PlansSheet::PlansSheet(AppModel& model, BillingModel& billing, QWidget* parent)
+    : SheetFrame(T::title(std::nullopt), T::subtitle, 860, 600, parent), m_model(model), m_billing(billing) {
+    setObjectName(QStringLiteral("plansSheet"));
+    const auto later = [this] {
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
+    };
+    for (const auto signal :
+         {&BillingModel::plansChanged, &BillingModel::webPaymentsChanged, &BillingModel::loadErrorChanged})
+        connect(&m_billing, signal, this, later);
+    connect(&m_model, &AppModel::subscriptionChanged, this, later);
+    connect(&m_model, &AppModel::userChanged, this, later);
+    rebuild();
+}
+
+void PlansSheet::showEvent(QShowEvent* event) {
+    SheetFrame::showEvent(event);
+    launch(load(), this);
+}
+
+QCoro::Task<> PlansSheet::load() {
+    QCoro::Task<> loading = m_billing.load();
+    co_await guarded(this, std::move(loading));
+    m_currency = m_billing.currency();
+    const auto& subscription = m_model.subscription();
+    m_interval =
+        subscription && subscription->billing ? subscription->billing->interval : BillingInterval::month;
+    rebuild();
+    Q_EMIT loaded();
+}
+
+void PlansSheet::rebuild() {
+    m_rebuildQueued = false;
+    const auto changeable = T::changeableSubscription(m_model.subscription());
+    setTitle(T::title(changeable));
+    // Rebuilt from a click inside the old content: it goes once that click is over.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    QVBoxLayout* stack = Stack::vertical(m_content, SheetFrame::kSpacing);
+    stack->addWidget(controlsRow());
+    if (T::isStoreBilled(m_model.subscription()))
+        stack->addWidget(new NoticeCard(NoticeCard::Tone::blue, QStringLiteral("apple.logo"), std::nullopt,
+                                        T::storeNotice));
+    if (const auto& web = m_billing.webPayments(); web && !web->enabled)
+        stack->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
+                                        QStringLiteral("Payments are paused"), web->notice));
+    if (const auto line = m_error ? m_error : m_billing.loadError()) {
+        auto* error = new Text(*line, sized(13, Font::Weight::regular, P::destructive).wrapping());
+        error->setObjectName(QStringLiteral("error"));
+        stack->addWidget(error);
+    }
+    if (m_billing.plans().isEmpty() && !m_billing.loadError()) {
+        auto* loading = new LoadingIndicator;
+        loading->setObjectName(QStringLiteral("loading"));
+        loading->setMinimumHeight(200);
+        stack->addWidget(loading, 0, Qt::AlignHCenter);
+    } else {
+        // With both notices up the cards need more than the sheet's fixed height: they scroll.
+        auto* row = new QWidget;
+        QHBoxLayout* cards = Stack::horizontal(row, 14);
+        for (const Plan& plan : m_billing.plans())
+            cards->addWidget(planCard(plan), 1, Qt::AlignTop);
+        stack->addWidget(new CorvaneVPNScroll(row), 1);
+    }
+    stack->addStretch(1);
+    body()->addWidget(m_content, 1);
+}
+
+QWidget* PlansSheet::controlsRow() {
+    auto* controls = new QWidget;
+    QHBoxLayout* row = Stack::horizontal(controls, 8);
+    for (const auto& [interval, label] : {std::pair{BillingInterval::month, QStringLiteral("Monthly")},
+                                          std::pair{BillingInterval::year, QStringLiteral("Yearly")}}) {
+        auto* chip =
+            new FilterChip(QStringLiteral("interval:") + rawValue(interval), label, interval == m_interval);
+        connect(chip, &QAbstractButton::clicked, this, [this, interval] {
+            m_interval = interval;
+            rebuild();
+        });
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    if (!T::changeableSubscription(m_model.subscription())) {
+        auto* picker = new QComboBox;
+        picker->setObjectName(QStringLiteral("currency"));
+        picker->setAccessibleName(QStringLiteral("Currency"));
+        picker->setFixedWidth(140);
+        picker->addItem(QStringLiteral("US Dollar"), QStringLiteral("USD"));
+        picker->addItem(QStringLiteral("Naira"), QStringLiteral("NGN"));
+        picker->setCurrentIndex(std::max(0, picker->findData(m_currency)));
+        connect(picker, &QComboBox::activated, this, [this, picker] {
+            m_currency = picker->currentData().toString();
+            rebuild();
+        });
+        row->addWidget(picker);
+    }
+    return controls;
+}
+
+QWidget* PlansSheet::planCard(const Plan& plan) {
+    const T::PlanCard look = T::card(plan, {m_model.subscription(), m_model.user(), m_billing.webPayments(),
+                                            m_interval, m_currency, m_busy});
+    auto* content = new QWidget;
+    content->setMinimumHeight(360 - 2 * 18);
+    QVBoxLayout* stack = Stack::vertical(content, 12);
+
+    QHBoxLayout* name = Stack::row(8);
+    name->addWidget(new Text(plan.name, sized(18, Font::Weight::semibold)));
+    name->addStretch(1);
+    if (look.current)
+        name->addWidget(new StatusPill(QStringLiteral("Current"), StatusPill::Tone::green, true));
+    stack->addLayout(name);
+    stack->addWidget(new Text(plan.tagline, sized(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+    if (look.amount) {
+        QHBoxLayout* price = Stack::row(2);
+        auto* amount = new Text(*look.amount, sized(26, Font::Weight::semibold));
+        amount->setObjectName(QStringLiteral("amount:") + plan.code);
+        price->addWidget(amount, 0, Qt::AlignBaseline);
+        price->addWidget(new Text(look.period, sized(13, Font::Weight::regular, P::mutedForeground)), 0,
+                         Qt::AlignBaseline);
+        price->addStretch(1);
+        stack->addLayout(price);
+    } else {
+        stack->addWidget(new Text(T::notSold, sized(13, Font::Weight::regular, P::mutedForeground)));
+    }
+    QVBoxLayout* features = Stack::column(6);
+    for (const QString& feature : plan.features)
+        features->addWidget(featureLine(feature));
+    stack->addLayout(features);
+    stack->addSpacing(8);
+    stack->addStretch(1);
+
+    auto* main = new CorvaneVPNButton(QStringLiteral("plan:") + plan.code, look.button.text,
+                                      {look.button.variant, 40});
+    main->setEnabled(look.button.enabled);
+    connect(main, &QAbstractButton::clicked, this, [this, plan, action = look.button.action] {
+        if (action == T::MainButton::Action::choose)
+            choose(plan);
+        else if (action == T::MainButton::Action::switchPlan)
+            switchTo(plan);
+    });
+    stack->addWidget(main, 0, Qt::AlignHCenter);
+    if (look.trialLink) {
+        auto* link = new PlainButton(QStringLiteral("trial:") + plan.code, *look.trialLink);
+        sized(13, Font::Weight::medium, Look::blueText).apply(link);
+        link->setEnabled(look.trialEnabled);
+        connect(link, &QAbstractButton::clicked, this, [this, plan] { trial(plan); });
+        stack->addWidget(link, 0, Qt::AlignHCenter);
+    }
+    return new Card(18, 12, content);
+}
+
+void PlansSheet::choose(const Plan& plan) {
+    MacSheets::shared().setCurrent(MacSheet::checkout(T::chooseOrder(plan, m_interval, m_currency)));
+}
+
+void PlansSheet::trial(const Plan& plan) {
+    MacSheets::shared().setCurrent(MacSheet::checkout(T::trialOrder(plan, m_currency)));
+}
+
+void PlansSheet::switchTo(const Plan& plan) {
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    launch(previewSwitch(plan, m_interval), this);
+}
+
+QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
+    // A failure can arrive after the sheet has gone: guarded() checks only a success.
+    const QPointer<PlansSheet> self(this);
+    QCoro::Task<PlanChangePreview> asking = m_model.api().previewPlanChange(plan.code, interval);
+    std::optional<PlanChangePreview> preview;
+    try {
+        preview = co_await guarded(this, std::move(asking));
+    } catch (const ContextDestroyed&) {
+        throw;
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_error = purchaseErrorText(std::current_exception(), T::previewFailed);
+    }
+    m_busy = false;
+    rebuild();
+    if (!preview)
+        co_return;
+    if (T::switchStep(*preview) == T::SwitchStep::checkout) {
+        MacSheets::shared().setCurrent(MacSheet::checkout(
+            T::changeOrder(plan, interval, T::changeableSubscription(m_model.subscription()), m_currency)));
+        co_return;
+    }
+    confirm(plan, *preview);
+}
+
+void PlansSheet::confirm(const Plan& plan, const PlanChangePreview& preview) {
+    const T::Confirmation texts =
+        T::confirmation(plan, preview, T::changeableSubscription(m_model.subscription()));
+    auto* dialog =
+        new QMessageBox(QMessageBox::NoIcon, texts.title, texts.title, QMessageBox::NoButton, this);
+    dialog->setObjectName(QStringLiteral("confirmation"));
+    dialog->setInformativeText(texts.message);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* accept = dialog->addButton(texts.button, QMessageBox::AcceptRole);
+    accept->setObjectName(QStringLiteral("confirmSwitch"));
+    dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancel"));
+    connect(accept, &QAbstractButton::clicked, this, [this, code = plan.code, interval = preview.interval] {
+        launch(applyChange(code, interval), this);
+    });
+    m_confirmation = dialog;
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+}
+
+QCoro::Task<> PlansSheet::applyChange(QString planCode, BillingInterval interval) {
+    const QPointer<PlansSheet> self(this);
+    QCoro::Task<> changing = m_billing.changePlan(std::move(planCode), interval);
+    try {
+        co_await guarded(this, std::move(changing));
+    } catch (const ContextDestroyed&) {
+        throw;
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_error = purchaseErrorText(std::current_exception(), T::scheduleFailed);
+        rebuild();
+        co_return;
+    }
+    dismiss();
+}
+
+} // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Views/Help/SheetFrame.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace corvane {
+
+class AppModel;
+class BillingModel;
+
+// The health of the service: an overall summary, each component by area, and the incidents. Each
+// opening loads the status anew; the last one loaded is kept by the billing model and shows at once.
+class ServiceStatusSheet : public SheetFrame {
+    Q_OBJECT
+public:
+    ServiceStatusSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+
+    const std::optional<QString>& error() const { return m_error; }
+    QCoro::Task<> load();
+
+Q_SIGNALS:
+    void loaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* statusContent();
+
+    AppModel& m_model;
+    BillingModel& m_billing;
+    std::optional<QString> m_error;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace corvane

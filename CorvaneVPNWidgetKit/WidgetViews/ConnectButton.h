@@ -1,0 +1,18 @@
+#pragma once
+
+#include "WidgetViews/IntentButton.h"
+
+namespace corvane {
+
+// The large widget's "Connect": a capsule in the foreground colour, or an outline when the desktop
+// tints the widget.
+class ConnectButton : public IntentButton {
+    Q_OBJECT
+public:
+    explicit ConnectButton(AnyIntent connect, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace corvane

@@ -1,0 +1,82 @@
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Licences/Licences.h"
+#include "Views/Licences/LicencesSheet.h"
+
+#include "Bundle/Bundle.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+class LicencesSheetTest : public ViewTest {};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(LicencesTest, TheShippedPartsInTheirOrder) {
+    QStringList names;
+    for (const OpenSourceLicence& licence : Licences::all())
+        names << licence.name;
+    EXPECT_EQ(names,
+              (QStringList{"Qt", "QCoro", "libsecret", "libsodium", "ICU", "libqrencode", "libfido2",
+                           "Space Mono", "Inter", "Geist Mono", "Noto Color Emoji", "Phosphor Icons"}));
+    EXPECT_EQ(Licences::selected(QStringLiteral("Inter"))->file, "OFL-Inter");
+    EXPECT_EQ(Licences::selected(QStringLiteral("inter")), std::nullopt);
+    EXPECT_EQ(Licences::selected(std::nullopt), std::nullopt);
+}
+
+TEST(LicencesTest, TextComesFromTheResourceElseTheSummary) {
+    QTemporaryDir resources;
+    writeFile(QDir(resources.path()).filePath("MIT-QCoro.txt"),
+              "Permission is hereby granted — free of charge.");
+    writeFile(QDir(resources.path()).filePath("ISC-libsodium.txt"), QByteArray("broken \xff\xfe text"));
+    const platform::Bundle bundle(QJsonObject(), resources.path());
+    const auto entry = [](const char* name) { return *Licences::selected(QString::fromUtf8(name)); };
+    EXPECT_EQ(Licences::text(entry("QCoro"), bundle), "Permission is hereby granted — free of charge.");
+    EXPECT_EQ(Licences::text(entry("libsodium"), bundle), entry("libsodium").summary);
+    EXPECT_EQ(Licences::text(entry("Inter"), bundle), "SIL Open Font License");
+}
+
+TEST_F(LicencesSheetTest, OpensOnTheFirstFollowsTheSelectionAndCloses) {
+    LicencesSheet sheet;
+    render(&sheet);
+    EXPECT_EQ(sheet.selection(), "Qt");
+    EXPECT_EQ(sheet.detailText(),
+              Licences::text(*Licences::selected(QStringLiteral("Qt")), platform::Bundle::main()));
+    EXPECT_FALSE(sheet.detailText().isEmpty());
+
+    sheet.select(QStringLiteral("Inter"));
+    EXPECT_TRUE(sheet.detailText().contains("Open Font License")) << "the build copies the font's licence";
+    sheet.select(std::nullopt);
+    EXPECT_EQ(sheet.detailText(), QString());
+
+    QSignalSpy dismissed(&sheet, &LicencesSheet::dismissed);
+    auto* done = sheet.findChild<QAbstractButton*>("done");
+    QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
+    sheet.activateWindow();
+    sheet.setFocus();
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(dismissed.size(), 2);
+}
+
+TEST_F(LicencesSheetTest, Gallery) {
+    LicencesSheet sheet;
+    galleryShot("LicencesSheet", &sheet, sheet.size());
+    sheet.select(QStringLiteral("Geist Mono"));
+    galleryShot("LicencesSheet-font", &sheet, sheet.size());
+}

@@ -1,0 +1,196 @@
+#include "BillingServiceFixture.h"
+#include "Gallery.h"
+#include "PlansData.h"
+
+#include "Views/Plans/PlansSheet.h"
+
+#include "AwaitTask.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Text/Text.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QSize kSize(860, 600);
+
+class PlansSheetTest : public BillingServiceTest {
+protected:
+    PlansSheetTest() {
+        answer("GET", "/plans", plansJSON());
+        answer("GET", "/web-payments",
+               QJsonObject{{"enabled", true}, {"notice", ""}, {"appStoreUrl", ""}, {"googlePlayUrl", ""}});
+        User user;
+        user.email = QStringLiteral("someone@example.com");
+        user.trialUsed = false;
+        model->setUser(user);
+    }
+
+    void click(QWidget& root, const QString& name) {
+        auto* button = root.findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    // Shows the sheet and lets the load its showing starts finish.
+    void settle(PlansSheet& sheet) {
+        QSignalSpy loaded(&sheet, &PlansSheet::loaded);
+        render(&sheet, kSize);
+        ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+        render(&sheet, kSize);
+    }
+
+    void previewAnswers(bool immediate, qint64 prorationMinor) {
+        answer("GET", "/subscription/preview",
+               QJsonObject{{"planCode", "standard"},
+                           {"interval", "month"},
+                           {"currency", "USD"},
+                           {"amountMinor", 499},
+                           {"prorationMinor", prorationMinor},
+                           {"immediate", immediate},
+                           {"effectiveAt", "2026-04-01T12:00:00Z"}});
+    }
+
+    // Waits for the confirmation the switch opens.
+    QMessageBox* confirmationOf(PlansSheet& sheet) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.confirmation() || sheet.error(); }, 30000));
+        return sheet.confirmation();
+    }
+};
+
+} // namespace
+
+TEST_F(PlansSheetTest, ChooseAndTrialOpenTheCheckoutInPlaceOfTheSheet) {
+    PlansSheet sheet(*model, *billing);
+    settle(sheet);
+    ASSERT_EQ(billing->plans().size(), 3);
+    EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Choose a plan");
+
+    click(sheet, "interval:year");
+    EXPECT_EQ(sheet.interval(), BillingInterval::year);
+    render(&sheet, kSize);
+    click(sheet, "plan:plus");
+    ASSERT_TRUE(MacSheets::shared().current());
+    const CheckoutOrder* order = MacSheets::shared().current()->order();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->kind, CheckoutOrder::Kind::subscribe);
+    EXPECT_EQ(order->planCode, "plus");
+    EXPECT_EQ(order->interval, BillingInterval::year);
+    EXPECT_EQ(order->currency, "USD");
+
+    click(sheet, "trial:standard");
+    EXPECT_EQ(MacSheets::shared().current()->order()->kind, CheckoutOrder::Kind::trial);
+}
+
+TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
+    model->setSubscription(webSubscription("plus", BillingInterval::month));
+    answer("POST", "/subscription/change",
+           QJsonObject{{"addons", QJsonArray()},
+                       {"amountMinor", 499},
+                       {"cancelAtPeriodEnd", false},
+                       {"currency", "USD"},
+                       {"currentPeriodEnd", "2026-04-01T12:00:00Z"},
+                       {"currentPeriodStart", "2026-03-01T12:00:00Z"},
+                       {"deviceLimit", 10},
+                       {"id", "sub-1"},
+                       {"interval", "month"},
+                       {"planCode", "plus"},
+                       {"priceId", "plus-month-USD"},
+                       {"renewMethod", "card"},
+                       {"status", "active"}});
+    MacSheets::shared().setCurrent(MacSheet::plans());
+    PlansSheet sheet(*model, *billing);
+    settle(sheet);
+    EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Change your plan");
+    EXPECT_FALSE(sheet.findChild<QComboBox*>("currency"));
+    EXPECT_FALSE(sheet.findChild<QAbstractButton*>("plan:plus")->isEnabled());
+
+    previewAnswers(false, 0);
+    click(sheet, "plan:standard");
+    EXPECT_TRUE(sheet.isBusy());
+    QMessageBox* dialog = confirmationOf(sheet);
+    ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
+    EXPECT_EQ(dialog->text(), "Switch to Standard at your next renewal?");
+    EXPECT_FALSE(sheet.isBusy());
+    const auto previews = server.requests("GET", "/v1/subscription/preview");
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0].query.queryItemValue("plan"), "standard");
+    EXPECT_EQ(previews[0].query.queryItemValue("interval"), "month");
+
+    QSignalSpy closed(&MacSheets::shared(), &MacSheets::currentChanged);
+    click(*dialog, "confirmSwitch");
+    ASSERT_TRUE(closed.wait(30000)) << sheet.error().value_or("no error").toStdString();
+    EXPECT_EQ(MacSheets::shared().current(), std::nullopt);
+    const auto changes = server.requests("POST", "/v1/subscription/change");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].json()["planCode"].toString(), "standard");
+}
+
+TEST_F(PlansSheetTest, AFreeImmediateSwitchIsNotCalledARenewalChange) {
+    model->setSubscription(webSubscription("plus", BillingInterval::month));
+    PlansSheet sheet(*model, *billing);
+    settle(sheet);
+    previewAnswers(true, 0);
+    click(sheet, "plan:standard");
+    QMessageBox* dialog = confirmationOf(sheet);
+    ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
+    EXPECT_EQ(dialog->text(), "Switch to Standard now?");
+    EXPECT_FALSE(dialog->informativeText().contains("renewal"));
+}
+
+TEST_F(PlansSheetTest, AFailedPreviewShowsItsSentence) {
+    model->setSubscription(webSubscription("plus", BillingInterval::month));
+    server.on("GET", "/v1/subscription/preview",
+              ScriptedResponse::problem(400, "plan_unavailable", "That plan can't be switched to now."));
+    PlansSheet sheet(*model, *billing);
+    settle(sheet);
+    click(sheet, "plan:standard");
+    confirmationOf(sheet);
+    EXPECT_EQ(sheet.error(), "That plan can't be switched to now.");
+    render(&sheet, kSize);
+    EXPECT_EQ(sheet.findChild<Text*>("error")->fullText(), "That plan can't be switched to now.");
+    EXPECT_TRUE(sheet.findChild<QAbstractButton*>("plan:standard")->isEnabled());
+}
+
+TEST_F(PlansSheetTest, Gallery) {
+    {
+        PlansSheet loading(*model, *billing);
+        galleryShot("PlansSheet-loading", &loading, kSize);
+    }
+    {
+        PlansSheet choose(*model, *billing);
+        settle(choose);
+        galleryShot("PlansSheet-choose", &choose, kSize);
+    }
+    {
+        model->setSubscription(webSubscription("plus", BillingInterval::month));
+        PlansSheet change(*model, *billing);
+        settle(change);
+        galleryShot("PlansSheet-change", &change, kSize);
+    }
+    {
+        model->setSubscription(
+            webSubscription("plus", BillingInterval::month, Subscription::Status::active, "app_store"));
+        answer("GET", "/web-payments",
+               QJsonObject{{"enabled", false},
+                           {"notice", "Card payments are paused while we change providers."},
+                           {"appStoreUrl", ""},
+                           {"googlePlayUrl", ""}});
+        PlansSheet blocked(*model, *billing);
+        settle(blocked);
+        galleryShot("PlansSheet-blocked", &blocked, kSize);
+    }
+    {
+        server.on("GET", "/v1/plans", ScriptedResponse{500, {}, "down"});
+        BillingModel fresh(model->billingHost());
+        PlansSheet failed(*model, fresh);
+        settle(failed);
+        galleryShot("PlansSheet-loadError", &failed, kSize);
+    }
+}
