@@ -5,11 +5,15 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/Devices/DevicesView.h"
+#include "Views/Help/DownloadsSheet.h"
+#include "Views/Help/HelpSheet.h"
 #include "Views/Inbox/NotificationsView.h"
 #include "Views/Locations/LocationsPage.h"
 #include "Views/MoveToApplications/MoveToApplicationsView.h"
 #include "Views/Onboarding/AllowVPNView.h"
+#include "Views/Plans/PlansSheet.h"
 #include "Views/Referral/InviteView.h"
+#include "Views/ServiceStatus/ServiceStatusSheet.h"
 #include "Views/SignIn/SignInView.h"
 #include "Views/Team/IPAccessSheet.h"
 #include "Views/Team/TeamSheet.h"
@@ -47,6 +51,14 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget
 
 QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing, QWidget* parent) {
     switch (sheet.kind()) {
+    case MacSheet::Kind::plans:
+        return new PlansSheet(model, billing, parent);
+    case MacSheet::Kind::status:
+        return new ServiceStatusSheet(model, billing, parent);
+    case MacSheet::Kind::help:
+        return new HelpSheet(model, parent);
+    case MacSheet::Kind::downloads:
+        return new DownloadsSheet(model, billing, parent);
     case MacSheet::Kind::team:
         return new TeamSheet(model, billing, *sheet.teamPayload(), parent);
     case MacSheet::Kind::ipAccess:
