@@ -1,6 +1,7 @@
 #include "Kit/Controls/Button.h"
 
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Symbols/Symbol.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -27,9 +28,31 @@ void CorvaneVPNButton::setButtonStyle(CorvaneVPNButtonStyle style) {
     update();
 }
 
+void CorvaneVPNButton::setSymbol(std::optional<LabelSymbol> symbol) {
+    if (m_symbol == symbol)
+        return;
+    m_symbol = std::move(symbol);
+    updateGeometry();
+    update();
+}
+
+void CorvaneVPNButton::setForeground(std::optional<Color> color) {
+    if (m_foreground == color)
+        return;
+    m_foreground = color;
+    update();
+}
+
+qreal CorvaneVPNButton::labelWidth() const {
+    qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(text()));
+    if (m_symbol)
+        width += SymbolStyle{m_symbol->pointSize, Font::Weight::medium}.boxSide() + kSymbolSpacing;
+    return width;
+}
+
 QSize CorvaneVPNButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const qreal width = std::ceil(metrics.horizontalAdvance(text())) + 2 * m_style.sideInset();
+    const qreal width = labelWidth() + 2 * m_style.sideInset();
     const qreal height = std::max(m_style.height, std::ceil(metrics.height()));
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -77,8 +100,20 @@ void CorvaneVPNButton::paintEvent(QPaintEvent*) {
                                         Shapes::resolved(colors.border->color, colors.border->opacity));
 
         painter.setFont(font());
-        painter.setPen(colors.foreground.resolved());
-        const QRectF label = shape.adjusted(m_style.sideInset(), 0, -m_style.sideInset(), 0);
+        const QColor foreground = m_foreground.value_or(colors.foreground).resolved();
+        painter.setPen(foreground);
+        QRectF label = shape.adjusted(m_style.sideInset(), 0, -m_style.sideInset(), 0);
+        if (m_symbol) {
+            const SymbolStyle symbolStyle{m_symbol->pointSize, Font::Weight::medium};
+            const qreal side = symbolStyle.boxSide();
+            const qreal used = std::min(labelWidth(), label.width());
+            const qreal left = label.left() + (label.width() - used) / 2;
+            const qreal symbolLeft = m_symbol->trailing ? left + used - side : left;
+            symbolStyle.paint(painter, QRectF(symbolLeft, shape.center().y() - side / 2, side, side),
+                              m_symbol->name, foreground);
+            label = QRectF(m_symbol->trailing ? left : left + side + kSymbolSpacing, shape.top(),
+                           used - side - kSymbolSpacing, shape.height());
+        }
         const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, label.width());
         painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }

@@ -1,0 +1,73 @@
+#include "Views/SignIn/LabeledField.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Color/Palette.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+namespace {
+
+class FieldBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape(rect());
+        Shapes::fillRounded(painter, shape, LabeledField::kRadius,
+                            Shapes::resolved(P::lineStrong, LabeledField::kFillOpacity));
+        Shapes::strokeRoundedInside(painter, shape, LabeledField::kRadius, 1,
+                                    Shapes::resolved(P::lineStrong));
+    }
+};
+
+void applyColours(QLineEdit* edit) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, P::foreground.resolved());
+    palette.setColor(QPalette::PlaceholderText, P::fgFaint.resolved());
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
+    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+LabeledField::LabeledField(const QString& objectName, const QString& label, const QString& placeholder,
+                           QWidget* parent)
+    : QWidget(parent) {
+    auto* stack = Stack::vertical(this, kSpacing);
+    m_label = new Text(label, TextStyle::corvane(14, Font::Weight::medium), this);
+    stack->addWidget(m_label);
+    auto* box = new FieldBox(this);
+    box->setFixedHeight(kHeight);
+    auto* row = Stack::horizontal(box, 0, {kInset, 0, kInset, 0});
+    m_edit = new QLineEdit(box);
+    m_edit->setObjectName(objectName);
+    m_edit->setFrame(false);
+    m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(label);
+    m_edit->setFont(Font::corvane(14, Font::Weight::regular));
+    applyColours(m_edit);
+    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
+            [edit = m_edit] { applyColours(edit); });
+    row->addWidget(m_edit, 1, Qt::AlignVCenter);
+    box->setFocusProxy(m_edit);
+    setFocusProxy(m_edit);
+    stack->addWidget(box);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+} // namespace corvane

@@ -1,0 +1,66 @@
+#include "Views/SignIn/MethodCard.h"
+
+#include "Views/SignIn/SignInDecisions.h"
+
+#include "Color/Palette.h"
+#include "Kit/Components/IconTile.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+MethodCard::MethodCard(SecondFactorMethod method, QWidget* parent)
+    : AbstractButton(QStringLiteral("methodCard-") + rawValue(method), parent), m_method(method) {
+    const auto content = SignInDecisions::methodContent(method);
+    setText(content.title);
+    auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kPadding));
+    auto* tile = new IconTile(content.symbol, content.tint, kTile, this);
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+    auto* texts = Stack::column(kTextSpacing);
+    m_title = new Text(content.title, TextStyle::corvane(15, Font::Weight::medium), this);
+    m_subtitle =
+        new Text(content.subtitle, TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground), this);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    auto* chevron =
+        new SymbolView(QStringLiteral("chevron.right"), {12, Font::Weight::medium}, P::mutedForeground, this);
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+    for (QWidget* child :
+         {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_subtitle), static_cast<QWidget*>(chevron)})
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize MethodCard::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+void MethodCard::onStateChanged(State was) {
+    if (was.testFlag(StateFlag::hovered) != state().testFlag(StateFlag::hovered))
+        update();
+    AbstractButton::onStateChanged(was);
+}
+
+void MethodCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape(rect());
+    Shapes::fillRounded(painter, shape, kRadius,
+                        Shapes::resolved(isHovered() ? Look::trackFill : Look::cardFill));
+    Shapes::strokeRoundedInside(painter, shape, kRadius, 1, Shapes::resolved(P::border));
+}
+
+} // namespace corvane

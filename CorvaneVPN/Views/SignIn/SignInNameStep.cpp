@@ -1,0 +1,72 @@
+#include "Views/SignIn/SignInNameStep.h"
+
+#include "Views/SignIn/LabeledField.h"
+#include "Views/SignIn/SignInDecisions.h"
+
+#include "SignIn/SignInFlow.h"
+
+#include "Kit/Compose/StateContainer.h"
+#include "Kit/Layout/Stack.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+SignInNameStep::SignInNameStep(SignInFlow& flow, QWidget* parent) : SignInStepView(parent), m_flow(flow) {
+    auto* stack = Stack::vertical(this, kStepSpacing);
+    stack->addWidget(new SignInStepHeader(std::nullopt, tr("What should we call you?"),
+                                          tr("We'll use your name on invoices and team invitations."), this));
+    auto* form = new QWidget(this);
+    auto* formStack = Stack::vertical(form, 16);
+    auto* names = Stack::row(12);
+    m_first = new LabeledField(QStringLiteral("firstName"), tr("First name"), QString(), form);
+    m_last = new LabeledField(QStringLiteral("lastName"), tr("Last name"), QString(), form);
+    connect(m_first->edit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_flow.setFirstName(text); });
+    connect(m_last->edit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_flow.setLastName(text); });
+    connect(m_last->edit(), &QLineEdit::returnPressed, this, [this] { m_flow.submitName(); });
+    names->addWidget(m_first, 1);
+    names->addWidget(m_last, 1);
+    formStack->addLayout(names);
+    m_error = new SignInErrorLine(form);
+    formStack->addWidget(m_error);
+    m_continue = signInButton(QStringLiteral("nameContinue"), QString(), Variant::primary, 44, form);
+    connect(m_continue, &QAbstractButton::clicked, this, [this] { m_flow.submitName(); });
+    formStack->addWidget(m_continue);
+    stack->addWidget(form);
+    refresh();
+}
+
+void SignInNameStep::refresh() {
+    syncText(m_first->edit(), m_flow.firstName());
+    syncText(m_last->edit(), m_flow.lastName());
+    m_error->show(m_flow.error());
+    m_continue->setText(SignInDecisions::nameContinueLabel(m_flow.busy()));
+    m_continue->setEnabled(!m_flow.busy() && m_flow.canSubmitName());
+}
+
+SignInDoneStep::SignInDoneStep(SignInFlow& flow, std::function<std::pair<qint64, qint64>()> devices,
+                               QWidget* parent)
+    : SignInStepView(parent), m_flow(flow), m_devices(std::move(devices)) {
+    auto* stack = Stack::vertical(this, kStepSpacing);
+    m_header = new SignInStepHeader(std::nullopt, tr("You're signed in"), QString(), this);
+    stack->addWidget(m_header);
+    m_error = new SignInErrorLine(this);
+    stack->addWidget(m_error);
+    stack->addWidget(new LoadingIndicator(this), 0, Qt::AlignLeft);
+    refresh();
+}
+
+void SignInDoneStep::refresh() {
+    const auto [used, limit] = m_devices();
+    m_header->setSubtitle(SignInDecisions::doneSubtitle(used, limit));
+    m_error->show(m_flow.error());
+}
+
+} // namespace corvane

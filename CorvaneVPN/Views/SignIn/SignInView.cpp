@@ -1,0 +1,252 @@
+#include "Views/SignIn/SignInView.h"
+
+#include "Views/Shell/OpenURL.h"
+#include "Views/SignIn/AppleSignIn.h"
+#include "Views/SignIn/SignInCodeStep.h"
+#include "Views/SignIn/SignInEmailStep.h"
+#include "Views/SignIn/SignInNameStep.h"
+#include "Views/SignIn/SignInSecondFactorStep.h"
+
+#include "Links/Links.h"
+#include "Model/AppModel.h"
+#include "Security/PasskeyPrompt.h"
+#include "SignIn/GoogleSignIn.h"
+#include "SignIn/TaskCancelled.h"
+
+#include "Facade/CorvaneVPNAPI.h"
+#include "Passkeys/Fido2SecurityKey.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Color/ForegroundColor.h"
+#include "Color/Palette.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+namespace {
+
+// A fresh prompt per request over the first attached security key; a key that wants its PIN is
+// declined here, which the flow reports as a failed passkey.
+QCoro::Task<PasskeyAssertion> securityKeyAssertion(QUrl serviceURL, PasskeyRequest request) {
+    platform::passkeys::SecurityKeyPrompts prompts;
+    prompts.pin = [](int) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    prompts.touch = [] {};
+    auto key = std::make_shared<platform::passkeys::Fido2SecurityKey>(std::move(prompts));
+    auto prompt = std::make_unique<PasskeyPrompt>(key, serviceURL);
+    QCoro::Task<PasskeyAssertion> asking = prompt->assertion(std::move(request));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> apple,
+                                                       QPointer<AppModel> model) {
+    if (!apple || !model)
+        throw TaskCancelled();
+    QCoro::Task<AppleSignIn::Result> signingIn = apple->signIn(model->api());
+    const AppleSignIn::Result result = co_await std::move(signingIn);
+    if (!model)
+        throw TaskCancelled();
+    QCoro::Task<SignInStep> completing = model->api().completeAppleWebSignIn(result.state, true);
+    SignInStep step = co_await std::move(completing);
+    co_return SignInFlow::ProviderResult{std::move(step), result.givenName, result.familyName};
+}
+
+QCoro::Task<SignInFlow::ProviderResult> googleOperation(QPointer<GoogleSignIn> google,
+                                                        QPointer<AppModel> model) {
+    if (!google || !model)
+        throw TaskCancelled();
+    QCoro::Task<std::pair<QString, QString>> signingIn = google->signIn(model->api());
+    const std::pair<QString, QString> answer = co_await std::move(signingIn);
+    if (!model)
+        throw TaskCancelled();
+    QCoro::Task<SignInStep> completing = model->api().completeGoogleSignIn(answer.first, answer.second, true);
+    SignInStep step = co_await std::move(completing);
+    co_return SignInFlow::ProviderResult{std::move(step), std::nullopt, std::nullopt};
+}
+
+// The panel's wordmark: the name in the display face, where the product logo stands.
+QWidget* wordmark(QWidget* parent) {
+    auto* mark =
+        new Text(QStringLiteral("CorvaneVPN"), TextStyle::display(24, Font::Weight::semibold), parent);
+    mark->setAccessibleName(QStringLiteral("CorvaneVPN"));
+    mark->setFixedHeight(32);
+    return mark;
+}
+
+class BrandPanel : public QWidget {
+public:
+    explicit BrandPanel(QWidget* parent) : QWidget(parent) {
+        setFixedWidth(SignInView::kBrandWidth);
+        auto* stack = Stack::vertical(this, 0, Stack::Insets::all(SignInView::kBrandPadding));
+        stack->addWidget(wordmark(this), 0, Qt::AlignLeft);
+        stack->addStretch(1);
+        auto* bottom = Stack::column(24);
+        auto* tagline = new QLabel(tr("Private, secure internet for you and your team"), this);
+        tagline->setWordWrap(true);
+        QFont font = Font::corvaneDisplay(32, Font::Weight::semibold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -1.12);
+        tagline->setFont(font);
+        setForegroundColor(tagline, P::foreground);
+        bottom->addWidget(tagline);
+        auto* plans = new PlainButton(QStringLiteral("seePlans"), tr("See Plans"), this);
+        plans->setFont(Font::corvane(14, Font::Weight::medium));
+        setForegroundColor(plans, Look::blueText);
+        connect(plans, &QAbstractButton::clicked, this,
+                [] { openURL(Links::website(QStringLiteral("/pricing"))); });
+        bottom->addWidget(plans, 0, Qt::AlignLeft);
+        stack->addLayout(bottom);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Shapes::resolved(P::panel));
+        painter.fillRect(QRectF(width() - 1, 0, 1, height()), Shapes::resolved(P::border));
+    }
+};
+
+} // namespace
+
+SignInView::Providers SignInView::availableProviders() {
+    return {AppleSignIn::isAvailable(), GoogleSignIn::isAvailable()};
+}
+
+SignInView::SignInView(AppModel& model, QWidget* parent)
+    : SignInView(
+          model,
+          [serviceURL = model.api().baseURL()](PasskeyRequest request) {
+              return securityKeyAssertion(serviceURL, std::move(request));
+          },
+          parent) {}
+
+SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,
+                       QWidget* parent)
+    : QWidget(parent), m_model(model),
+      m_flow(new SignInFlow(model, SignInFlow::SecondFactorStart::list, std::move(passkeyAssertion), this)),
+      m_providers(availableProviders()) {
+    setObjectName(QStringLiteral("signInView"));
+    setFont(Font::corvane(15, Font::Weight::regular));
+    auto* frame = Stack::horizontal(this, 0);
+    frame->addWidget(new BrandPanel(this));
+
+    auto* stepPanel = new QWidget(this);
+    auto* centring = Stack::vertical(stepPanel, 0, Stack::Insets::all(kStepPadding));
+    m_stepHolder = new QWidget(stepPanel);
+    m_stepHolder->setMaximumWidth(kStepMaxWidth);
+    m_stepHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_stepStack = Stack::vertical(m_stepHolder, 0);
+    auto* across = Stack::row(0);
+    across->addStretch(0);
+    across->addWidget(m_stepHolder, 1);
+    across->addStretch(0);
+    centring->addStretch(1);
+    centring->addLayout(across);
+    centring->addStretch(1);
+    frame->addWidget(stepPanel, 1);
+
+    for (auto changed : {&SignInFlow::stepChanged, &SignInFlow::methodChanged, &SignInFlow::methodsChanged})
+        connect(m_flow, changed, this, &SignInView::rebuildStep);
+    for (auto changed :
+         {&SignInFlow::emailChanged, &SignInFlow::codeChanged, &SignInFlow::secondCodeChanged,
+          &SignInFlow::firstNameChanged, &SignInFlow::lastNameChanged, &SignInFlow::errorChanged,
+          &SignInFlow::resendAtChanged, &SignInFlow::busyChanged, &SignInFlow::waitingForChanged})
+        connect(m_flow, changed, this, &SignInView::refreshStep);
+    connect(&model, &AppModel::devicesChanged, this, &SignInView::refreshStep);
+    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, this, &SignInView::refreshStep);
+    rebuildStep();
+}
+
+void SignInView::setProviders(Providers providers) {
+    m_providers = providers;
+    rebuildStep();
+}
+
+AppleSignIn& SignInView::apple() {
+    if (!m_apple)
+        m_apple = new AppleSignIn(this);
+    return *m_apple;
+}
+
+GoogleSignIn& SignInView::google() {
+    if (!m_google)
+        m_google = new GoogleSignIn(this);
+    return *m_google;
+}
+
+void SignInView::signInWithApple() {
+    if (m_flow->busy())
+        return;
+    QPointer<AppleSignIn> apple(&this->apple());
+    QPointer<AppModel> model(&m_model);
+    m_flow->signIn(SignInFlow::Provider::apple, [apple, model] { return appleOperation(apple, model); });
+}
+
+void SignInView::signInWithGoogle() {
+    if (m_flow->busy())
+        return;
+    QPointer<GoogleSignIn> google(&this->google());
+    QPointer<AppModel> model(&m_model);
+    m_flow->signIn(SignInFlow::Provider::google, [google, model] { return googleOperation(google, model); });
+}
+
+void SignInView::rebuildStep() {
+    SignInStepView* next = nullptr;
+    switch (m_flow->step()) {
+    case SignInFlow::Step::email:
+        next = new SignInEmailStep(*m_flow,
+                                   {m_providers.apple, m_providers.google, [this] { signInWithApple(); },
+                                    [this] { signInWithGoogle(); }},
+                                   m_stepHolder);
+        break;
+    case SignInFlow::Step::code:
+        next = new SignInCodeStep(*m_flow, m_stepHolder);
+        break;
+    case SignInFlow::Step::twoFactor:
+        next = new SignInSecondFactorStep(*m_flow, m_stepHolder);
+        break;
+    case SignInFlow::Step::name:
+        next = new SignInNameStep(*m_flow, m_stepHolder);
+        break;
+    case SignInFlow::Step::done:
+        next = new SignInDoneStep(
+            *m_flow,
+            [model = &m_model] {
+                return std::pair{model->devices().used, model->devices().limit};
+            },
+            m_stepHolder);
+        break;
+    }
+    if (m_step) {
+        // Out of the tree at once (its click handler may still be running), deleted later.
+        m_stepStack->removeWidget(m_step);
+        m_step->hide();
+        m_step->setParent(nullptr);
+        m_step->deleteLater();
+    }
+    m_step = next;
+    m_stepStack->addWidget(m_step);
+}
+
+void SignInView::refreshStep() {
+    if (m_step)
+        m_step->refresh();
+}
+
+void SignInView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Shapes::resolved(P::page));
+}
+
+} // namespace corvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "SignIn/SignInFlow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppModel;
+class AppleSignIn;
+class GoogleSignIn;
+class SignInStepView;
+
+// The whole main window while the application is signed out: the brand panel beside the step
+// panel, which shows the sign-in flow's current step. Every effect goes through the flow; the flow
+// ends by starting the model's session, and the root view then replaces this screen.
+class SignInView : public QWidget {
+    Q_OBJECT
+public:
+    // The passkey prompt asked for by the second-factor step; the default uses a security key.
+    SignInView(AppModel& model, QWidget* parent = nullptr);
+    SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,
+               QWidget* parent = nullptr);
+
+    SignInFlow& flow() const { return *m_flow; }
+    SignInStepView* currentStep() const { return m_step; }
+
+    // Whether the Apple and Google buttons are offered; tests and pictures may say.
+    struct Providers {
+        bool apple = false;
+        bool google = false;
+    };
+    static Providers availableProviders();
+    void setProviders(Providers providers);
+    // The browsers behind the two buttons, made on first use.
+    AppleSignIn& apple();
+    GoogleSignIn& google();
+
+    static constexpr int kBrandWidth = 400;
+    static constexpr int kBrandPadding = 48;
+    static constexpr int kStepMaxWidth = 420;
+    static constexpr int kStepPadding = 40;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildStep();
+    void refreshStep();
+    void signInWithApple();
+    void signInWithGoogle();
+
+    AppModel& m_model;
+    SignInFlow* m_flow;
+    Providers m_providers;
+    QPointer<AppleSignIn> m_apple;
+    QPointer<GoogleSignIn> m_google;
+    QWidget* m_stepHolder;
+    QVBoxLayout* m_stepStack;
+    SignInStepView* m_step = nullptr;
+};
+
+} // namespace corvane

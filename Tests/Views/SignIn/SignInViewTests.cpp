@@ -1,0 +1,262 @@
+// The sign-in screen: its form components, its pictures, a click-through against the model and a
+// whole sign-in against the development service.
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "../../App/DevService/DevServiceProcess.h"
+
+#include "Views/SignIn/CodeField.h"
+#include "Views/SignIn/MethodCard.h"
+#include "Views/SignIn/SignInCodeStep.h"
+#include "Views/SignIn/SignInView.h"
+
+#include "Model/AppModel.h"
+#include "Model/AppPlatform.h"
+#include "Preferences/Preferences.h"
+#include "Tunnel/SimulatedDriver.h"
+
+#include "Defaults/Defaults.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/ServerScope.h"
+#include "Facade/Session/SessionStore.h"
+#include "Secrets/InMemorySecretStore.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace corvane {
+namespace {
+
+using test::galleryShot;
+using test::ViewTest;
+
+constexpr int kWaitMs = 10000;
+const QSize kWindow(1000, 680);
+
+class SignInViewTest : public ViewTest {};
+
+template <typename T> T* find(QWidget* root, const char* name) {
+    T* found = root->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+SignInFlow::PasskeyAssertionFunction noPasskey() {
+    return [](PasskeyRequest) -> QCoro::Task<PasskeyAssertion> { throw std::runtime_error("no key"); };
+}
+
+// A model signed out of the preview account.
+std::unique_ptr<AppModel> signedOutModel() {
+    return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut);
+}
+
+// ---- the code field -------------------------------------------------------------------------
+
+TEST_F(SignInViewTest, CodeFieldKeepsDigitsAndCompletesOncePerFullCode) {
+    CodeField field(QStringLiteral("code"));
+    field.show();
+    QSignalSpy completed(&field, &CodeField::completed);
+    QSignalSpy edited(&field, &CodeField::codeEdited);
+
+    QTest::keyClicks(field.input(), QStringLiteral("12a"));
+    EXPECT_EQ(field.code(), QStringLiteral("12"));
+    EXPECT_EQ(completed.count(), 0);
+
+    // A pasted code with a dash, and more than six digits.
+    field.input()->clear();
+    field.input()->insert(QStringLiteral("123-4567"));
+    EXPECT_EQ(field.code(), QStringLiteral("123456"));
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(edited.last().first().toString(), QStringLiteral("123456"));
+
+    // Deleting one digit does not complete; typing it again does.
+    QTest::keyClick(field.input(), Qt::Key_Backspace);
+    EXPECT_EQ(completed.count(), 1);
+    QTest::keyClicks(field.input(), QStringLiteral("6"));
+    EXPECT_EQ(completed.count(), 2);
+
+    // Return completes whatever the length.
+    field.setCode(QStringLiteral("12"));
+    QTest::keyClick(field.input(), Qt::Key_Return);
+    EXPECT_EQ(completed.count(), 3);
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+TEST_F(SignInViewTest, Gallery) {
+    CodeField invalid(QStringLiteral("code"));
+    invalid.setCode(QStringLiteral("1234"));
+    invalid.setInvalid(true);
+    galleryShot(QStringLiteral("SignIn-CodeField-invalid"), &invalid, QSize(400, 64));
+    MethodCard card(SecondFactorMethod::passkey);
+    galleryShot(QStringLiteral("SignIn-MethodCard"), &card, QSize(420, 80));
+
+    auto model = signedOutModel();
+    const auto shoot = [&](const QString& name, SignInFlow::Step step, QList<SecondFactorMethod> methods,
+                           std::optional<SecondFactorMethod> method, bool providers) {
+        SignInView view(*model, noPasskey());
+        view.setProviders({providers, providers});
+        view.flow().configureForPreview(step, QStringLiteral("ada@example.com"), methods, method,
+                                        std::chrono::seconds(30));
+        galleryShot(name, &view, kWindow);
+    };
+    using M = SecondFactorMethod;
+    shoot(QStringLiteral("SignIn-email"), SignInFlow::Step::email, {}, std::nullopt, true);
+    shoot(QStringLiteral("SignIn-email-noProviders"), SignInFlow::Step::email, {}, std::nullopt, false);
+    shoot(QStringLiteral("SignIn-code"), SignInFlow::Step::code, {}, std::nullopt, false);
+    shoot(QStringLiteral("SignIn-twoFactor-chooser"), SignInFlow::Step::twoFactor,
+          {M::passkey, M::totp, M::recoveryCode}, std::nullopt, false);
+    shoot(QStringLiteral("SignIn-twoFactor-passkey"), SignInFlow::Step::twoFactor, {M::passkey, M::totp},
+          M::passkey, false);
+    shoot(QStringLiteral("SignIn-twoFactor-recovery"), SignInFlow::Step::twoFactor,
+          {M::recoveryCode, M::totp}, M::recoveryCode, false);
+    shoot(QStringLiteral("SignIn-twoFactor-totp-only"), SignInFlow::Step::twoFactor, {M::totp}, M::totp,
+          false);
+    shoot(QStringLiteral("SignIn-name"), SignInFlow::Step::name, {}, std::nullopt, false);
+    shoot(QStringLiteral("SignIn-done"), SignInFlow::Step::done, {}, std::nullopt, false);
+}
+
+// ---- click-through against the model ---------------------------------------------------------
+
+TEST_F(SignInViewTest, EmailStepSendsTheCodeAndShowsTheFailure) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.setProviders({false, false});
+    view.resize(kWindow);
+    view.show();
+
+    auto* proceed = find<CorvaneVPNButton>(&view, "continue");
+    EXPECT_FALSE(proceed->isEnabled());
+    QTest::keyClicks(find<QLineEdit>(&view, "email"), QStringLiteral("   "));
+    EXPECT_FALSE(proceed->isEnabled()) << "spaces are no address";
+    find<QLineEdit>(&view, "email")->clear();
+    QTest::keyClicks(find<QLineEdit>(&view, "email"), QStringLiteral("ada@example.com"));
+    EXPECT_EQ(view.flow().email(), QStringLiteral("ada@example.com"));
+    ASSERT_TRUE(proceed->isEnabled());
+
+    // The preview model's service never answers: the flow's sentence shows under the field.
+    QSignalSpy error(&view.flow(), &SignInFlow::errorChanged);
+    QTest::mouseClick(proceed, Qt::LeftButton, {}, proceed->rect().center());
+    EXPECT_EQ(proceed->text(), QStringLiteral("Sending code…"));
+    EXPECT_FALSE(proceed->isEnabled());
+    ASSERT_TRUE(error.count() > 0 || error.wait(kWaitMs));
+    while (view.flow().busy())
+        ASSERT_TRUE(QSignalSpy(&view.flow(), &SignInFlow::busyChanged).wait(kWaitMs));
+    auto* line = find<Text>(&view, "signInError");
+    ASSERT_TRUE(view.flow().error().has_value());
+    EXPECT_EQ(line->fullText(), *view.flow().error());
+    EXPECT_TRUE(line->isVisibleTo(&view));
+    EXPECT_EQ(view.flow().step(), SignInFlow::Step::email);
+    EXPECT_EQ(proceed->text(), QStringLiteral("Continue"));
+}
+
+TEST_F(SignInViewTest, SecondFactorChooserLeadsToTheMethodAndBack) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.show();
+    using M = SecondFactorMethod;
+    view.flow().configureForPreview(SignInFlow::Step::twoFactor, QStringLiteral("ada@example.com"),
+                                    {M::passkey, M::recoveryCode}, std::nullopt, std::chrono::seconds(0));
+    QCoreApplication::processEvents();
+    auto* card = find<MethodCard>(&view, "methodCard-recovery_code");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    EXPECT_EQ(view.flow().method(), M::recoveryCode);
+    QCoreApplication::processEvents();
+
+    auto* recoveryContinue = find<CorvaneVPNButton>(&view, "recoveryContinue");
+    EXPECT_FALSE(recoveryContinue->isEnabled());
+    QTest::keyClicks(find<QLineEdit>(&view, "recoveryCode"), QStringLiteral("abcd-efgh"));
+    EXPECT_EQ(view.flow().secondCode(), QStringLiteral("abcd-efgh")) << "the upper case is only shown";
+    EXPECT_TRUE(recoveryContinue->isEnabled());
+
+    auto* other = find<CorvaneVPNButton>(&view, "chooseAnotherMethod");
+    QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    EXPECT_EQ(view.flow().method(), std::nullopt);
+    EXPECT_TRUE(view.flow().secondCode().isEmpty());
+    QCoreApplication::processEvents();
+    auto* again = find<CorvaneVPNButton>(&view, "startAgain");
+    QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+    EXPECT_EQ(view.flow().step(), SignInFlow::Step::email);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find<QLineEdit>(&view, "email")->text(), QStringLiteral("ada@example.com"));
+}
+
+TEST_F(SignInViewTest, OnlyAuthenticatorOffersNoOtherMethod) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.flow().configureForPreview(SignInFlow::Step::twoFactor, QStringLiteral("ada@example.com"),
+                                    {SecondFactorMethod::totp}, SecondFactorMethod::totp,
+                                    std::chrono::seconds(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("chooseAnotherMethod")), nullptr);
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("startAgain")), nullptr);
+    EXPECT_NE(view.findChild<CodeField*>(QStringLiteral("secondCode")), nullptr);
+}
+
+TEST_F(SignInViewTest, NameStepNeedsBothNames) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.flow().configureForPreview(SignInFlow::Step::name, QStringLiteral("ada@example.com"), {},
+                                    std::nullopt, std::chrono::seconds(0));
+    QCoreApplication::processEvents();
+    auto* proceed = find<CorvaneVPNButton>(&view, "nameContinue");
+    QTest::keyClicks(find<QLineEdit>(&view, "firstName"), QStringLiteral("Ada"));
+    EXPECT_FALSE(proceed->isEnabled());
+    QTest::keyClicks(find<QLineEdit>(&view, "lastName"), QStringLiteral("  "));
+    EXPECT_FALSE(proceed->isEnabled());
+    QTest::keyClicks(find<QLineEdit>(&view, "lastName"), QStringLiteral("Lovelace"));
+    EXPECT_TRUE(proceed->isEnabled());
+    EXPECT_EQ(view.flow().lastName(), QStringLiteral("  Lovelace"));
+}
+
+// ---- a whole sign-in against the development service --------------------------------------
+
+TEST_F(SignInViewTest, SignsInWithThePrintedCodeAndLandsOnTheConnectPage) {
+    test::DevServiceProcess service;
+    ASSERT_TRUE(service.isReady());
+    platform::Defaults* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.signin-test.") +
+                                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
+    auto secrets = std::make_shared<InMemorySecretStore>();
+    auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
+    auto api = std::make_shared<CorvaneVPNAPI>(service.baseURL(), session, QStringLiteral("Test computer"));
+    api->installRefresher();
+    auto* preferences = new Preferences(suite, ServerScope::current());
+    AppModel model(api, secrets, std::make_shared<SimulatedDriver>(suite), preferences,
+                   AppPlatform::preview(QStringLiteral("computer")));
+    preferences->setParent(&model);
+    model.setPhase(AppModel::Phase::signedOut);
+
+    SignInView view(model, noPasskey());
+    view.setProviders({false, false});
+    view.resize(kWindow);
+    view.show();
+    const QString email = QStringLiteral("someone@example.com");
+    QTest::keyClicks(find<QLineEdit>(&view, "email"), email);
+    QTest::keyClick(find<QLineEdit>(&view, "email"), Qt::Key_Return);
+    while (view.flow().step() != SignInFlow::Step::code)
+        ASSERT_TRUE(QSignalSpy(&view.flow(), &SignInFlow::stepChanged).wait(kWaitMs)) << "no code step";
+
+    const QString code = service.signInCode(email);
+    ASSERT_EQ(code.size(), 6) << "the service printed no code";
+    QCoreApplication::processEvents();
+    auto* field = find<CodeField>(&view, "code");
+    QTest::keyClicks(field->input(), code);
+    while (model.phase() == AppModel::Phase::signedOut)
+        ASSERT_TRUE(QSignalSpy(&model, &AppModel::phaseChanged).wait(kWaitMs)) << "still signed out";
+    EXPECT_NE(model.phase(), AppModel::Phase::launching);
+    EXPECT_EQ(model.screen(), Screen::connect);
+    ASSERT_TRUE(model.user().has_value());
+}
+
+} // namespace
+} // namespace corvane
