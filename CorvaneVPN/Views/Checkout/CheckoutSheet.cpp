@@ -12,6 +12,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Support/TimerSource.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -24,6 +25,8 @@
 #include "Views/Checkout/CountStepper.h"
 #include "Views/Checkout/DismissSheet.h"
 #include "Views/Checkout/PaymentChoiceRow.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
 #include "Views/WebPage/WebView.h"
 
 #include <QGridLayout>
@@ -59,6 +62,11 @@ CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrd
       m_order(std::move(order)) {
     setObjectName(QStringLiteral("checkoutSheet"));
     Stack::vertical(this, 0);
+    m_stepUpSheet = new PageSheet(this);
+    connect(m_stepUpSheet, &PageSheet::closed, this, [this] {
+        if (m_steppingUp)
+            finishStepUp(false);
+    });
     for (auto changed : {&BillingModel::plansChanged, &BillingModel::addonsChanged,
                          &BillingModel::cardsChanged, &BillingModel::webPaymentsChanged}) {
         connect(&m_billing, changed, this, [this] {
@@ -111,6 +119,14 @@ void CheckoutSheet::startPayment() {
     launch(pay(QPointer<CheckoutSheet>(this), m_model, m_billing, m_order, card, m_saveCard));
 }
 
+void CheckoutSheet::presentStepUp() {
+    m_steppingUp = true;
+    m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<CheckoutSheet>(this)] {
+        if (self)
+            self->finishStepUp(true);
+    }));
+}
+
 void CheckoutSheet::finishStepUp(bool confirmed) {
     m_steppingUp = false;
     if (confirmed)
@@ -144,8 +160,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
     } else if (self) {
         const CheckoutFailure outcome = checkoutFailure(failure);
         if (std::holds_alternative<StepUpNeeded>(outcome)) {
-            self->m_steppingUp = true;
-            Q_EMIT self->stepUpRequested();
+            self->presentStepUp();
         } else {
             self->m_error = std::get<QString>(outcome);
         }
@@ -268,6 +283,8 @@ void CheckoutSheet::rebuild() {
         setFixedSize(kReviewSize);
     }
     layout()->addWidget(m_content);
+    // The step-up sheet stays over whatever the sheet shows.
+    m_stepUpSheet->sheet()->raise();
 }
 
 QWidget* CheckoutSheet::buildReview() {

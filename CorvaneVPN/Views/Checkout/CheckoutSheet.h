@@ -15,6 +15,7 @@
 namespace corvane {
 
 class AppModel;
+class PageSheet;
 class BillingModel;
 class PendingTimer;
 class TimerSource;
@@ -60,8 +61,8 @@ public:
 
     // The main button's action, also run again once a step-up is confirmed.
     void startPayment();
-    // The step-up asked for by the service ended: confirmed (the payment starts again with the
-    // choices as they are then) or cancelled (nothing is retried).
+    // The step-up sheet ended: confirmed (the payment starts again with the choices as they are
+    // then) or closed without it (nothing is retried).
     void finishStepUp(bool confirmed);
 
     static constexpr QSize kReviewSize{500, 600};
@@ -70,8 +71,6 @@ public:
 
 Q_SIGNALS:
     void stepChanged();
-    // The service wants the person to confirm who they are before paying.
-    void stepUpRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +88,7 @@ private:
     QCoro::Task<> pollOnce(quint64 generation, qint64 request);
 
     void rebuild();
+    void presentStepUp();
     QWidget* buildReview();
     QWidget* buildPaying(const Paying& paying);
     QWidget* buildDone(const Done& done);
@@ -115,6 +115,7 @@ private:
     std::unique_ptr<PendingTimer> m_pollWait;
 
     QWidget* m_content = nullptr;
+    PageSheet* m_stepUpSheet;
 };
 
 } // namespace corvane

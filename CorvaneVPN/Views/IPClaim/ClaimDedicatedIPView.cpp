@@ -10,11 +10,14 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Checkout/DismissSheet.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +34,11 @@ ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billin
     setObjectName(QStringLiteral("claimIPSheet"));
     setFixedSize(kSize);
     Stack::vertical(this, 0);
+    m_stepUpSheet = new PageSheet(this);
+    connect(m_stepUpSheet, &PageSheet::closed, this, [this] {
+        if (m_steppingUp)
+            finishStepUp(false);
+    });
     connect(&m_model, &AppModel::fetchedLocationsChanged, this, &ClaimDedicatedIPView::rebuild);
     rebuild();
 }
@@ -55,6 +63,14 @@ void ClaimDedicatedIPView::claim() {
     m_error.reset();
     rebuild();
     launch(lease(QPointer<ClaimDedicatedIPView>(this), m_model, m_kind, *m_chosen));
+}
+
+void ClaimDedicatedIPView::presentStepUp() {
+    m_steppingUp = true;
+    m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<ClaimDedicatedIPView>(this)] {
+        if (self)
+            self->finishStepUp(true);
+    }));
 }
 
 void ClaimDedicatedIPView::finishStepUp(bool confirmed) {
@@ -87,8 +103,7 @@ QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, A
         co_return;
     const auto outcome = leaseFailure(failure, kind);
     if (std::holds_alternative<ClaimStepUp>(outcome)) {
-        self->m_steppingUp = true;
-        Q_EMIT self->stepUpRequested();
+        self->presentStepUp();
     } else {
         self->m_error = std::get<QString>(outcome);
     }
@@ -163,6 +178,8 @@ void ClaimDedicatedIPView::rebuild() {
                                 Qt::WidgetWithChildrenShortcut);
     connect(enter, &QShortcut::activated, main, &QAbstractButton::click);
     layout()->addWidget(m_content);
+    // The step-up sheet stays over whatever the sheet shows.
+    m_stepUpSheet->sheet()->raise();
 }
 
 } // namespace corvane

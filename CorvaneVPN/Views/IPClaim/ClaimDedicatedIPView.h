@@ -9,6 +9,7 @@
 namespace corvane {
 
 class AppModel;
+class PageSheet;
 class BillingModel;
 
 // The sheet in which the user picks the country of a dedicated or residential IP: one the account
@@ -28,13 +29,10 @@ public:
 
     // The main button's action, also run again once a step-up is confirmed.
     void claim();
-    // The step-up asked for by the service ended: confirmed (the lease is tried again) or not.
+    // The step-up sheet ended: confirmed (the lease is tried again) or closed without it.
     void finishStepUp(bool confirmed);
 
     static constexpr QSize kSize{480, 560};
-
-Q_SIGNALS:
-    void stepUpRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +42,7 @@ private:
     static QCoro::Task<> lease(QPointer<ClaimDedicatedIPView> self, AppModel& model, ClaimKind kind,
                                QString code);
     void rebuild();
+    void presentStepUp();
 
     AppModel& m_model;
     BillingModel& m_billing;
@@ -53,6 +52,7 @@ private:
     bool m_steppingUp = false;
     std::optional<QString> m_error;
     QWidget* m_content = nullptr;
+    PageSheet* m_stepUpSheet;
 };
 
 // The name the router's sheet is known by.
