@@ -192,12 +192,21 @@ void CheckoutSheet::completePaid(Checkout checkout) {
 }
 
 QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing) {
+    // Outlives the sheet; the models normally live as long as the process, but stop if they don't.
+    const QPointer<AppModel> modelAlive(&model);
+    const QPointer<BillingModel> billingAlive(&billing);
     co_await model.refresh();
+    if (!modelAlive || !billingAlive)
+        co_return;
     try {
-        billing.setCards(co_await model.api().listPaymentMethods());
+        QCoro::Task<QList<SavedCard>> listing = model.api().listPaymentMethods();
+        const QList<SavedCard> cards = co_await guarded(&billing, std::move(listing));
+        billing.setCards(cards);
     } catch (...) {
         // The saved cards stay as they were.
     }
+    if (!modelAlive || !billingAlive)
+        co_return;
     co_await billing.loadTeamsBilling();
 }
 
