@@ -180,6 +180,13 @@ TEST_F(CheckoutSheetTest, Gallery) {
     sheet.setTimerSource(timers);
     sheet.showStep(CheckoutSheet::Paying{checkout, std::nullopt});
     test::galleryShot(QStringLiteral("checkout-paying-saved-card"), &sheet, CheckoutSheet::kPayingSize);
+    // The partner's page while it loads (no engine draws it in tests).
+    Checkout page = checkout;
+    page.id = QStringLiteral("chk_2");
+    page.chargesSavedCard = false;
+    sheet.showStep(CheckoutSheet::Paying{
+        page, QUrl(QStringLiteral("https://dash.corvanevpn.test/checkout/chk_2?step=pay"))});
+    test::galleryShot(QStringLiteral("checkout-paying-page"), &sheet, CheckoutSheet::kPayingSize);
     const struct {
         Checkout::Status status;
         const char* name;

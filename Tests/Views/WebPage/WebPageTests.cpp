@@ -1,7 +1,10 @@
+#include "Kit/Compose/StateContainer.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Views/WebPage/OpenInBrowser.h"
 #include "Views/WebPage/OpensPagesInApp.h"
+#include "Views/WebPage/WebPageWindow.h"
+#include "Views/WebPage/WebView.h"
 
 #include "AwaitTask.h"
 #include "Views/ViewTestSupport.h"
@@ -62,6 +65,43 @@ TEST_F(WebPageTest, OpenInBrowserHandsTheAddressToTheDesktopWhenNobodyIsSignedIn
     const QUrl url = Links::dashboard(QStringLiteral("/billing"));
     EXPECT_TRUE(test::await(openInBrowser(url, *model)));
     EXPECT_EQ(desktop.opened, QList<QUrl>{url});
+}
+
+// The window over its view, driven by what the engine reports (no engine runs in tests): the
+// indicator while loading, the page's title once loaded, the application's name for a page
+// without one, and a failed load that keeps the title.
+TEST_F(WebPageTest, ThePageWindowFollowsItsLoads) {
+    const QUrl url(QStringLiteral("https://corvanevpn.com/terms"));
+    WebPageWindow window(url);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("CorvaneVPN"));
+    EXPECT_EQ(window.webView()->rules().allowedHost, QStringLiteral("corvanevpn.com"));
+    EXPECT_FALSE(window.webView()->rules().onNavigate(url));
+    EXPECT_TRUE(window.indicator()->isVisible());
+    EXPECT_GE(window.width(), WebPageWindow::kMinimumSize.width());
+
+    window.webView()->loadFinished(true, QStringLiteral("Terms of Service"), url);
+    EXPECT_FALSE(window.indicator()->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Terms of Service"));
+    window.webView()->loadStarted();
+    EXPECT_TRUE(window.indicator()->isVisible());
+    window.webView()->loadFinished(false, QString(), url);
+    EXPECT_FALSE(window.indicator()->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Terms of Service"));
+    window.webView()->loadStarted();
+    window.webView()->loadFinished(true, url.toString(), url);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("CorvaneVPN"));
+}
+
+TEST_F(WebPageTest, OneWindowPerAddress) {
+    const QUrl terms(QStringLiteral("https://corvanevpn.com/terms"));
+    WebPageWindow* first = WebPageWindow::open(terms);
+    EXPECT_EQ(WebPageWindow::open(terms), first);
+    WebPageWindow* privacy = WebPageWindow::open(QUrl(QStringLiteral("https://corvanevpn.com/privacy")));
+    EXPECT_NE(privacy, first);
+    first->close();
+    privacy->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
