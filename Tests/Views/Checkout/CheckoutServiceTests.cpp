@@ -3,27 +3,17 @@
 
 #include "Views/Checkout/CheckoutSheet.h"
 
-#include "../../App/DevService/DevServiceProcess.h"
+#include "ServiceAccount.h"
 
-#include "AwaitTask.h"
 #include "ViewTestSupport.h"
 
 #include "Billing/BillingModel.h"
-#include "Defaults/Defaults.h"
-#include "Facade/CorvaneVPNAPI.h"
-#include "Facade/ServerScope.h"
-#include "Facade/Session/SessionStore.h"
 #include "Model/AppModel.h"
-#include "Model/AppPlatform.h"
-#include "Preferences/Preferences.h"
-#include "Secrets/InMemorySecretStore.h"
-#include "Tunnel/SimulatedDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QTest>
-#include <QUuid>
 
 namespace corvane {
 namespace {
@@ -33,25 +23,9 @@ constexpr int kWaitMs = 10'000;
 using CheckoutServiceTest = test::ViewTest;
 
 TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
-    test::DevServiceProcess service;
-    ASSERT_TRUE(service.isReady());
-    const QString email = QStringLiteral("ada@example.com");
-    auto secrets = std::make_shared<InMemorySecretStore>();
-    auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    auto api = std::make_shared<CorvaneVPNAPI>(service.baseURL(), session, QStringLiteral("Test computer"));
-    api->installRefresher();
-    test::await(api->requestOtp(email));
-    const QString code = service.signInCode(email);
-    ASSERT_EQ(code.size(), 6) << "the service printed no code";
-    test::await(api->verifyOtp(email, code, false));
-
-    platform::Defaults* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.checkout-test.") +
-                                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
-    auto* preferences = new Preferences(suite, ServerScope::current());
-    AppModel model(api, secrets, std::make_shared<SimulatedDriver>(suite), preferences,
-                   AppPlatform::preview(QStringLiteral("computer")));
-    preferences->setParent(&model);
-    test::await(model.refresh());
+    test::ServiceAccount account;
+    ASSERT_TRUE(account.isReady());
+    AppModel& model = account.model();
     ASSERT_TRUE(model.subscription());
     ASSERT_EQ(model.subscription()->planCode, QStringLiteral("standard"));
     BillingModel billing(model.billingHost());
