@@ -1,0 +1,583 @@
+#include "Views/Billing/BillingSheet.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Billing/SheetActions.h"
+#include "Color/AppliedAppearance.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+#include "Type/TextStyles.h"
+#include "Views/Billing/BillingDecisions.h"
+#include "Views/Checkout/CountStepper.h"
+#include "Views/Checkout/DismissSheet.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+namespace {
+
+const QString kFallback = QStringLiteral("That didn't work. Check your connection and try again.");
+
+Text* muted(const QString& text, qreal size, QWidget* parent = nullptr) {
+    return new Text(text, TextStyle::corvane(size, Font::Weight::regular, P::mutedForeground).wrapping(),
+                    parent);
+}
+
+PlainButton* link(const QString& name, const QString& text) {
+    auto* button = new PlainButton(name, text);
+    TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(button);
+    return button;
+}
+
+// A card of rows with dividers between them.
+Card* rowsCard(const QList<QWidget*>& rows) {
+    auto* list = new QWidget;
+    auto* column = Stack::vertical(list, 0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            column->addWidget(new RowDivider);
+        column->addWidget(rows[i]);
+    }
+    return new Card(0, 12, list);
+}
+
+QWidget* section(const QString& title, QWidget* body) {
+    auto* box = new QWidget;
+    auto* column = Stack::vertical(box, 22);
+    column->addWidget(new SectionHeader(title, std::nullopt));
+    column->addWidget(body);
+    return box;
+}
+
+CorvaneVPNButton* button(const QString& name, const QString& text, Variant variant, qreal height) {
+    return new CorvaneVPNButton(name, text, {variant, height});
+}
+
+// The picker in the sheet's colours, in either appearance.
+void followAppearance(QComboBox* picker) {
+    const auto apply = [picker] {
+        QPalette palette = picker->palette();
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            palette.setColor(role, Shapes::resolved(Look::softFill));
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+            palette.setColor(role, Shapes::resolved(P::foreground));
+        picker->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, picker, apply);
+}
+
+// Renewal by transfer or USSD: the facade call, then the account, which carries the new method.
+QCoro::Task<> setRenewal(AppModel& model, QString method) {
+    co_await model.api().setRenewalMethod(method, std::nullopt);
+    co_await model.refresh();
+}
+
+QCoro::Task<> removeAddon(AppModel& model, AddonCode code) {
+    co_await model.api().removeAddon(code);
+    co_await model.refresh();
+}
+
+QCoro::Task<> saveSeats(AppModel& model, BillingModel& billing, qint64 seats) {
+    billing.setTeamsBilling(co_await model.api().updateTeamsBilling(seats));
+}
+
+} // namespace
+
+BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)),
+      m_scroll(new CorvaneVPNScroll), m_holder(new QWidget) {
+    Stack::vertical(m_holder, 0);
+    m_scroll->setContent(m_holder);
+    setObjectName(QStringLiteral("billingSheet"));
+    setFixedSize(kSize);
+    auto* column = Stack::vertical(this, 0);
+    auto* header = Stack::row(8, Stack::Insets::all(24));
+    auto* title = new QLabel(QStringLiteral("Billing"), this);
+    displayTitle(title, 24);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* done = button(QStringLiteral("billing.done"), QStringLiteral("Done"), Variant::outline, 32);
+    connect(done, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    header->addWidget(done);
+    column->addLayout(header);
+    column->addWidget(new RowDivider);
+    column->addWidget(m_scroll, 1);
+    auto* escape =
+        new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, done, &QAbstractButton::click);
+
+    m_chooseFile = [this](const QString& suggested) -> std::optional<QString> {
+        const QString path =
+            QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("PDF (*.pdf)"));
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+
+    // Once loaded, the editor follows the stored seats: a save, a resume or a reload replaces them.
+    connect(&m_billing, &BillingModel::teamsBillingChanged, this, [this] {
+        if (m_loaded)
+            m_seatsAtRenewal = m_billing.teamsBilling() ? m_billing.teamsBilling()->seatsAtRenewal : 0;
+        rebuild();
+    });
+    for (auto changed :
+         {&BillingModel::addonsChanged, &BillingModel::cardsChanged, &BillingModel::invoicesChanged,
+          &BillingModel::invoicePagesChanged, &BillingModel::webPaymentsChanged})
+        connect(&m_billing, changed, this, &BillingSheet::rebuild);
+    connect(&m_model, &AppModel::subscriptionChanged, this, &BillingSheet::rebuild);
+    connect(&m_model, &AppModel::userChanged, this, &BillingSheet::rebuild);
+    connect(m_actions, &SheetActions::busyChanged, this, &BillingSheet::rebuild);
+    connect(m_actions, &SheetActions::messageChanged, this, &BillingSheet::rebuild);
+    rebuild();
+    launch(load(), this);
+}
+
+void BillingSheet::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
+}
+
+QCoro::Task<> BillingSheet::load() {
+    QCoro::Task<> loading = m_billing.load();
+    co_await guarded(this, std::move(loading));
+    m_seatsAtRenewal = m_billing.teamsBilling() ? m_billing.teamsBilling()->seatsAtRenewal : 0;
+    m_loaded = true;
+    rebuild();
+    try {
+        QCoro::Task<> receipts = m_billing.loadInvoices(false);
+        co_await guarded(this, std::move(receipts));
+    } catch (const ContextDestroyed&) {
+        throw;
+    } catch (...) {
+        // The receipts stay as they were.
+    }
+}
+
+QMessageBox* BillingSheet::confirmation() const {
+    for (QMessageBox* box : findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void BillingSheet::confirm(const QString& title, const QString& message,
+                           QList<std::pair<QString, std::function<void()>>> actions) {
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("billing.confirmation"));
+    box->setText(title);
+    box->setInformativeText(message);
+    for (auto& [text, action] : actions) {
+        QPushButton* choice = box->addButton(text, QMessageBox::DestructiveRole);
+        connect(choice, &QAbstractButton::clicked, this, action);
+    }
+    box->addButton(QMessageBox::Cancel);
+    box->open();
+}
+
+void BillingSheet::rebuild() {
+    const int scrolled = m_scroll->scrollArea() ? m_scroll->scrollArea()->verticalScrollBar()->value() : 0;
+    auto* content = new QWidget;
+    auto* column = Stack::vertical(content, 22, Stack::Insets::all(24));
+    if (const std::optional<QString>& message = m_actions->message()) {
+        auto* notice = new NoticeCard(
+            NoticeCard::Tone::coral, QStringLiteral("exclamationmark.triangle.fill"), std::nullopt, *message);
+        notice->setObjectName(QStringLiteral("billing.error"));
+        column->addWidget(notice);
+    }
+    column->addWidget(planSection());
+    const QList<Addon> addons = shownAddons(m_model.subscription(), m_billing.addons());
+    if (!addons.isEmpty())
+        column->addWidget(addonsSection(addons));
+    if (showsTeamsPlan(m_billing.teamsBilling()))
+        column->addWidget(teamsSection(*m_billing.teamsBilling()));
+    column->addWidget(cardsSection());
+    column->addWidget(receiptsSection());
+    column->addStretch(1);
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_holder->layout()->addWidget(content);
+    if (m_scroll->scrollArea())
+        m_scroll->scrollArea()->verticalScrollBar()->setValue(scrolled);
+}
+
+// ---- the plan --------------------------------------------------------------------------------
+
+QWidget* BillingSheet::planSection() {
+    const std::optional<Subscription>& subscription = m_model.subscription();
+    auto* body = new QWidget;
+    auto* column = Stack::vertical(body, 22);
+    if (!subscription || !subscription->billing) {
+        auto* row = new QWidget;
+        auto* layout = Stack::horizontal(row, 8);
+        layout->addWidget(
+            new Text(noPlanText(m_model.isFree()), TextStyle::corvane(14, Font::Weight::regular)));
+        layout->addStretch(1);
+        auto* plans =
+            button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
+        connect(plans, &QAbstractButton::clicked, this,
+                [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+        layout->addWidget(plans);
+        column->addWidget(new Card(16, 12, row));
+        return section(QStringLiteral("Your plan"), body);
+    }
+    const BillingDetails& billing = *subscription->billing;
+    const PlanCard card = planCard(*subscription);
+    QList<QWidget*> rows{new InfoRow(card.plan, P::mutedForeground, card.price),
+                         new InfoRow(card.dateKey, P::mutedForeground, card.date)};
+    if (card.then) {
+        auto* then = new QWidget;
+        auto* layout = Stack::horizontal(then, 10);
+        layout->addWidget(new Text(*card.then, TextStyle::corvane(15, Font::Weight::medium)));
+        auto* keep = link(QStringLiteral("billing.keepPlan"), QStringLiteral("Keep Current Plan"));
+        connect(keep, &QAbstractButton::clicked, this,
+                [this] { m_actions->run([this] { return m_billing.cancelScheduledChange(); }); });
+        layout->addWidget(keep);
+        rows.append(new InfoRow(QStringLiteral("Then"), P::mutedForeground, then));
+    }
+    if (card.paysWith)
+        rows.append(new InfoRow(QStringLiteral("Pays with"), P::mutedForeground, renewalPicker(billing)));
+    column->addWidget(rowsCard(rows));
+
+    if (isStoreBilled(billing.renewMethod)) {
+        column->addWidget(muted(
+            QStringLiteral(
+                "Billed by the App Store: manage it from your iPhone or your Apple ID's subscriptions."),
+            13));
+        return section(QStringLiteral("Your plan"), body);
+    }
+    const PlanActions actions = planActions(*subscription);
+    auto* row = new QWidget;
+    auto* layout = Stack::horizontal(row, 10);
+    auto* change =
+        button(QStringLiteral("billing.changePlan"), QStringLiteral("Change Plan"), Variant::outline, 34);
+    connect(change, &QAbstractButton::clicked, this,
+            [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+    layout->addWidget(change);
+    if (actions.payEarly) {
+        auto* early =
+            button(QStringLiteral("billing.payEarly"), QStringLiteral("Pay Early"), Variant::outline, 34);
+        const QString currency = billing.amount.currency;
+        connect(early, &QAbstractButton::clicked, this, [currency] {
+            CheckoutOrder order;
+            order.kind = CheckoutOrder::Kind::renewal;
+            order.currency = currency;
+            MacSheets::shared().setCurrent(MacSheet::checkout(order));
+        });
+        layout->addWidget(early);
+    }
+    layout->addStretch(1);
+    if (actions.resume) {
+        auto* resume =
+            button(QStringLiteral("billing.resumePlan"), QStringLiteral("Resume Plan"), Variant::cta, 34);
+        connect(resume, &QAbstractButton::clicked, this,
+                [this] { m_actions->run([this] { return m_billing.resumeSubscription(); }); });
+        layout->addWidget(resume);
+    } else if (actions.cancel) {
+        auto* cancel = button(QStringLiteral("billing.cancelPlan"), QStringLiteral("Cancel Plan"),
+                              Variant::destructive, 34);
+        connect(cancel, &QAbstractButton::clicked, this, [this] {
+            QList<std::pair<QString, std::function<void()>>> choices;
+            const std::optional<Subscription>& now = m_model.subscription();
+            if (now && now->billing) {
+                if (const std::optional<QString> refund = refundButton(*now->billing))
+                    choices.append({*refund, [this] {
+                                        m_actions->run([this] { return m_billing.cancelSubscription(true); });
+                                    }});
+            }
+            choices.append({QStringLiteral("Cancel at Period End"), [this] {
+                                m_actions->run([this] { return m_billing.cancelSubscription(false); });
+                            }});
+            confirm(QStringLiteral("Cancel your plan?"), cancelMessage(now), choices);
+        });
+        layout->addWidget(cancel);
+    }
+    row->setEnabled(!m_actions->busy());
+    column->addWidget(row);
+    return section(QStringLiteral("Your plan"), body);
+}
+
+QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
+    const QList<SavedCard> cards = m_billing.cards(billing.amount.currency);
+    const QList<RenewalChoice> choices = renewalChoices(cards, billing.amount.currency);
+    auto* picker = new QComboBox;
+    picker->setObjectName(QStringLiteral("billing.renewal"));
+    picker->setMaximumWidth(280);
+    followAppearance(picker);
+    for (const RenewalChoice& choice : choices)
+        picker->addItem(choice.text, choice.tag);
+    picker->setCurrentIndex(picker->findData(renewalSelection(billing)));
+    picker->setEnabled(!m_actions->busy());
+    connect(picker, &QComboBox::activated, this, [this, picker, cards](int index) {
+        const QString tag = picker->itemData(index).toString();
+        if (tag.startsWith(QStringLiteral("card:"))) {
+            std::optional<SavedCard> card;
+            for (const SavedCard& c : cards) {
+                if (QStringLiteral("card:") + c.id == tag) {
+                    card = c;
+                    break;
+                }
+            }
+            m_actions->run([this, card] { return m_billing.setRenewalMethod(QStringLiteral("card"), card); });
+            return;
+        }
+        m_actions->run([this, tag] { return setRenewal(m_model, tag); });
+    });
+    return picker;
+}
+
+// ---- add-ons and the Teams plan ---------------------------------------------------------------
+
+QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
+    const Subscription subscription = *m_model.subscription();
+    const QString currency =
+        subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
+    const bool enabled = addonButtonsEnabled(m_actions->busy(), m_billing.webPayments());
+    QList<QWidget*> rows;
+    for (const Addon& addon : addons) {
+        const std::optional<SubscriptionAddon> owned = ownedAddon(addon, subscription);
+        auto* row = new QWidget;
+        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 12));
+        auto* words = Stack::column(2);
+        words->addWidget(new Text(addonTitle(addon, owned), TextStyle::corvane(14, Font::Weight::medium)));
+        words->addWidget(muted(addon.summary, 12));
+        layout->addLayout(words, 1);
+        auto* buttons = new QWidget;
+        auto* group = Stack::horizontal(buttons, 8);
+        const AddonButtons shown = addonButtons(addon.code, owned);
+        const QString id = addon.id();
+        if (shown.add) {
+            auto* add = button(QStringLiteral("billing.addon.add.") + id, *shown.add, Variant::outline, 30);
+            const AddonCode code = addon.code;
+            connect(add, &QAbstractButton::clicked, this, [this, code, currency] {
+                if (code == AddonCode::extraIP || code == AddonCode::residentialIP) {
+                    dismissSheet(this);
+                    MacSheets::shared().setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
+                    return;
+                }
+                CheckoutOrder order;
+                order.kind = CheckoutOrder::Kind::addon;
+                order.currency = currency;
+                order.addon = AddonCode::extraDevices;
+                order.quantity = 1;
+                MacSheets::shared().setCurrent(MacSheet::checkout(order));
+            });
+            group->addWidget(add);
+        }
+        if (shown.remove) {
+            auto* remove = button(QStringLiteral("billing.addon.remove.") + id, QStringLiteral("Remove"),
+                                  Variant::outline, 30);
+            const AddonCode code = addon.code;
+            connect(remove, &QAbstractButton::clicked, this,
+                    [this, code] { m_actions->run([this, code] { return removeAddon(m_model, code); }); });
+            group->addWidget(remove);
+        }
+        buttons->setEnabled(enabled);
+        layout->addWidget(buttons, 0, Qt::AlignTop);
+        rows.append(row);
+    }
+    return section(QStringLiteral("Add-ons"), rowsCard(rows));
+}
+
+QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
+    const Subscription& subscription = *teams.subscription;
+    QList<QWidget*> rows;
+    if (subscription.billing) {
+        rows.append(
+            new InfoRow(QStringLiteral("Price"), P::mutedForeground, priceText(*subscription.billing)));
+        rows.append(
+            new InfoRow(subscription.endsAtPeriodEnd ? QStringLiteral("Ends") : QStringLiteral("Renews"),
+                        P::mutedForeground, longDate(subscription.currentPeriodEnd)));
+    }
+    rows.append(new InfoRow(QStringLiteral("Seats"), P::mutedForeground, seatsText(teams)));
+
+    auto* editor = new QWidget;
+    auto* group = Stack::horizontal(editor, 8);
+    const SeatsRange range = seatsRange(teams);
+    auto* stepper = new CountStepper(QStringLiteral("billing.seats"), m_seatsAtRenewal, range.minimum,
+                                     range.maximum, [](qint64 value) { return QString::number(value); });
+    if (!m_loaded)
+        stepper->setEnabled(false);
+    connect(stepper, &CountStepper::stepped, this, [this](qint64 value) {
+        m_seatsAtRenewal = value;
+        rebuild();
+    });
+    group->addWidget(stepper);
+    if (showsSeatsSave(m_loaded, m_seatsAtRenewal, teams)) {
+        auto* save = link(QStringLiteral("billing.seatsSave"), QStringLiteral("Save"));
+        connect(save, &QAbstractButton::clicked, this, [this] {
+            const qint64 seats = m_seatsAtRenewal;
+            m_actions->run([this, seats] { return saveSeats(m_model, m_billing, seats); });
+        });
+        group->addWidget(save);
+    }
+    rows.append(new InfoRow(QStringLiteral("Seats at renewal"), P::mutedForeground, editor));
+
+    auto* body = new QWidget;
+    auto* column = Stack::vertical(body, 22);
+    column->addWidget(rowsCard(rows));
+    auto* actions = new QWidget;
+    auto* row = Stack::horizontal(actions, 10);
+    auto* add = button(QStringLiteral("billing.addSeats"), QStringLiteral("Add Seats"), Variant::outline, 34);
+    const QString currency =
+        subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
+    connect(add, &QAbstractButton::clicked, this, [currency] {
+        CheckoutOrder order;
+        order.kind = CheckoutOrder::Kind::seats;
+        order.currency = currency;
+        order.quantity = 1;
+        MacSheets::shared().setCurrent(MacSheet::checkout(order));
+    });
+    row->addWidget(add);
+    row->addStretch(1);
+    if (subscription.endsAtPeriodEnd) {
+        auto* resume = button(QStringLiteral("billing.resumeTeams"), QStringLiteral("Resume Teams Plan"),
+                              Variant::cta, 34);
+        connect(resume, &QAbstractButton::clicked, this,
+                [this] { m_actions->run([this] { return m_billing.resumeTeamsPlan(); }); });
+        row->addWidget(resume);
+    } else {
+        auto* cancel = button(QStringLiteral("billing.cancelTeams"), QStringLiteral("Cancel Teams Plan"),
+                              Variant::destructive, 34);
+        connect(cancel, &QAbstractButton::clicked, this, [this] {
+            confirm(
+                QStringLiteral("Cancel the Teams plan?"),
+                QStringLiteral("Your teams keep working until the period ends, then members lose access."),
+                {{QStringLiteral("Cancel at Period End"),
+                  [this] { m_actions->run([this] { return m_billing.cancelTeamsPlan(); }); }}});
+        });
+        row->addWidget(cancel);
+    }
+    actions->setEnabled(!m_actions->busy());
+    column->addWidget(actions);
+    return section(QStringLiteral("Teams plan"), body);
+}
+
+// ---- cards and receipts ----------------------------------------------------------------------
+
+QWidget* BillingSheet::cardsSection() {
+    const QList<SavedCard>& cards = m_billing.cards();
+    if (cards.isEmpty())
+        return section(
+            QStringLiteral("Saved cards"),
+            muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
+                  13));
+    QList<QWidget*> rows;
+    for (const SavedCard& card : cards) {
+        auto* row = new QWidget;
+        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
+        layout->addWidget(new SymbolView(QStringLiteral("creditcard"), SymbolStyle{14}, P::mutedForeground));
+        auto* words = Stack::column(2);
+        words->addWidget(new Text(card.label(), TextStyle::corvane(14, Font::Weight::medium)));
+        words->addWidget(muted(cardDetail(card), 12));
+        layout->addLayout(words, 1);
+        if (card.isDefault) {
+            layout->addWidget(new StatusPill(QStringLiteral("Default"), StatusPill::Tone::neutral, false));
+        } else {
+            auto* makeDefault = button(QStringLiteral("billing.card.default.") + card.id,
+                                       QStringLiteral("Make Default"), Variant::ghost, 30);
+            connect(makeDefault, &QAbstractButton::clicked, this,
+                    [this, card] { m_actions->run([this, card] { return m_billing.makeDefault(card); }); });
+            layout->addWidget(makeDefault);
+        }
+        auto* remove = button(QStringLiteral("billing.card.remove.") + card.id, QStringLiteral("Remove"),
+                              Variant::ghost, 30);
+        connect(remove, &QAbstractButton::clicked, this, [this, card] {
+            confirm(QStringLiteral("Remove ") + card.label() + QStringLiteral("?"), QString(),
+                    {{QStringLiteral("Remove"), [this, card] {
+                          m_actions->run([this, card] { return m_billing.removeCard(card); });
+                      }}});
+        });
+        layout->addWidget(remove);
+        rows.append(row);
+    }
+    Card* list = rowsCard(rows);
+    list->setEnabled(!m_actions->busy());
+    return section(QStringLiteral("Saved cards"), list);
+}
+
+QWidget* BillingSheet::receiptsSection() {
+    const QList<Invoice>& invoices = m_billing.invoices();
+    if (invoices.isEmpty())
+        return section(QStringLiteral("Receipts"),
+                       muted(QStringLiteral("Receipts for your payments show here."), 13));
+    QList<QWidget*> rows;
+    for (const Invoice& invoice : invoices) {
+        auto* row = new QWidget;
+        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
+        auto* words = Stack::column(2);
+        words->addWidget(new Text(receiptTitle(invoice), TextStyle::corvane(14, Font::Weight::medium)));
+        words->addWidget(muted(receiptDetail(invoice), 12));
+        layout->addLayout(words, 1);
+        if (const std::optional<QString> mark = refundMark(invoice.status))
+            layout->addWidget(new StatusPill(*mark, StatusPill::Tone::neutral, false));
+        layout->addWidget(
+            new Text(invoice.total.formattedFull(), TextStyle::corvane(14, Font::Weight::medium)));
+        auto* save = new PlainButton(QStringLiteral("billing.receipt.save.") + invoice.id, QString());
+        save->setToolTip(QStringLiteral("Save as PDF"));
+        save->setAccessibleName(QStringLiteral("Save as PDF"));
+        auto* icon = new SymbolView(QStringLiteral("arrow.down.doc"), SymbolStyle{14}, Look::blueText, save);
+        Stack::vertical(save, 0)->addWidget(icon);
+        connect(save, &QAbstractButton::clicked, this, [this, invoice] { saveReceipt(invoice); });
+        layout->addWidget(save);
+        rows.append(row);
+    }
+    auto* body = new QWidget;
+    auto* column = Stack::vertical(body, 22);
+    column->addWidget(rowsCard(rows));
+    const BillingModel::InvoicePages pages = m_billing.invoicePages();
+    if (pages.page < pages.last) {
+        auto* more = link(QStringLiteral("billing.receipts.more"), QStringLiteral("Show More"));
+        connect(more, &QAbstractButton::clicked, this,
+                [this] { launch(m_billing.loadInvoices(true), nullptr, [](std::exception_ptr) {}); });
+        column->addWidget(more, 0, Qt::AlignLeft);
+    }
+    return section(QStringLiteral("Receipts"), body);
+}
+
+void BillingSheet::saveReceipt(const Invoice& invoice) {
+    const std::optional<QString> path = m_chooseFile(receiptFileName(invoice));
+    if (!path)
+        return;
+    const QString id = invoice.id;
+    const QString target = *path;
+    m_actions->run([this, id, target] { return downloadReceipt(m_model, id, target); });
+}
+
+QCoro::Task<> BillingSheet::downloadReceipt(AppModel& model, QString invoiceID, QString path) {
+    const QByteArray document = co_await model.api().downloadInvoicePdf(invoiceID);
+    if (!writeReceipt(path, document))
+        throw std::runtime_error("the receipt could not be written");
+}
+
+} // namespace corvane

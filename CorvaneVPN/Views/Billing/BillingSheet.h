@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Billing/Invoice.h"
+#include "Billing/SavedCard.h"
+#include "Models/Plans/Plan.h"
+#include "Models/Teams/TeamsBilling.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMessageBox;
+
+namespace corvane {
+
+class AppModel;
+class BillingModel;
+class CorvaneVPNScroll;
+class SheetActions;
+
+// The account's billing in one scrolling sheet: the plan and its cancellation, the add-ons, the
+// Teams plan and its seats, the saved cards and the receipts. Every change runs through one action
+// runner: busy while it runs, and its failure shown at the top.
+class BillingSheet : public QWidget {
+    Q_OBJECT
+public:
+    BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+
+    // Asks where to save a receipt, suggesting a name; none when the person cancels. A save dialog
+    // unless a test puts its own answer in.
+    using FileChooser = std::function<std::optional<QString>(const QString& suggestedName)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    SheetActions& actions() const { return *m_actions; }
+    qint64 seatsAtRenewal() const { return m_seatsAtRenewal; }
+    bool loaded() const { return m_loaded; }
+    // The confirmation shown now, if any.
+    QMessageBox* confirmation() const;
+
+    static constexpr QSize kSize{640, 680};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> load();
+    void rebuild();
+    void confirm(const QString& title, const QString& message,
+                 QList<std::pair<QString, std::function<void()>>> actions);
+
+    QWidget* planSection();
+    QWidget* addonsSection(const QList<Addon>& addons);
+    QWidget* teamsSection(const TeamsBilling& teams);
+    QWidget* cardsSection();
+    QWidget* receiptsSection();
+    QWidget* renewalPicker(const BillingDetails& billing);
+
+    void saveReceipt(const Invoice& invoice);
+    static QCoro::Task<> downloadReceipt(AppModel& model, QString invoiceID, QString path);
+
+    AppModel& m_model;
+    BillingModel& m_billing;
+    SheetActions* m_actions;
+    CorvaneVPNScroll* m_scroll;
+    // Holds the current content inside the scroller, so that a rebuild started by a click inside
+    // the content never deletes the button that is still sending the click.
+    QWidget* m_holder;
+    QWidget* m_content = nullptr;
+    FileChooser m_chooseFile;
+    qint64 m_seatsAtRenewal = 0;
+    bool m_loaded = false;
+};
+
+} // namespace corvane

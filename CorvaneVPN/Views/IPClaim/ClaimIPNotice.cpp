@@ -1,0 +1,67 @@
+#include "Views/IPClaim/ClaimIPNotice.h"
+
+#include "Color/Palette.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+namespace {
+// The symbol on its amber tile.
+class NoticeTile : public QWidget {
+public:
+    NoticeTile(const QString& symbol, QWidget* parent) : QWidget(parent) {
+        setFixedSize(int(ClaimIPNotice::kTile), int(ClaimIPNotice::kTile));
+        auto* icon = new SymbolView(symbol, SymbolStyle{14, Font::Weight::semibold}, Look::amberText, this);
+        Stack::vertical(this, 0)->addWidget(icon, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Shapes::resolved(P::amberTint));
+        painter.drawRoundedRect(QRectF(rect()), ClaimIPNotice::kTileRadius, ClaimIPNotice::kTileRadius);
+    }
+};
+} // namespace
+
+ClaimIPNotice::ClaimIPNotice(ClaimKind kind, std::function<void()> choose, QWidget* parent)
+    : AbstractButton(QStringLiteral("claimIPNotice"), parent), m_kind(kind) {
+    const QString title = claimNoticeTitle(kind);
+    setText(title);
+    auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));
+    row->addWidget(new NoticeTile(claimNoticeSymbol(kind), this));
+    auto* texts = Stack::column(2);
+    texts->addWidget(new Text(title, TextStyle::corvane(15, Font::Weight::semibold), this));
+    texts->addWidget(new Text(QStringLiteral("A fixed address that's only yours. Choose its country."),
+                              TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(),
+                              this));
+    row->addLayout(texts, 1);
+    row->addWidget(new SymbolView(QStringLiteral("chevron.right"), SymbolStyle{11, Font::Weight::semibold},
+                                  P::fgFaint, this));
+    connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
+        if (choose)
+            choose();
+    });
+}
+
+void ClaimIPNotice::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(Shapes::resolved(Look::cardFill));
+    painter.setPen(QPen(Shapes::resolved(Look::amberText, 0.5), 1));
+    painter.drawRoundedRect(card, kRadius, kRadius);
+}
+
+} // namespace corvane

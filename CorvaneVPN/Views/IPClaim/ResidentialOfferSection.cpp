@@ -1,0 +1,43 @@
+#include "Views/IPClaim/ResidentialOfferSection.h"
+
+#include "Billing/MacSheets.h"
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Views/IPClaim/IPClaimDecisions.h"
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    const ResidentialOfferTexts texts =
+        residentialOfferTexts(!m_model.dedicatedIPs().isEmpty(), m_model.canBuyDedicatedIP());
+    auto* column = Stack::vertical(this, 10);
+    column->addWidget(new SectionHeader(QStringLiteral("Residential IPs"), std::nullopt));
+
+    auto* body = new QWidget;
+    auto* row = Stack::horizontal(body, 12);
+    auto* words = Stack::column(4);
+    words->addWidget(new Text(texts.title, TextStyle::corvane(15, Font::Weight::semibold), body));
+    words->addWidget(new Text(
+        texts.text, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(), body));
+    row->addLayout(words, 1);
+    Stack::addFlexibleSpace(row, 12);
+    auto* button = new CorvaneVPNButton(QStringLiteral("residentialOffer.action"), texts.button,
+                                        {CorvaneVPNButtonStyle::Variant::outline, 40}, body);
+    // The account may have changed since the section was drawn.
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        MacSheets::shared().setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
+                                                                   : MacSheet::plans());
+    });
+    row->addWidget(button);
+    column->addWidget(new Card(16, 12, body, this));
+}
+
+} // namespace corvane

@@ -1,0 +1,79 @@
+#include "Views/WebPage/WebNavigation.h"
+
+namespace corvane {
+
+namespace {
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host(QUrl::FullyEncoded) == b.host(QUrl::FullyEncoded) &&
+           a.port() == b.port();
+}
+
+// Whether the address may be shown inside the view.
+bool staysOnWeb(const QUrl& url, const WebViewRules& rules) {
+    return url.scheme() == QLatin1String("https") ||
+           (rules.origin.isValid() && sameOrigin(url, rules.origin));
+}
+
+// Sub-frames of payment pages use the browser's own schemes, which open nothing outside.
+bool isFrameScheme(const QUrl& url) {
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("about") || scheme == QLatin1String("data") ||
+           scheme == QLatin1String("blob");
+}
+
+bool mayOpenOutside(const QUrl& url) {
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+           scheme == QLatin1String("mailto");
+}
+
+WebNavigationDecision leave(const QUrl& url) {
+    return mayOpenOutside(url) ? WebNavigationDecision::openOutside : WebNavigationDecision::cancel;
+}
+
+bool hostAllowed(const QUrl& url, const WebViewRules& rules) {
+    if (!rules.allowedHost)
+        return true;
+    return !url.host().isEmpty() && url.host() == *rules.allowedHost;
+}
+
+} // namespace
+
+WebNavigationDecision decideNavigation(const WebNavigationAction& action, const WebViewRules& rules) {
+    const QUrl& url = action.url;
+    if (url.isEmpty() || !url.isValid())
+        return WebNavigationDecision::cancel;
+    if (rules.onNavigate && rules.onNavigate(url))
+        return WebNavigationDecision::cancel;
+    if (action.ownLoad)
+        return WebNavigationDecision::allow;
+    if (!action.mainFrame)
+        return staysOnWeb(url, rules) || isFrameScheme(url) ? WebNavigationDecision::allow
+                                                            : WebNavigationDecision::cancel;
+    if (!action.linkActivation || hostAllowed(url, rules))
+        return staysOnWeb(url, rules) ? WebNavigationDecision::allow : leave(url);
+    return leave(url);
+}
+
+NewWindowDecision decideNewWindow(const QUrl& url, const WebViewRules& rules) {
+    if (url.isEmpty() || !url.isValid() || (rules.onNavigate && rules.onNavigate(url)))
+        return NewWindowDecision::ignore;
+    if (hostAllowed(url, rules) && staysOnWeb(url, rules))
+        return NewWindowDecision::loadHere;
+    return mayOpenOutside(url) ? NewWindowDecision::openOutside : NewWindowDecision::ignore;
+}
+
+QString pageTitle(const QString& reported, const QUrl& url) {
+    if (reported.isEmpty())
+        return {};
+    const QString withoutScheme = url.toString(QUrl::RemoveScheme).mid(2);
+    for (const QString& form : {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded),
+                                withoutScheme, url.host() + url.path()}) {
+        if (reported == form)
+            return {};
+    }
+    return reported;
+}
+
+} // namespace corvane

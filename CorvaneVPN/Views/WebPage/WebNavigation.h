@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+// What a web view does with a navigation or a new-window request. The view stays on the web:
+// it follows only https (or the origin it was given, for a development service on http), and
+// hands an address elsewhere to the desktop only when it is a web or mail address.
+enum class WebNavigationDecision { allow, cancel, openOutside };
+enum class NewWindowDecision { ignore, loadHere, openOutside };
+
+// Asked first; true means the owner takes the navigation over.
+using NavigationHook = std::function<bool(const QUrl&)>;
+
+struct WebNavigationAction {
+    QUrl url;
+    bool mainFrame = true;
+    // A clicked link, as opposed to a form, a reload, back or forward or a script.
+    bool linkActivation = false;
+    // The view's own load of its address (never started by the page).
+    bool ownLoad = false;
+};
+
+struct WebViewRules {
+    // The address the view was made with; its origin may stay in the view whatever its scheme.
+    QUrl origin;
+    // Links to another host leave the view; none keeps every web address in it.
+    std::optional<QString> allowedHost;
+    NavigationHook onNavigate;
+};
+
+WebNavigationDecision decideNavigation(const WebNavigationAction& action, const WebViewRules& rules);
+NewWindowDecision decideNewWindow(const QUrl& url, const WebViewRules& rules);
+
+// The title to show: the engine reports the address when a page has none, which counts as none.
+QString pageTitle(const QString& reported, const QUrl& url);
+
+} // namespace corvane

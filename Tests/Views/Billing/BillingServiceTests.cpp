@@ -1,0 +1,78 @@
+// The billing sheet against the development service: a receipt asked for where the person chose,
+// and another card made the default at the service.
+
+#include "Views/Billing/BillingSheet.h"
+
+#include "../Checkout/ServiceAccount.h"
+
+#include "ViewTestSupport.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/SheetActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane {
+namespace {
+
+constexpr int kWaitMs = 10'000;
+
+using BillingServiceTest = test::ViewTest;
+
+TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault) {
+    test::ServiceAccount account;
+    ASSERT_TRUE(account.isReady());
+    BillingModel billing(account.model().billingHost());
+    BillingSheet sheet(account.model(), billing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded() && !billing.invoices().isEmpty(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    const Invoice invoice = billing.invoices().first();
+    const auto find = [&](const QString& name) { return sheet.findChild<QAbstractButton*>(name); };
+
+    QStringList suggested;
+    sheet.setFileChooser([&](const QString& name) -> std::optional<QString> {
+        suggested.append(name);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(find(QStringLiteral("billing.receipt.save.") + invoice.id));
+    find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
+    EXPECT_EQ(suggested,
+              QStringList{QStringLiteral("CorvaneVPN ") + invoice.number + QStringLiteral(".pdf")});
+    EXPECT_FALSE(sheet.actions().busy()) << "a cancelled choice starts nothing";
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(suggested.first());
+    sheet.setFileChooser([&](const QString&) -> std::optional<QString> { return path; });
+    find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.actions().busy(); }, kWaitMs));
+    // The development service has no documents to give: its refusal shows, and no file is made.
+    EXPECT_EQ(sheet.actions().message(),
+              QStringLiteral("The development service does not implement downloadInvoicePdf."));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Another card made the default: the service is told and the reloaded cards move the mark.
+    std::optional<SavedCard> other;
+    for (const SavedCard& card : billing.cards()) {
+        if (!card.isDefault)
+            other = card;
+    }
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(find(QStringLiteral("billing.card.default.") + other->id));
+    find(QStringLiteral("billing.card.default.") + other->id)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.actions().busy(); }, kWaitMs));
+    EXPECT_EQ(sheet.actions().message().value_or(QString()).toStdString(), "");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find(QStringLiteral("billing.card.default.") + other->id)) << "now the default";
+    const auto made = std::find_if(billing.cards().begin(), billing.cards().end(),
+                                   [&](const SavedCard& card) { return card.id == other->id; });
+    ASSERT_NE(made, billing.cards().end());
+    EXPECT_TRUE(made->isDefault);
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,129 @@
+#include "Views/Billing/BillingSheet.h"
+
+#include "BillingSamples.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Billing/SheetActions.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace corvane {
+namespace {
+
+class BillingSheetTest : public test::ViewTest {
+protected:
+    void TearDown() override {
+        MacSheets::shared().setCurrent(std::nullopt);
+        test::ViewTest::TearDown();
+    }
+    QAbstractButton* button(QWidget& root, const QString& name) {
+        return root.findChild<QAbstractButton*>(name);
+    }
+    void waitLoaded(BillingSheet& sheet) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded(); }, 10'000));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<AppModel> model = AppModel::preview();
+    BillingModel billing{model->billingHost()};
+};
+
+// Cancels the plan through its dialog and sees the refusal at the top; a seats editor that has not
+// loaded offers nothing to save.
+TEST_F(BillingSheetTest, CancellingThePlanAndItsFailure) {
+    model->simulateNoPlan(test::sampleSubscription());
+    billing.setTeamsBilling(test::sampleTeamsBilling(3, 5));
+    BillingSheet sheet(*model, billing);
+    EXPECT_FALSE(button(sheet, QStringLiteral("billing.seatsSave")));
+    EXPECT_EQ(sheet.seatsAtRenewal(), 0);
+    waitLoaded(sheet);
+
+    ASSERT_TRUE(button(sheet, QStringLiteral("billing.cancelPlan")));
+    EXPECT_FALSE(button(sheet, QStringLiteral("billing.payEarly"))) << "renews by card";
+    button(sheet, QStringLiteral("billing.cancelPlan"))->click();
+    QMessageBox* dialog = sheet.confirmation();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->text(), QStringLiteral("Cancel your plan?"));
+    QAbstractButton* atEnd = nullptr;
+    for (QAbstractButton* choice : dialog->buttons()) {
+        if (choice->text() == QStringLiteral("Cancel at Period End"))
+            atEnd = choice;
+    }
+    ASSERT_TRUE(atEnd);
+    atEnd->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet.actions().message().has_value() && !sheet.actions().busy(); }, 10'000));
+    EXPECT_EQ(sheet.actions().message(),
+              QStringLiteral("That didn't work. Check your connection and try again."));
+    auto* notice = sheet.findChild<NoticeCard*>(QStringLiteral("billing.error"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->message()->fullText(), *sheet.actions().message());
+    EXPECT_EQ(model->subscription(), test::sampleSubscription()) << "nothing changed";
+}
+
+TEST_F(BillingSheetTest, OpeningOtherSheetsAndSavingAReceiptSomewhere) {
+    model->simulateNoPlan(test::sampleSubscription(QStringLiteral("transfer"), QStringLiteral("NGN")));
+    BillingSheet sheet(*model, billing);
+    waitLoaded(sheet);
+    button(sheet, QStringLiteral("billing.payEarly"))->click();
+    CheckoutOrder renewal;
+    renewal.kind = CheckoutOrder::Kind::renewal;
+    renewal.currency = QStringLiteral("NGN");
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::checkout(renewal));
+    button(sheet, QStringLiteral("billing.changePlan"))->click();
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    auto* picker = sheet.findChild<QComboBox*>(QStringLiteral("billing.renewal"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("transfer"));
+    EXPECT_NE(picker->findData(QStringLiteral("ussd")), -1);
+}
+
+TEST_F(BillingSheetTest, Gallery) {
+    {
+        model->simulateNoPlan(std::nullopt);
+        BillingSheet sheet(*model, billing);
+        waitLoaded(sheet);
+        test::galleryShot(QStringLiteral("billing-no-plan"), &sheet, BillingSheet::kSize);
+    }
+    Subscription plan = test::sampleSubscription();
+    plan.billing->scheduledChange =
+        ScheduledPlanChange{QStringLiteral("standard"), BillingInterval::month, {}};
+    model->simulateNoPlan(plan);
+    BillingSheet sheet(*model, billing);
+    waitLoaded(sheet);
+    billing.setCards(test::sampleCards());
+    billing.setTeamsBilling(test::sampleTeamsBilling(3, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.seatsAtRenewal(), 5);
+    EXPECT_FALSE(button(sheet, QStringLiteral("billing.seatsSave")));
+    button(sheet, QStringLiteral("billing.seats.increment"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.seatsAtRenewal(), 6);
+    ASSERT_TRUE(button(sheet, QStringLiteral("billing.seatsSave")));
+    // Tall enough to show every section in one picture.
+    sheet.setFixedSize(BillingSheet::kSize.width(), 1200);
+    test::galleryShot(QStringLiteral("billing-plan-teams-cards"), &sheet, sheet.size());
+    sheet.setFixedSize(BillingSheet::kSize);
+
+    Subscription store = test::sampleSubscription(QStringLiteral("app_store"));
+    model->simulateNoPlan(store);
+    billing.setTeamsBilling(std::nullopt);
+    QCoreApplication::processEvents();
+    test::galleryShot(QStringLiteral("billing-store-plan"), &sheet, BillingSheet::kSize);
+}
+
+} // namespace
+} // namespace corvane

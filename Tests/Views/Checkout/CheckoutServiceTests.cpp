@@ -1,0 +1,75 @@
+// A whole checkout against the development service: review, pay with the saved card, the poll to
+// the result, and the account refreshed with what was bought.
+
+#include "Views/Checkout/CheckoutSheet.h"
+
+#include "ServiceAccount.h"
+
+#include "ViewTestSupport.h"
+
+#include "Billing/BillingModel.h"
+#include "Model/AppModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace corvane {
+namespace {
+
+constexpr int kWaitMs = 10'000;
+
+using CheckoutServiceTest = test::ViewTest;
+
+TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
+    test::ServiceAccount account;
+    ASSERT_TRUE(account.isReady());
+    AppModel& model = account.model();
+    ASSERT_TRUE(model.subscription());
+    ASSERT_EQ(model.subscription()->planCode, QStringLiteral("standard"));
+    BillingModel billing(model.billingHost());
+
+    CheckoutOrder order;
+    order.kind = CheckoutOrder::Kind::subscribe;
+    order.currency = QStringLiteral("USD");
+    order.planCode = QStringLiteral("plus");
+    order.interval = BillingInterval::year;
+    test::ManualTimerSource timers;
+    CheckoutSheet sheet(model, billing, order);
+    sheet.setTimerSource(timers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, kWaitMs)) << "no saved USD card";
+    auto* pay = sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"));
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->text(), QStringLiteral("Pay Now"));
+    pay->click();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::holds_alternative<CheckoutSheet::Paying>(sheet.step()); }, kWaitMs))
+        << (sheet.error() ? sheet.error()->toStdString() : std::string("still reviewing"));
+    const auto& paying = std::get<CheckoutSheet::Paying>(sheet.step());
+    EXPECT_EQ(paying.page, std::nullopt) << "the service charges the saved card itself";
+    EXPECT_TRUE(paying.checkout.chargesSavedCard);
+
+    for (int request = 0; request < 5 && !std::holds_alternative<CheckoutSheet::Done>(sheet.step());
+         ++request) {
+        ASSERT_EQ(timers.pending(), 1);
+        timers.advance(std::chrono::seconds(3));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return timers.pending() == 1 || std::holds_alternative<CheckoutSheet::Done>(sheet.step());
+            },
+            kWaitMs));
+    }
+    ASSERT_TRUE(std::holds_alternative<CheckoutSheet::Done>(sheet.step()));
+    EXPECT_EQ(std::get<CheckoutSheet::Done>(sheet.step()).checkout.status, Checkout::Status::paid);
+    EXPECT_EQ(timers.pending(), 0) << "the poll ended with the paying step";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.subscription() && model.subscription()->planCode == QStringLiteral("plus"); },
+        kWaitMs))
+        << "the account was not refreshed";
+    EXPECT_EQ(model.subscription()->billing->interval, BillingInterval::year);
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,204 @@
+#include "Views/Checkout/CheckoutSheet.h"
+
+#include "../Billing/BillingSamples.h"
+
+#include "Billing/BillingModel.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/Toggle.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace corvane {
+namespace {
+
+using K = CheckoutOrder::Kind;
+
+class CheckoutSheetTest : public test::ViewTest {
+protected:
+    CheckoutOrder order(K kind, const QString& currency = QStringLiteral("NGN")) {
+        CheckoutOrder o;
+        o.kind = kind;
+        o.currency = currency;
+        return o;
+    }
+    template <typename T = QWidget> T* find(QWidget& root, const QString& name) {
+        return root.findChild<T*>(name);
+    }
+    QString mainLabel(QWidget& sheet) {
+        return find<CorvaneVPNButton>(sheet, QStringLiteral("checkout.pay"))->text();
+    }
+    void click(QWidget& sheet, const QString& name) {
+        auto* button = find<QAbstractButton>(sheet, name);
+        ASSERT_TRUE(button) << name.toStdString();
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<AppModel> model = AppModel::preview();
+    BillingModel billing{model->billingHost()};
+};
+
+// Chooses how to pay, presses the main button and sees the service's failure come back: the error
+// line shows the sentence, the button is enabled again and the choices are kept.
+TEST_F(CheckoutSheetTest, ChoosingHowToPayAndAFailedStart) {
+    billing.setCards(test::sampleCards());
+    CheckoutOrder plan = order(K::subscribe);
+    plan.planCode = QStringLiteral("plus");
+    plan.interval = BillingInterval::year;
+    CheckoutSheet sheet(*model, billing, plan);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn2"));
+    EXPECT_EQ(mainLabel(sheet), QStringLiteral("Pay Now"));
+    EXPECT_FALSE(find(sheet, QStringLiteral("checkout.saveCard")));
+
+    click(sheet, QStringLiteral("checkout.newCard"));
+    EXPECT_TRUE(sheet.newCard());
+    EXPECT_EQ(mainLabel(sheet), QStringLiteral("Continue to Payment"));
+    ASSERT_TRUE(find(sheet, QStringLiteral("checkout.saveCard")));
+    EXPECT_TRUE(sheet.saveCard());
+    click(sheet, QStringLiteral("checkout.saveCard"));
+    EXPECT_FALSE(sheet.saveCard());
+
+    click(sheet, QStringLiteral("checkout.card.pm_ngn1"));
+    EXPECT_FALSE(sheet.newCard());
+    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
+    EXPECT_EQ(mainLabel(sheet), QStringLiteral("Pay Now"));
+
+    // The preview model has no session: the facade refuses at once, as a transport failure would.
+    find<QAbstractButton>(sheet, QStringLiteral("checkout.pay"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.busy(); }, 10'000));
+    EXPECT_EQ(sheet.error(),
+              QStringLiteral("Couldn't start the payment. Check your connection and try again."));
+    EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.error"))->fullText(), *sheet.error());
+    EXPECT_TRUE(find(sheet, QStringLiteral("checkout.pay"))->isEnabled());
+    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Review>(sheet.step()));
+    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
+    EXPECT_FALSE(sheet.saveCard());
+}
+
+TEST_F(CheckoutSheetTest, TheStepperChangesTheOrderAndItsSummary) {
+    CheckoutOrder data = order(K::residentialData, QStringLiteral("USD"));
+    CheckoutSheet sheet(*model, billing, data);
+    click(sheet, QStringLiteral("checkout.quantity.increment"));
+    click(sheet, QStringLiteral("checkout.quantity.increment"));
+    EXPECT_EQ(sheet.order().quantity, 3);
+    EXPECT_FALSE(find(sheet, QStringLiteral("checkout.quantity.decrement")) == nullptr);
+    QStringList texts;
+    for (Text* text : sheet.findChildren<Text*>())
+        texts.append(text->fullText());
+    EXPECT_TRUE(texts.contains(QStringLiteral("75 GB"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("75 GB more residential data")));
+}
+
+// The poll keeps asking after failed requests and stops with the paying step: closing the sheet
+// or leaving the step leaves no wait behind.
+TEST_F(CheckoutSheetTest, ThePollSurvivesFailuresAndEndsWithThePayingStep) {
+    test::ManualTimerSource timers;
+    Checkout checkout;
+    checkout.id = QStringLiteral("chk_1");
+    checkout.chargesSavedCard = true;
+    checkout.gross = {500000, QStringLiteral("NGN")};
+    auto sheet = std::make_unique<CheckoutSheet>(*model, billing, order(K::subscribe));
+    sheet->setTimerSource(timers);
+    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    EXPECT_EQ(timers.pending(), 1);
+    for (int request = 0; request < 3; ++request) {
+        timers.advance(std::chrono::seconds(3));
+        EXPECT_EQ(timers.pending(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timers.pending() == 1; }, 10'000)) << request;
+    }
+    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Paying>(sheet->step()));
+
+    sheet->showStep(CheckoutSheet::Done{checkout});
+    EXPECT_EQ(timers.pending(), 0);
+    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    EXPECT_EQ(timers.pending(), 1);
+    sheet.reset();
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(CheckoutSheetTest, TryAgainReturnsToTheReviewWithTheChoicesKept) {
+    billing.setCards(test::sampleCards());
+    CheckoutSheet sheet(*model, billing, order(K::subscribe));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+    click(sheet, QStringLiteral("checkout.card.pm_ngn1"));
+    Checkout failed;
+    failed.id = QStringLiteral("chk_9");
+    failed.status = Checkout::Status::failed;
+    sheet.showStep(CheckoutSheet::Done{failed});
+    EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.doneBody"))->fullText(),
+              QStringLiteral("Nothing was charged. Try again, or choose another way to pay."));
+    click(sheet, QStringLiteral("checkout.tryAgain"));
+    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Review>(sheet.step()));
+    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
+}
+
+TEST_F(CheckoutSheetTest, Gallery) {
+    billing.setCards(test::sampleCards());
+    CheckoutOrder plan = order(K::subscribe);
+    plan.planCode = QStringLiteral("plus");
+    plan.interval = BillingInterval::year;
+    {
+        CheckoutSheet sheet(*model, billing, plan);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+        test::galleryShot(QStringLiteral("checkout-review-saved-cards"), &sheet, CheckoutSheet::kReviewSize);
+        click(sheet, QStringLiteral("checkout.newCard"));
+        test::galleryShot(QStringLiteral("checkout-review-another-way"), &sheet, CheckoutSheet::kReviewSize);
+    }
+    {
+        CheckoutOrder teams = order(K::subscribe, QStringLiteral("USD"));
+        teams.planCode = QStringLiteral("teams");
+        teams.interval = BillingInterval::month;
+        CheckoutSheet sheet(*model, billing, teams);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+        test::galleryShot(QStringLiteral("checkout-review-teams"), &sheet, CheckoutSheet::kReviewSize);
+    }
+    {
+        CheckoutSheet sheet(*model, billing, order(K::trial, QStringLiteral("EUR")));
+        test::galleryShot(QStringLiteral("checkout-review-trial"), &sheet, CheckoutSheet::kReviewSize);
+    }
+    {
+        CheckoutSheet sheet(*model, billing, order(K::residentialData, QStringLiteral("EUR")));
+        click(sheet, QStringLiteral("checkout.pay"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.busy(); }, 10'000));
+        test::galleryShot(QStringLiteral("checkout-review-error-no-cards"), &sheet,
+                          CheckoutSheet::kReviewSize);
+    }
+    Checkout checkout;
+    checkout.id = QStringLiteral("chk_1");
+    checkout.chargesSavedCard = true;
+    checkout.gross = {500000, QStringLiteral("NGN")};
+    CheckoutSheet sheet(*model, billing, plan);
+    test::ManualTimerSource timers;
+    sheet.setTimerSource(timers);
+    sheet.showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    test::galleryShot(QStringLiteral("checkout-paying-saved-card"), &sheet, CheckoutSheet::kPayingSize);
+    // The partner's page while it loads (no engine draws it in tests).
+    Checkout page = checkout;
+    page.id = QStringLiteral("chk_2");
+    page.chargesSavedCard = false;
+    sheet.showStep(CheckoutSheet::Paying{
+        page, QUrl(QStringLiteral("https://dash.corvanevpn.test/checkout/chk_2?step=pay"))});
+    test::galleryShot(QStringLiteral("checkout-paying-page"), &sheet, CheckoutSheet::kPayingSize);
+    const struct {
+        Checkout::Status status;
+        const char* name;
+    } results[] = {{Checkout::Status::paid, "done-paid"},
+                   {Checkout::Status::failed, "done-failed"},
+                   {Checkout::Status::expired, "done-expired"}};
+    for (const auto& result : results) {
+        checkout.status = result.status;
+        sheet.showStep(CheckoutSheet::Done{checkout});
+        test::galleryShot(QStringLiteral("checkout-") + QString::fromLatin1(result.name), &sheet);
+    }
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,110 @@
+#include "Kit/Compose/StateContainer.h"
+#include "Links/Links.h"
+#include "Model/AppModel.h"
+#include "Views/WebPage/OpenInBrowser.h"
+#include "Views/WebPage/OpensPagesInApp.h"
+#include "Views/WebPage/WebPageWindow.h"
+#include "Views/WebPage/WebView.h"
+
+#include "AwaitTask.h"
+#include "Views/ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QWidget>
+
+namespace corvane {
+namespace {
+
+// Stands in for the desktop's browser: records what the system was asked to open.
+class DesktopCapture : public QObject {
+    Q_OBJECT
+public:
+    DesktopCapture() {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~DesktopCapture() override {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+using WebPageTest = test::ViewTest;
+
+TEST_F(WebPageTest, TheRouterOpensInAppPagesInAWindowAndLeavesEverythingElseToTheDesktop) {
+    DesktopCapture desktop;
+    QList<QUrl> pages;
+    const URLOpener router = opensPagesInApp([&](const QUrl& url) { pages.append(url); });
+    router(Links::website(QStringLiteral("/terms")));
+    router(Links::website(QStringLiteral("/privacy/")));
+    router(Links::website(QStringLiteral("/pricing")));
+    router(QUrl(QStringLiteral("https://elsewhere.test/terms")));
+    EXPECT_EQ(pages, (QList<QUrl>{Links::website(QStringLiteral("/terms")),
+                                  Links::website(QStringLiteral("/privacy/"))}));
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{Links::website(QStringLiteral("/pricing")),
+                                           QUrl(QStringLiteral("https://elsewhere.test/terms"))}));
+}
+
+TEST_F(WebPageTest, InstalledRouterReceivesTheViewsLinksUntilTheOldOpenerIsBack) {
+    DesktopCapture desktop;
+    const URLOpener previous = installOpensPagesInApp();
+    openURL(QUrl(QStringLiteral("https://elsewhere.test/")));
+    setURLOpener(previous);
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://elsewhere.test/"))});
+}
+
+TEST_F(WebPageTest, OpenInBrowserHandsTheAddressToTheDesktopWhenNobodyIsSignedIn) {
+    DesktopCapture desktop;
+    auto model = AppModel::preview();
+    const QUrl url = Links::dashboard(QStringLiteral("/billing"));
+    EXPECT_TRUE(test::await(openInBrowser(url, *model)));
+    EXPECT_EQ(desktop.opened, QList<QUrl>{url});
+}
+
+// The window over its view, driven by what the engine reports (no engine runs in tests): the
+// indicator while loading, the page's title once loaded, the application's name for a page
+// without one, and a failed load that keeps the title.
+TEST_F(WebPageTest, ThePageWindowFollowsItsLoads) {
+    const QUrl url(QStringLiteral("https://corvanevpn.com/terms"));
+    WebPageWindow window(url);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("CorvaneVPN"));
+    EXPECT_EQ(window.webView()->rules().allowedHost, QStringLiteral("corvanevpn.com"));
+    EXPECT_FALSE(window.webView()->rules().onNavigate(url));
+    EXPECT_TRUE(window.indicator()->isVisible());
+    EXPECT_GE(window.width(), WebPageWindow::kMinimumSize.width());
+
+    window.webView()->loadFinished(true, QStringLiteral("Terms of Service"), url);
+    EXPECT_FALSE(window.indicator()->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Terms of Service"));
+    window.webView()->loadStarted();
+    EXPECT_TRUE(window.indicator()->isVisible());
+    window.webView()->loadFinished(false, QString(), url);
+    EXPECT_FALSE(window.indicator()->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Terms of Service"));
+    window.webView()->loadStarted();
+    window.webView()->loadFinished(true, url.toString(), url);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("CorvaneVPN"));
+}
+
+TEST_F(WebPageTest, OneWindowPerAddress) {
+    const QUrl terms(QStringLiteral("https://corvanevpn.com/terms"));
+    WebPageWindow* first = WebPageWindow::open(terms);
+    EXPECT_EQ(WebPageWindow::open(terms), first);
+    WebPageWindow* privacy = WebPageWindow::open(QUrl(QStringLiteral("https://corvanevpn.com/privacy")));
+    EXPECT_NE(privacy, first);
+    first->close();
+    privacy->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace corvane
+
+#include "WebPageTests.moc"
