@@ -2,6 +2,8 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/WebPage/OpensPagesInApp.h"
+#include "Views/WebPage/WebEngine.h"
 
 #include "WebAuthentication/SchemeCallbacks.h"
 #include "WebAuthentication/SingleInstance.h"
@@ -11,6 +13,8 @@
 using namespace corvane;
 
 int main(int argc, char** argv) {
+    // The web engine shares its drawing contexts with the windows; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorvaneVPN"));
     QApplication::setDesktopFileName(LiveIdentifiers::base);
@@ -26,6 +30,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    useWebEngine();
+    installOpensPagesInApp();
     CorvaneVPNApp app(CorvaneVPNApp::live());
     auto& callbacks = platform::SchemeCallbacks::instance();
     QObject::connect(&callbacks, &platform::SchemeCallbacks::unclaimed, &app.delegate(),

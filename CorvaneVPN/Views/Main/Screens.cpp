@@ -1,12 +1,14 @@
 #include "Views/Main/Screens.h"
 
-#include "Coding/RawValue.h"
 #include "Views/Account/AccountPage.h"
+#include "Views/Billing/BillingSheet.h"
+#include "Views/Checkout/CheckoutSheet.h"
 #include "Views/Connect/ConnectPage.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/Devices/DevicesView.h"
 #include "Views/Help/DownloadsSheet.h"
 #include "Views/Help/HelpSheet.h"
+#include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/Inbox/NotificationsView.h"
 #include "Views/Locations/LocationsPage.h"
 #include "Views/MoveToApplications/MoveToApplicationsView.h"
@@ -19,17 +21,7 @@
 #include "Views/Team/TeamSheet.h"
 #include "Views/UpdateRequired/UpdateRequiredView.h"
 
-#include <QLabel>
-
 namespace corvane {
-
-namespace {
-QWidget* placeholder(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(name, parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-} // namespace
 
 QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget* parent) {
     switch (screen) {
@@ -46,7 +38,7 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget
     case Screen::user:
         return new UserView(model, billing, parent);
     }
-    return placeholder(rawValue(screen), parent);
+    return nullptr;
 }
 
 QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing, QWidget* parent) {
@@ -59,13 +51,18 @@ QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing
         return new HelpSheet(model, parent);
     case MacSheet::Kind::downloads:
         return new DownloadsSheet(model, billing, parent);
+    case MacSheet::Kind::checkout:
+        return new CheckoutSheet(model, billing, *sheet.order(), parent);
+    case MacSheet::Kind::billing:
+        return new BillingSheet(model, billing, parent);
+    case MacSheet::Kind::buyIP:
+        return new IPClaimSheet(model, billing, *sheet.residential(), parent);
     case MacSheet::Kind::team:
         return new TeamSheet(model, billing, *sheet.teamPayload(), parent);
     case MacSheet::Kind::ipAccess:
         return new IPAccessSheet(model, *sheet.dedicatedIP(), *sheet.teamPayload(), parent);
-    default:
-        return placeholder(QString::number(int(sheet.kind())), parent);
     }
+    return nullptr;
 }
 
 QWidget* makeSignInScreen(AppModel& model, QWidget* parent) {

@@ -117,7 +117,6 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
                             .openSettings = [settings = m_settingsWindow.get()] { settings->present(); },
                             .outsideApplications = outside},
             nullptr));
-    // MERGE(web pages): install the OpensPagesInApp router with setURLOpener(...).
 
     QGuiApplication::setQuitOnLastWindowClosed(m_delegate->shouldTerminateAfterLastWindowClosed());
     connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
