@@ -35,7 +35,7 @@ QWidget* AddonsCard::row(const QString& name, const QString& title, const QStrin
     auto* row = new QWidget;
     QHBoxLayout* layout =
         Stack::horizontal(row, kRowSpacing, Stack::Insets::symmetric(kHorizontalInset, kVerticalInset));
-    layout->addWidget(new CardTitle(title, detail), 1);
+    layout->addWidget(new CardTitle(title, detail), 1, Qt::AlignVCenter);
     Stack::addFlexibleSpace(layout, kRowSpacing);
     auto* add = new CorvaneVPNButton(name, QStringLiteral("Add"),
                                      {CorvaneVPNButtonStyle::Variant::outline, kButtonHeight});

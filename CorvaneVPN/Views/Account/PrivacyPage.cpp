@@ -159,7 +159,7 @@ QWidget* PrivacyPage::deletionCard() {
         new CardTitle(QStringLiteral("Delete your profile"),
                       QStringLiteral("Signs you out everywhere. Your profile is deleted after 14 days unless "
                                      "you sign in again.")),
-        1);
+        1, Qt::AlignVCenter);
     Stack::addFlexibleSpace(row, 12);
     auto* button = new CorvaneVPNButton(QStringLiteral("delete-profile"), T::deleteLabel(m_deleting),
                                         {Variant::destructive, 40});

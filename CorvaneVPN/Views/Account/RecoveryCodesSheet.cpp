@@ -36,7 +36,7 @@ RecoveryCodesSheet::RecoveryCodesSheet(QStringList codes, QWidget* parent)
                                 "codes no longer work, and you won't see these again."),
                  TextStyle::corvane(kTextSize, Font::Weight::regular, P::mutedForeground).wrapping()));
     column->addWidget(heading);
-    column->addWidget(new RecoveryCodesBox(m_codes));
+    column->addWidget(new RecoveryCodesBox(m_codes, kGridRowSpacing, kGridRadius));
     column->addStretch(1);
     auto* buttons = new QWidget;
     QHBoxLayout* row = Stack::horizontal(buttons, 8);

@@ -24,6 +24,8 @@ public:
     static constexpr qreal kTitleSize = 22;
     static constexpr qreal kTextSize = 14;
     static constexpr int kButtonHeight = 40;
+    static constexpr int kGridRowSpacing = 10;
+    static constexpr qreal kGridRadius = 12;
 
 Q_SIGNALS:
     void dismissRequested();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/BottomSheet.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -7,10 +9,9 @@ class QWidget;
 
 namespace corvane {
 
-class BottomSheet;
 class BoolState;
 
-// A sheet a page shows over itself from a flag of its own (the step-up sheet, the two-factor
+// A sheet a page shows over its window from a flag of its own (the step-up sheet, the two-factor
 // setup): shown while the flag is up, closed by a click on the scrim (unless the content forbids
 // it), by the content's dismissRequested() signal or by dismiss(). The content is deleted once it
 // has left the screen, so every presentation starts afresh.
@@ -35,8 +36,11 @@ Q_SIGNALS:
     void closed();
 
 private:
+    BottomSheet* sheetOverWindow();
+
+    QWidget* m_page;
     BoolState* m_presented;
-    BottomSheet* m_sheet;
+    QPointer<BottomSheet> m_sheet;
     QPointer<QWidget> m_content;
 };
 

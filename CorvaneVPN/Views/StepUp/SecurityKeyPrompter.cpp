@@ -6,6 +6,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QDialog>
 #include <QLineEdit>
@@ -25,7 +26,8 @@ constexpr auto kPinWait = std::chrono::minutes(2);
 
 class PromptWindow : public QDialog {
 public:
-    explicit PromptWindow(QWidget* owner) : QDialog(owner ? owner->window() : nullptr) {
+    // Without an owner, over the window the person is using.
+    explicit PromptWindow(QWidget* owner) : QDialog(owner ? owner->window() : QApplication::activeWindow()) {
         setFixedWidth(kWidth);
         Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
     }

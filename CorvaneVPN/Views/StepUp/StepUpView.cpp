@@ -109,6 +109,7 @@ void StepUpView::buildScreen() {
         auto* button = new CorvaneVPNButton(QStringLiteral("use-passkey"), passkeyButtonLabel(false),
                                             {Variant::primary, kButtonHeight});
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("touchid")});
         connect(button, &CorvaneVPNButton::clicked, m_flow, &StepUpFlow::usePasskey);
         column->addWidget(button);
         break;
@@ -125,6 +126,7 @@ void StepUpView::buildFooter() {
         auto* other =
             new CorvaneVPNButton(QStringLiteral("other-method"), QStringLiteral("Choose another method"),
                                  {Variant::ghost, kFooterButtonHeight});
+        other->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left")});
         connect(other, &CorvaneVPNButton::clicked, this, [this] { m_flow->choose(std::nullopt); });
         row->addWidget(other);
     }

@@ -33,11 +33,11 @@ QWidget* keyRow(const TotpEnrolment& enrolment, Text*& key, PlainButton*& copy) 
     return row;
 }
 
-QWidget* codesGrid(const QStringList& codes) {
+QWidget* codesGrid(const QStringList& codes, int rowSpacing) {
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setVerticalSpacing(RecoveryCodesBox::kRowSpacing);
+    layout->setVerticalSpacing(rowSpacing);
     layout->setHorizontalSpacing(RecoveryCodesBox::kColumnSpacing);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
@@ -65,6 +65,11 @@ void KeyBox::showCopied(const std::optional<QString>& copied) {
 }
 
 RecoveryCodesBox::RecoveryCodesBox(const QStringList& codes, QWidget* parent)
-    : SoftBox(kInset, kRadius, codesGrid(codes), parent) {}
+    : SoftBox(kInset, kRadius, codesGrid(codes, kRowSpacing), parent) {}
+
+RecoveryCodesBox::RecoveryCodesBox(const QStringList& codes, int rowSpacing, qreal radius, QWidget* parent)
+    : SoftBox(kInset, radius, codesGrid(codes, rowSpacing), parent) {
+    setBordered(false);
+}
 
 } // namespace corvane

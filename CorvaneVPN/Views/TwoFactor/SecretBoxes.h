@@ -48,6 +48,8 @@ class RecoveryCodesBox : public SoftBox {
     Q_OBJECT
 public:
     explicit RecoveryCodesBox(const QStringList& codes, QWidget* parent = nullptr);
+    // With its own row spacing and corner radius, and no border (the new-codes sheet's box).
+    RecoveryCodesBox(const QStringList& codes, int rowSpacing, qreal radius, QWidget* parent = nullptr);
 
     static constexpr int kInset = 16;
     static constexpr int kRowSpacing = 12;

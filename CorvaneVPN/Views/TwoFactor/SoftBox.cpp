@@ -13,9 +13,13 @@ namespace corvane {
 SoftBox::SoftBox(int padding, qreal radius, QWidget* content, QWidget* parent)
     : QWidget(parent), m_radius(radius) {
     Stack::vertical(this, 0, Stack::Insets::all(padding));
-    new BorderOverlay(this, radius, kBorderWidth, Corvane::Palette::border);
+    m_border = new BorderOverlay(this, radius, kBorderWidth, Corvane::Palette::border);
     if (content)
         setContent(content);
+}
+
+void SoftBox::setBordered(bool bordered) {
+    m_border->setVisible(bordered);
 }
 
 void SoftBox::setContent(QWidget* content) {

@@ -15,6 +15,8 @@ public:
     void setContent(QWidget* content);
 
     QWidget* content() const { return m_content; }
+    // The border is drawn unless turned off.
+    void setBordered(bool bordered);
 
     static constexpr qreal kBorderWidth = 1;
 
@@ -24,6 +26,7 @@ protected:
 private:
     qreal m_radius;
     QWidget* m_content = nullptr;
+    QWidget* m_border;
 };
 
 } // namespace corvane

@@ -139,6 +139,39 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
     EXPECT_TRUE(find<QLineEdit>(&sheet, "invite-emails")->text().isEmpty());
 }
 
+TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
+    answerTeam();
+    served.server.on("PATCH", ServedModel::path("/teams/t1/members/m2"),
+                     ServedModel::data(200, memberJson("m2", "Grace", "grace@x.org", "member", "active")));
+    served.server.on("DELETE", ServedModel::path("/teams/t1/members/m3"), ScriptedResponse{204, {}, {}});
+    TeamSheet sheet(served.model(), billing, ops(Team::Role::admin));
+    render(&sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    auto* menu = find<QMenu>(&sheet, "member-actions-m2");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QAction*>("limit-3")->text(), "3 devices ✓");
+    EXPECT_EQ(menu->findChild<QAction*>("resend"), nullptr);
+    menu->findChild<QAction*>("limit-5")->trigger();
+    ASSERT_TRUE(served.awaitRequest("PATCH", "/teams/t1/members/m2"));
+    const QJsonObject body = served.lastBody("PATCH", "/teams/t1/members/m2");
+    EXPECT_EQ(body.value("deviceLimit").toInt(), 5);
+    EXPECT_FALSE(body.contains("role"));
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+
+    auto* invited = find<QMenu>(&sheet, "member-actions-m3");
+    ASSERT_NE(invited, nullptr);
+    EXPECT_EQ(invited->findChild<QAction*>("remove")->text(), "Cancel Invitation");
+    invited->findChild<QAction*>("remove")->trigger();
+    auto* alert = find<QMessageBox>(&sheet, "remove-alert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Remove new@x.org?");
+    EXPECT_TRUE(served.server.requests("DELETE", ServedModel::path("/teams/t1/members/m3")).isEmpty());
+    alert->findChild<QPushButton*>("confirm")->click();
+    ASSERT_TRUE(served.awaitRequest("DELETE", "/teams/t1/members/m3"));
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+    EXPECT_FALSE(sheet.message().has_value());
+}
+
 TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
     answerTeam();
     served.server.on("PATCH", ServedModel::path("/teams/t1"),

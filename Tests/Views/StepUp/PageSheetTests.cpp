@@ -1,0 +1,39 @@
+// A page's own sheet: over the page's whole window, closed by its content, the content gone after.
+
+#include "ViewTestSupport.h"
+
+#include "Views/Account/RecoveryCodesSheet.h"
+#include "Views/StepUp/PageSheet.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+struct PageSheetTest : ViewTest {};
+
+TEST_F(PageSheetTest, LiesOverTheWholeWindowAndLetsItsContentGo) {
+    QWidget window;
+    auto* page = new QWidget;
+    (new QVBoxLayout(&window))->addWidget(page);
+    window.resize(600, 500);
+    window.show();
+    PageSheet sheet(page);
+    QSignalSpy closed(&sheet, &PageSheet::closed);
+    auto* content = new RecoveryCodesSheet({QStringLiteral("k3x9-77qa")});
+    const QPointer<QWidget> watched(content);
+    sheet.present(content);
+    ASSERT_TRUE(sheet.isPresented());
+    EXPECT_EQ(sheet.sheet()->parentWidget(), &window) << "a sheet in a scrolled page could show off screen";
+    Q_EMIT content->dismissRequested();
+    EXPECT_FALSE(sheet.isPresented());
+    EXPECT_EQ(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+} // namespace
