@@ -1,10 +1,11 @@
 #include "Views/Settings/SettingsView.h"
 
+#include "Views/Settings/AboutSettingsPage.h"
 #include "Views/Settings/AccountSettingsPage.h"
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/NetworkSettingsPage.h"
 #include "Views/Settings/NotificationSettingsPage.h"
-#include "Views/Settings/SettingsPages.h"
+#include "Views/Settings/ProtectionSettingsPage.h"
 
 #include "Defaults/Defaults.h"
 
@@ -112,6 +113,10 @@ void SettingsView::setOpenMainWindow(std::function<void()> open) {
     m_openMainWindow = std::move(open);
 }
 
+void SettingsView::setShowLicences(std::function<void()> show) {
+    m_showLicences = std::move(show);
+}
+
 void SettingsView::openMainWindow() const {
     if (m_openMainWindow)
         m_openMainWindow();
@@ -144,11 +149,16 @@ QWidget* SettingsView::makePage(SettingsTab tab) {
     case SettingsTab::network:
         return new NetworkSettingsPage(m_model, this);
     case SettingsTab::protection:
-        return makeProtectionSettingsPage(m_model, this);
+        return new ProtectionSettingsPage(m_model, this);
     case SettingsTab::about:
         break;
     }
-    return makeAboutSettingsPage(m_model, m_billing, this);
+    auto* about = new AboutSettingsPage(m_model, open, this);
+    about->setShowLicences([this] {
+        if (m_showLicences)
+            m_showLicences();
+    });
+    return about;
 }
 
 void SettingsView::paintEvent(QPaintEvent*) {

@@ -36,6 +36,8 @@ public:
 
     // How pages bring the main window forward; the shell gives its window actions here.
     void setOpenMainWindow(std::function<void()> open);
+    // How the About page shows the open-source licences; the shell gives it.
+    void setShowLicences(std::function<void()> show);
 
     static constexpr int kWidth = 560;
     static inline const QString title = QStringLiteral("CorvaneVPN Settings");
@@ -52,6 +54,7 @@ private:
     BillingModel& m_billing;
     platform::Defaults& m_defaults;
     std::function<void()> m_openMainWindow;
+    std::function<void()> m_showLicences;
     SettingsTab m_tab;
     QHash<SettingsTab, AbstractButton*> m_tabs;
     QHash<SettingsTab, QWidget*> m_pages;
