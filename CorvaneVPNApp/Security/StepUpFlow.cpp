@@ -86,7 +86,7 @@ void StepUpFlow::start() {
     setError(std::nullopt);
 }
 
-void StepUpFlow::choose(SecondFactorMethod method) {
+void StepUpFlow::choose(std::optional<SecondFactorMethod> method) {
     setMethod(method);
     setCode(QString());
     setError(std::nullopt);

@@ -49,7 +49,8 @@ public:
 
     // Picks the first method when the sheet appears; with only the e-mailed code, sends it.
     void start();
-    void choose(SecondFactorMethod method);
+    // None goes back to the choice of method.
+    void choose(std::optional<SecondFactorMethod> method);
     void resend();
     void verify();
     void usePasskey();

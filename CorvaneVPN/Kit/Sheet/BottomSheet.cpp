@@ -177,7 +177,7 @@ void BottomSheet::mouseReleaseEvent(QMouseEvent* event) {
         m_pressedOnScrim && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressedOnScrim = false;
     event->accept();
-    if (click)
+    if (click && m_dismissible)
         m_isPresented->set(false);
 }
 

@@ -50,6 +50,9 @@ public:
     QWidget* content() const { return m_panel->content(); }
     BottomSheetPanel* panel() const { return m_panel; }
     bool fitsContent() const { return m_fitsContent; }
+    // While false, a click on the scrim leaves the sheet up (it closes only from its content).
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+    bool isDismissible() const { return m_dismissible; }
     BoolState* isPresented() const { return m_isPresented; }
     // 0 gone, 1 fully shown; a spring may pass 1 briefly.
     qreal presentedAmount() const { return m_amount.value(); }
@@ -75,6 +78,7 @@ private:
     BottomSheetPanel* m_panel;
     Animation m_amount;
     bool m_pressedOnScrim = false;
+    bool m_dismissible = true;
 };
 
 } // namespace corvane

@@ -1,0 +1,120 @@
+#include "Views/Account/AccountComponents.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Color/Palette.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Problems/APIProblem.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+ActionMessageText::ActionMessageText(QWidget* parent)
+    : Text(QString(), TextStyle::corvane(kSize, Font::Weight::regular).wrapping(), parent) {
+    setObjectName(QStringLiteral("action-message"));
+    hide();
+}
+
+void ActionMessageText::setMessage(const std::optional<ActionMessage>& message) {
+    m_message = message;
+    if (message) {
+        setStyle(
+            TextStyle::corvane(kSize, Font::Weight::regular, message->failed ? P::destructive : P::greenText)
+                .wrapping());
+        setText(message->text);
+    }
+    setVisible(message.has_value());
+}
+
+namespace {
+
+void applyColours(QLineEdit* edit) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, P::foreground.resolved());
+    palette.setColor(QPalette::PlaceholderText, P::fgFaint.resolved());
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
+    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+InputBox::InputBox(const QString& objectName, const QString& placeholder, QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)) {
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Stack::horizontal(this, 0, {kInset, 0, kInset, 0})->addWidget(m_edit, 1, Qt::AlignVCenter);
+    m_edit->setObjectName(objectName);
+    m_edit->setFrame(false);
+    m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(placeholder);
+    m_edit->setFont(TextStyle::corvane(kFontSize, Font::Weight::regular).drawnFont());
+    applyColours(m_edit);
+    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
+            [edit = m_edit] { applyColours(edit); });
+    setFocusProxy(m_edit);
+}
+
+void InputBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF shape(rect());
+    Shapes::fillRounded(painter, shape, kRadius, Shapes::resolved(P::lineStrong, 0.3));
+    Shapes::strokeRoundedInside(painter, shape, kRadius, 1, Shapes::resolved(P::lineStrong));
+}
+
+CardTitle::CardTitle(const QString& title, std::optional<QString> detail, QWidget* parent)
+    : QWidget(parent),
+      m_title(new Text(title, TextStyle::corvane(kTitleSize, Font::Weight::semibold).wrapping())) {
+    QVBoxLayout* column = Stack::vertical(this, kSpacing);
+    column->addWidget(m_title);
+    if (detail) {
+        m_detail = new Text(
+            *detail, TextStyle::corvane(kDetailSize, Font::Weight::regular, P::mutedForeground).wrapping());
+        column->addWidget(m_detail);
+    }
+}
+
+void CardTitle::setDetail(const QString& detail) {
+    if (m_detail)
+        m_detail->setText(detail);
+}
+
+namespace {
+
+void applyControlColours(QWidget* control) {
+    QPalette palette = control->palette();
+    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window, QPalette::AlternateBase})
+        palette.setColor(role, Look::softFill.resolved());
+    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, P::foreground.resolved());
+    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
+    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void applyControlLook(QWidget* control) {
+    control->setFont(TextStyle::corvane(14, Font::Weight::regular).drawnFont());
+    applyControlColours(control);
+    QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, control,
+                     [control] { applyControlColours(control); });
+}
+
+bool isStepUpRequired(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIProblem& problem) {
+        return problem.isStepUpRequired();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,303 @@
+#include "Views/Account/PrivacyPage.h"
+
+#include "Views/Account/PrivacyPageDecisions.h"
+#include "Views/Shell/OpenURL.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Links/Links.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace T = PrivacyPageText;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+namespace {
+
+PrivacyPage::SaveLocationChooser& chooser() {
+    static PrivacyPage::SaveLocationChooser current;
+    return current;
+}
+
+QString askWithDialog(QWidget* parent, const QString& suggestedName) {
+    return QFileDialog::getSaveFileName(parent, QString(), suggestedName, QStringLiteral("JSON (*.json)"));
+}
+
+QWidget* listCard(const QString& title, const QStringList& items, const QString& symbol, Color symbolColor) {
+    auto* content = new QWidget;
+    QVBoxLayout* column = Stack::vertical(content, 10);
+    column->addWidget(new Text(
+        title, TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
+    for (const QString& item : items) {
+        QHBoxLayout* row = Stack::row(8);
+        row->addWidget(new SymbolView(symbol, SymbolStyle{11, Font::Weight::semibold}, symbolColor), 0,
+                       Qt::AlignTop);
+        row->addWidget(new Text(item, TextStyle::corvane(13, Font::Weight::regular).wrapping()), 1);
+        column->addLayout(row);
+    }
+    column->addStretch(1);
+    return new Card(16, PrivacyPage::kRadius, content);
+}
+
+PlainButton* link(const char* name, const QString& text) {
+    auto* button = new PlainButton(QString::fromLatin1(name), text);
+    TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(button);
+    return button;
+}
+
+} // namespace
+
+PrivacyPage::SaveLocationChooser PrivacyPage::setSaveLocationChooser(SaveLocationChooser next) {
+    return std::exchange(chooser(), std::move(next));
+}
+
+PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_column(Stack::vertical(this, kSpacing)),
+      m_messageText(new ActionMessageText), m_stepUpSheet(new PageSheet(this)) {
+    setObjectName(QStringLiteral("privacy-page"));
+    m_column->addWidget(listsRow());
+    m_column->addWidget(m_messageText);
+    m_column->addStretch(1);
+    connect(&model, &AppModel::dataExportChanged, this, &PrivacyPage::rebuild);
+    rebuild();
+}
+
+void PrivacyPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    launch(load(), this);
+}
+
+QCoro::Task<> PrivacyPage::load() {
+    QCoro::Task<> loading = m_model.loadDataExport();
+    co_await std::move(loading);
+}
+
+QWidget* PrivacyPage::listsRow() {
+    auto* row = new QWidget;
+    QHBoxLayout* layout = Stack::horizontal(row, kSpacing);
+    layout->addWidget(
+        listCard(QStringLiteral("What we keep"),
+                 {QStringLiteral("Your account details: email, name, phone number and billing country"),
+                  QStringLiteral("Your devices and the exit IP each one is assigned"),
+                  QStringLiteral("When each device connects and disconnects"),
+                  QStringLiteral("How much data each connection transfers")},
+                 QStringLiteral("checkmark"), P::fgSoft),
+        1);
+    layout->addWidget(
+        listCard(QStringLiteral("What we never log"),
+                 {QStringLiteral("The sites and apps you visit"), QStringLiteral("Your DNS queries"),
+                  QStringLiteral("The content of your traffic")},
+                 QStringLiteral("xmark"), P::greenText),
+        1);
+    return row;
+}
+
+QWidget* PrivacyPage::exportCard() {
+    const T::ExportControls controls = T::exportControls(m_model.dataExport(), m_exporting);
+    auto* content = new QWidget;
+    QVBoxLayout* column = Stack::vertical(content, 12);
+    QHBoxLayout* header = Stack::row(12);
+    auto* title = new CardTitle(QStringLiteral("Get a copy of your data"),
+                                T::exportDetail(m_model.dataExport(), QDateTime::currentDateTimeUtc()));
+    title->setObjectName(QStringLiteral("export-title"));
+    header->addWidget(title, 1, Qt::AlignTop);
+    Stack::addFlexibleSpace(header, 12);
+    using Trailing = T::ExportControls::Trailing;
+    if (controls.trailing == Trailing::preparingPill) {
+        header->addWidget(new StatusPill(QStringLiteral("Preparing"), StatusPill::Tone::amber, true), 0,
+                          Qt::AlignTop);
+    } else {
+        const bool save = controls.trailing == Trailing::saveButton;
+        auto* button =
+            new CorvaneVPNButton(save ? QStringLiteral("save-copy") : QStringLiteral("prepare-copy"),
+                                 controls.buttonLabel, {save ? Variant::primary : Variant::outline, 40});
+        button->setEnabled(controls.buttonEnabled);
+        connect(button, &CorvaneVPNButton::clicked, this,
+                save ? &PrivacyPage::saveCopy : &PrivacyPage::requestCopy);
+        header->addWidget(button, 0, Qt::AlignTop);
+    }
+    column->addLayout(header);
+    QHBoxLayout* links = Stack::row(16);
+    if (controls.newCopyLink) {
+        auto* again = link("prepare-new-copy", QStringLiteral("Prepare a New Copy"));
+        again->setEnabled(controls.newCopyEnabled);
+        connect(again, &PlainButton::clicked, this, &PrivacyPage::requestCopy);
+        links->addWidget(again);
+    }
+    auto* policy = link("privacy-policy", QStringLiteral("Privacy Policy"));
+    connect(policy, &PlainButton::clicked, this, [] { openURL(Links::website(QStringLiteral("/privacy"))); });
+    links->addWidget(policy);
+    links->addStretch(1);
+    column->addLayout(links);
+    return new Card(16, kRadius, content);
+}
+
+QWidget* PrivacyPage::deletionCard() {
+    auto* content = new QWidget;
+    QHBoxLayout* row = Stack::horizontal(content, 12);
+    row->addWidget(
+        new CardTitle(QStringLiteral("Delete your profile"),
+                      QStringLiteral("Signs you out everywhere. Your profile is deleted after 14 days unless "
+                                     "you sign in again.")),
+        1);
+    Stack::addFlexibleSpace(row, 12);
+    auto* button = new CorvaneVPNButton(QStringLiteral("delete-profile"), T::deleteLabel(m_deleting),
+                                        {Variant::destructive, 40});
+    button->setEnabled(!m_deleting);
+    connect(button, &CorvaneVPNButton::clicked, this, &PrivacyPage::askToDelete);
+    row->addWidget(button);
+    return new Card(16, kRadius, content);
+}
+
+// Later, not now: the clicked button that asked for the rebuild is inside the old cards.
+void PrivacyPage::rebuild() {
+    if (m_cards) {
+        m_cards->hide();
+        m_cards->setParent(nullptr);
+        m_cards->deleteLater();
+    }
+    m_cards = new QWidget;
+    QVBoxLayout* column = Stack::vertical(m_cards, kSpacing);
+    column->addWidget(exportCard());
+    column->addWidget(deletionCard());
+    m_column->insertWidget(1, m_cards);
+    m_messageText->setMessage(m_message);
+}
+
+void PrivacyPage::requestCopy() {
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    m_message.reset();
+    rebuild();
+    launch(runRequest());
+}
+
+QCoro::Task<> PrivacyPage::runRequest() {
+    const QPointer<PrivacyPage> self(this);
+    bool failed = false;
+    try {
+        QCoro::Task<> requesting = m_model.requestDataExport();
+        co_await std::move(requesting);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        m_message = ActionMessage{
+            QStringLiteral("Couldn't ask for your data. Check your connection and try again."), true};
+    m_exporting = false;
+    rebuild();
+}
+
+void PrivacyPage::saveCopy() {
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    m_message.reset();
+    rebuild();
+    launch(runSave());
+}
+
+// The downloaded copy never outlives the save: it goes once it is in place, and on a cancel or a
+// failure too.
+QCoro::Task<> PrivacyPage::runSave() {
+    const QPointer<PrivacyPage> self(this);
+    std::optional<QUrl> downloaded;
+    try {
+        QCoro::Task<QUrl> downloading = m_model.downloadDataExport();
+        downloaded = co_await std::move(downloading);
+    } catch (...) {
+    }
+    if (!self) {
+        m_model.removeDataExportFiles();
+        co_return;
+    }
+    if (!downloaded) {
+        m_message = ActionMessage{
+            QStringLiteral("Couldn't download your data. Check your connection and try again."), true};
+    } else {
+        const QString file = downloaded->toLocalFile();
+        const SaveLocationChooser ask = chooser() ? chooser() : SaveLocationChooser(askWithDialog);
+        const QString destination = ask(this, QFileInfo(file).fileName());
+        if (self && !destination.isEmpty()) {
+            if (saveExportCopy(file, destination))
+                openURL(QUrl::fromLocalFile(QFileInfo(destination).absolutePath()));
+            else
+                m_message = ActionMessage{
+                    QStringLiteral("Couldn't save your data there. Choose another folder."), true};
+        }
+        m_model.removeDataExportFiles();
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    rebuild();
+}
+
+void PrivacyPage::askToDelete() {
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete your profile?"),
+                                  T::deleteAlertMessage(m_model.subscription()), QMessageBox::NoButton, this);
+    alert->setObjectName(QStringLiteral("delete-alert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* confirm = alert->addButton(QStringLiteral("Delete Profile"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirm-delete"));
+    connect(confirm, &QPushButton::clicked, this, &PrivacyPage::deleteProfile);
+    alert->open();
+}
+
+void PrivacyPage::deleteProfile() {
+    m_deleting = true;
+    m_message.reset();
+    rebuild();
+    launch(runDelete());
+}
+
+QCoro::Task<> PrivacyPage::runDelete() {
+    const QPointer<PrivacyPage> self(this);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> deleting = m_model.deleteProfile();
+        co_await std::move(deleting);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        const T::DeleteFailure failed = T::deleteFailure(error);
+        if (failed.stepUp)
+            m_stepUpSheet->present(new StepUpView(m_model, [self] {
+                if (self)
+                    self->deleteProfile();
+            }));
+        else
+            m_message = ActionMessage{failed.text, true};
+    }
+    m_deleting = false;
+    rebuild();
+}
+
+} // namespace corvane

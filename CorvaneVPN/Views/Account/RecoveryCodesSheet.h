@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace corvane {
+
+class CorvaneVPNButton;
+
+// A new set of recovery codes, shown once: copy them all (marked secret for clipboard managers)
+// and close with "I've Saved Them" (or Return).
+class RecoveryCodesSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecoveryCodesSheet(QStringList codes, QWidget* parent = nullptr);
+
+    bool copied() const { return m_copied; }
+    void copyAll();
+
+    static constexpr QSize kSize{480, 440};
+    static constexpr int kInset = 32;
+    static constexpr int kSpacing = 20;
+    static constexpr int kHeadingSpacing = 6;
+    static constexpr qreal kTitleSize = 22;
+    static constexpr qreal kTextSize = 14;
+    static constexpr int kButtonHeight = 40;
+
+Q_SIGNALS:
+    void dismissRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList m_codes;
+    bool m_copied = false;
+    CorvaneVPNButton* m_copy;
+};
+
+} // namespace corvane

@@ -1,0 +1,177 @@
+#include "Views/StepUp/StepUpView.h"
+
+#include "Views/SignIn/CodeField.h"
+#include "Views/SignIn/LabeledField.h"
+#include "Views/SignIn/MethodCard.h"
+#include "Views/StepUp/PasskeyAssertion.h"
+#include "Views/StepUp/StepUpScreens.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Model/AppModel.h"
+#include "Security/StepUpFlow.h"
+#include "Type/TextStyle.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+
+namespace corvane {
+
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+StepUpView::StepUpView(StepUpFlow* flow, std::function<void()> onConfirmed, QWidget* parent)
+    : FactorSheetFrame(QStringLiteral("Confirm it's you"), kSize, parent), m_flow(flow),
+      m_onConfirmed(std::move(onConfirmed)) {
+    setObjectName(QStringLiteral("step-up"));
+    m_flow->setParent(this);
+    connect(m_flow, &StepUpFlow::methodChanged, this, [this] {
+        buildScreen();
+        buildFooter();
+    });
+    connect(m_flow, &StepUpFlow::sentToChanged, this, &StepUpView::buildScreen);
+    connect(m_flow, &StepUpFlow::busyChanged, this, &StepUpView::refreshState);
+    connect(m_flow, &StepUpFlow::errorChanged, this, &StepUpView::refreshState);
+    connect(m_flow, &StepUpFlow::codeChanged, this, &StepUpView::refreshState);
+    connect(m_flow, &StepUpFlow::confirmedChanged, this, &StepUpView::onConfirmedChanged);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &StepUpView::dismissRequested);
+    buildScreen();
+    buildFooter();
+}
+
+StepUpView::StepUpView(AppModel& model, std::function<void()> onConfirmed, QWidget* parent)
+    : StepUpView(new StepUpFlow(model.securityHost(), passkeyAssertionFor(model, nullptr)),
+                 std::move(onConfirmed), parent) {}
+
+// The first showing picks the first screen (and sends the e-mail code when that is the only way).
+void StepUpView::showEvent(QShowEvent* event) {
+    FactorSheetFrame::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_flow->start();
+}
+
+void StepUpView::buildScreen() {
+    const StepUpScreen screen = stepUpScreen(m_flow->method(), m_flow->sentTo());
+    setHeader(screen.title, screen.text);
+    auto* body = new QWidget;
+    QVBoxLayout* column = Stack::vertical(body, kCardSpacing);
+    using C = StepUpScreen::Controls;
+    switch (screen.controls) {
+    case C::methodCards:
+        for (const SecondFactorMethod method : m_flow->methods()) {
+            auto* card = new MethodCard(method);
+            connect(card, &MethodCard::clicked, this, [this, method] { m_flow->choose(method); });
+            column->addWidget(card);
+        }
+        break;
+    case C::codeField:
+    case C::codeFieldAndResend: {
+        column->setSpacing(FactorSheetFrame::kSpacing);
+        auto* field = new CodeField(QStringLiteral("step-up-code"));
+        field->setCode(m_flow->code());
+        connect(field, &CodeField::codeEdited, m_flow, &StepUpFlow::setCode);
+        connect(field, &CodeField::completed, this, [this] {
+            if (!m_flow->busy())
+                m_flow->verify();
+        });
+        column->addWidget(field);
+        if (screen.controls == C::codeFieldAndResend) {
+            auto* resend = new PlainButton(QStringLiteral("resend-code"), QStringLiteral("Send a New Code"));
+            TextStyle::corvane(kResendSize, Font::Weight::regular, Look::blueText).apply(resend);
+            connect(resend, &PlainButton::clicked, m_flow, &StepUpFlow::resend);
+            column->addWidget(resend, 0, Qt::AlignLeft);
+        }
+        break;
+    }
+    case C::recoveryField: {
+        column->setSpacing(FactorSheetFrame::kSpacing);
+        auto* field =
+            new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
+        field->edit()->setFont(Look::mono(15));
+        field->edit()->setText(m_flow->code());
+        connect(field->edit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
+        connect(field->edit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
+        column->addWidget(field);
+        auto* submit = new CorvaneVPNButton(QStringLiteral("continue"), recoveryButtonLabel(false),
+                                            {Variant::primary, kButtonHeight});
+        submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(submit, &CorvaneVPNButton::clicked, m_flow, &StepUpFlow::verify);
+        column->addWidget(submit);
+        break;
+    }
+    case C::passkeyButton: {
+        auto* button = new CorvaneVPNButton(QStringLiteral("use-passkey"), passkeyButtonLabel(false),
+                                            {Variant::primary, kButtonHeight});
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("touchid")});
+        connect(button, &CorvaneVPNButton::clicked, m_flow, &StepUpFlow::usePasskey);
+        column->addWidget(button);
+        break;
+    }
+    }
+    setBody(body);
+    refreshState();
+}
+
+void StepUpView::buildFooter() {
+    auto* footer = new QWidget;
+    QHBoxLayout* row = Stack::horizontal(footer, FactorSheetFrame::kFooterSpacing);
+    if (showsOtherMethods(m_flow->method(), m_flow->hasChoice())) {
+        auto* other =
+            new CorvaneVPNButton(QStringLiteral("other-method"), QStringLiteral("Choose another method"),
+                                 {Variant::ghost, kFooterButtonHeight});
+        other->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left")});
+        connect(other, &CorvaneVPNButton::clicked, this, [this] { m_flow->choose(std::nullopt); });
+        row->addWidget(other);
+    }
+    Stack::addFlexibleSpace(row, 0);
+    auto* cancel = new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"),
+                                        {Variant::outline, kFooterButtonHeight});
+    connect(cancel, &CorvaneVPNButton::clicked, this, &StepUpView::dismissRequested);
+    row->addWidget(cancel);
+    setFooter(footer);
+}
+
+// Busy, code and error change what the controls allow and say; the screen itself stays.
+void StepUpView::refreshState() {
+    const bool busy = m_flow->busy();
+    setError(m_flow->error());
+    if (auto* field = body() ? body()->findChild<CodeField*>() : nullptr) {
+        field->setCode(m_flow->code());
+        field->setInvalid(m_flow->error().has_value());
+    }
+    if (auto* field = body() ? body()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
+        if (field->text() != m_flow->code())
+            field->setText(m_flow->code());
+    }
+    if (auto* submit = body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
+        submit->setText(recoveryButtonLabel(busy));
+        submit->setEnabled(canSubmitRecoveryCode(m_flow->code(), busy));
+    }
+    if (auto* passkey =
+            body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
+        passkey->setText(passkeyButtonLabel(busy));
+        passkey->setEnabled(!busy);
+    }
+    if (auto* resend = body() ? body()->findChild<PlainButton*>(QStringLiteral("resend-code")) : nullptr)
+        resend->setEnabled(!busy);
+}
+
+// Only a change to true counts, and only once: the sheet closes first, then the page carries on.
+void StepUpView::onConfirmedChanged() {
+    if (!m_flow->confirmed() || m_reported)
+        return;
+    m_reported = true;
+    std::function<void()> onConfirmed = m_onConfirmed;
+    Q_EMIT dismissRequested();
+    if (onConfirmed)
+        onConfirmed();
+}
+
+} // namespace corvane

@@ -1,0 +1,195 @@
+#include "Views/Team/IPAccessSheet.h"
+
+#include "Views/Account/AccountComponents.h"
+#include "Views/StepUp/PageSheet.h"
+
+#include "Billing/PurchaseErrorText.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+#include "Type/TextStyles.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+bool canSaveAccess(bool seeded, bool busy) {
+    return seeded && !busy;
+}
+
+QString accessSaveLabel(bool busy) {
+    return busy ? QStringLiteral("Saving…") : QStringLiteral("Save");
+}
+
+IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
+    : QWidget(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
+      m_errorText(
+          new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping())),
+      m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
+                                  {Variant::primary, 40})) {
+    setObjectName(QStringLiteral("ip-access-sheet"));
+    setFixedSize(kSize);
+    QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
+    auto* heading = new QWidget;
+    QVBoxLayout* lines = Stack::vertical(heading, 4);
+    auto* title = new QLabel(QStringLiteral("Who can use ") + m_ip.addressText());
+    displayTitle(title, 22);
+    lines->addWidget(title);
+    lines->addWidget(new Text(QStringLiteral("Members of ") + m_team.name +
+                                  QStringLiteral(" you tick can connect through this address."),
+                              TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground).wrapping()));
+    column->addWidget(heading);
+    auto* list = new QWidget;
+    m_rows = Stack::vertical(list, 6);
+    m_rows->addStretch(1);
+    column->addWidget(new CorvaneVPNScroll(list), 1);
+    m_errorText->setObjectName(QStringLiteral("access-error"));
+    m_errorText->hide();
+    column->addWidget(m_errorText);
+    auto* buttons = new QWidget;
+    QHBoxLayout* row = Stack::horizontal(buttons, 8);
+    auto* cancel =
+        new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), {Variant::outline, 40});
+    connect(cancel, &CorvaneVPNButton::clicked, this, &IPAccessSheet::close);
+    row->addWidget(cancel);
+    Stack::addFlexibleSpace(row, 0);
+    connect(m_save, &CorvaneVPNButton::clicked, this, &IPAccessSheet::save);
+    row->addWidget(m_save);
+    column->addWidget(buttons);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &IPAccessSheet::close);
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    enter->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(enter, &QShortcut::activated, this, &IPAccessSheet::save);
+    refresh();
+}
+
+void IPAccessSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    launch(load(), this);
+}
+
+QCoro::Task<> IPAccessSheet::load() {
+    QList<TeamMemberDetails> members;
+    try {
+        QCoro::Task<QList<TeamMemberDetails>> listing = m_model.api().listMemberDetails(m_team.id);
+        members = co_await guarded(this, std::move(listing));
+    } catch (const ContextDestroyed&) {
+        co_return;
+    } catch (...) {
+        members.clear();
+    }
+    m_members = members;
+    m_chosen.clear();
+    for (const DedicatedIP::Member& member : m_ip.members)
+        m_chosen.insert(member.id);
+    m_seeded = true;
+    rebuildRows();
+    refresh();
+}
+
+void IPAccessSheet::rebuildRows() {
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int index = 0;
+    for (const TeamMemberDetails& details : m_members) {
+        if (details.member.invited)
+            continue;
+        const QString id = details.member.id;
+        auto* row = new QWidget;
+        QHBoxLayout* layout = Stack::horizontal(row, 8);
+        auto* box = new QCheckBox;
+        applyControlLook(box);
+        box->setObjectName(QStringLiteral("member-") + id);
+        box->setChecked(m_chosen.contains(id));
+        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+            if (on)
+                m_chosen.insert(id);
+            else
+                m_chosen.remove(id);
+        });
+        layout->addWidget(box, 0, Qt::AlignTop);
+        auto* labels = new QWidget;
+        QVBoxLayout* lines = Stack::vertical(labels, 1);
+        const QString name = details.member.name.isEmpty() ? details.member.email : details.member.name;
+        box->setAccessibleName(name);
+        lines->addWidget(new Text(name, TextStyle::corvane(14, Font::Weight::regular)));
+        lines->addWidget(new Text(details.member.email,
+                                  TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+        layout->addWidget(labels, 1);
+        m_rows->insertWidget(index++, row);
+    }
+}
+
+void IPAccessSheet::refresh() {
+    m_save->setText(accessSaveLabel(m_busy));
+    m_save->setEnabled(canSaveAccess(m_seeded, m_busy));
+    m_errorText->setText(m_error.value_or(QString()));
+    m_errorText->setVisible(m_error.has_value());
+}
+
+void IPAccessSheet::save() {
+    if (!canSaveAccess(m_seeded, m_busy))
+        return;
+    m_busy = true;
+    m_error.reset();
+    refresh();
+    launch(runSave(QList<QString>(m_chosen.begin(), m_chosen.end())));
+}
+
+// Not tied to the sheet: a closed sheet's save still completes and refreshes the account.
+QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
+    const QPointer<IPAccessSheet> self(this);
+    AppModel& model = m_model;
+    const QString ipID = m_ip.id;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<DedicatedIP> updating = model.api().updateDedicatedIpAccess(ipID, ids);
+        co_await std::move(updating);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) {
+        QCoro::Task<> refreshing = model.refresh();
+        co_await std::move(refreshing);
+        if (self)
+            self->close();
+    } else if (self) {
+        self->m_error = purchaseErrorText(error, QStringLiteral("Couldn't save who can use it. Try again."));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    refresh();
+}
+
+void IPAccessSheet::close() {
+    Q_EMIT dismissRequested();
+    closeSheet(this);
+}
+
+void IPAccessSheet::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
+}
+
+} // namespace corvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Models/DedicatedIP.h"
+#include "Models/Teams/Team.h"
+#include "Models/Teams/TeamsBilling.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppModel;
+class CorvaneVPNButton;
+class Text;
+
+// Whether the access sheet may save: only once the member list has been asked for and the ticks
+// taken from the address, so that a save never sends an empty list by accident.
+bool canSaveAccess(bool seeded, bool busy);
+QString accessSaveLabel(bool busy);
+
+// Which members of a team may connect through one of its dedicated IPs: the members are loaded,
+// those the address allows are ticked, and "Save" sends the ticked set as the complete list.
+class IPAccessSheet : public QWidget {
+    Q_OBJECT
+public:
+    IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent = nullptr);
+
+    const QSet<QString>& chosen() const { return m_chosen; }
+    bool isBusy() const { return m_busy; }
+    bool isSeeded() const { return m_seeded; }
+    const std::optional<QString>& error() const { return m_error; }
+
+    void save();
+
+    static constexpr QSize kSize{460, 520};
+    static constexpr int kInset = 28;
+    static constexpr int kSpacing = 16;
+
+Q_SIGNALS:
+    void dismissRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> runSave(QList<QString> ids);
+    void rebuildRows();
+    void refresh();
+    void close();
+
+    AppModel& m_model;
+    DedicatedIP m_ip;
+    Team m_team;
+    QList<TeamMemberDetails> m_members;
+    QSet<QString> m_chosen;
+    bool m_busy = false;
+    bool m_seeded = false;
+    bool m_started = false;
+    std::optional<QString> m_error;
+    QVBoxLayout* m_rows;
+    Text* m_errorText;
+    CorvaneVPNButton* m_save;
+};
+
+} // namespace corvane

@@ -1,0 +1,136 @@
+#include "Views/Team/InvitationsCard.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/PurchaseErrorText.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+QString invitationLine(const TeamInvitation& invitation) {
+    const QString role =
+        invitation.role == Team::Role::admin ? QStringLiteral("an admin") : QStringLiteral("a member");
+    return QStringLiteral("Join %1 as %2").arg(invitation.teamName, role);
+}
+
+InvitationsCard::InvitationsCard(AppModel& model, BillingModel& billing, QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing) {
+    setObjectName(QStringLiteral("invitations-card"));
+    Stack::vertical(this, 0)->setAlignment(Qt::AlignTop);
+    connect(&billing, &BillingModel::invitationsChanged, this, &InvitationsCard::rebuild);
+    rebuild();
+}
+
+// Each time the card comes on screen with invitations, the list is asked for again; a failure is
+// silent.
+void InvitationsCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_billing.invitations().isEmpty())
+        launch(reload(), this);
+}
+
+QCoro::Task<> InvitationsCard::reload() {
+    try {
+        QCoro::Task<QList<TeamInvitation>> listing = m_model.api().listInvitations();
+        const QList<TeamInvitation> invitations = co_await guarded(this, std::move(listing));
+        m_billing.setInvitations(invitations);
+    } catch (...) {
+    }
+}
+
+// Later, not now: the clicked button that asked for the rebuild is inside the old content.
+void InvitationsCard::rebuild() {
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    const QList<TeamInvitation> invitations = m_billing.invitations();
+    if (invitations.isEmpty()) {
+        m_error.reset();
+        m_wasEmpty = true;
+        hide();
+        return;
+    }
+    const bool appearing = m_wasEmpty;
+    m_wasEmpty = false;
+    m_content = new QWidget;
+    QVBoxLayout* column = Stack::vertical(m_content, 10);
+    column->addWidget(new SectionHeader(QStringLiteral("Team invitations"), std::nullopt));
+    for (const TeamInvitation& invitation : invitations) {
+        auto* block = new QWidget;
+        QVBoxLayout* lines = Stack::vertical(block, 10);
+        lines->addWidget(
+            new Text(invitationLine(invitation), TextStyle::corvane(15, Font::Weight::semibold).wrapping()));
+        lines->addWidget(
+            new Text(invitation.visibilityNotice,
+                     TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+        if (m_error) {
+            auto* error =
+                new Text(*m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping());
+            error->setObjectName(QStringLiteral("invitation-error"));
+            lines->addWidget(error);
+        }
+        auto* buttons = new QWidget;
+        QHBoxLayout* row = Stack::horizontal(buttons, 8);
+        auto* decline = new CorvaneVPNButton(QStringLiteral("decline-") + invitation.id,
+                                             QStringLiteral("Decline"), {Variant::outline, 32});
+        auto* accept = new CorvaneVPNButton(QStringLiteral("accept-") + invitation.id,
+                                            QStringLiteral("Accept and Join"), {Variant::cta, 32});
+        connect(decline, &CorvaneVPNButton::clicked, this, [this, invitation] {
+            run([this, invitation] { return m_billing.declineInvitation(invitation); });
+        });
+        connect(accept, &CorvaneVPNButton::clicked, this, [this, invitation] {
+            run([this, invitation] { return m_billing.acceptInvitation(invitation); });
+        });
+        row->addWidget(decline);
+        row->addWidget(accept);
+        row->addStretch(1);
+        buttons->setEnabled(!m_busy);
+        lines->addWidget(buttons);
+        column->addWidget(new Card(16, 12, block));
+    }
+    layout()->addWidget(m_content);
+    show();
+    if (appearing && isVisible())
+        launch(reload(), this);
+}
+
+void InvitationsCard::run(std::function<QCoro::Task<>()> operation) {
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    launch(runOperation(std::move(operation)));
+}
+
+QCoro::Task<> InvitationsCard::runOperation(std::function<QCoro::Task<>()> operation) {
+    const QPointer<InvitationsCard> self(this);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> working = operation();
+        co_await std::move(working);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (error)
+        m_error = purchaseErrorText(error, QStringLiteral("That didn't work. Try again."));
+    m_busy = false;
+    rebuild();
+}
+
+} // namespace corvane

@@ -1,0 +1,535 @@
+#include "Views/Team/TeamSheet.h"
+
+#include "Views/Account/AccountComponents.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
+#include "Views/Team/TeamSheetDecisions.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Billing/PurchaseErrorText.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Primitives/Avatar.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Problems/APIProblem.h"
+#include "Support/Launch.h"
+#include "Type/TextStyles.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace T = TeamSheetText;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+namespace {
+
+bool isProblem(const std::exception_ptr& error, const char* type) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIProblem& problem) {
+        return problem.type == QLatin1String(type);
+    } catch (...) {
+        return false;
+    }
+}
+
+template <typename T> QCoro::Task<> withoutResult(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+
+} // namespace
+
+TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing), m_team(std::move(team)), m_title(new QLabel),
+      m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
+      m_stepUpSheet(new PageSheet(this)) {
+    setObjectName(QStringLiteral("team-sheet"));
+    setFixedSize(kSize);
+    QVBoxLayout* column = Stack::vertical(this, 0);
+    auto* header = new QWidget;
+    QHBoxLayout* headerRow = Stack::horizontal(header, 8, Stack::Insets::all(kInset));
+    auto* titles = new QWidget;
+    QVBoxLayout* lines = Stack::vertical(titles, 2);
+    displayTitle(m_title, 24);
+    lines->addWidget(m_title);
+    m_subtitle->setObjectName(QStringLiteral("team-subtitle"));
+    lines->addWidget(m_subtitle);
+    headerRow->addWidget(titles, 1);
+    auto* done = new CorvaneVPNButton(QStringLiteral("done"), QStringLiteral("Done"), {Variant::outline, 32});
+    connect(done, &CorvaneVPNButton::clicked, this, &TeamSheet::close);
+    headerRow->addWidget(done);
+    column->addWidget(header);
+    column->addWidget(new RowDivider);
+    auto* body = new QWidget;
+    m_body = Stack::vertical(body, kSpacing, Stack::Insets::all(kInset));
+    m_body->addStretch(1);
+    column->addWidget(new CorvaneVPNScroll(body), 1);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &TeamSheet::close);
+    rebuild();
+}
+
+void TeamSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    launch(load(), this);
+}
+
+// Both requests go out together; the details are awaited first. A failure keeps what was loaded.
+QCoro::Task<> TeamSheet::load() {
+    const QPointer<TeamSheet> self(this);
+    QCoro::Task<TeamDetails> detailing = m_model.api().getTeam(m_team.id);
+    QCoro::Task<QList<TeamMemberDetails>> listing = m_model.api().listMemberDetails(m_team.id);
+    std::optional<TeamDetails> details;
+    std::optional<QList<TeamMemberDetails>> members;
+    try {
+        details = co_await std::move(detailing);
+    } catch (...) {
+    }
+    try {
+        members = co_await std::move(listing);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (details && members) {
+        m_details = details;
+        m_members = *members;
+        m_name = details->team.name;
+    } else {
+        m_message = QStringLiteral("Couldn't load the team. Check your connection and try again.");
+    }
+    rebuild();
+}
+
+void TeamSheet::perform(bool reload, Operation operation) {
+    m_busy = true;
+    m_message.reset();
+    m_notice.reset();
+    rebuild();
+    launch(runPerform(reload, std::move(operation)));
+}
+
+// Not tied to the sheet: a closed sheet's change still completes.
+QCoro::Task<> TeamSheet::runPerform(bool reload, Operation operation) {
+    const QPointer<TeamSheet> self(this);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> working = operation();
+        co_await std::move(working);
+    } catch (const ContextDestroyed&) {
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!error) {
+        if (reload) {
+            QCoro::Task<> loading = load();
+            co_await std::move(loading);
+            if (!self)
+                co_return;
+        }
+    } else if (isProblem(error, "step_up_required")) {
+        m_pending = [this, reload, operation] { perform(reload, operation); };
+        m_stepUpSheet->present(new StepUpView(m_model, [self] {
+            if (self && self->m_pending)
+                self->m_pending();
+        }));
+    } else {
+        m_message = purchaseErrorText(
+            error, QStringLiteral("That didn't work. Check your connection and try again."));
+    }
+    m_busy = false;
+    rebuild();
+}
+
+void TeamSheet::invite() {
+    const QStringList addresses = T::inviteAddresses(m_inviteEmails);
+    if (addresses.isEmpty() || m_busy)
+        return;
+    m_busy = true;
+    m_message.reset();
+    m_seatsNeeded.reset();
+    rebuild();
+    launch(runInvite(addresses, m_inviteRole, m_inviteLimit));
+}
+
+QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint64 limit) {
+    const QPointer<TeamSheet> self(this);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<QList<TeamMemberDetails>> inviting = m_model.api().inviteMembers(
+            m_team.id, QList<QString>(addresses.begin(), addresses.end()), role, limit);
+        co_await std::move(inviting);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!error) {
+        m_inviteEmails.clear();
+        m_notice = T::inviteNotice(addresses);
+        QCoro::Task<> loading = load();
+        co_await std::move(loading);
+        if (!self)
+            co_return;
+    } else if (isProblem(error, "seats_needed")) {
+        m_seatsNeeded = T::seatsNeeded(addresses.size(), m_details);
+    } else {
+        m_message = purchaseErrorText(error, QStringLiteral("Couldn't send the invitations. Try again."));
+    }
+    m_busy = false;
+    rebuild();
+}
+
+void TeamSheet::rename() {
+    const std::optional<QString> name = T::renamedTo(m_name, m_details);
+    if (!name || m_busy)
+        return;
+    perform(true, [this, name = *name] { return withoutResult(m_model.api().renameTeam(m_team.id, name)); });
+}
+
+void TeamSheet::setDefaultLimit(qint64 limit) {
+    perform(true,
+            [this, limit] { return withoutResult(m_model.api().setTeamDeviceLimit(m_team.id, limit)); });
+}
+
+void TeamSheet::askToRemove(const TeamMemberDetails& member) {
+    confirm(QStringLiteral("remove-alert"),
+            QStringLiteral("Remove ") + T::removalName(member) + QStringLiteral("?"),
+            QStringLiteral(
+                "Their devices lose the team's VPN straight away. Their seat stays paid until renewal."),
+            QStringLiteral("Remove"), [this, id = member.member.id] {
+                perform(true, [this, id] { return m_model.api().removeMember(m_team.id, id); });
+            });
+}
+
+void TeamSheet::askToLeave() {
+    const bool owner = m_team.role == Team::Role::owner;
+    if (owner)
+        confirm(QStringLiteral("delete-alert"), QStringLiteral("Delete ") + m_team.name + QStringLiteral("?"),
+                QStringLiteral("Everyone on it loses access now. This can't be undone."),
+                QStringLiteral("Delete Team"),
+                [this] { perform(false, [this] { return leaveOrDelete(true); }); });
+    else
+        confirm(QStringLiteral("leave-alert"), QStringLiteral("Leave ") + m_team.name + QStringLiteral("?"),
+                QStringLiteral("You lose the team's VPN access on every device."),
+                QStringLiteral("Leave Team"),
+                [this] { perform(false, [this] { return leaveOrDelete(false); }); });
+}
+
+QCoro::Task<> TeamSheet::resendTo(QString id, QString email) {
+    QCoro::Task<> resending = m_model.api().resendInvite(m_team.id, id);
+    co_await guarded(this, std::move(resending));
+    m_notice = QStringLiteral("Invitation sent again to ") + email + QStringLiteral(".");
+}
+
+QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
+    const QPointer<TeamSheet> self(this);
+    AppModel& model = m_model;
+    QCoro::Task<> ending = deleting ? model.api().deleteTeam(m_team.id) : model.api().leaveTeam(m_team.id);
+    co_await std::move(ending);
+    QCoro::Task<> refreshing = model.refresh();
+    co_await std::move(refreshing);
+    if (self)
+        self->close();
+}
+
+void TeamSheet::confirm(const QString& name, const QString& title, const QString& text, const QString& button,
+                        std::function<void()> action) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
+    alert->setObjectName(name);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* yes = alert->addButton(button, QMessageBox::DestructiveRole);
+    yes->setObjectName(QStringLiteral("confirm"));
+    connect(yes, &QPushButton::clicked, this, std::move(action));
+    alert->open();
+}
+
+void TeamSheet::close() {
+    Q_EMIT dismissRequested();
+    closeSheet(this);
+}
+
+// Later, not now: the clicked control that asked for the rebuild is inside the old content.
+void TeamSheet::rebuild() {
+    m_title->setText(m_details ? m_details->team.name : m_team.name);
+    m_subtitle->setText(T::subtitle(m_team, m_details));
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_saveName = nullptr;
+    m_inviteButton = nullptr;
+    m_content = new QWidget;
+    QVBoxLayout* column = Stack::vertical(m_content, kSpacing);
+    if (m_message) {
+        auto* card = new NoticeCard(StatusPill::Tone::coral, QStringLiteral("exclamationmark.triangle.fill"),
+                                    std::nullopt, *m_message);
+        card->setObjectName(QStringLiteral("team-message"));
+        column->addWidget(card);
+    }
+    if (m_notice) {
+        auto* card = new NoticeCard(StatusPill::Tone::green, QStringLiteral("checkmark.circle.fill"),
+                                    std::nullopt, *m_notice);
+        card->setObjectName(QStringLiteral("team-notice"));
+        column->addWidget(card);
+    }
+    if (m_seatsNeeded) {
+        QList<QWidget*> actions;
+        if (T::canBuySeats(m_details)) {
+            auto* add = new PlainButton(QStringLiteral("add-seats"), QStringLiteral("Add Seats"));
+            const qint64 seats = *m_seatsNeeded;
+            connect(add, &PlainButton::clicked, this, [this, seats] {
+                MacSheets::shared().setCurrent(
+                    MacSheet::checkout(T::seatsOrder(m_billing.teamsBilling(), m_billing.currency(), seats)));
+            });
+            actions.append(add);
+        }
+        auto* card = new NoticeCard(StatusPill::Tone::amber, QStringLiteral("person.2.fill"),
+                                    T::seatsTitle(*m_seatsNeeded), T::seatsMessage(m_details), actions);
+        card->setObjectName(QStringLiteral("seats-notice"));
+        column->addWidget(card);
+    }
+    const bool manage = T::canManage(m_team, m_details);
+    if (manage)
+        column->addWidget(inviteSection());
+    column->addWidget(membersSection());
+    if (manage)
+        column->addWidget(settingsSection());
+    column->addWidget(exitRow());
+    m_body->insertWidget(0, m_content);
+    refreshInline();
+}
+
+// What typing changes, without rebuilding the fields being typed in.
+void TeamSheet::refreshInline() {
+    if (m_saveName)
+        m_saveName->setVisible(T::renamedTo(m_name, m_details).has_value());
+    if (m_inviteButton) {
+        m_inviteButton->setText(m_busy ? QStringLiteral("Inviting…") : QStringLiteral("Invite"));
+        m_inviteButton->setEnabled(!m_busy && !T::inviteAddresses(m_inviteEmails).isEmpty());
+    }
+}
+
+QWidget* TeamSheet::inviteSection() {
+    auto* section = new QWidget;
+    QVBoxLayout* column = Stack::vertical(section, 10);
+    column->addWidget(new SectionHeader(QStringLiteral("Invite people"), std::nullopt));
+    auto* content = new QWidget;
+    QVBoxLayout* lines = Stack::vertical(content, 12);
+    auto* emails =
+        new InputBox(QStringLiteral("invite-emails"), QStringLiteral("Emails, separated by commas"));
+    emails->lineEdit()->setText(m_inviteEmails);
+    connect(emails->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_inviteEmails = text;
+        refreshInline();
+    });
+    lines->addWidget(emails);
+    QHBoxLayout* row = Stack::row(16);
+    auto* role = new QComboBox;
+    role->setObjectName(QStringLiteral("invite-role"));
+    role->setAccessibleName(QStringLiteral("Role"));
+    role->setFixedWidth(180);
+    applyControlLook(role);
+    role->addItem(QStringLiteral("Member"), int(Team::Role::member));
+    role->addItem(QStringLiteral("Admin"), int(Team::Role::admin));
+    role->setCurrentIndex(m_inviteRole == Team::Role::admin ? 1 : 0);
+    connect(role, &QComboBox::activated, this,
+            [this, role](int index) { m_inviteRole = Team::Role(role->itemData(index).toInt()); });
+    row->addWidget(role);
+    auto* limit = new QSpinBox;
+    limit->setObjectName(QStringLiteral("invite-limit"));
+    limit->setRange(1, 20);
+    applyControlLook(limit);
+    limit->setSuffix(QStringLiteral(" devices each"));
+    limit->setValue(int(m_inviteLimit));
+    connect(limit, &QSpinBox::valueChanged, this, [this](int value) { m_inviteLimit = value; });
+    row->addWidget(limit);
+    row->addStretch(1);
+    m_inviteButton =
+        new CorvaneVPNButton(QStringLiteral("invite"), QStringLiteral("Invite"), {Variant::cta, 32});
+    connect(m_inviteButton, &CorvaneVPNButton::clicked, this, &TeamSheet::invite);
+    row->addWidget(m_inviteButton);
+    lines->addLayout(row);
+    column->addWidget(new Card(16, 12, content));
+    return section;
+}
+
+QWidget* TeamSheet::membersSection() {
+    auto* section = new QWidget;
+    QVBoxLayout* column = Stack::vertical(section, 10);
+    column->addWidget(new SectionHeader(QStringLiteral("Members"), std::nullopt));
+    auto* rows = new QWidget;
+    QVBoxLayout* list = Stack::vertical(rows, 0);
+    const bool manage = T::canManage(m_team, m_details);
+    for (qsizetype index = 0; index < m_members.size(); ++index) {
+        list->addWidget(memberRow(m_members[index], T::isManageable(m_members[index], manage)));
+        if (index + 1 < m_members.size())
+            list->addWidget(new RowDivider);
+    }
+    if (m_members.isEmpty()) {
+        auto* empty = new Text(m_details ? QStringLiteral("No one yet.") : QStringLiteral("Loading…"),
+                               TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground));
+        auto* holder = new QWidget;
+        Stack::vertical(holder, 0, Stack::Insets::all(16))->addWidget(empty);
+        list->addWidget(holder);
+    }
+    auto* card = new Card(0, 12, rows);
+    card->setEnabled(!m_busy);
+    column->addWidget(card);
+    return section;
+}
+
+QWidget* TeamSheet::memberRow(const TeamMemberDetails& member, bool manageable) {
+    auto* row = new QWidget;
+    QHBoxLayout* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
+    layout->addWidget(new Avatar(T::initials(member.member), 32));
+    auto* labels = new QWidget;
+    QVBoxLayout* lines = Stack::vertical(labels, 2);
+    lines->addWidget(new Text(T::memberTitle(member), TextStyle::corvane(14, Font::Weight::medium)));
+    lines->addWidget(
+        new Text(T::memberDetail(member), TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    layout->addWidget(labels, 1);
+    if (!manageable) {
+        layout->addWidget(new StatusPill(member.member.invited ? QStringLiteral("Invited")
+                                                               : T::roleName(member.member.role),
+                                         StatusPill::Tone::neutral, false));
+        return row;
+    }
+    const QString id = member.member.id;
+    auto* control = new CorvaneVPNButton(QStringLiteral("member-menu-") + id, T::roleName(member.member.role),
+                                         {Variant::ghost, 30});
+    auto* menu = new QMenu(control);
+    menu->setObjectName(QStringLiteral("member-actions-") + id);
+    QMenu* roles = menu->addMenu(QStringLiteral("Role"));
+    for (const Team::Role role : {Team::Role::member, Team::Role::admin}) {
+        QAction* choice = roles->addAction(T::roleName(role));
+        choice->setObjectName(QStringLiteral("role-") + T::roleName(role).toLower());
+        choice->setCheckable(true);
+        choice->setChecked(member.member.role == role);
+        connect(choice, &QAction::triggered, this, [this, id, role] {
+            perform(true, [this, id, role] {
+                return withoutResult(m_model.api().updateMember(m_team.id, id, role, std::nullopt));
+            });
+        });
+    }
+    QMenu* limits = menu->addMenu(QStringLiteral("Device Limit"));
+    for (const qint64 limit : T::deviceChoices()) {
+        QAction* choice =
+            limits->addAction(QStringLiteral("%1 devices%2")
+                                  .arg(limit)
+                                  .arg(limit == member.deviceLimit ? QStringLiteral(" ✓") : QString()));
+        choice->setObjectName(QStringLiteral("limit-%1").arg(limit));
+        connect(choice, &QAction::triggered, this, [this, id, limit] {
+            perform(true, [this, id, limit] {
+                return withoutResult(m_model.api().updateMember(m_team.id, id, std::nullopt, limit));
+            });
+        });
+    }
+    if (member.member.invited) {
+        QAction* resend = menu->addAction(QStringLiteral("Resend Invitation"));
+        resend->setObjectName(QStringLiteral("resend"));
+        const QString email = member.member.email;
+        connect(resend, &QAction::triggered, this,
+                [this, id, email] { perform(true, [this, id, email] { return resendTo(id, email); }); });
+    }
+    menu->addSeparator();
+    QAction* remove = menu->addAction(member.member.invited ? QStringLiteral("Cancel Invitation")
+                                                            : QStringLiteral("Remove from Team"));
+    remove->setObjectName(QStringLiteral("remove"));
+    connect(remove, &QAction::triggered, this, [this, member] { askToRemove(member); });
+    connect(control, &CorvaneVPNButton::clicked, menu,
+            [control, menu] { menu->popup(control->mapToGlobal(QPoint(0, control->height()))); });
+    layout->addWidget(control);
+    return row;
+}
+
+QWidget* TeamSheet::settingsSection() {
+    auto* section = new QWidget;
+    QVBoxLayout* column = Stack::vertical(section, 10);
+    column->addWidget(new SectionHeader(QStringLiteral("Settings"), std::nullopt));
+    auto* nameValue = new QWidget;
+    QHBoxLayout* nameRow = Stack::horizontal(nameValue, 8);
+    auto* name = new InputBox(QStringLiteral("team-name"), QStringLiteral("Team name"));
+    name->setFixedWidth(220);
+    name->lineEdit()->setText(m_name);
+    connect(name->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_name = text;
+        refreshInline();
+    });
+    nameRow->addWidget(name);
+    m_saveName = new PlainButton(QStringLiteral("save-name"), QStringLiteral("Save"));
+    TextStyle::corvane(14, Font::Weight::medium, Look::blueText).apply(m_saveName);
+    connect(m_saveName, &PlainButton::clicked, this, &TeamSheet::rename);
+    nameRow->addWidget(m_saveName);
+    auto* devices = new QComboBox;
+    devices->setObjectName(QStringLiteral("default-limit"));
+    devices->setAccessibleName(QStringLiteral("Devices"));
+    devices->setFixedWidth(140);
+    applyControlLook(devices);
+    for (const qint64 limit : T::deviceChoices())
+        devices->addItem(QStringLiteral("%1 devices").arg(limit), limit);
+    devices->setCurrentIndex(std::max(0, devices->findData(m_details ? m_details->defaultDeviceLimit : 3)));
+    connect(devices, &QComboBox::activated, this,
+            [this, devices](int index) { setDefaultLimit(devices->itemData(index).toLongLong()); });
+    auto* rows = new QWidget;
+    QVBoxLayout* list = Stack::vertical(rows, 0);
+    list->addWidget(new InfoRow(QStringLiteral("Name"), P::mutedForeground, nameValue));
+    list->addWidget(new InfoRow(QStringLiteral("New members get"), P::mutedForeground, devices));
+    auto* card = new Card(0, 12, rows);
+    card->setEnabled(!m_busy);
+    column->addWidget(card);
+    return section;
+}
+
+QWidget* TeamSheet::exitRow() {
+    auto* row = new QWidget;
+    QHBoxLayout* layout = Stack::horizontal(row, 8);
+    const bool owner = m_team.role == Team::Role::owner;
+    auto* button = new CorvaneVPNButton(owner ? QStringLiteral("delete-team") : QStringLiteral("leave-team"),
+                                        owner ? QStringLiteral("Delete Team") : QStringLiteral("Leave Team"),
+                                        {Variant::destructive, 34});
+    connect(button, &CorvaneVPNButton::clicked, this, &TeamSheet::askToLeave);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    row->setEnabled(!m_busy);
+    return row;
+}
+
+void TeamSheet::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
+}
+
+} // namespace corvane

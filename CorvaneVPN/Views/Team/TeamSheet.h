@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Models/Teams/Team.h"
+#include "Models/Teams/TeamsBilling.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppModel;
+class BillingModel;
+class CorvaneVPNButton;
+class PageSheet;
+class PlainButton;
+class Text;
+
+// The sheet in which a person looks after one of their teams: who pays and the seats used, the
+// invitations, the members with their roles and device limits, the team's name and what new
+// members get, and leaving or deleting the team. Every change goes through one runner that shows
+// a failure at the top, reloads the team and repeats a change after the step-up sheet.
+class TeamSheet : public QWidget {
+    Q_OBJECT
+public:
+    using Operation = std::function<QCoro::Task<>()>;
+
+    TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent = nullptr);
+
+    const std::optional<TeamDetails>& details() const { return m_details; }
+    const QList<TeamMemberDetails>& members() const { return m_members; }
+    bool isBusy() const { return m_busy; }
+    const std::optional<QString>& message() const { return m_message; }
+    const std::optional<QString>& notice() const { return m_notice; }
+    std::optional<qint64> seatsNeeded() const { return m_seatsNeeded; }
+    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
+
+    void perform(bool reload, Operation operation);
+    void invite();
+    void rename();
+    void setDefaultLimit(qint64 limit);
+    void askToRemove(const TeamMemberDetails& member);
+    void askToLeave();
+
+    static constexpr QSize kSize{680, 700};
+    static constexpr int kInset = 24;
+    static constexpr int kSpacing = 22;
+
+Q_SIGNALS:
+    void dismissRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> runPerform(bool reload, Operation operation);
+    QCoro::Task<> runInvite(QStringList addresses, Team::Role role, qint64 limit);
+    QCoro::Task<> leaveOrDelete(bool deleting);
+    QCoro::Task<> resendTo(QString id, QString email);
+    void rebuild();
+    void refreshInline();
+    QWidget* inviteSection();
+    QWidget* membersSection();
+    QWidget* memberRow(const TeamMemberDetails& member, bool manageable);
+    QWidget* settingsSection();
+    QWidget* exitRow();
+    void confirm(const QString& name, const QString& title, const QString& text, const QString& button,
+                 std::function<void()> action);
+    void close();
+
+    AppModel& m_model;
+    BillingModel& m_billing;
+    Team m_team;
+    std::optional<TeamDetails> m_details;
+    QList<TeamMemberDetails> m_members;
+    QString m_name;
+    QString m_inviteEmails;
+    Team::Role m_inviteRole = Team::Role::member;
+    qint64 m_inviteLimit = 3;
+    std::optional<qint64> m_seatsNeeded;
+    // Repeats the change that last asked for the step-up.
+    std::function<void()> m_pending;
+    bool m_busy = false;
+    bool m_started = false;
+    std::optional<QString> m_message;
+    std::optional<QString> m_notice;
+
+    QLabel* m_title;
+    Text* m_subtitle;
+    QVBoxLayout* m_body;
+    QWidget* m_content = nullptr;
+    PlainButton* m_saveName = nullptr;
+    CorvaneVPNButton* m_inviteButton = nullptr;
+    PageSheet* m_stepUpSheet;
+};
+
+} // namespace corvane

@@ -1,0 +1,267 @@
+// The team sheet, the dedicated IP access sheet and the invitations card clicked through against a
+// signed-in model whose service is a local server.
+
+#include "../StepUp/ServedModel.h"
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
+#include "Views/Team/IPAccessSheet.h"
+#include "Views/Team/InvitationsCard.h"
+#include "Views/Team/TeamSheet.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Text/Text.h"
+#include "Model/PreviewData.h"
+#include "Security/StepUpFlow.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QJsonObject teamJson(const char* role, bool billedToYou, int paid, int used, const char* name = "Ops") {
+    return {{"allowPhishingPause", true},
+            {"billedToYou", billedToYou},
+            {"billingOwnerName", "Ada"},
+            {"createdAt", "2026-01-02T00:00:00Z"},
+            {"currentRole", role},
+            {"defaultDeviceLimit", 3},
+            {"id", "t1"},
+            {"memberCount", 3},
+            {"minPhishingProtection", "standard"},
+            {"name", name},
+            {"paidSeats", paid},
+            {"planActive", true},
+            {"seatsUsed", used}};
+}
+
+QJsonObject memberJson(const char* id, const char* name, const char* email, const char* role,
+                       const char* status) {
+    return {{"dedicatedIps", QJsonArray()},
+            {"deviceLimit", 3},
+            {"devicesInUse", 1},
+            {"email", email},
+            {"id", id},
+            {"invitedAt", "2026-01-03T00:00:00Z"},
+            {"mfaEnabled", false},
+            {"name", name},
+            {"role", role},
+            {"status", status},
+            {"userId", QStringLiteral("usr_") + id}};
+}
+
+ScriptedResponse list(const QJsonArray& items) {
+    return ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", items}}));
+}
+
+QJsonArray members() {
+    return {memberJson("m1", "Ada Obi", "ada@x.org", "owner", "active"),
+            memberJson("m2", "Grace", "grace@x.org", "member", "active"),
+            memberJson("m3", "", "new@x.org", "member", "invited")};
+}
+
+Team ops(Team::Role role) {
+    Team team = PreviewData::team();
+    team.id = "t1";
+    team.name = "Ops";
+    team.role = role;
+    return team;
+}
+
+QJsonObject granted() {
+    return {{"status", "step_up_granted"},
+            {"validUntil", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate)}};
+}
+
+struct TeamViews : ViewTest {
+    ServedModel served;
+    BillingModel billing{served.model().billingHost()};
+
+    void answerTeam(const char* role = "owner", bool billedToYou = true, int paid = 5, int used = 4) {
+        served.server.on("GET", ServedModel::path("/teams/t1"),
+                         ServedModel::data(200, teamJson(role, billedToYou, paid, used)));
+        served.server.on("GET", ServedModel::path("/teams/t1/members"), list(members()));
+    }
+    template <typename W> static W* find(QWidget* in, const QString& name) { return in->findChild<W*>(name); }
+    static bool until(const std::function<bool()>& done) {
+        const bool ok = QTest::qWaitFor(done, 10000);
+        QCoreApplication::processEvents();
+        return ok;
+    }
+};
+
+TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
+    answerTeam("owner", true, 5, 4);
+    served.server.sequence("POST", ServedModel::path("/teams/t1/members"),
+                           {ScriptedResponse::problem(402, "seats_needed", QStringLiteral("Add seats")),
+                            ScriptedResponse::json(201, QJsonDocument(QJsonObject{{"data", QJsonArray()}}))});
+    TeamSheet sheet(served.model(), billing, ops(Team::Role::owner));
+    EXPECT_EQ(sheet.findChild<Text*>("team-subtitle")->fullText(), "Owner");
+    render(&sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    EXPECT_EQ(sheet.findChild<Text*>("team-subtitle")->fullText(), "You're the owner · 4 of 5 seats used");
+    EXPECT_EQ(sheet.members().size(), 3);
+    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "member-menu-m1"), nullptr) << "the owner's row has no controls";
+    ASSERT_NE(find<CorvaneVPNButton>(&sheet, "member-menu-m2"), nullptr);
+
+    auto* emails = find<QLineEdit>(&sheet, "invite-emails");
+    QTest::keyClicks(emails, QStringLiteral("a@x.org, b@x.org, c@x.org"));
+    find<CorvaneVPNButton>(&sheet, "invite")->click();
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+    ASSERT_EQ(sheet.seatsNeeded(), 2);
+    EXPECT_FALSE(sheet.message().has_value());
+    EXPECT_EQ(served.lastBody("POST", "/teams/t1/members").value("emails").toArray().size(), 3);
+    galleryShot(QStringLiteral("team-sheet-seats"), &sheet, TeamSheet::kSize);
+    find<PlainButton>(&sheet, "add-seats")->click();
+    ASSERT_TRUE(MacSheets::shared().current().has_value());
+    EXPECT_EQ(MacSheets::shared().current()->order()->quantity, 2);
+    MacSheets::shared().setCurrent(std::nullopt);
+
+    find<CorvaneVPNButton>(&sheet, "invite")->click();
+    ASSERT_TRUE(until([&] { return sheet.notice().has_value() && !sheet.isBusy(); }));
+    EXPECT_EQ(sheet.notice(), "3 invitations sent.");
+    EXPECT_FALSE(sheet.seatsNeeded().has_value());
+    EXPECT_TRUE(find<QLineEdit>(&sheet, "invite-emails")->text().isEmpty());
+}
+
+TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
+    answerTeam();
+    served.server.on("PATCH", ServedModel::path("/teams/t1"),
+                     ServedModel::data(200, teamJson("owner", true, 5, 4, "Ops Two")));
+    TeamSheet sheet(served.model(), billing, ops(Team::Role::owner));
+    render(&sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    auto* name = find<QLineEdit>(&sheet, "team-name");
+    auto* save = find<PlainButton>(&sheet, "save-name");
+    EXPECT_FALSE(save->isVisible());
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("   "));
+    EXPECT_FALSE(save->isVisible()) << "a blank name is never sent";
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("  Ops Two "));
+    ASSERT_TRUE(save->isVisible());
+    save->click();
+    ASSERT_TRUE(served.awaitRequest("PATCH", "/teams/t1"));
+    EXPECT_EQ(served.lastBody("PATCH", "/teams/t1").value("name").toString(), "Ops Two");
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+}
+
+TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
+    answerTeam("member", false, 5, 4);
+    served.server.sequence("POST", ServedModel::path("/teams/t1/leave"),
+                           {ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm")),
+                            ScriptedResponse{204, {}, {}}});
+    served.server.on("POST", ServedModel::path("/auth/mfa/verify"), ServedModel::data(200, granted()));
+    TeamSheet sheet(served.model(), billing, ops(Team::Role::member));
+    bool closed = false;
+    QObject::connect(&sheet, &TeamSheet::dismissRequested, [&] { closed = true; });
+    render(&sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "invite"), nullptr);
+    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "delete-team"), nullptr);
+    find<CorvaneVPNButton>(&sheet, "leave-team")->click();
+    auto* alert = find<QMessageBox>(&sheet, "leave-alert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Leave Ops?");
+    alert->findChild<QPushButton*>("confirm")->click();
+    ASSERT_TRUE(until([&] { return sheet.stepUpSheet()->isPresented() && !sheet.isBusy(); }));
+    EXPECT_FALSE(sheet.message().has_value());
+
+    auto* stepUp = qobject_cast<StepUpView*>(sheet.stepUpSheet()->content());
+    stepUp->flow().choose(SecondFactorMethod::recoveryCode);
+    QTest::keyClicks(stepUp->findChild<QLineEdit*>("recovery-code"), QStringLiteral("old1-code"));
+    stepUp->findChild<CorvaneVPNButton*>("continue")->click();
+    ASSERT_TRUE(until([&] { return closed; }));
+    EXPECT_EQ(served.server.requests("POST", ServedModel::path("/teams/t1/leave")).size(), 2);
+    EXPECT_FALSE(served.server.requests("GET", ServedModel::path("/me/access")).isEmpty())
+        << "the account was not refreshed";
+}
+
+DedicatedIP teamAddress() {
+    DedicatedIP ip = PreviewData::dedicatedIPs()[1];
+    ip.id = "d9";
+    ip.members = {DedicatedIP::Member{"m2", "Grace", "grace@x.org"},
+                  DedicatedIP::Member{"m3", "", "new@x.org"},
+                  DedicatedIP::Member{"gone", "Old", "old@x.org"}};
+    return ip;
+}
+
+TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
+    served.server.on("GET", ServedModel::path("/teams/t1/members"), list(members()));
+    served.server.hold("GET", ServedModel::path("/teams/t1/members"));
+    served.server.on(
+        "PATCH", ServedModel::path("/dedicated-ips/d9"),
+        ScriptedResponse::problem(409, "conflict", QStringLiteral("That address is being moved.")));
+    IPAccessSheet sheet(served.model(), teamAddress(), ops(Team::Role::owner));
+    render(&sheet, IPAccessSheet::kSize);
+    ASSERT_TRUE(served.awaitRequest("GET", "/teams/t1/members"));
+    auto* save = find<CorvaneVPNButton>(&sheet, "save-access");
+    EXPECT_FALSE(save->isEnabled()) << "an empty list could be sent and revoke everyone";
+    sheet.save();
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_TRUE(served.server.requests("PATCH", ServedModel::path("/dedicated-ips/d9")).isEmpty());
+
+    served.server.release("GET", ServedModel::path("/teams/t1/members"));
+    ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(find<QCheckBox>(&sheet, "member-m3"), nullptr) << "a pending invitation has no row";
+    auto* grace = find<QCheckBox>(&sheet, "member-m2");
+    ASSERT_NE(grace, nullptr);
+    EXPECT_TRUE(grace->isChecked());
+    galleryShot(QStringLiteral("ip-access-sheet"), &sheet, IPAccessSheet::kSize);
+    grace->click();
+    save->click();
+    ASSERT_TRUE(served.awaitRequest("PATCH", "/dedicated-ips/d9"));
+    QStringList sent;
+    for (const QJsonValue& id : served.lastBody("PATCH", "/dedicated-ips/d9").value("memberIds").toArray())
+        sent.append(id.toString());
+    sent.sort();
+    EXPECT_EQ(sent, QStringList({"gone", "m3"}));
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+    EXPECT_EQ(sheet.error(), "That address is being moved.");
+    EXPECT_TRUE(save->isEnabled());
+}
+
+TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
+    TeamInvitation first{"i1", "Ops", Team::Role::admin, 3, "Ops sees when you connect.", "v1"};
+    TeamInvitation second{"i2", "Lab", Team::Role::member, 3, "Lab sees your devices.", "v1"};
+    billing.setInvitations({first, second});
+    served.server.on("GET", ServedModel::path("/me/invitations"), ScriptedResponse::problem(500, "server"));
+    served.server.on("POST", ServedModel::path("/me/invitations/i1/accept"),
+                     ScriptedResponse::problem(402, "seats_needed"));
+    InvitationsCard card(served.model(), billing);
+    render(&card, QSize(560, 420));
+    find<CorvaneVPNButton>(&card, "accept-i1")->click();
+    EXPECT_FALSE(find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled());
+    ASSERT_TRUE(until([&] { return !card.isBusy(); }));
+    EXPECT_EQ(card.error(), "Your Teams plan has no free seats. Add seats first.");
+    EXPECT_EQ(card.findChildren<Text*>("invitation-error").size(), 2);
+    EXPECT_TRUE(find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled());
+    EXPECT_EQ(billing.invitations().size(), 2) << "a failed reload leaves the list";
+    galleryShot(QStringLiteral("invitations-card"), &card, QSize(560, 420));
+}
+
+TEST_F(TeamViews, Pictures) {
+    answerTeam("admin", false, 5, 4);
+    TeamSheet sheet(served.model(), billing, ops(Team::Role::admin));
+    galleryShot(QStringLiteral("team-sheet-loading"), &sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    galleryShot(QStringLiteral("team-sheet"), &sheet, TeamSheet::kSize);
+}
+
+} // namespace
