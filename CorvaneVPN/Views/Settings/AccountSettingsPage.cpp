@@ -1,5 +1,8 @@
 #include "Views/Settings/AccountSettingsPage.h"
 
+#include "Views/StepUp/PageSheet.h"
+#include "Views/TwoFactor/TwoFactorSetupView.h"
+
 #include "Billing/MacSheets.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
@@ -34,7 +37,10 @@ AccountSettingsPage::AccountSettingsPage(AppModel& model, std::function<void()> 
     setObjectName(QStringLiteral("accountSettings"));
     setFixedHeight(kHeight);
     Stack::vertical(this, 0, {0, 28, 0, 28});
-    m_setUpTwoFactor = [this] { open(NotificationDestination::account(AccountPage::security)); };
+    m_setupSheet = new PageSheet(this);
+    m_setUpTwoFactor = [this] {
+        m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
+    };
     for (auto changed : {&AppModel::userChanged, &AppModel::phaseChanged, &AppModel::accessChanged,
                          &AppModel::subscriptionChanged, &AppModel::teamsChanged, &AppModel::mfaChanged,
                          &AppModel::devicesChanged, &AppModel::deviceIDChanged})

@@ -12,6 +12,7 @@ class QStackedLayout;
 namespace corvane {
 
 class AppModel;
+class PageSheet;
 
 // The account tab: who is signed in with a summary of plan, teams, two-factor and devices, each row
 // with at most one action that leads into the main window or a sheet there; signing out behind a
@@ -21,9 +22,9 @@ class AccountSettingsPage : public QWidget {
 public:
     AccountSettingsPage(AppModel& model, std::function<void()> openMainWindow, QWidget* parent = nullptr);
 
-    // Where "Set Up" of two-factor leads; until the enrolment sheet is given, the account's
-    // security page in the main window.
+    // Where "Set Up" of two-factor leads: the enrolment sheet over this page, at its choice of method.
     void setTwoFactorSetup(std::function<void()> setUp);
+    PageSheet* setupSheet() const { return m_setupSheet; }
 
     QMessageBox* signOutConfirmation() const { return m_confirm; }
 
@@ -45,6 +46,7 @@ private:
     std::function<void()> m_setUpTwoFactor;
     QWidget* m_content = nullptr;
     QMessageBox* m_confirm = nullptr;
+    PageSheet* m_setupSheet = nullptr;
 };
 
 } // namespace corvane

@@ -10,6 +10,8 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 #include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
@@ -334,6 +336,18 @@ TEST_F(SettingsViewTest, AccountRowsLeadIntoTheMainWindowAndSignOutConfirms) {
     QCoreApplication::processEvents();
     EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("signIn")), nullptr)
         << "the prompt replaces the account";
+}
+
+TEST_F(SettingsViewTest, AccountSetsUpTwoFactorInASheetOverThePage) {
+    auto model = AppModel::preview();
+    model->clearMfa();
+    AccountSettingsPage page(*model, {});
+    page.resize(560, 400);
+    page.show();
+    EXPECT_EQ(find<Text>(&page, QStringLiteral("twoFactorValue"))->fullText(), QStringLiteral("Off"));
+    click(find<QWidget>(&page, QStringLiteral("twoFactorAction")));
+    ASSERT_TRUE(page.setupSheet()->isPresented());
+    EXPECT_NE(qobject_cast<TwoFactorSetupView*>(page.setupSheet()->content()), nullptr);
 }
 
 } // namespace
