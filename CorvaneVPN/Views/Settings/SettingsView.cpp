@@ -1,5 +1,6 @@
 #include "Views/Settings/SettingsView.h"
 
+#include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/AboutSettingsPage.h"
 #include "Views/Settings/AccountSettingsPage.h"
 #include "Views/Settings/GeneralSettingsPage.h"
@@ -104,6 +105,7 @@ SettingsView::SettingsView(AppModel& model, BillingModel& billing, platform::Def
     m_stack = new QStackedLayout(pages);
     stack->addWidget(pages, 1);
 
+    connect(&SettingsTabRequests::shared(), &SettingsTabRequests::requested, this, &SettingsView::select);
     const SettingsTab shown = m_tab;
     m_tab = SettingsTab::about == shown ? SettingsTab::general : SettingsTab::about; // forces the first show
     select(shown);

@@ -3,6 +3,7 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/AccountSettingsPage.h"
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/LoginItem.h"
@@ -10,6 +11,7 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 #include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shell/WindowActions.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -153,6 +155,22 @@ TEST_F(SettingsViewTest, RemembersTheTabAndKeepsItsTitle) {
     SettingsView reopened(*model, billing, defaults);
     EXPECT_EQ(reopened.tab(), SettingsTab::network);
     EXPECT_NE(reopened.page(SettingsTab::network), nullptr);
+}
+
+TEST_F(SettingsViewTest, AboutMenuItemOpensTheWindowOnAbout) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    platform::Defaults& defaults = freshDefaults();
+    SettingsView open(*model, billing, defaults);
+    open.select(SettingsTab::network);
+    WindowActions actions(*model);
+    int opened = 0;
+    actions.openSettingsAction = [&opened] { ++opened; };
+    AboutMenuItem item(actions, defaults);
+    item.trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(open.tab(), SettingsTab::about);
+    EXPECT_EQ(defaults.string(QStringLiteral("settingsTab")), QStringLiteral("about"));
 }
 
 // ---- general ---------------------------------------------------------------------------------
