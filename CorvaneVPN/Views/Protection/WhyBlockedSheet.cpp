@@ -36,21 +36,6 @@ namespace P = Corvane::Palette;
 namespace D = ProtectionDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-namespace {
-
-QCoro::Task<> optIn(QPointer<ProtectionModel> protection, bool on) {
-    if (!protection)
-        co_return;
-    QCoro::Task<> setting = protection->setShowRecentBlocks(on);
-    co_await std::move(setting);
-    if (!protection)
-        co_return;
-    QCoro::Task<> loading = protection->loadRecentBlocks();
-    co_await std::move(loading);
-}
-
-} // namespace
-
 WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
       m_reporting(new BoolState(false, this)) {
@@ -162,9 +147,7 @@ void WhyBlockedSheet::refreshRecent() {
         auto* box = new SettingCheckbox(
             QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
             QStringLiteral("Lists sites blocked on this computer in the last 10 minutes."), false, this);
-        QPointer<ProtectionModel> protection(&m_protection);
-        connect(box, &SettingCheckbox::toggled, this,
-                [this, protection](bool on) { launch(optIn(protection, on), this); });
+        connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(optIn(on), this); });
         m_recent = box;
         break;
     }
@@ -255,6 +238,19 @@ void WhyBlockedSheet::reportPhishing() {
                                      [reporting = m_reporting] { reporting->set(false); });
     m_reportOverlay->setContent(form);
     m_reporting->set(true);
+}
+
+QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
+    // The sheet stores nothing itself: the model keeps the choice, then the list is loaded.
+    const QPointer<WhyBlockedSheet> self(this);
+    QCoro::Task<> setting = m_protection.setShowRecentBlocks(on);
+    co_await std::move(setting);
+    if (!self)
+        co_return;
+    QCoro::Task<> loading = m_protection.loadRecentBlocks();
+    co_await std::move(loading);
+    if (self)
+        Q_EMIT optedIn();
 }
 
 QWidget* WhyBlockedSheet::reportSheet() const {

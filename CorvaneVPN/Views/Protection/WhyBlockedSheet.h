@@ -31,6 +31,7 @@ public:
     const std::optional<QString>& note() const { return m_note; }
     QCoro::Task<> runCheck();
     QCoro::Task<> reportSafe(QString domain, std::optional<BlockZone> zone);
+    QCoro::Task<> optIn(bool on);
     QWidget* reportSheet() const;
 
     static constexpr int kWidth = 520;
@@ -39,6 +40,8 @@ public:
 Q_SIGNALS:
     void checked();
     void reported();
+    // The opt-in was stored and the list loaded (or its failure recorded).
+    void optedIn();
 
 protected:
     void showEvent(QShowEvent* event) override;

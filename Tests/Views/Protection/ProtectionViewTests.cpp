@@ -270,9 +270,10 @@ TEST_F(ProtectionViewTest, WhyBlockedOptInStoresTheChoice) {
     WhyBlockedSheet sheet(*model, {});
     sheet.show();
     EXPECT_FALSE(find<QWidget>(&sheet, QStringLiteral("refreshRecent"))->isVisibleTo(&sheet));
+    QSignalSpy optedIn(&sheet, &WhyBlockedSheet::optedIn);
     click(find<QCheckBox>(&sheet, QStringLiteral("showRecentBlocks")));
-    EXPECT_TRUE(waitFor(&model->preferences(), &Preferences::showRecentBlocksChanged,
-                        [&] { return model->preferences().showRecentBlocks(); }));
+    ASSERT_TRUE(optedIn.count() > 0 || optedIn.wait(kWaitMs));
+    EXPECT_TRUE(model->preferences().showRecentBlocks());
     QCoreApplication::processEvents();
     EXPECT_TRUE(find<QWidget>(&sheet, QStringLiteral("refreshRecent"))->isVisibleTo(&sheet));
 }
