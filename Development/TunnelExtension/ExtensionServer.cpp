@@ -122,8 +122,9 @@ QJsonObject ExtensionServer::handleMessage(const QString& base64) {
     if (!message)
         return {{QStringLiteral("error"), QStringLiteral("malformed message")}};
     // The first key names the case; nothing secret is written.
-    const QJsonObject json = QJsonDocument::fromJson(message->jsonData()).object();
-    journal(QStringLiteral("message ") + json.keys().value(0));
+    if (!m_behaviour.journalPath.isEmpty())
+        journal(QStringLiteral("message ") +
+                QJsonDocument::fromJson(message->jsonData()).object().keys().value(0));
     m_tunnel.apply(*message);
     if (message->is<ProviderMessage::SetConfig>() && m_behaviour.ignoreConfig)
         return {};

@@ -27,9 +27,10 @@ struct CategoryRegistry {
     }
 };
 
+// Never destroyed: a writer thread may still make a logger while the process's statics go away.
 CategoryRegistry& registry() {
-    static CategoryRegistry instance;
-    return instance;
+    static auto* instance = new CategoryRegistry;
+    return *instance;
 }
 
 } // namespace

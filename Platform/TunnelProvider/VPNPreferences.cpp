@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace corvane::platform {
 
 namespace {
@@ -77,7 +79,13 @@ QString VPNPreferences::defaultFilePath() {
            QStringLiteral("/CorvaneVPN/vpn-preferences.json");
 }
 
-VPNPreferences::VPNPreferences(QString filePath) : m_filePath(std::move(filePath)) {}
+struct VPNPreferences::Parsed {
+    QByteArray bytes;
+    QList<TunnelProviderManager> managers;
+};
+
+VPNPreferences::VPNPreferences(QString filePath)
+    : m_filePath(std::move(filePath)), m_parsed(std::make_shared<Parsed>()) {}
 
 QList<TunnelProviderManager> VPNPreferences::read() const {
     QFile file(m_filePath);
@@ -85,8 +93,11 @@ QList<TunnelProviderManager> VPNPreferences::read() const {
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw failure(QStringLiteral("The VPN preferences can't be read."));
+    const QByteArray bytes = file.readAll();
+    if (!bytes.isEmpty() && bytes == m_parsed->bytes)
+        return m_parsed->managers;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw failure(QStringLiteral("The VPN preferences are damaged."));
     QList<TunnelProviderManager> managers;
@@ -95,6 +106,7 @@ QList<TunnelProviderManager> VPNPreferences::read() const {
         if (!manager.identifier.isNull())
             managers.append(std::move(manager));
     }
+    *m_parsed = Parsed{bytes, managers};
     return managers;
 }
 
@@ -109,6 +121,7 @@ void VPNPreferences::write(const QList<TunnelProviderManager>& managers) const {
     // The file names the tunnel's settings and places: only the user may read it.
     if (fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 || file.write(bytes) != bytes.size() || !file.commit())
         throw failure(QStringLiteral("The VPN preferences can't be written."));
+    *m_parsed = Parsed{bytes, managers};
 }
 
 namespace {
@@ -138,7 +151,12 @@ QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPrefere
 }
 
 void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
-    {
+    // A start saves the same configuration again and again: what is already on disk needs no lock.
+    const bool alreadySaved =
+        !manager.identifier.isNull() && std::ranges::any_of(read(), [&](const auto& saved) {
+            return saved.identifier == manager.identifier && toJson(saved) == toJson(manager);
+        });
+    if (!alreadySaved) {
         PreferencesLock lock(m_filePath);
         QList<TunnelProviderManager> managers = read();
         if (manager.identifier.isNull())
@@ -154,7 +172,7 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
         }
         if (!replaced)
             managers.append(manager);
-        // A start saves the same configuration again and again: only a change goes to the disk.
+        // Another process may have saved the same values meanwhile.
         if (!replaced || !unchanged)
             write(managers);
     }

@@ -35,10 +35,15 @@ public:
     void removeFromPreferences(const TunnelProviderManager& manager) const;
 
 private:
+    struct Parsed;
+
     QList<TunnelProviderManager> read() const;
     void write(const QList<TunnelProviderManager>& managers) const;
 
     QString m_filePath;
+    // The last contents read or written and what they hold, shared by copies: a start reads the
+    // file several times, and parsing it is what costs.
+    std::shared_ptr<Parsed> m_parsed;
 };
 
 } // namespace corvane::platform

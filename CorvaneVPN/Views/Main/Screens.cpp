@@ -1,6 +1,12 @@
 #include "Views/Main/Screens.h"
 
 #include "Coding/RawValue.h"
+#include "Views/Connect/ConnectPage.h"
+#include "Views/Account/AccountPage.h"
+#include "Views/DedicatedIPs/DedicatedIPsPage.h"
+#include "Views/Devices/DevicesView.h"
+#include "Views/Locations/LocationsPage.h"
+#include "Views/SignIn/SignInView.h"
 
 #include <QLabel>
 
@@ -14,8 +20,21 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 }
 } // namespace
 
-QWidget* makePage(Screen screen, AppModel&, BillingModel&, QWidget* parent) {
-    return placeholder(rawValue(screen), parent);
+QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget* parent) {
+    switch (screen) {
+    case Screen::connect:
+        return new ConnectPage(model, parent);
+    case Screen::locations:
+        return new LocationsPage(model, parent);
+    case Screen::dedicatedIPs:
+        return new DedicatedIPsPage(model, std::nullopt, parent);
+    case Screen::devices:
+        return new DevicesView(model, billing, parent);
+    case Screen::user:
+        return new UserView(model, billing, parent);
+    default:
+        return placeholder(rawValue(screen), parent);
+    }
 }
 
 QWidget* makeSheet(const MacSheet& sheet, AppModel&, BillingModel&, QWidget* parent) {

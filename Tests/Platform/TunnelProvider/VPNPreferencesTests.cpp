@@ -93,6 +93,35 @@ TEST(VPNPreferences, SavingTheSameConfigurationLeavesTheFileAlone) {
     EXPECT_EQ(reloaded, manager);
 }
 
+// Another process saves through its own object: what one object has read before must not hide it.
+TEST(VPNPreferences, EveryReaderSeesTheLatestSave) {
+    QTemporaryDir dir;
+    VPNPreferences app(dir.filePath("vpn.json"));
+    VPNPreferences other(dir.filePath("vpn.json"));
+    TunnelProviderManager manager = sampleManager();
+    app.saveToPreferences(manager);
+    ASSERT_EQ(other.loadAllFromPreferences().size(), 1);
+
+    TunnelProviderManager changed = manager;
+    changed.protocolConfiguration->providerConfiguration.insert("locationCode", "fr");
+    other.saveToPreferences(changed);
+    TunnelProviderManager reloaded;
+    reloaded.identifier = manager.identifier;
+    app.loadFromPreferences(reloaded);
+    EXPECT_EQ(reloaded, changed);
+
+    // Saving what the other object changed back is a change again, not "already saved".
+    app.saveToPreferences(manager);
+    other.loadFromPreferences(reloaded);
+    EXPECT_EQ(reloaded, manager);
+
+    QFile file(app.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{not json");
+    file.close();
+    EXPECT_THROW(app.loadAllFromPreferences(), TunnelProviderError);
+}
+
 TEST(VPNPreferences, DamagedFileFailsToLoad) {
     QTemporaryDir dir;
     QFile file(dir.filePath("vpn.json"));

@@ -1,0 +1,344 @@
+#include "Views/Account/AccountOverview.h"
+
+#include "Views/Account/AccountOverviewDecisions.h"
+#include "Views/Account/AccountPageTab.h"
+#include "Views/Account/AddonsCard.h"
+#include "Views/Main/ContentSlot.h"
+#include "Views/Team/InvitationsCard.h"
+
+#include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
+#include "Color/Palette.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Kit/Compose/StateContainer.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Disclosure/DisclosureCard.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Primitives/Card.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+#include "Type/TextStyle.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace corvane {
+
+namespace A = AccountOverviewDecisions;
+
+namespace {
+
+constexpr int kSectionSpacing = 16;
+
+TextStyle captionStyle() {
+    return TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground)
+        .tracking(0.3)
+        .upper();
+}
+
+PlainButton* linkButton(const QString& objectName, const QString& title, QWidget* parent,
+                        Font::Weight weight = Font::Weight::medium) {
+    auto* button = new PlainButton(objectName, title, parent);
+    TextStyle::corvane(13, weight, Look::blueText).apply(button);
+    return button;
+}
+
+// Stands in for AppModel::loadMembers until the model has it: the same rule, through the model's
+// own setters. An answer for an account that has since signed out is dropped.
+QCoro::Task<> loadMembers(QPointer<AppModel> model, Team team) {
+    if (!model)
+        co_return;
+    const qint64 generation = model->sessionGeneration();
+    std::optional<QList<TeamMember>> members;
+    try {
+        members = co_await model->api().listMembers(team.id);
+    } catch (...) {
+        members.reset();
+    }
+    if (!model || model->sessionGeneration() != generation)
+        co_return;
+    QHash<QString, QList<TeamMember>> lists = model->teamMembers();
+    QSet<QString> failed = model->teamMembersFailed();
+    lists.insert(team.id, members.value_or(QList<TeamMember>()));
+    if (members)
+        failed.remove(team.id);
+    else
+        failed.insert(team.id);
+    model->setTeamMembers(std::move(lists));
+    model->setTeamMembersFailed(std::move(failed));
+}
+
+} // namespace
+
+AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, AccountTabBinding& tab,
+                                 Actions actions, QWidget* parent)
+    : QWidget(parent), m_model(model), m_tab(tab), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("accountOverview"));
+    auto* column = Stack::vertical(this, kSectionSpacing);
+    m_plan = new ContentSlot(this);
+    m_access = new ContentSlot(this);
+    m_teams = new ContentSlot(this);
+    m_signOut = new ContentSlot(this);
+    column->addWidget(m_plan);
+    column->addWidget(m_access);
+    column->addWidget(new AddonsCard(model, this));
+    column->addWidget(new InvitationsCard(model, billing, this));
+    column->addWidget(m_teams);
+    column->addWidget(m_signOut);
+
+    for (auto signal : {&AppModel::subscriptionChanged, &AppModel::accessChanged, &AppModel::devicesChanged,
+                        &AppModel::dedicatedIPsChanged, &AppModel::mfaChanged, &AppModel::teamsChanged})
+        connect(&model, signal, this, &AccountOverview::scheduleSync);
+    sync();
+}
+
+void AccountOverview::scheduleSync() {
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncQueued = false;
+        sync();
+    });
+}
+
+void AccountOverview::sync() {
+    m_plan->setContent(planCard());
+    m_access->setContent(accessSection());
+    m_teams->setContent(teamCards());
+    m_signOut->setContent(signOutCard());
+}
+
+QWidget* AccountOverview::planCard() {
+    const A::PlanInputs inputs{m_model.isFree(), m_model.accessActive(), m_model.subscription(),
+                               m_model.access(), m_model.lapsedSubscription()};
+    auto* content = new QWidget;
+    auto* column = Stack::vertical(content, 12);
+    auto* top = Stack::row(8);
+    top->addWidget(new Text(QStringLiteral("Your plan"), captionStyle(), content));
+    top->addStretch(1);
+    const A::Pill pill = A::planPill(inputs);
+    auto* pillView = new StatusPill(pill.text, pill.tone, true, content);
+    pillView->setObjectName(QStringLiteral("account.planPill"));
+    top->addWidget(pillView);
+    column->addLayout(top);
+    auto* title =
+        new Text(A::planTitle(inputs), TextStyle::display(22, Font::Weight::semibold).wrapping(), content);
+    title->setObjectName(QStringLiteral("account.planTitle"));
+    column->addWidget(title);
+    if (const auto detail = A::planDetail(inputs)) {
+        auto* line = new Text(
+            *detail,
+            TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
+            content);
+        line->setObjectName(QStringLiteral("account.planDetail"));
+        column->addWidget(line);
+    }
+    if (const auto action = A::planAction(inputs)) {
+        if (action->title) {
+            auto* button = new CorvaneVPNButton(QStringLiteral("account.planAction"), *action->title,
+                                                {action->variant, 40}, content);
+            connect(button, &QAbstractButton::clicked, this,
+                    [sheet = action->opens] { MacSheets::shared().setCurrent(sheet); });
+            column->addWidget(button, 0, Qt::AlignLeft);
+        } else if (action->note) {
+            column->addWidget(new Text(
+                *action->note,
+                TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
+                content));
+        }
+    }
+    auto* card = new Card(16, 12, content);
+    card->setObjectName(QStringLiteral("account.planCard"));
+    return card;
+}
+
+QWidget* AccountOverview::accessSection() {
+    auto* section = new QWidget;
+    auto* column = Stack::vertical(section, 8);
+    auto* label = new Text(QStringLiteral("Your access"), captionStyle(), section);
+    label->setContentsMargins(4, 0, 0, 0);
+    column->addWidget(label);
+
+    auto* rows = new QWidget;
+    auto* stack = Stack::vertical(rows, 0);
+    const Color muted = Corvane::Palette::mutedForeground;
+    stack->addWidget(new InfoRow(QStringLiteral("Devices"), muted,
+                                 A::devicesInUse(m_model.devices().used, m_model.devices().limit), rows));
+    stack->addWidget(new RowDivider(rows));
+    auto* ips = new InfoRow(QStringLiteral("Dedicated IPs"), muted,
+                            A::dedicatedIPSummary(m_model.dedicatedIPs()), rows);
+    ips->setObjectName(QStringLiteral("account.dedicatedIPs"));
+    stack->addWidget(ips);
+    stack->addWidget(new RowDivider(rows));
+
+    auto* value = new QWidget;
+    auto* valueRow = Stack::horizontal(value, 12);
+    const A::Pill pill = A::twoFactorPill(m_model.mfa());
+    valueRow->addWidget(new StatusPill(pill.text, pill.tone, true, value), 0, Qt::AlignVCenter);
+    if (const auto button = A::twoFactorButton(m_model.mfa())) {
+        const bool manage = *button == A::TwoFactorButton::manage;
+        auto* link = linkButton(manage ? QStringLiteral("account.manageTwoFactor")
+                                       : QStringLiteral("account.setUpTwoFactor"),
+                                manage ? QStringLiteral("Manage") : QStringLiteral("Set Up"), value);
+        connect(link, &QAbstractButton::clicked, this, [this, manage] {
+            if (manage)
+                m_tab.set(AccountTab::security);
+            else if (m_actions.setUpTwoFactor)
+                m_actions.setUpTwoFactor();
+        });
+        valueRow->addWidget(link, 0, Qt::AlignVCenter);
+    }
+    stack->addWidget(new InfoRow(QStringLiteral("Two-factor sign-in"), muted, value, rows));
+    column->addWidget(new Card(0, 12, rows));
+    return section;
+}
+
+QWidget* AccountOverview::teamCards() {
+    if (m_model.teams().isEmpty())
+        return nullptr;
+    auto* holder = new QWidget;
+    auto* column = Stack::vertical(holder, kSectionSpacing);
+    for (const Team& team : m_model.teams())
+        column->addWidget(new DisclosureCard(QStringLiteral("team.") + team.id, team.name,
+                                             A::teamSummary(team), new TeamMembersContent(m_model, team),
+                                             holder));
+    return holder;
+}
+
+QWidget* AccountOverview::signOutCard() {
+    auto* content = new QWidget;
+    auto* row = Stack::horizontal(content, 8);
+    auto* texts = Stack::column(4);
+    texts->addWidget(new Text(QStringLiteral("Sign out of this Mac"),
+                              TextStyle::corvane(15, Font::Weight::semibold), content));
+    texts->addWidget(
+        new Text(A::signOutDetail(m_model.devices().limit),
+                 TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
+                 content));
+    row->addLayout(texts, 1);
+    Stack::addFlexibleSpace(row, 8);
+    auto* button = new CorvaneVPNButton(QStringLiteral("account.signOut"), QStringLiteral("Sign Out"),
+                                        {CorvaneVPNButtonStyle::Variant::destructive, 40}, content);
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.confirmSignOut)
+            m_actions.confirmSignOut();
+    });
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return new Card(16, 12, content);
+}
+
+// ---- team members ---------------------------------------------------------------------------
+
+TeamMembersContent::TeamMembersContent(AppModel& model, const Team& team, QWidget* parent)
+    : QWidget(parent), m_model(model), m_teamID(team.id) {
+    Stack::vertical(this, 0);
+    m_body = new ContentSlot(this);
+    layout()->addWidget(m_body);
+    connect(&model, &AppModel::teamMembersChanged, this, &TeamMembersContent::scheduleSync);
+    connect(&model, &AppModel::teamMembersFailedChanged, this, &TeamMembersContent::scheduleSync);
+    sync();
+}
+
+void TeamMembersContent::scheduleSync() {
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncQueued = false;
+        sync();
+    });
+}
+
+void TeamMembersContent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The list is asked for the first time the card is opened while the model holds none.
+    if (!m_model.teamMembers().contains(m_teamID) && !EnvironmentValues::isSnapshotRendering(this))
+        load();
+}
+
+void TeamMembersContent::load() {
+    // One load at a time for the card; a new one only after the last has answered.
+    if (m_loading)
+        return;
+    for (const Team& team : m_model.teams()) {
+        if (team.id == m_teamID) {
+            m_loading = true;
+            launch(runLoad(team), this);
+        }
+    }
+}
+
+QCoro::Task<> TeamMembersContent::runLoad(Team team) {
+    const QPointer<TeamMembersContent> self(this);
+    co_await loadMembers(QPointer<AppModel>(&m_model), std::move(team));
+    if (self)
+        m_loading = false;
+}
+
+void TeamMembersContent::sync() {
+    std::optional<Team> team;
+    for (const Team& t : m_model.teams())
+        if (t.id == m_teamID)
+            team = t;
+    if (!team)
+        return;
+    auto* body = new QWidget;
+    auto* column = Stack::vertical(body, 0);
+    if (!m_model.teamMembers().contains(m_teamID)) {
+        auto* progress = new QWidget(body);
+        Stack::horizontal(progress, 0, Stack::Insets::all(16))
+            ->addWidget(new LoadingIndicator(progress), 0, Qt::AlignLeft);
+        column->addWidget(progress);
+        m_body->setContent(body);
+        return;
+    }
+    if (m_model.teamMembersFailed().contains(m_teamID)) {
+        auto* failure = new QWidget(body);
+        failure->setObjectName(QStringLiteral("team.failure"));
+        auto* row = Stack::horizontal(failure, 8, Stack::Insets::symmetric(20, 14));
+        row->addWidget(
+            new Text(
+                A::membersFailure(team->role),
+                TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
+                failure),
+            1);
+        if (A::offersMembersRetry(team->role)) {
+            auto* retry = linkButton(QStringLiteral("team.retry"), QStringLiteral("Retry"), failure);
+            connect(retry, &QAbstractButton::clicked, this, [this] { load(); });
+            row->addWidget(retry, 0, Qt::AlignVCenter);
+        }
+        column->addWidget(failure);
+    }
+    for (const TeamMember& member : m_model.teamMembers().value(m_teamID)) {
+        column->addWidget(new InfoRow(
+            member.name, Corvane::Palette::foreground,
+            [&] {
+                auto* value =
+                    new Text(A::memberValue(member),
+                             TextStyle::corvane(15, Font::Weight::medium, Corvane::Palette::mutedForeground)
+                                 .aligned(Qt::AlignRight | Qt::AlignVCenter),
+                             body);
+                return value;
+            }(),
+            body));
+        column->addWidget(new RowDivider(body));
+    }
+    auto* button = linkButton(QStringLiteral("team.details"), A::teamButtonTitle(team->role), body,
+                              Font::Weight::regular);
+    auto* buttonRow = new QWidget(body);
+    Stack::horizontal(buttonRow, 0, Stack::Insets::symmetric(20, 14))->addWidget(button, 1, Qt::AlignLeft);
+    button->setParent(buttonRow);
+    connect(button, &QAbstractButton::clicked, this,
+            [team = *team] { MacSheets::shared().setCurrent(MacSheet::team(team)); });
+    column->addWidget(buttonRow);
+    m_body->setContent(body);
+}
+
+} // namespace corvane

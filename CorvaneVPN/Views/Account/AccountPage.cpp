@@ -1,0 +1,135 @@
+#include "Views/Account/AccountPage.h"
+
+#include "Views/Account/AccountOverview.h"
+#include "Views/Account/AccountOverviewDecisions.h"
+#include "Views/Account/AccountPageTab.h"
+#include "Views/Account/PrivacyPage.h"
+#include "Views/Account/ProfileForm.h"
+#include "Views/Account/SecurityPage.h"
+#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Main/ContentSlot.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/TwoFactor/TwoFactorSetupView.h"
+
+#include "Color/Palette.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Page/PageColumn.h"
+#include "Kit/Primitives/Avatar.h"
+#include "Kit/Primitives/FilterChip.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Support/Launch.h"
+#include "Type/TextStyle.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+namespace {
+
+constexpr qreal kAvatarSize = 76;
+
+// The tabs after the overview, each built afresh with its own state.
+QWidget* makeAccountTab(AccountTab tab, AppModel& model) {
+    switch (tab) {
+    case AccountTab::profile:
+        return new ProfileForm(model);
+    case AccountTab::security:
+        return new SecurityPage(model);
+    case AccountTab::privacy:
+        return new PrivacyPage(model);
+    case AccountTab::overview:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing) {
+    setObjectName(QStringLiteral("userView"));
+    m_tab = AccountTabBinding::find(parent);
+    if (!m_tab)
+        m_tab = new AccountTabBinding(AccountTab::overview, this);
+
+    Stack::vertical(this, 0);
+    auto* page = new PageColumn(16, false, this);
+    layout()->addWidget(page);
+
+    auto* header = new QWidget;
+    auto* headerColumn = Stack::vertical(header, 10);
+    m_avatar = new ContentSlot(header);
+    headerColumn->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    auto* texts = Stack::column(2);
+    m_name =
+        new Text(QString(), TextStyle::display(22, Font::Weight::semibold).aligned(Qt::AlignCenter), header);
+    m_name->setObjectName(QStringLiteral("account.name"));
+    m_line = new Text(QString(),
+                      TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground)
+                          .wrapping()
+                          .aligned(Qt::AlignCenter),
+                      header);
+    m_line->setObjectName(QStringLiteral("account.headerLine"));
+    texts->addWidget(m_name);
+    texts->addWidget(m_line);
+    headerColumn->addLayout(texts);
+    page->addWidget(header);
+
+    auto* chips = new QWidget;
+    auto* chipRow = Stack::horizontal(chips, 8);
+    for (const AccountTab tab : allCases<AccountTab>()) {
+        auto* chip = new FilterChip(QStringLiteral("account.tab.") + rawValue(tab), title(tab), false, chips);
+        connect(chip, &QAbstractButton::clicked, this, [this, tab] { m_tab->set(tab); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chipRow->addStretch(1);
+    page->addWidget(chips);
+
+    m_content = new ContentSlot;
+    page->addWidget(m_content);
+    m_sheet = new PageSheet(this);
+
+    connect(&model, &AppModel::userChanged, this, &UserView::syncHeader);
+    connect(m_tab, &AccountTabBinding::changed, this, &UserView::syncTab);
+    syncHeader();
+    syncTab();
+}
+
+QWidget* UserView::tabContent() const {
+    return m_content->content();
+}
+
+void UserView::syncHeader() {
+    const std::optional<User>& user = m_model.user();
+    m_avatar->setContent(new Avatar(user ? user->initials() : QStringLiteral("?"), kAvatarSize));
+    m_name->setText(user ? user->name : QString());
+    m_line->setText(AccountOverviewDecisions::headerLine(user));
+}
+
+void UserView::syncTab() {
+    const AccountTab tab = m_tab->value();
+    const QList<AccountTab> tabs = allCases<AccountTab>();
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setSelected(tabs[i] == tab);
+    if (tab == AccountTab::overview)
+        m_content->setContent(new AccountOverview(
+            m_model, m_billing, *m_tab, {[this] { confirmSignOut(); }, [this] { setUpTwoFactor(); }}));
+    else
+        m_content->setContent(makeAccountTab(tab, m_model));
+}
+
+void UserView::confirmSignOut() {
+    ConfirmationSheet::present(this, QStringLiteral("Sign out of this Mac?"), std::nullopt,
+                               QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
+                                   if (model)
+                                       launch(model->signOut());
+                               });
+}
+
+void UserView::setUpTwoFactor() {
+    m_sheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
+}
+
+} // namespace corvane

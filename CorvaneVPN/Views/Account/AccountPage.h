@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace corvane {
+
+class AccountTabBinding;
+class AppModel;
+class BillingModel;
+class ContentSlot;
+class FilterChip;
+class PageSheet;
+class Text;
+
+// The account page: the person's avatar, name, address and the month they joined, a chip per tab,
+// and the chosen tab below them. The tab is the hosting window's (found on the widget tree), so it
+// outlives the page; a page without a host keeps its own, starting on the overview.
+class UserView : public QWidget {
+    Q_OBJECT
+public:
+    UserView(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+
+    AccountTabBinding& tab() const { return *m_tab; }
+    QList<FilterChip*> chips() const { return m_chips; }
+    QWidget* tabContent() const;
+    Text* nameText() const { return m_name; }
+    Text* headerLine() const { return m_line; }
+    PageSheet* sheet() const { return m_sheet; }
+
+private:
+    void syncHeader();
+    void syncTab();
+    void confirmSignOut();
+    void setUpTwoFactor();
+
+    AppModel& m_model;
+    BillingModel& m_billing;
+    AccountTabBinding* m_tab;
+    ContentSlot* m_avatar;
+    Text* m_name;
+    Text* m_line;
+    QList<FilterChip*> m_chips;
+    ContentSlot* m_content;
+    PageSheet* m_sheet;
+};
+
+} // namespace corvane

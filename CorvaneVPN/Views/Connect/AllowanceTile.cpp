@@ -1,0 +1,57 @@
+#include "Views/Connect/AllowanceTile.h"
+
+#include "Views/Connect/ConnectDecisions.h"
+
+#include "Billing/MacSheets.h"
+
+#include "Color/Palette.h"
+#include "Kit/Components/UsageBar.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Text/Text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+AllowanceTile::AllowanceTile(const DataAllowance& allowance, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("allowanceTile"));
+    const AllowanceFigures figures = allowanceFigures(allowance);
+    auto* stack = Stack::vertical(this, kSpacing, Stack::Insets::symmetric(kHorizontalInset, kVerticalInset));
+
+    auto* top = Stack::row(0);
+    m_usage = new Text(allowance.usageText(), TextStyle::corvane(13, Font::Weight::medium));
+    top->addWidget(m_usage);
+    Stack::addFlexibleSpace(top, 8);
+    if (figures.nearLimit) {
+        m_plans = new PlainButton(QStringLiteral("allowanceSeePlans"), QStringLiteral("See Plans"));
+        TextStyle::corvane(12, Font::Weight::regular, Look::blueText).apply(m_plans);
+        connect(m_plans, &QAbstractButton::clicked,
+                [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+        top->addWidget(m_plans);
+    }
+    stack->addLayout(top);
+
+    m_bar = new UsageBar(figures.fraction, figures.color);
+    m_bar->setAccessibleName(QStringLiteral("Free data used"));
+    stack->addWidget(m_bar);
+
+    m_footnote = new Text(allowanceFootnote(allowance),
+                          TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping());
+    stack->addWidget(m_footnote);
+}
+
+void AllowanceTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::fillRounded(painter, QRectF(rect()), kRadius, Shapes::resolved(Look::cardFill));
+    Shapes::strokeRoundedInside(painter, QRectF(rect()), kRadius, 1, Shapes::resolved(P::border));
+}
+
+} // namespace corvane

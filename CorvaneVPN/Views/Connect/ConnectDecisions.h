@@ -1,0 +1,143 @@
+#pragma once
+
+// What the connect page and its pieces show, decided from plain values so that tables test it
+// without widgets. The page reads the model, hands the values here and draws the answers.
+
+#include "Model/AppModel.h"
+
+#include "Color/Color.h"
+#include "Kit/Status/StatusPill.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace corvane {
+
+using ConnectBlocker = AppModel::ConnectBlocker;
+using Tone = StatusPill::Tone;
+
+struct PillContent {
+    QString text;
+    Tone tone = Tone::neutral;
+    bool operator==(const PillContent&) const = default;
+};
+
+// What the status block reads, taken from the model in one go.
+struct ConnectStatus {
+    ConnectionState state;
+    std::optional<ConnectBlocker> blocker;
+    std::optional<Subscription> lapsedSubscription;
+    bool killSwitch = false;
+    QString placeTitle;
+    QString placeIPLabel;
+};
+
+ConnectStatus connectStatus(const AppModel& model);
+PillContent statusPill(const ConnectionState& state);
+QString statusTitle(const ConnectStatus& status, const QString& deviceNoun);
+// Empty for no line.
+QString statusSubtitle(const ConnectStatus& status);
+// "Your Plus plan ended on 5 Mar."
+QString planEndedText(const Subscription& subscription);
+
+// The chosen place: the smart choice's city while up, else the target's title.
+QString placeTitle(const AppModel& model);
+QString placeIPLabel(const AppModel& model);
+QString placeCaption(const ConnectionState& state);
+
+// While connected the tile waits for 80 % of a positive limit; otherwise it shows when offered.
+bool showsAllowanceTile(const ConnectionState& state, const std::optional<DataAllowance>& allowance);
+
+// The blocker whose snackbar is due: only while down, never for noTarget, not once closed.
+std::optional<ConnectBlocker> visibleBlocker(const ConnectionState& state,
+                                             std::optional<ConnectBlocker> blocker,
+                                             std::optional<ConnectBlocker> closed);
+QString blockerName(ConnectBlocker blocker);
+// The reason's raw value when failed, else the visible blocker's name, else empty.
+QString snackbarKey(const ConnectionState& state, std::optional<ConnectBlocker> visible);
+// What the connect button does: open the picker for a missing target while down, else toggle.
+enum class ConnectButtonAction { choose, toggle };
+ConnectButtonAction connectButtonAction(const ConnectionState& state, std::optional<ConnectBlocker> blocker);
+
+// ---- allowance ----------------------------------------------------------------------------------
+struct AllowanceFigures {
+    double fraction = 0;
+    Color color;
+    bool nearLimit = false;
+    bool operator==(const AllowanceFigures&) const = default;
+};
+AllowanceFigures allowanceFigures(const DataAllowance& allowance);
+// The tile's last line: what is left and the reset when near the limit, else the reset.
+QString allowanceFootnote(const DataAllowance& allowance);
+// "Your 30 days start with your first connection" or "Resets 5 Mar".
+QString allowanceResetText(const DataAllowance& allowance);
+// "1.5 GB", with one decimal unless whole; "0 GB left" never goes negative.
+QString allowanceLeftText(const DataAllowance& allowance);
+
+// ---- snackbars ----------------------------------------------------------------------------------
+enum class SnackbarAction {
+    connect,
+    manageDevicesAfterDismiss,
+    manageDevices,
+    showPlans,
+    chooseLocationAfterDismiss,
+    openProfile,
+    signOut,
+    openSettings,
+    retryRegistration,
+    refresh,
+};
+struct SnackbarContent {
+    QString text;
+    QString action;
+    SnackbarAction perform = SnackbarAction::connect;
+    bool operator==(const SnackbarContent&) const = default;
+};
+SnackbarContent failureSnackbar(FailureReason reason);
+// `deviceNoun` names this computer; `resetText` is the allowance's reset text, empty without one.
+SnackbarContent blockerSnackbar(ConnectBlocker blocker, bool lapsed, const QString& deviceNoun,
+                                const QString& resetText);
+// The desktop's network settings, where the tunnel's permissions are given.
+QUrl networkSettingsURL();
+
+// ---- suspect Wi-Fi ------------------------------------------------------------------------------
+struct SuspectWiFiContent {
+    QString title;
+    QString body;
+    bool offersConnect = false;
+    bool offersTrust = false;
+    bool operator==(const SuspectWiFiContent&) const = default;
+};
+// None for the verdicts the model never keeps as suspect.
+std::optional<SuspectWiFiContent> suspectWiFiContent(const WiFiTrust& trust, const ConnectionState& state);
+
+// ---- connect button -----------------------------------------------------------------------------
+struct ConnectButtonColors {
+    Color disc;
+    Color ring;
+    Color inner;
+    Color symbol;
+    bool operator==(const ConnectButtonColors&) const = default;
+};
+ConnectButtonColors connectButtonColors(ConnectionState::Kind kind);
+QString connectButtonLabel(ConnectionState::Kind kind);
+bool connectButtonSpins(ConnectionState::Kind kind);
+// The arc's angle in degrees for a time in seconds: one turn every 1.2 s, 0 in still pictures.
+double spinnerAngle(double seconds, bool snapshot);
+
+// ---- connection details -------------------------------------------------------------------------
+// The exit IP: the exit check's, else the tunnel's; none when neither knows one.
+std::optional<QString> exitIP(const AppModel& model);
+// The internet provider of a residential dedicated IP being used, while it is not on a fallback.
+std::optional<QString> internetProvider(const AppModel& model);
+QString protectionValue(bool paused, PhishingProtection level);
+// A byte count as the system writes it: "Zero KB", "512 bytes", "12 KB", "1.2 MB", "1.29 GB";
+// binary units (1024) written without the "i", or decimal ones (1000). Counts past the signed
+// 64-bit range are held at its top.
+QString byteCountText(quint64 bytes, bool binary = true);
+// "01:02:03"; hours are not wrapped and a negative interval reads zero.
+QString elapsedText(qint64 seconds);
+
+} // namespace corvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace corvane {
+
+class AppModel;
+class CorvaneVPNButton;
+class Text;
+
+// Two tiles of the bytes that went each way through the tunnel.
+class DataTiles : public QWidget {
+    Q_OBJECT
+public:
+    DataTiles(quint64 received, quint64 sent, QWidget* parent = nullptr);
+    Text* received() const { return m_received; }
+    Text* sent() const { return m_sent; }
+
+private:
+    Text* m_received;
+    Text* m_sent;
+};
+
+// The connection details sheet: how long it has lasted, the data each way, where the traffic
+// exits, the protection in force, the free allowance, and a way to disconnect.
+class ConnectionDetails : public QWidget {
+    Q_OBJECT
+public:
+    // `done` closes the sheet; `openSettings` brings up the settings window.
+    ConnectionDetails(AppModel& model, std::function<void()> done, std::function<void()> openSettings = {},
+                      QWidget* parent = nullptr);
+
+    Text* elapsed() const { return m_elapsed; }
+    CorvaneVPNButton* disconnectButton() const { return m_disconnect; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    void scheduleRebuild();
+    void tick();
+
+    AppModel& m_model;
+    std::function<void()> m_done;
+    std::function<void()> m_openSettings;
+    QWidget* m_body = nullptr;
+    Text* m_elapsed = nullptr;
+    CorvaneVPNButton* m_disconnect = nullptr;
+    QTimer m_clock;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,294 @@
+#include "Views/Connect/LocationPicker.h"
+
+#include "Views/Locations/PlacePieces.h"
+
+#include "Billing/MacSheets.h"
+#include "Preferences/Preferences.h"
+#include "SmartLocation/SmartLocationModel.h"
+#include "Views/Connect/ModelActions.h"
+
+#include "Color/Palette.h"
+#include "Kit/Components/FlagBadge.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Disclosure/Chevron.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/SmartLocation/SmartLocationViews.h"
+#include "Kit/Status/LoadBadge.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Type/TextStyles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+namespace {
+
+void passClicksThrough(QWidget* widget) {
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+std::optional<LatencyReading> latencyOf(const AppModel& model, const QString& code) {
+    if (const auto measured = model.smartLocation().latency(code))
+        return LatencyReading{measured->milliseconds, measured->measuredAt};
+    return std::nullopt;
+}
+
+// A plain button whose label is laid out by the caller; the whole rectangle takes clicks.
+class RowButton : public AbstractButton {
+public:
+    RowButton(const QString& objectName, QWidget* parent = nullptr) : AbstractButton(objectName, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// The round close button of a sheet's header.
+class CloseButton : public AbstractButton {
+public:
+    explicit CloseButton(const QString& objectName) : AbstractButton(objectName) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Shapes::fillEllipse(painter, QRectF(rect()), Shapes::resolved(Look::trackFill));
+    }
+};
+
+} // namespace
+
+// ---- row ----------------------------------------------------------------------------------------
+
+PickRow::PickRow(const QString& objectName, const PickRowContent& content, const AppModel& model,
+                 QWidget* parent)
+    : AbstractButton(objectName, parent), m_content(content) {
+    setText(content.title);
+    setCheckable(false);
+    setAccessibleDescription(content.selected ? QStringLiteral("selected") : QString());
+    setMinimumHeight(48);
+    auto* row = Stack::horizontal(this, 12, Stack::Insets::symmetric(10, 0));
+    if (content.countryCode)
+        row->addWidget(new FlagBadge(*content.countryCode, 28));
+    auto* column = Stack::column(1);
+    column->addWidget(new Text(content.title, TextStyle::corvane(14, Font::Weight::medium)));
+    column->addWidget(
+        new Text(content.detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    row->addLayout(column);
+    row->addStretch(1);
+    if (content.trailing)
+        row->addWidget(new Text(*content.trailing, TextStyle::of(Look::mono(12), P::mutedForeground)));
+    if (content.latencyCode)
+        row->addWidget(new LatencyText(latencyOf(model, *content.latencyCode)));
+    if (content.load)
+        row->addWidget(new LoadBadge(loadLevel(*content.load)));
+    if (content.selected)
+        row->addWidget(new SymbolView(QStringLiteral("checkmark"), {13, Font::Weight::bold}, Look::blueText));
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        passClicksThrough(child);
+}
+
+QSize PickRow::sizeHint() const {
+    QSize size = AbstractButton::sizeHint();
+    if (layout())
+        size = layout()->sizeHint();
+    return size.expandedTo({0, 48});
+}
+
+void PickRow::paintEvent(QPaintEvent*) {
+    if (!m_content.selected && !isHovered())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::fillRounded(painter, QRectF(rect()), 8,
+                        Shapes::resolved(Look::trackFill, m_content.selected ? 1 : 0.5));
+}
+
+// ---- picker -------------------------------------------------------------------------------------
+
+LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_model(model), m_close(std::move(close)) {
+    setObjectName(QStringLiteral("locationPicker"));
+    auto* stack = Stack::vertical(this, 16);
+
+    auto* header = Stack::row(8);
+    auto* titles = Stack::column(4);
+    auto* title = new QLabel(QStringLiteral("Choose a location"));
+    displayTitle(title, 22);
+    titles->addWidget(title);
+    titles->addWidget(
+        new Text(QStringLiteral("Picking one switches to it straight away if you're connected."),
+                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+    header->addLayout(titles, 1);
+    auto* closeButton = new CloseButton(QStringLiteral("pickerClose"));
+    closeButton->setAccessibleName(QStringLiteral("Close"));
+    closeButton->setFixedSize(28, 28);
+    closeButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto* closeRow = Stack::horizontal(closeButton, 0);
+    auto* cross = new SymbolView(QStringLiteral("xmark"), {12, Font::Weight::semibold}, P::fgSoft);
+    passClicksThrough(cross);
+    closeRow->addWidget(cross, 0, Qt::AlignCenter);
+    connect(closeButton, &QAbstractButton::clicked, this, [this] {
+        if (m_close)
+            m_close();
+    });
+    header->addWidget(closeButton, 0, Qt::AlignTop);
+    stack->addLayout(header);
+
+    m_search = new SearchField(QString(), true, QStringLiteral("Search locations"),
+                               [this](const QString& text) { setSearch(text); });
+    stack->addWidget(m_search);
+
+    m_scroll = new CorvaneVPNScroll;
+    stack->addWidget(m_scroll, 1);
+
+    for (auto signal : {&AppModel::dedicatedIPsChanged, &AppModel::fetchedLocationsChanged,
+                        &AppModel::targetChanged, &AppModel::accessChanged, &AppModel::machineChanged})
+        connect(&model, signal, this, &LocationPicker::scheduleRebuild);
+    connect(&model.preferences(), &Preferences::pinnedDedicatedIPsChanged, this,
+            &LocationPicker::scheduleRebuild);
+    connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
+            &LocationPicker::scheduleRebuild);
+    rebuildList();
+}
+
+void LocationPicker::setSearch(const QString& search) {
+    if (m_searchText == search)
+        return;
+    m_searchText = search;
+    rebuildList();
+}
+
+void LocationPicker::toggleCountry(const QString& countryCode) {
+    if (!m_expandedCountries.remove(countryCode))
+        m_expandedCountries.insert(countryCode);
+    scheduleRebuild();
+}
+
+void LocationPicker::pick(const ConnectTarget& target) {
+    QPointer<LocationPicker> self(this);
+    if (pickOutcome(m_model, target) == PickOutcome::showPlans)
+        MacSheets::shared().setCurrent(MacSheet::plans());
+    else
+        ModelActions::select(m_model, target);
+    if (self && m_close)
+        m_close();
+}
+
+void LocationPicker::scheduleRebuild() {
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { rebuildList(); }, Qt::QueuedConnection);
+}
+
+void LocationPicker::addSection(const QString& title) {
+    auto* heading = new Text(
+        title, TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper());
+    heading->setContentsMargins(10, 10, 0, 4);
+    m_list->layout()->addWidget(heading);
+}
+
+void LocationPicker::addRow(const QString& objectName, const PickRowContent& content) {
+    auto* row = new PickRow(objectName, content, m_model);
+    const ConnectTarget target = content.target;
+    // The pick may close the sheet and delete the row; it runs after the click has returned.
+    connect(
+        row, &QAbstractButton::clicked, this, [this, target] { pick(target); }, Qt::QueuedConnection);
+    m_list->layout()->addWidget(row);
+}
+
+void LocationPicker::addCountry(const LocationGroup& group) {
+    const bool searching = !m_searchText.isEmpty();
+    const bool open = searching || m_expandedCountries.contains(group.countryCode);
+    auto* header = new RowButton(QStringLiteral("pickerCountry-") + group.countryCode);
+    header->setText(group.country);
+    header->setEnabled(!searching);
+    header->setAccessibleDescription(open ? QStringLiteral("Cities showing")
+                                          : QStringLiteral("Cities hidden"));
+    header->setMinimumHeight(48);
+    auto* row = Stack::horizontal(header, 12, Stack::Insets::symmetric(10, 0));
+    row->addWidget(new FlagBadge(group.firstLocation().countryCode, 28));
+    auto* column = Stack::column(1);
+    column->addWidget(new Text(group.country, TextStyle::corvane(14, Font::Weight::medium)));
+    column->addWidget(new Text(QStringLiteral("%1 locations").arg(group.locations.size()),
+                               TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    row->addLayout(column);
+    row->addStretch(1);
+    row->addWidget(new CountryBadge(group, m_model));
+    if (!searching)
+        row->addWidget(countryChevron(open));
+    for (QWidget* child : header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        passClicksThrough(child);
+    const QString code = group.countryCode;
+    connect(header, &QAbstractButton::clicked, this, [this, code] { toggleCountry(code); });
+    m_list->layout()->addWidget(header);
+    if (!open)
+        return;
+    for (const Location& location : group.locations)
+        addRow(QStringLiteral("pickerLocation-") + location.code, pickRow(m_model, location, location.city));
+}
+
+void LocationPicker::rebuildList() {
+    m_rebuildQueued = false;
+    m_list = new QWidget;
+    auto* column = Stack::vertical(m_list, 2, {0, 0, 0, 8});
+    const bool searching = !m_searchText.isEmpty();
+    const QList<DedicatedIP> dedicated = pickerDedicatedIPs(m_model, m_searchText);
+    const QList<Location> shared = pickerSharedLocations(m_model, m_searchText);
+
+    if (!dedicated.isEmpty()) {
+        addSection(QStringLiteral("Dedicated IPs"));
+        for (const DedicatedIP& ip : dedicated)
+            addRow(QStringLiteral("pickerDedicated-") + ip.id, pickRow(m_model, ip));
+    }
+    if (!searching && !m_model.connectableLocations().isEmpty()) {
+        addSection(QStringLiteral("Smart location"));
+        addRow(QStringLiteral("pickerSmart"), smartPickRow(m_model));
+    }
+    if (!shared.isEmpty()) {
+        addSection(QStringLiteral("Locations · Shared IPs"));
+        for (const LocationGroup& group :
+             LocationGroup::grouped(shared, m_model.preferences().favouriteLocations())) {
+            if (group.hasMultipleLocations())
+                addCountry(group);
+            else
+                addRow(QStringLiteral("pickerLocation-") + group.firstLocation().code,
+                       pickRow(m_model, group.firstLocation(), group.firstLocation().displayName()));
+        }
+    }
+    if (dedicated.isEmpty() && shared.isEmpty())
+        column->addWidget(new EmptyCard(pickerEmptyText(m_model, m_searchText)));
+
+    auto* manage = new PlainButton(QStringLiteral("pickerManage"),
+                                   QStringLiteral("Manage Dedicated IPs and Favourites in Locations →"));
+    TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(manage);
+    connect(
+        manage, &QAbstractButton::clicked, this,
+        [this] {
+            QPointer<LocationPicker> self(this);
+            m_model.setScreen(Screen::locations);
+            if (self && m_close)
+                m_close();
+        },
+        Qt::QueuedConnection);
+    auto* footer = Stack::row(0, {10, 12, 0, 0});
+    footer->addWidget(manage);
+    footer->addStretch(1);
+    column->addLayout(footer);
+    column->addStretch(1);
+    m_scroll->setContent(m_list);
+}
+
+} // namespace corvane

@@ -1,0 +1,114 @@
+#include "Views/Connect/LocationPickerDecisions.h"
+
+#include "Views/Locations/PlacePieces.h"
+
+#include "Preferences/Preferences.h"
+#include "SmartLocation/SmartLocationModel.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+QList<DedicatedIP> pickerDedicatedIPs(const AppModel& model, const QString& search) {
+    QList<DedicatedIP> kept;
+    for (const DedicatedIP& ip : model.dedicatedIPs()) {
+        if (!ip.isConnectable())
+            continue;
+        const auto place = model.location(ip.locationCode);
+        const QString text = ip.address + QLatin1Char(' ') + (place ? place->displayName() : QString()) +
+                             QLatin1Char(' ') + ip.owner.name;
+        if (searchMatches(text, search))
+            kept.append(ip);
+    }
+    const QSet<QString>& pinned = model.preferences().pinnedDedicatedIPs();
+    std::stable_sort(kept.begin(), kept.end(), [&](const DedicatedIP& a, const DedicatedIP& b) {
+        return pinned.contains(a.id) && !pinned.contains(b.id);
+    });
+    return kept;
+}
+
+QList<Location> pickerSharedLocations(const AppModel& model, const QString& search) {
+    QList<Location> kept;
+    for (const Location& location : model.connectableLocations())
+        if (searchMatches(location.displayName(), search))
+            kept.append(location);
+    const QSet<QString>& favourites = model.preferences().favouriteLocations();
+    std::stable_sort(kept.begin(), kept.end(), [&](const Location& a, const Location& b) {
+        const bool lockedA = model.isLocked(a);
+        const bool lockedB = model.isLocked(b);
+        if (lockedA != lockedB)
+            return !lockedA;
+        const bool favA = favourites.contains(a.code);
+        const bool favB = favourites.contains(b.code);
+        if (favA != favB)
+            return favA;
+        return a.displayName() < b.displayName();
+    });
+    return kept;
+}
+
+QString pickerEmptyText(const AppModel& model, const QString& search) {
+    if (!search.isEmpty())
+        return QStringLiteral("Nothing matches “") + search + QStringLiteral("”.");
+    if (!model.locations().isEmpty())
+        return QStringLiteral(
+            "None of CorvaneVPN's locations can take connections right now. Try again in a few "
+            "minutes.");
+    return QStringLiteral("No locations yet. They load from CorvaneVPN when you're online; they'll appear "
+                          "here once they arrive.");
+}
+
+PickRowContent pickRow(const AppModel& model, const DedicatedIP& ip) {
+    PickRowContent row;
+    const auto place = model.location(ip.locationCode);
+    if (place)
+        row.countryCode = place->countryCode;
+    row.title = place ? place->shortName() : ip.locationCode;
+    row.detail = ip.owner.isPersonal() ? QStringLiteral("Personal") : ip.owner.name;
+    row.trailing = ip.addressText();
+    row.target = ConnectTarget::dedicatedIP(ip.id, ip.locationCode);
+    row.selected = model.target() == row.target;
+    return row;
+}
+
+PickRowContent smartPickRow(const AppModel& model) {
+    PickRowContent row;
+    row.title = QStringLiteral("Smart location");
+    row.detail = model.smartLocation().subtitle();
+    row.target = ConnectTarget::smart();
+    row.selected = model.target() && model.target()->isSmart();
+    return row;
+}
+
+QString pickerCapacityText(const Location& location) {
+    if (location.limitedCapacity)
+        return QStringLiteral("Limited capacity");
+    switch (location.capacity) {
+    case Location::Capacity::starting:
+        return QStringLiteral("Starting…");
+    case Location::Capacity::onDemand:
+        return QStringLiteral("On request");
+    case Location::Capacity::ready:
+    case Location::Capacity::unavailable:
+        break;
+    }
+    return QStringLiteral("Shared IPs");
+}
+
+PickRowContent pickRow(const AppModel& model, const Location& location, const QString& title) {
+    PickRowContent row;
+    row.countryCode = location.countryCode;
+    row.title = title;
+    row.detail = pickerCapacityText(location);
+    row.latencyCode = location.code;
+    row.load = location.load;
+    row.target = ConnectTarget::location(location.code);
+    row.selected = model.target() == row.target;
+    return row;
+}
+
+PickOutcome pickOutcome(const AppModel& model, const ConnectTarget& target) {
+    return model.isLocked(target) ? PickOutcome::showPlans : PickOutcome::select;
+}
+
+} // namespace corvane

@@ -1,0 +1,80 @@
+#include "Views/Connect/SuspectWiFiCard.h"
+
+#include "Views/Connect/ConnectDecisions.h"
+
+#include "Model/AppModel.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+namespace {
+
+PlainButton* linkButton(const QString& name, const QString& text, Color color, std::function<void()> action) {
+    auto* button = new PlainButton(name, text);
+    TextStyle::corvane(13, Font::Weight::semibold, color).apply(button);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
+    return button;
+}
+
+} // namespace
+
+SuspectWiFiCard::SuspectWiFiCard(AppModel& model, const SuspectWiFiContent& content, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("suspectWiFiCard"));
+    auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));
+    auto* symbol =
+        new SymbolView(QStringLiteral("wifi.exclamationmark"), {16, Font::Weight::semibold}, P::coral);
+    row->addWidget(symbol, 0, Qt::AlignTop);
+
+    auto* column = Stack::column(kTextSpacing);
+    m_title = new Text(content.title, TextStyle::corvane(14, Font::Weight::semibold).wrapping());
+    m_body = new Text(content.body, TextStyle::corvane(13, Font::Weight::regular, P::fgSoft).wrapping());
+    column->addWidget(m_title);
+    column->addWidget(m_body);
+
+    QPointer<AppModel> guard(&model);
+    auto* buttons = Stack::row(kButtonSpacing, {0, 2, 0, 0});
+    if (content.offersConnect)
+        buttons->addWidget(linkButton(QStringLiteral("suspectWiFiConnect"), QStringLiteral("Connect"),
+                                      P::coralText, [guard] {
+                                          if (guard)
+                                              guard->connect();
+                                      }));
+    if (content.offersTrust)
+        buttons->addWidget(linkButton(QStringLiteral("suspectWiFiTrust"),
+                                      QStringLiteral("It's Mine, Trust It"), P::coralText, [guard] {
+                                          if (guard)
+                                              guard->trustSuspectWiFi();
+                                      }));
+    buttons->addWidget(linkButton(QStringLiteral("suspectWiFiDismiss"), QStringLiteral("Dismiss"),
+                                  P::mutedForeground, [guard] {
+                                      if (guard)
+                                          guard->dismissSuspectWiFi();
+                                  }));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    row->addLayout(column, 1);
+}
+
+void SuspectWiFiCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::fillRounded(painter, QRectF(rect()), kRadius, Shapes::resolved(P::coralTint, kFillOpacity));
+    Shapes::strokeRoundedInside(painter, QRectF(rect()), kRadius, 1,
+                                Shapes::resolved(P::coral, kBorderOpacity));
+}
+
+} // namespace corvane

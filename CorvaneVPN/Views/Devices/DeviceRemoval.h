@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Kit/Support/TimerSource.h"
+#include "Models/Device.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class AppModel;
+
+// Signing a device out from the devices page: the device leaves the list at once, and the call
+// to the service waits out a short undo window. Undo is offered only until the call starts; from
+// then on the device stays hidden until the call returns, whatever it answers.
+class DeviceRemoval : public QObject {
+    Q_OBJECT
+public:
+    enum class Stage { none, waiting, removing };
+
+    static constexpr std::chrono::seconds undoWindow{5};
+
+    DeviceRemoval(AppModel& model, TimerSource& timers, QObject* parent = nullptr);
+    // The page going away: a device still waiting is removed at once.
+    ~DeviceRemoval() override;
+
+    // Removes a device waiting for its window at once, then lets this one wait.
+    void remove(const Device& device);
+    // Only while waiting; afterwards the call is under way and nothing is undone.
+    void undo();
+    // Removes a device still waiting at once.
+    void commit();
+
+    const std::optional<Device>& pending() const { return m_pending; }
+    Stage stage() const { return m_stage; }
+    bool canUndo() const { return m_stage == Stage::waiting; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void windowEnded();
+    void finished(quint64 generation);
+
+    AppModel& m_model;
+    TimerSource& m_timers;
+    std::optional<Device> m_pending;
+    Stage m_stage = Stage::none;
+    std::unique_ptr<PendingTimer> m_window;
+    // Tells a returning call whether the device it removed is still the pending one.
+    quint64 m_generation = 0;
+};
+
+} // namespace corvane

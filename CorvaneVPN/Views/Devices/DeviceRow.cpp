@@ -1,0 +1,146 @@
+#include "Views/Devices/DeviceRow.h"
+
+#include "Views/Devices/DevicesDecisions.h"
+
+#include "Color/Palette.h"
+#include "Kit/Compose/BrandTextField.h"
+#include "Kit/Controls/AbstractButton.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Status/StatusPill.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+#include "Type/TextStyle.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kNameFieldMaxWidth = 260;
+
+// A symbol that is a button: the rename pencil.
+class SymbolButton : public AbstractButton {
+public:
+    SymbolButton(const QString& objectName, QString symbol, SymbolStyle style, Color color, QWidget* parent)
+        : AbstractButton(objectName, parent), m_symbol(std::move(symbol)), m_style(style), m_color(color) {
+        const int side = qRound(m_style.boxSide()) + 4;
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_style.paint(painter, QRectF(rect()), m_symbol, m_color.resolved());
+    }
+
+private:
+    QString m_symbol;
+    SymbolStyle m_style;
+    Color m_color;
+};
+
+void onClick(QAbstractButton* button, const std::function<void()>& action) {
+    if (action)
+        QObject::connect(button, &QAbstractButton::clicked, button, [action] { action(); });
+}
+
+} // namespace
+
+DeviceRow::DeviceRow(const DeviceRowSpec& spec, DeviceRowActions actions, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("device.") + spec.device.id);
+    auto* row = Stack::horizontal(this, 14, Stack::Insets::symmetric(16, 12));
+    auto* icon = new SymbolView(DevicesDecisions::platformSymbol(spec.device.platform), SymbolStyle{20},
+                                Corvane::Palette::fgSoft, this);
+    icon->setFrameWidth(28);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto* column = Stack::column(2);
+    column->addWidget(spec.draft ? nameEditor(spec, actions) : nameLine(spec, actions));
+    column->addWidget(
+        new Text(DevicesDecisions::platformWord(spec.device.platform) + QStringLiteral(" · app ") +
+                     spec.device.appVersion,
+                 TextStyle::corvane(12, Font::Weight::regular, Corvane::Palette::mutedForeground), this));
+    m_status = new Text(
+        spec.status,
+        TextStyle::corvane(12, Font::Weight::regular,
+                           spec.connected ? Corvane::Palette::green : Corvane::Palette::mutedForeground),
+        this);
+    m_status->setObjectName(QStringLiteral("device.status"));
+    column->addWidget(m_status);
+    row->addLayout(column, 1);
+
+    if (spec.thisMac) {
+        m_trailing = new CorvaneVPNButton(QStringLiteral("device.signOut"), QStringLiteral("Sign Out"),
+                                          {CorvaneVPNButtonStyle::Variant::outline, 32}, this);
+        onClick(m_trailing, actions.signOut);
+    } else {
+        m_trailing = new CorvaneVPNButton(QStringLiteral("device.remove"), QStringLiteral("Remove"),
+                                          {CorvaneVPNButtonStyle::Variant::destructive, 32}, this);
+        onClick(m_trailing, actions.remove);
+    }
+    row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+}
+
+QWidget* DeviceRow::nameLine(const DeviceRowSpec& spec, const DeviceRowActions& actions) {
+    auto* line = new QWidget(this);
+    auto* row = Stack::horizontal(line, 8);
+    m_name = new Text(spec.device.name, TextStyle::corvane(14, Font::Weight::medium).eliding(Qt::ElideRight),
+                      line);
+    m_name->setObjectName(QStringLiteral("device.name"));
+    row->addWidget(m_name, 0, Qt::AlignVCenter);
+    if (spec.thisMac)
+        row->addWidget(new StatusPill(QStringLiteral("This Mac"), StatusPill::Tone::blue, false, line), 0,
+                       Qt::AlignVCenter);
+    auto* pencil = new SymbolButton(QStringLiteral("device.rename"), QStringLiteral("pencil"),
+                                    SymbolStyle{11}, Corvane::Palette::fgFaint, line);
+    pencil->setAccessibleName(QStringLiteral("Rename ") + spec.device.name);
+    onClick(pencil, actions.startRenaming);
+    row->addWidget(pencil, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return line;
+}
+
+QWidget* DeviceRow::nameEditor(const DeviceRowSpec& spec, const DeviceRowActions& actions) {
+    auto* editor = new QWidget(this);
+    auto* row = Stack::horizontal(editor, 8);
+    auto* field = new BrandTextField(QStringLiteral("device.nameField"), std::nullopt,
+                                     QStringLiteral("Device name"), editor);
+    field->setMaximumWidth(kNameFieldMaxWidth);
+    field->setText(*spec.draft);
+    m_field = field->lineEdit();
+    row->addWidget(field, 1, Qt::AlignVCenter);
+
+    m_save = new PlainButton(QStringLiteral("device.save"), QStringLiteral("Save"), editor);
+    TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(m_save);
+    m_save->setEnabled(DevicesDecisions::canSave(*spec.draft));
+    auto* cancel = new PlainButton(QStringLiteral("device.cancel"), QStringLiteral("Cancel"), editor);
+    TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).apply(cancel);
+    row->addWidget(m_save, 0, Qt::AlignVCenter);
+    row->addWidget(cancel, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    QObject::connect(m_field, &QLineEdit::textChanged, m_save,
+                     [save = m_save, changed = actions.draftChanged](const QString& text) {
+                         save->setEnabled(DevicesDecisions::canSave(text));
+                         if (changed)
+                             changed(text);
+                     });
+    onClick(m_save, actions.save);
+    onClick(cancel, actions.cancel);
+    if (actions.save)
+        QObject::connect(m_field, &QLineEdit::returnPressed, m_field, [save = actions.save] { save(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_field, nullptr, nullptr, Qt::WidgetShortcut);
+    if (actions.cancel)
+        QObject::connect(escape, &QShortcut::activated, m_field, [cancel = actions.cancel] { cancel(); });
+    m_field->setFocus();
+    return editor;
+}
+
+} // namespace corvane

@@ -1,0 +1,190 @@
+#include "Views/Locations/LocationsDecisions.h"
+
+#include "Views/Connect/ModelActions.h"
+#include "Views/Locations/PlacePieces.h"
+
+#include "Preferences/Preferences.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace corvane {
+
+bool OwnerFilter::admits(const DedicatedIP& ip) const {
+    switch (m_kind) {
+    case Kind::all:
+        return true;
+    case Kind::personal:
+        return ip.owner.isPersonal();
+    case Kind::team:
+        return !ip.owner.isPersonal() && ip.owner.name == m_name;
+    }
+    return true;
+}
+
+QList<OwnerChip> ownerChips(const QList<DedicatedIP>& ips, const OwnerFilter& filter) {
+    qsizetype personal = 0;
+    QMap<QString, qsizetype> teams; // ordered by plain character order
+    for (const DedicatedIP& ip : ips) {
+        if (ip.owner.isPersonal())
+            ++personal;
+        else
+            ++teams[ip.owner.name];
+    }
+    QList<OwnerChip> chips{
+        {QStringLiteral("All %1").arg(ips.size()), filter == OwnerFilter::all(), OwnerFilter::all()},
+        {QStringLiteral("Personal %1").arg(personal), filter == OwnerFilter::personal(),
+         OwnerFilter::personal()},
+    };
+    for (auto it = teams.cbegin(); it != teams.cend(); ++it)
+        chips.append({it.key() + QStringLiteral(" %1").arg(it.value()), filter == OwnerFilter::team(it.key()),
+                      OwnerFilter::team(it.key())});
+    return chips;
+}
+
+QString locationsHeaderSubtitle(const AppModel& model) {
+    if (model.connectableLocations().isEmpty() && model.dedicatedIPs().isEmpty())
+        return QStringLiteral("Where CorvaneVPN can connect you from.");
+    if (!model.target())
+        return QStringLiteral("Pick one to connect through.");
+    const QString title = ModelActions::title(model, *model.target());
+    if (model.connectionState().isActive())
+        return QStringLiteral("Connected to ") + title + QStringLiteral(".");
+    return QStringLiteral("Not connected. Next: ") + title + QStringLiteral(".");
+}
+
+bool isActive(const AppModel& model, const ConnectTarget& target) {
+    return model.target() == target && model.connectionState().isActive();
+}
+
+QList<DedicatedIP> visibleDedicatedIPs(const AppModel& model, const OwnerFilter& filter,
+                                       const QString& search) {
+    QList<DedicatedIP> kept;
+    for (const DedicatedIP& ip : model.dedicatedIPs()) {
+        const auto place = model.location(ip.locationCode);
+        const QString text = ip.address + QLatin1Char(' ') + (place ? place->displayName() : QString());
+        if (filter.admits(ip) && searchMatches(text, search))
+            kept.append(ip);
+    }
+    const auto rank = [&model](const DedicatedIP& ip) {
+        if (isActive(model, ConnectTarget::dedicatedIP(ip.id, ip.locationCode)))
+            return 0;
+        return ip.needsAttention() ? 1 : 2;
+    };
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&rank](const DedicatedIP& a, const DedicatedIP& b) { return rank(a) < rank(b); });
+    return kept;
+}
+
+QString healthSummary(const QList<DedicatedIP>& ips) {
+    const auto count =
+        std::count_if(ips.cbegin(), ips.cend(), [](const DedicatedIP& ip) { return ip.needsAttention(); });
+    if (count == 0)
+        return QStringLiteral("All healthy");
+    return QStringLiteral("%1 need%2 attention").arg(count).arg(count == 1 ? QStringLiteral("s") : QString());
+}
+
+QList<Location> matchingLocations(const AppModel& model, const QString& search) {
+    QList<Location> kept;
+    for (const Location& location : model.connectableLocations())
+        if (searchMatches(location.displayName() + QLatin1Char(' ') + location.country, search))
+            kept.append(location);
+    const QSet<QString>& favourites = model.preferences().favouriteLocations();
+    std::stable_sort(kept.begin(), kept.end(), [&](const Location& a, const Location& b) {
+        const bool lockedA = model.isLocked(a);
+        if (lockedA != model.isLocked(b))
+            return !lockedA;
+        const bool favA = favourites.contains(a.code);
+        if (favA != favourites.contains(b.code))
+            return favA;
+        return a.displayName() < b.displayName();
+    });
+    return kept;
+}
+
+std::optional<QString> sharedSummary(const AppModel& model) {
+    const QList<Location> connectable = model.connectableLocations();
+    if (connectable.isEmpty())
+        return std::nullopt;
+    const QSet<QString>& favourites = model.preferences().favouriteLocations();
+    const auto favourite = std::count_if(connectable.cbegin(), connectable.cend(),
+                                         [&](const Location& l) { return favourites.contains(l.code); });
+    QString text =
+        QStringLiteral("%1 location%2").arg(connectable.size()).arg(connectable.size() == 1 ? "" : "s");
+    if (favourite != 0)
+        text += QStringLiteral(" · %1 favourite%2").arg(favourite).arg(favourite == 1 ? "" : "s");
+    return text;
+}
+
+std::optional<QString> sharedEmptyText(const AppModel& model, const QString& search, bool dedicatedVisible) {
+    if (model.connectableLocations().isEmpty())
+        return QStringLiteral("No locations yet. They load from CorvaneVPN when you're online; they'll "
+                              "appear here once they arrive.");
+    if (!search.isEmpty() && dedicatedVisible)
+        return std::nullopt;
+    return QStringLiteral("No locations match “") + search + QStringLiteral("”.");
+}
+
+std::optional<QString> dedicatedEmptyText(const QList<Location>& matching, const QString& search) {
+    if (!matching.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("No dedicated IPs match “") + search + QStringLiteral("”.");
+}
+
+std::optional<StatusPillContent> dedicatedStatusPill(const DedicatedIP& ip) {
+    using Tone = StatusPill::Tone;
+    if (ip.isConnectable())
+        return std::nullopt;
+    switch (ip.status) {
+    case DedicatedIP::Status::quarantined:
+        return StatusPillContent{QStringLiteral("Unavailable"), Tone::amber};
+    case DedicatedIP::Status::releasing:
+        return StatusPillContent{QStringLiteral("Releasing"), Tone::neutral};
+    case DedicatedIP::Status::failed:
+        return StatusPillContent{QStringLiteral("Couldn't set up"), Tone::coral};
+    case DedicatedIP::Status::allocating:
+    case DedicatedIP::Status::provisioning:
+    case DedicatedIP::Status::active:
+    case DedicatedIP::Status::unknown:
+        break;
+    }
+    return StatusPillContent{QStringLiteral("Setting up…"), Tone::neutral};
+}
+
+std::optional<StatusPillContent> dedicatedRowPill(const DedicatedIP& ip) {
+    if (const auto pill = dedicatedStatusPill(ip))
+        return pill;
+    if (ip.needsAttention())
+        return StatusPillContent{QStringLiteral("Needs attention"), StatusPill::Tone::amber};
+    return std::nullopt;
+}
+
+QString dedicatedOwnerLine(const DedicatedIP& ip) {
+    if (ip.owner.isPersonal())
+        return QStringLiteral(" · You · Only you");
+    const QString members = ip.members.size() == 1 ? QStringLiteral("1 member")
+                                                   : QStringLiteral("%1 members").arg(ip.members.size());
+    return QStringLiteral(" · ") + ip.owner.name + QStringLiteral(" · ") + members;
+}
+
+QString dedicatedRowTitle(const AppModel& model, const DedicatedIP& ip) {
+    const auto place = model.location(ip.locationCode);
+    return place ? place->shortName() : ip.locationCode;
+}
+
+bool dedicatedConnectEnabled(const AppModel& model, const DedicatedIP& ip) {
+    return ip.isConnectable() && !model.isLocked(ConnectTarget::dedicatedIP(ip.id, ip.locationCode));
+}
+
+QString favouriteLabel(const Location& location, bool favourite) {
+    return favourite ? QStringLiteral("Remove ") + location.displayName() + QStringLiteral(" from favourites")
+                     : QStringLiteral("Add ") + location.displayName() + QStringLiteral(" to favourites");
+}
+
+QString sharedRowActionTitle(const AppModel& model, const Location& location) {
+    return model.isLocked(ConnectTarget::location(location.code)) ? QStringLiteral("Paid Plans")
+                                                                  : QStringLiteral("Connect");
+}
+
+} // namespace corvane

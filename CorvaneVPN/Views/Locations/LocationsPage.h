@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Views/Locations/LocationsDecisions.h"
+
+#include <QSet>
+#include <QWidget>
+
+namespace corvane {
+
+class ExpandableList;
+class PageColumn;
+
+// The locations page: the account's dedicated IPs, the smart location and the shared locations,
+// with one search over both lists, owner chips for the dedicated IPs and, on the free tier, plan
+// chips for the shared locations.
+class LocationsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit LocationsPage(AppModel& model, QWidget* parent = nullptr);
+
+    void setSearch(const QString& search);
+    void setFilter(const OwnerFilter& filter);
+    void setPlanFilter(LocationFilter filter);
+    const OwnerFilter& filter() const { return m_filter; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    QWidget* freeLists(const QList<Location>& matching);
+    QWidget* paidLists(const QList<Location>& matching);
+    QWidget* groupRows(const LocationGroup& group, bool forceOpen);
+    // Keeps what the person opened across a rebuild.
+    ExpandableList* keepExpansion(ExpandableList* list);
+
+    AppModel& m_model;
+    QString m_search;
+    OwnerFilter m_filter = OwnerFilter::all();
+    LocationFilter m_planFilter = LocationFilter::all;
+    QSet<QString> m_expandedGroups;
+    QSet<QString> m_expandedLists;
+    PageColumn* m_column;
+    QWidget* m_body = nullptr;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,185 @@
+#include "Views/Locations/PlacePieces.h"
+
+#include "Model/AppModel.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Disclosure/Chevron.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/Text.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+
+std::optional<QString> countryBadgeText(const LocationGroup& group, const AppModel& model) {
+    const auto& target = model.target();
+    if (!target || target->kind() != ConnectTarget::Kind::location)
+        return std::nullopt;
+    const QString code = target->locationCode();
+    for (const Location& location : group.locations) {
+        if (location.code != code)
+            continue;
+        const ConnectionState& state = model.connectionState();
+        QString prefix = QStringLiteral("Selected ");
+        if (state.is<ConnectionState::Connected>())
+            prefix = QStringLiteral("Currently using ");
+        else if (state.isActive())
+            prefix = QStringLiteral("Connecting to ");
+        return prefix + location.city;
+    }
+    return std::nullopt;
+}
+
+QString placeActiveText(const ConnectionState& state) {
+    return state.is<ConnectionState::Connected>() ? QStringLiteral("Connected")
+                                                  : QStringLiteral("Connecting");
+}
+
+bool searchMatches(const QString& text, const QString& search) {
+    return search.isEmpty() || text.contains(search, Qt::CaseInsensitive);
+}
+
+QString capacityLine(const Location& location) {
+    const QString shared = QStringLiteral("Shared IPs");
+    if (location.limitedCapacity)
+        return shared + QStringLiteral(" · ") + QStringLiteral("Limited capacity").toLower();
+    switch (location.capacity) {
+    case Location::Capacity::ready:
+        return shared;
+    case Location::Capacity::starting:
+        return shared + QStringLiteral(" · ") + QStringLiteral("Starting…").toLower();
+    case Location::Capacity::onDemand:
+        return shared + QStringLiteral(" · ") + QStringLiteral("On request").toLower();
+    case Location::Capacity::unavailable:
+        break;
+    }
+    return shared + QStringLiteral(" · no server running");
+}
+
+LoadLevel loadLevel(Location::Load load) {
+    switch (load) {
+    case Location::Load::low:
+        return LoadLevel::low;
+    case Location::Load::medium:
+        return LoadLevel::medium;
+    case Location::Load::high:
+        return LoadLevel::high;
+    }
+    return LoadLevel::low;
+}
+
+// ---- search field -------------------------------------------------------------------------------
+
+SearchField::SearchField(const QString& text, bool autofocus, const QString& prompt,
+                         std::function<void(QString)> changed, QWidget* parent)
+    : QWidget(parent), m_autofocus(autofocus) {
+    setFixedHeight(kHeight);
+    auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::symmetric(kInset, 0));
+    row->addWidget(
+        new SymbolView(QStringLiteral("magnifyingglass"), {13, Font::Weight::regular}, P::fgFaint));
+    m_edit = new QLineEdit(text);
+    m_edit->setObjectName(QStringLiteral("searchField"));
+    m_edit->setPlaceholderText(prompt);
+    m_edit->setFrame(false);
+    m_edit->setClearButtonEnabled(false);
+    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    TextStyle::corvane(14, Font::Weight::regular).apply(m_edit);
+    row->addWidget(m_edit, 1);
+    connect(m_edit, &QLineEdit::textEdited, this, [changed = std::move(changed)](const QString& value) {
+        if (changed)
+            changed(value);
+    });
+}
+
+void SearchField::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_autofocus)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchField::paintEvent(QPaintEvent*) {
+    // The prompt follows the applied appearance like every other text.
+    const QColor prompt = Shapes::resolved(P::fgFaint);
+    if (m_edit->palette().color(QPalette::PlaceholderText) != prompt) {
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::PlaceholderText, prompt);
+        m_edit->setPalette(palette);
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::fillRounded(painter, QRectF(rect()), kRadius, Shapes::resolved(P::lineStrong, kFillOpacity));
+    Shapes::strokeRoundedInside(painter, QRectF(rect()), kRadius, 1, Shapes::resolved(P::lineStrong));
+}
+
+// ---- country badge ------------------------------------------------------------------------------
+
+CountryBadge::CountryBadge(const LocationGroup& group, const AppModel& model, QWidget* parent)
+    : QWidget(parent), m_text(countryBadgeText(group, model)),
+      m_connected(model.connectionState().is<ConnectionState::Connected>()) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFont(Font::corvane(12, Font::Weight::medium));
+    setVisible(m_text.has_value());
+    if (m_text)
+        setAccessibleName(*m_text);
+}
+
+QSize CountryBadge::sizeHint() const {
+    if (!m_text)
+        return {0, 0};
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(*m_text) + 16)), int(std::ceil(metrics.height() + 6))};
+}
+
+void CountryBadge::paintEvent(QPaintEvent*) {
+    if (!m_text)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::fillRounded(painter, QRectF(rect()), 6,
+                        Shapes::resolved(m_connected ? P::greenTint : Look::trackFill));
+    painter.setFont(font());
+    painter.setPen(Shapes::resolved(m_connected ? P::greenText : P::fgSoft));
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, *m_text);
+}
+
+Chevron* countryChevron(bool open) {
+    return new Chevron({12, Font::Weight::semibold}, P::fgSoft, open);
+}
+
+// ---- place row action ---------------------------------------------------------------------------
+
+QWidget* placeRowAction(const AppModel& model, bool active, const QString& title, const QString& objectName,
+                        std::function<void()> action) {
+    auto* frame = new QWidget;
+    frame->setMinimumWidth(104);
+    auto* row = Stack::horizontal(frame, 6);
+    row->addStretch(1);
+    if (active) {
+        row->addWidget(new SymbolView(QStringLiteral("checkmark"), {12, Font::Weight::bold}, P::greenText));
+        row->addWidget(new Text(placeActiveText(model.connectionState()),
+                                TextStyle::corvane(13, Font::Weight::medium, P::greenText)));
+        return frame;
+    }
+    auto* button = new CorvaneVPNButton(objectName, title, {CorvaneVPNButtonStyle::Variant::outline, 30});
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
+    row->addWidget(button);
+    return frame;
+}
+
+QWidget* lockTag() {
+    auto* lock = new SymbolView(QStringLiteral("lock.fill"), {11, Font::Weight::regular}, P::fgFaint);
+    lock->setAccessibleName(QStringLiteral("Paid plans"));
+    return lock;
+}
+
+} // namespace corvane

@@ -1,0 +1,87 @@
+#pragma once
+
+// Small pieces shared by the place rows of the locations page and the location picker: the
+// search field, the country badge and chevron, the trailing connect control and the paid lock.
+
+#include "Kit/Status/LoadBadge.h"
+#include "Models/LocationListPresentation.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace corvane {
+
+class AppModel;
+class Chevron;
+class ConnectionState;
+class Text;
+
+// ---- decisions ----------------------------------------------------------------------------------
+// Which city of a country is the chosen place, prefixed by how the connection stands; none for
+// no target, a dedicated IP, the smart choice or a target outside the group.
+std::optional<QString> countryBadgeText(const LocationGroup& group, const AppModel& model);
+// "Connected" while connected, "Connecting" otherwise (the control shows it only while active).
+QString placeActiveText(const ConnectionState& state);
+// Localised case-insensitive containment; an empty search matches everything.
+bool searchMatches(const QString& text, const QString& search);
+// The location search line of a shared location.
+QString capacityLine(const Location& location);
+// The load of a location as the kit's badge shows it.
+LoadLevel loadLevel(Location::Load load);
+
+// ---- views --------------------------------------------------------------------------------------
+// A boxed one-line search box led by a magnifying glass; edits call `changed`.
+class SearchField : public QWidget {
+    Q_OBJECT
+public:
+    SearchField(const QString& text, bool autofocus, const QString& prompt,
+                std::function<void(QString)> changed, QWidget* parent = nullptr);
+    QLineEdit* lineEdit() const { return m_edit; }
+
+    static constexpr int kHeight = 36;
+    static constexpr int kSpacing = 8;
+    static constexpr int kInset = 12;
+    static constexpr qreal kRadius = 8;
+    static constexpr qreal kFillOpacity = 0.3;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* m_edit;
+    bool m_autofocus;
+};
+
+// The capsule naming the chosen city of a country; nothing when there is none.
+class CountryBadge : public QWidget {
+    Q_OBJECT
+public:
+    CountryBadge(const LocationGroup& group, const AppModel& model, QWidget* parent = nullptr);
+    std::optional<QString> text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QString> m_text;
+    bool m_connected = false;
+};
+
+// "chevron.down" that turns up while the group is open.
+Chevron* countryChevron(bool open);
+
+// The trailing part of a place row: "Connected"/"Connecting" with a check mark while the place is
+// in use, else a button with `title` that runs `action`.
+QWidget* placeRowAction(const AppModel& model, bool active, const QString& title, const QString& objectName,
+                        std::function<void()> action);
+
+// The paid-plan lock beside a location's name.
+QWidget* lockTag();
+
+} // namespace corvane

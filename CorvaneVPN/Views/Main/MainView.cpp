@@ -1,0 +1,217 @@
+#include "Views/Main/MainView.h"
+
+#include "Views/Account/AccountPageTab.h"
+#include "Views/Main/Screens.h"
+#include "Views/Main/Sidebar.h"
+#include "Views/Shell/OpenURL.h"
+
+#include "Color/Palette.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Notices/NoticeBanner.h"
+#include "Kit/Page/Headers.h"
+#include "Kit/Page/PageColumn.h"
+#include "Kit/Paint/Shapes.h"
+#include "Links/WebHandoffLink.h"
+#include "Model/AppModel.h"
+#include "Notifications/NotificationsModel.h"
+#include "Support/Launch.h"
+
+#include <QPainter>
+
+namespace corvane {
+
+namespace {
+
+class VerticalDivider : public QWidget {
+public:
+    explicit VerticalDivider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Shapes::resolved(Corvane::Palette::sidebarBorder));
+    }
+};
+
+QCoro::Task<> openInBrowser(QUrl url, QPointer<AppModel> model) {
+    if (!model)
+        co_return;
+    const QUrl resolved = co_await WebHandoffLink::resolve(url, *model);
+    openURL(resolved);
+}
+
+// Until the invitations page is made by Screens.h, the invite entry shows its header.
+QWidget* makeInvitePage(QWidget* parent) {
+    auto* page = new PageColumn(18, false, parent);
+    page->addWidget(new PageHeader(QStringLiteral("Invite friends"), std::nullopt));
+    return page;
+}
+
+} // namespace
+
+MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()> openSettings,
+                   QWidget* parent, TimerSource& timers)
+    : QWidget(parent), m_model(model), m_billing(billing), m_timers(timers) {
+    setObjectName(QStringLiteral("mainView"));
+    m_accountTab = new AccountTabBinding(AccountTab::overview, this);
+    AccountTabBinding::attach(this, m_accountTab);
+
+    auto* row = Stack::horizontal(this, 0);
+    m_sidebar = new Sidebar(
+        model, [this](const MainPage& page) { selectPage(page); }, std::move(openSettings), this);
+    row->addWidget(m_sidebar);
+    row->addWidget(new VerticalDivider(this));
+    auto* detail = Stack::column(0);
+    m_bannerStack = new QWidget(this);
+    Stack::vertical(m_bannerStack, 0);
+    m_pageHost = new QWidget(this);
+    Stack::vertical(m_pageHost, 0);
+    detail->addWidget(m_bannerStack);
+    detail->addWidget(m_pageHost, 1);
+    row->addLayout(detail, 1);
+
+    // Whoever changes the screen (a page, the status-bar menu, a destination) leaves the invite page.
+    connect(&model, &AppModel::screenChanged, this, [this] {
+        m_inviting = false;
+        syncPage();
+    });
+    connect(&model.notifications(), &NotificationsModel::pendingDestinationChanged, this,
+            &MainView::openPendingDestination);
+    for (auto signal :
+         {&AppModel::loadErrorChanged, &AppModel::refreshErrorChanged, &AppModel::refreshingChanged,
+          &AppModel::tunnelStatusChanged, &AppModel::machineChanged})
+        connect(&model, signal, this, &MainView::syncBanners);
+    connect(&model.protection(), &ProtectionModel::requestedPauseChanged, this, &MainView::syncBanners);
+
+    // Window-wide presenters: the lead attaches the sheet presenter and the protection-link prompts
+    // here once they exist (the application-wide sheets and ProtectionModel::pendingLink).
+
+    openPendingDestination();
+    syncBanners();
+    syncPage();
+}
+
+MainSelection MainView::selection() const {
+    return {m_inviting, m_accountTab->value(), m_model.screen()};
+}
+
+void MainView::selectPage(const MainPage& page) {
+    apply(corvane::selectPage(selection(), page));
+}
+
+void MainView::apply(const MainSelection& next) {
+    m_inviting = next.inviting;
+    m_accountTab->set(next.accountTab);
+    // Announces only a change, and a change leaves the invite page (above).
+    m_model.setScreen(next.screen);
+    m_inviting = next.inviting;
+    syncPage();
+}
+
+void MainView::openPendingDestination() {
+    const std::optional<NotificationDestination> pending = m_model.notifications().pendingDestination();
+    if (!pending)
+        return;
+    // Each destination is acted on once.
+    m_model.notifications().setPendingDestination(std::nullopt);
+    const DestinationEffect effect = openDestination(selection(), *pending);
+    if (effect.web) {
+        launch(openInBrowser(*effect.web, QPointer<AppModel>(&m_model)));
+        return;
+    }
+    apply(effect.selection);
+}
+
+void MainView::syncPage() {
+    const MainPage page = selection().page();
+    m_sidebar->setPage(page);
+    if (m_builtPage == page && m_pageWidget)
+        return;
+    m_builtPage = page;
+    // The old page may be running the click that changed the screen: it goes once that is over.
+    if (m_pageWidget) {
+        m_pageWidget->hide();
+        m_pageWidget->deleteLater();
+    }
+    m_pageWidget = page.isInvite() ? makeInvitePage(m_pageHost)
+                                   : makePage(*page.screenValue(), m_model, m_billing, m_pageHost);
+    m_pageWidget->setObjectName(page.isInvite() ? QStringLiteral("page.invite")
+                                                : QStringLiteral("page.") + rawValue(*page.screenValue()));
+    m_pageHost->layout()->addWidget(m_pageWidget);
+}
+
+void MainView::syncBanners() {
+    const QList<MainBanner> next = mainBanners({
+        .pausedUntil = m_model.protection().pausedUntil(),
+        .now = EnvironmentValues::now(this),
+        .loadError = m_model.loadError(),
+        .refreshError = m_model.refreshError(),
+        .refreshing = m_model.refreshing(),
+    });
+    bool paused = false;
+    for (const MainBanner& banner : next)
+        paused = paused || banner.kind == MainBanner::Kind::protectionPaused;
+    scheduleCountdown(paused);
+    if (next == m_shownBanners)
+        return;
+    m_shownBanners = next;
+    // A banner may be the one whose button got us here: it goes once its click is over.
+    for (NoticeBanner* banner : std::as_const(m_banners)) {
+        banner->hide();
+        banner->deleteLater();
+    }
+    m_banners.clear();
+    for (const MainBanner& spec : next) {
+        auto* banner = new NoticeBanner(
+            spec.text, spec.tone, spec.action, [this, kind = spec.kind] { perform(kind); }, m_bannerStack);
+        banner->setObjectName(
+            spec.kind == MainBanner::Kind::protectionPaused ? QStringLiteral("banner.paused")
+            : spec.kind == MainBanner::Kind::loadError      ? QStringLiteral("banner.loadError")
+                                                            : QStringLiteral("banner.refreshError"));
+        banner->setEnabled(spec.enabled);
+        m_bannerStack->layout()->addWidget(banner);
+        m_banners.append(banner);
+    }
+}
+
+void MainView::scheduleCountdown(bool paused) {
+    if (!paused) {
+        m_countdown.reset();
+        return;
+    }
+    if (m_countdown)
+        return;
+    m_countdown =
+        m_timers.start(std::chrono::seconds(kPauseCountdownSeconds), [self = this] { self->tick(); });
+}
+
+void MainView::tick() {
+    // The wait that called here ends now; the next one starts with the banners.
+    m_countdown.reset();
+    syncBanners();
+}
+
+void MainView::perform(MainBanner::Kind kind) {
+    switch (kind) {
+    case MainBanner::Kind::protectionPaused:
+        launch(m_model.protection().resume(), this);
+        break;
+    case MainBanner::Kind::loadError:
+        m_model.setLoadError(std::nullopt);
+        break;
+    case MainBanner::Kind::refreshError:
+        if (!m_model.refreshing())
+            launch(m_model.refresh(), this);
+        break;
+    }
+}
+
+void MainView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A still picture is drawn from the state as it is.
+    if (!EnvironmentValues::isSnapshotRendering(this))
+        launch(m_model.refresh(), this);
+}
+
+} // namespace corvane

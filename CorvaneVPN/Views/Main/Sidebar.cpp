@@ -1,0 +1,146 @@
+#include "Views/Main/Sidebar.h"
+
+#include "Views/Main/SidebarDecisions.h"
+#include "Views/Main/SidebarRow.h"
+
+#include "Billing/MacSheets.h"
+#include "Color/Palette.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Look.h"
+#include "Kit/Paint/BorderOverlay.h"
+#include "Kit/Paint/Shapes.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+#include "Notifications/NotificationsModel.h"
+#include "Type/TextStyle.h"
+
+#include <QPainter>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kCardPadding = 12;
+constexpr qreal kCardRadius = 12;
+constexpr int kCardLineSpacing = 2;
+
+// The soft card under the rows.
+class AccountCardFrame : public QWidget {
+public:
+    explicit AccountCardFrame(QWidget* parent) : QWidget(parent) {
+        new BorderOverlay(this, kCardRadius, 1, Corvane::Palette::border);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Shapes::fillRounded(painter, QRectF(rect()), kCardRadius, Shapes::resolved(Look::softFill));
+    }
+};
+
+QWidget* logo(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    Stack::horizontal(holder, 0, {12, 18, 12, 14});
+    auto* mark =
+        new Text(QStringLiteral("CorvaneVPN"), TextStyle::display(22, Font::Weight::semibold), holder);
+    mark->setAccessibleName(QStringLiteral("CorvaneVPN"));
+    mark->setFixedHeight(Sidebar::kLogoHeight);
+    holder->layout()->addWidget(mark);
+    return holder;
+}
+
+} // namespace
+
+Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::function<void()> openSettings,
+                 QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(kSidebarWidth);
+    auto* column = Stack::vertical(this, kSpacing, {kSideInset, 0, kSideInset, kBottomInset});
+    column->addWidget(logo(this));
+
+    for (const SidebarRowSpec& spec : sidebarScreenRows(m_page, 0)) {
+        auto* row = new SidebarRow(
+            spec, [select, page = *spec.page] { select(page); }, this);
+        m_screenRows.append(row);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    m_inviteRow = new SidebarRow(
+        sidebarInviteRow(m_page), [select] { select(MainPage::invite()); }, this);
+    column->addWidget(m_inviteRow);
+
+    auto* card = new AccountCardFrame(this);
+    auto* lines = Stack::vertical(card, kCardLineSpacing, Stack::Insets::all(kCardPadding));
+    auto* caption = new Text(
+        QStringLiteral("This Mac"),
+        TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground).tracking(0.3).upper(),
+        card);
+    m_deviceName = new Text(
+        QString(),
+        TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::fgSoft).eliding(Qt::ElideRight),
+        card);
+    m_deviceName->setObjectName(QStringLiteral("sidebar.deviceName"));
+    auto* planRow = Stack::row(0);
+    m_accountLine = new Text(
+        QString(), TextStyle::corvane(12, Font::Weight::regular, Corvane::Palette::mutedForeground), card);
+    m_accountLine->setObjectName(QStringLiteral("sidebar.accountLine"));
+    m_planButton = new PlainButton(QStringLiteral("sidebar.plans"), QString(), card);
+    TextStyle::corvane(12, Font::Weight::medium, Look::blueText).apply(m_planButton);
+    connect(m_planButton, &QAbstractButton::clicked, this,
+            [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+    planRow->addWidget(m_accountLine);
+    planRow->addWidget(m_planButton);
+    planRow->addStretch(1);
+    lines->addWidget(caption);
+    lines->addWidget(m_deviceName);
+    lines->addLayout(planRow);
+    column->addWidget(card);
+    column->addSpacing(4 - kSpacing);
+
+    m_settingsRow = new SidebarRow(sidebarSettingsRow(), std::move(openSettings), this);
+    column->addWidget(m_settingsRow);
+
+    for (auto signal : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::accessChanged,
+                        &AppModel::subscriptionChanged, &AppModel::userChanged})
+        connect(&model, signal, this, &Sidebar::sync);
+    connect(&model.notifications(), &NotificationsModel::unreadChanged, this, &Sidebar::sync);
+    sync();
+}
+
+void Sidebar::setPage(const MainPage& page) {
+    if (m_page == page)
+        return;
+    m_page = page;
+    sync();
+}
+
+void Sidebar::sync() {
+    const QList<SidebarRowSpec> specs = sidebarScreenRows(m_page, m_model.notifications().unread());
+    for (int i = 0; i < specs.size() && i < m_screenRows.size(); ++i)
+        m_screenRows[i]->update(specs[i]);
+    m_inviteRow->update(sidebarInviteRow(m_page));
+
+    const std::optional<Device> device = m_model.thisDevice();
+    const AccountCardSpec card = accountCard({
+        .thisDeviceName = device ? std::optional<QString>(device->name) : std::nullopt,
+        .platformName = m_model.platform().deviceName ? m_model.platform().deviceName() : QString(),
+        .accessActive = m_model.accessActive(),
+        .used = m_model.devices().used,
+        .limit = m_model.devices().limit,
+        .lapsed = m_model.lapsedSubscription().has_value(),
+    });
+    m_deviceName->setText(card.deviceName);
+    m_accountLine->setText(card.devicesLine ? *card.devicesLine : card.planText.value_or(QString()));
+    m_planButton->setVisible(card.planButton.has_value());
+    m_planButton->setText(card.planButton.value_or(QString()));
+    m_planButton->updateGeometry();
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Shapes::resolved(Corvane::Palette::panel));
+}
+
+} // namespace corvane

@@ -1,0 +1,49 @@
+#include "Views/MenuBar/MenuHeader.h"
+
+#include "Views/MenuBar/MenuEntries.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/Toggle.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Text/Text.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* parent)
+    : QWidget(parent), m_model(model), m_windows(windows) {
+    setObjectName(QStringLiteral("menuHeader"));
+    setFixedWidth(kWidth);
+    auto* row = Stack::horizontal(this, 12, Stack::Insets::symmetric(14, 6));
+    auto* column = Stack::column(1);
+    column->addWidget(new Text(QStringLiteral("CorvaneVPN"), TextStyle::corvane(13, Font::Weight::semibold)));
+    m_line =
+        new Text(QString(), TextStyle::corvane(11, Font::Weight::regular, Corvane::Palette::mutedForeground));
+    m_line->setObjectName(QStringLiteral("menuHeaderLine"));
+    column->addWidget(m_line);
+    row->addLayout(column);
+    row->addStretch(1);
+    m_switch = new ToggleSwitch(QStringLiteral("menuHeaderSwitch"));
+    m_switch->setAccessibleName(QStringLiteral("Connected"));
+    row->addWidget(m_switch);
+    // Any flip runs the action; the switch then shows what the model says.
+    connect(m_switch, &QAbstractButton::clicked, this, [this] {
+        menuHeaderToggle(m_model, m_windows);
+        sync();
+    });
+    for (auto signal : {&AppModel::userChanged, &AppModel::machineChanged, &AppModel::accessChanged,
+                        &AppModel::exitCheckChanged, &AppModel::tunnelStatusChanged, &AppModel::targetChanged,
+                        &AppModel::deviceIDChanged, &AppModel::devicesChanged})
+        connect(&model, signal, this, &MenuHeader::sync);
+    sync();
+}
+
+void MenuHeader::sync() {
+    m_line->setText(menuHeaderLine(m_model));
+    m_switch->setChecked(menuHeaderOn(m_model));
+    m_switch->setEnabled(m_model.user().has_value());
+}
+
+} // namespace corvane

@@ -1,0 +1,32 @@
+#include "Views/MoveToApplications/Mover.h"
+
+#include "Bundle/Bundle.h"
+
+namespace corvane {
+
+bool bundleIsOurs(const QString& installedPath, const QString& identifier) {
+    const auto installed = platform::Bundle::fromDirectory(installedPath).bundleIdentifier();
+    return installed.has_value() && !identifier.isEmpty() && *installed == identifier;
+}
+
+Mover Mover::live() {
+    Mover mover;
+    mover.plan = [] { return AppMover::plan(); };
+    mover.installedCopyExists = [] { return AppMover::installedCopyExists(); };
+    mover.installedCopyIsOurs = [] {
+        const AppMover::Environment environment = AppMover::Environment::current();
+        return bundleIsOurs(environment.installedPath(), environment.bundleIdentifier);
+    };
+    mover.moveToApplications = [] { AppMover::moveToApplications(); };
+    mover.revealInFileManager = [] { AppMover::revealInFileManager(); };
+    return mover;
+}
+
+void Mover::safeMove() const {
+    if (installedCopyExists() && !installedCopyIsOurs())
+        throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed,
+                                  "the folder in Applications is not this application");
+    moveToApplications();
+}
+
+} // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Shell/AppMover.h"
+
+#include <functional>
+
+namespace corvane {
+
+// The moves a screen may start, over AppMover; tests give their own. A copy in ~/Applications is
+// opened or replaced only when its Info.json names this application: a folder of the same name
+// that is someone else's is never started or put in the trash.
+struct Mover {
+    std::function<AppMover::Plan()> plan;
+    std::function<bool()> installedCopyExists;
+    // Whether the copy in ~/Applications is this application (same bundle identifier).
+    std::function<bool()> installedCopyIsOurs;
+    // Throws on failure; on success the installed copy runs and this process ends.
+    std::function<void()> moveToApplications;
+    std::function<void()> revealInFileManager;
+
+    static Mover live();
+    // Refuses a move onto a copy that is not ours, then moves.
+    void safeMove() const;
+};
+
+// Whether the bundle in `installedPath` names `identifier` in its Info.json.
+bool bundleIsOurs(const QString& installedPath, const QString& identifier);
+
+} // namespace corvane

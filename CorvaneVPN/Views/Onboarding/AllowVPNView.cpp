@@ -1,0 +1,262 @@
+#include "Views/Onboarding/AllowVPNView.h"
+
+#include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Onboarding/StepRow.h"
+
+#include "Model/AppModel.h"
+
+#include "Color/Palette.h"
+#include "Kit/Components/NoticeCard.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Text/Text.h"
+#include "Support/Launch.h"
+#include "Type/CorvaneType.h"
+#include "Type/TextStyles.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace D = AllowVPNDecisions;
+
+namespace {
+
+constexpr int kLeftWidth = 470;
+
+Text* caption(const QString& text, QWidget* parent) {
+    return new Text(text, CorvaneType::sectionCaption(), parent);
+}
+
+Text* title(const QString& text, QWidget* parent) {
+    auto* label = new Text(text, DisplayTitle{28}.style(), parent);
+    label->setObjectName(QStringLiteral("title"));
+    return label;
+}
+
+Text* bodyText(const QString& text, QWidget* parent) {
+    auto* label =
+        new Text(text, TextStyle::corvane(16, Font::Weight::regular, P::mutedForeground).wrapping(), parent);
+    label->setObjectName(QStringLiteral("body"));
+    return label;
+}
+
+void addSteps(QVBoxLayout* column, const QList<D::Step>& steps, QWidget* parent) {
+    auto* stack = Stack::column(16);
+    for (const D::Step& step : steps)
+        stack->addWidget(new StepRow(step, parent));
+    column->addLayout(stack);
+}
+
+void addFailure(QVBoxLayout* column, const D::State& state, QWidget* parent) {
+    if (const auto text = D::failureText(state)) {
+        column->addSpacing(20);
+        auto* label =
+            new Text(*text, TextStyle::corvane(14, Font::Weight::regular, P::destructive).wrapping(), parent);
+        label->setObjectName(QStringLiteral("failure"));
+        column->addWidget(label);
+    }
+}
+
+CorvaneVPNButton* primaryButton(const QString& name, const QString& text, QWidget* parent) {
+    return new CorvaneVPNButton(name, text, {CorvaneVPNButtonStyle::Variant::primary, 44}, parent);
+}
+
+} // namespace
+
+AllowVPNView::AllowVPNView(AppModel& model, QWidget* parent, std::optional<TunnelDriverError> failure,
+                           Mover mover, SettingsOpener openSettings)
+    : QWidget(parent), m_model(model), m_mover(std::move(mover)), m_openSettings(std::move(openSettings)) {
+    setObjectName(QStringLiteral("allowVPN"));
+    m_state.failure = std::move(failure);
+    m_state.installedCopy = m_mover.installedCopyExists();
+    m_state.awaitingApproval = m_model.awaitingApproval();
+
+    auto* outer = Stack::vertical(this, 0);
+    auto* header = new QWidget(this);
+    header->setFixedHeight(40);
+    auto* headerLayout = Stack::vertical(header, 0);
+    headerLayout->addWidget(caption(QStringLiteral("Setup · Step 2 of 2"), header), 0, Qt::AlignCenter);
+    outer->addWidget(header);
+    outer->addWidget(new RowDivider(this));
+
+    auto* body = Stack::row(48, {56, 0, 56, 0});
+    body->addStretch(1);
+    auto* left = new QWidget(this);
+    left->setMaximumWidth(kLeftWidth);
+    left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_left = Stack::vertical(left, 0);
+    // The column takes the width first, up to its limit; what is left centres the pair.
+    body->addWidget(left, 100, Qt::AlignVCenter);
+    body->addWidget(new PermissionPanel(this), 0, Qt::AlignVCenter);
+    body->addStretch(1);
+    outer->addLayout(body, 1);
+
+    connect(&m_model, &AppModel::awaitingApprovalChanged, this, [this] {
+        m_state.awaitingApproval = m_model.awaitingApproval();
+        rebuild();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || EnvironmentValues::isSnapshotRendering(this))
+            return;
+        m_state.installedCopy = m_mover.installedCopyExists();
+        rebuild();
+    });
+    rebuild();
+}
+
+void AllowVPNView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_model.awaitingApproval() && !m_state.busy && !EnvironmentValues::isSnapshotRendering(this))
+        allow();
+}
+
+void AllowVPNView::rebuild() {
+    QWidget* next = D::showsApproval(m_state) ? approvalContent() : permissionContent();
+    if (m_content) {
+        delete m_left->replaceWidget(m_content, next);
+        // Later: a button of the old content may be the one whose click is being handled.
+        m_content->hide();
+        m_content->deleteLater();
+    } else {
+        m_left->addWidget(next);
+    }
+    m_content = next;
+}
+
+QWidget* AllowVPNView::permissionContent() {
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("permissionContent"));
+    auto* column = Stack::vertical(content, 0);
+    column->addWidget(caption(QStringLiteral("One-time permission"), content));
+    column->addSpacing(20);
+    column->addWidget(title(QStringLiteral("Allow CorvaneVPN to add a VPN configuration"), content));
+    if (const auto text = D::body(m_state)) {
+        column->addSpacing(24);
+        column->addWidget(bodyText(*text, content));
+    }
+    column->addSpacing(28);
+    addSteps(column, D::permissionSteps(m_state), content);
+    if (D::permissionRefused(m_state)) {
+        column->addSpacing(24);
+        auto* open =
+            new PlainButton(QStringLiteral("openVPNSettings"), QStringLiteral("Open Settings"), content);
+        connect(open, &PlainButton::clicked, this, [this] { m_openSettings(SettingsPane::vpn); });
+        auto* notice =
+            new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
+                           QStringLiteral("The VPN wasn't allowed"),
+                           QStringLiteral("CorvaneVPN can't connect without it. Try again and choose "
+                                          "Allow, or turn CorvaneVPN on in the desktop's network "
+                                          "settings."),
+                           {open}, content);
+        notice->setObjectName(QStringLiteral("refusedNotice"));
+        column->addWidget(notice);
+    } else {
+        addFailure(column, m_state, content);
+    }
+    column->addSpacing(D::buttonRowSpacing(m_state));
+
+    auto* buttons = Stack::row(32);
+    auto* primary = primaryButton(QStringLiteral("primary"), D::primaryLabel(m_state), content);
+    primary->setEnabled(D::primaryEnabled(m_state));
+    connect(primary, &CorvaneVPNButton::clicked, this, [this] {
+        if (D::primaryAction(m_state) == D::PrimaryAction::move)
+            move();
+        else
+            allow();
+    });
+    buttons->addWidget(primary);
+    buttons->addWidget(notNowButton(content));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return content;
+}
+
+QWidget* AllowVPNView::approvalContent() {
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("approvalContent"));
+    auto* column = Stack::vertical(content, 0);
+    column->addWidget(caption(QStringLiteral("Waiting for your approval"), content));
+    column->addSpacing(20);
+    column->addWidget(title(QStringLiteral("Turn on CorvaneVPN in the desktop's settings"), content));
+    column->addSpacing(24);
+    column->addWidget(bodyText(QStringLiteral("Your desktop keeps VPN extensions off until you turn them on. "
+                                              "CorvaneVPN carries on as soon as you do."),
+                               content));
+    column->addSpacing(28);
+    addSteps(column, D::approvalSteps(), content);
+    addFailure(column, m_state, content);
+    column->addSpacing(32);
+    auto* buttons = Stack::row(32);
+    auto* open =
+        primaryButton(QStringLiteral("openExtensionSettings"), QStringLiteral("Open Settings"), content);
+    connect(open, &CorvaneVPNButton::clicked, this, [this] { m_openSettings(SettingsPane::extension); });
+    buttons->addWidget(open);
+    buttons->addWidget(notNowButton(content));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return content;
+}
+
+QWidget* AllowVPNView::notNowButton(QWidget* parent) {
+    auto* notNow = new PlainButton(QStringLiteral("notNow"), QStringLiteral("Not Now"), parent);
+    TextStyle::corvane(15, Font::Weight::regular).apply(notNow);
+    QFont font = notNow->font();
+    font.setUnderline(true);
+    notNow->setFont(font);
+    notNow->setToolTip(QStringLiteral("Your desktop asks again the first time you connect."));
+    connect(notNow, &PlainButton::clicked, this, [this] { m_model.skipPermission(); });
+    return notNow;
+}
+
+void AllowVPNView::allow() {
+    m_state.busy = true;
+    m_state.failure.reset();
+    rebuild();
+    launch(runAllow());
+}
+
+QCoro::Task<> AllowVPNView::runAllow() {
+    const QPointer<AllowVPNView> alive(this);
+    std::optional<TunnelDriverError> failure;
+    try {
+        co_await m_model.allowVPN();
+    } catch (...) {
+        failure = D::failureOf(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    m_state.failure = failure;
+    if (failure && D::opensExtensionSettings(*failure))
+        m_openSettings(SettingsPane::extension);
+    m_state.busy = false;
+    m_state.awaitingApproval = m_model.awaitingApproval();
+    rebuild();
+}
+
+void AllowVPNView::move() {
+    m_state.busy = true;
+    m_state.moveFailed = false;
+    rebuild();
+    // After the busy label is drawn: the copy itself runs on this thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                m_mover.safeMove();
+            } catch (...) {
+                m_state.moveFailed = true;
+                m_mover.revealInFileManager();
+            }
+            m_state.busy = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Views/MoveToApplications/Mover.h"
+#include "Views/Onboarding/AllowVPNDecisions.h"
+#include "Views/Onboarding/DesktopSettings.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppModel;
+
+// The last setup step: asks for the one-time permission to add the VPN configuration, leads
+// through turning the extension on while the model waits for that, and moves this copy into
+// ~/Applications when the extension refuses to run from elsewhere. "Not Now" puts it off.
+class AllowVPNView : public QWidget {
+    Q_OBJECT
+public:
+    explicit AllowVPNView(AppModel& model, QWidget* parent = nullptr,
+                          std::optional<TunnelDriverError> failure = std::nullopt,
+                          Mover mover = Mover::live(), SettingsOpener openSettings = openDesktopSettings);
+
+    const AllowVPNDecisions::State& state() const { return m_state; }
+    // The left column's content now: the permission or the approval content.
+    QWidget* content() const { return m_content; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* permissionContent();
+    QWidget* approvalContent();
+    QWidget* notNowButton(QWidget* parent);
+    void allow();
+    void move();
+    QCoro::Task<> runAllow();
+
+    AppModel& m_model;
+    Mover m_mover;
+    SettingsOpener m_openSettings;
+    AllowVPNDecisions::State m_state;
+    QVBoxLayout* m_left;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace corvane {
+
+// The panes of the desktop's settings that the application sends the person to.
+enum class SettingsPane { vpn, extension, notifications };
+
+// Starts the desktop's settings program on the pane, the first one of the known desktops that is
+// installed; nothing happens on a desktop without any.
+void openDesktopSettings(SettingsPane pane);
+
+using SettingsOpener = std::function<void(SettingsPane)>;
+
+} // namespace corvane

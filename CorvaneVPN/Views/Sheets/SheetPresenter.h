@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Billing/MacSheet.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QWidget;
+
+namespace corvane {
+
+class AppModel;
+class BillingModel;
+class MacSheets;
+
+// Shows the application-wide sheet that MacSheets holds over the main window's content: a new
+// value replaces the sheet, none closes it, and a sheet closed from inside (its Done button,
+// Escape, a click beside it) sets the router back to none. A request made while the content is
+// not on screen waits there until it is.
+class SheetPresenter : public QObject {
+    Q_OBJECT
+public:
+    SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content, MacSheets& sheets);
+    // Over the shared router.
+    SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content);
+
+    // The sheet on screen now and the content made for it.
+    const std::optional<MacSheet>& shown() const { return m_shown; }
+    QWidget* shownContent() const { return m_content; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sync();
+    void onPresentedChanged(QWidget* content);
+
+    AppModel& m_model;
+    BillingModel& m_billing;
+    QWidget* m_host;
+    MacSheets& m_sheets;
+    std::optional<MacSheet> m_shown;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace corvane

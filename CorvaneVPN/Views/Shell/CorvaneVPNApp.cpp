@@ -1,0 +1,151 @@
+#include "Views/Shell/CorvaneVPNApp.h"
+
+#include "Views/MenuBar/MenuBarMenu.h"
+#include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/LiveModel.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/SettingsWindow.h"
+#include "Views/Shell/WindowActions.h"
+
+#include "Billing/BillingModel.h"
+#include "Model/AppModel.h"
+#include "Notifications/NotificationTaps.h"
+#include "Notifications/NotificationsModel.h"
+#include "Preferences/Preferences.h"
+#include "Shell/AppMover.h"
+#include "Shell/AppUpdateCheck.h"
+#include "Shell/AppUpdater.h"
+#include "Shell/CrashReporting.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Fonts/RegisterFonts.h"
+#include "Kit/Look/Look.h"
+#include "Support/Launch.h"
+#include "UserNotifications/RemoteNotifications.h"
+#include "UserNotifications/UserNotificationCenter.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QLabel>
+
+namespace corvane {
+
+namespace {
+
+// One after another; the first steps return at once, only the version check is awaited.
+QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model,
+                      QPointer<AppUpdateCheck> updateCheck) {
+    if (menuBar)
+        menuBar->startObserving();
+    if (model)
+        model->start();
+    // MERGE(widget bridge): widgets->start();
+    if (updateCheck)
+        co_await updateCheck->check(true);
+}
+
+// MERGE(root view): return new RootView(model, billing, parent);
+QWidget* makeRootView(AppModel&, BillingModel&, QWidget* parent) {
+    auto* placeholder = new QLabel(QStringLiteral("CorvaneVPN"), parent);
+    placeholder->setAlignment(Qt::AlignCenter);
+    return placeholder;
+}
+
+// MERGE(settings view): return new SettingsView(model, billing, parent);
+QWidget* makeSettingsView(AppModel&, BillingModel&, QWidget* parent) {
+    auto* placeholder = new QLabel(QStringLiteral("Settings"), parent);
+    placeholder->setAlignment(Qt::AlignCenter);
+    return placeholder;
+}
+
+} // namespace
+
+CorvaneVPNApp::Options CorvaneVPNApp::live() {
+    return {[] { return makeLiveModel(); }, AppMover::isOutsideApplications(), true};
+}
+
+std::optional<ColorScheme> CorvaneVPNApp::scheme(Appearance appearance) {
+    switch (appearance) {
+    case Appearance::light:
+        return ColorScheme::light;
+    case Appearance::dark:
+        return ColorScheme::dark;
+    case Appearance::system:
+        break;
+    }
+    return std::nullopt;
+}
+
+CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent) {
+    const bool outside = options.outsideApplications;
+    m_delegate = std::make_unique<AppDelegate>([outside] { return outside; });
+    m_delegate->willFinishLaunching(QCoreApplication::arguments());
+
+    Corvane::registerFonts();
+    Look::registerFonts();
+
+    m_model = options.makeModel();
+    AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
+    if (!outside)
+        m_model->setUpdater(std::make_shared<AppUpdater>(m_model->preferences()));
+    applyCrashReportsChoice();
+
+    m_billing = std::make_unique<BillingModel>(m_model->billingHost());
+    m_updateCheck = std::make_unique<AppUpdateCheck>(apiBaseURL());
+    m_windows = std::make_unique<WindowActions>(*m_model);
+    m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, nullptr);
+    // MERGE(widget bridge): m_widgets = std::make_unique<WidgetBridge>(*m_model, this);
+    m_delegate->configure(m_model.get(), m_windows.get(), m_updateCheck.get());
+
+    m_remoteNotifications = std::make_unique<platform::RemoteNotifications>();
+    connect(m_remoteNotifications.get(), &platform::RemoteNotifications::registered, m_delegate.get(),
+            &AppDelegate::didRegisterForRemoteNotifications);
+    connect(m_remoteNotifications.get(), &platform::RemoteNotifications::failedToRegister, m_delegate.get(),
+            &AppDelegate::didFailToRegisterForRemoteNotifications);
+    m_model->notifications().setRegisterForRemoteNotifications(
+        [remote = m_remoteNotifications.get()] { remote->registerForRemoteNotifications(); });
+    m_notificationCenter = std::make_unique<platform::UserNotificationCenter>(
+        QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"), LiveIdentifiers::base);
+    m_model->notifications().setNotificationCenter(m_notificationCenter.get());
+    new NotificationTaps(
+        m_notificationCenter.get(), &m_model->notifications(),
+        [windows = m_windows.get()] { windows->openMainWindow(); }, this);
+
+    m_settingsWindow = std::make_unique<SettingsWindow>(
+        *m_updateCheck, [this](QWidget* parent) { return makeSettingsView(*m_model, *m_billing, parent); });
+    m_mainWindow = std::make_unique<MainWindow>(
+        *m_delegate, *m_model, *m_windows, [settings = m_settingsWindow.get()] { settings->present(); },
+        makeRootView(*m_model, *m_billing, nullptr));
+    // MERGE(web pages): install the OpensPagesInApp router with setURLOpener(...).
+
+    QGuiApplication::setQuitOnLastWindowClosed(m_delegate->shouldTerminateAfterLastWindowClosed());
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    m_delegate->didBecomeActive();
+            });
+
+    if (outside || !options.startUp)
+        return;
+    launch(startUp(m_menuBar.get(), m_model.get(), m_updateCheck.get()));
+}
+
+CorvaneVPNApp::~CorvaneVPNApp() {
+    // The windows and the menu hold the models' references; they go first.
+    m_mainWindow.reset();
+    m_settingsWindow.reset();
+    m_menuBar.reset();
+}
+
+void CorvaneVPNApp::showMainWindow() {
+    m_mainWindow->present();
+}
+
+void CorvaneVPNApp::applyCrashReportsChoice() {
+    if (m_model->preferences().crashReports())
+        startCrashReporting();
+    else if (crashReportingStarted())
+        stopCrashReporting();
+}
+
+} // namespace corvane

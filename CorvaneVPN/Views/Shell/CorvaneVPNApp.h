@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane::platform {
+class RemoteNotifications;
+class UserNotificationCenter;
+} // namespace corvane::platform
+
+namespace corvane {
+
+class AppDelegate;
+class AppModel;
+class AppUpdateCheck;
+class BillingModel;
+class MainWindow;
+class MenuBarMenu;
+class SettingsWindow;
+class WindowActions;
+enum class Appearance;
+enum class ColorScheme;
+
+// The application: builds every long-lived object before the first window shows, in a fixed
+// order, and starts the model. A copy running outside ~/Applications only offers to move itself:
+// it never launches the model, publishes no status for the widgets and checks no version.
+class CorvaneVPNApp : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        std::function<std::unique_ptr<AppModel>()> makeModel;
+        bool outsideApplications = false;
+        // Starts the model, the widget bridge and the version check; tests may leave it off.
+        bool startUp = true;
+    };
+    // The live application: the live model, and where this copy runs read from the file system.
+    static Options live();
+
+    explicit CorvaneVPNApp(Options options, QObject* parent = nullptr);
+    ~CorvaneVPNApp() override;
+
+    AppDelegate& delegate() const { return *m_delegate; }
+    AppModel& model() const { return *m_model; }
+    AppUpdateCheck& updateCheck() const { return *m_updateCheck; }
+    BillingModel& billing() const { return *m_billing; }
+    WindowActions& windows() const { return *m_windows; }
+    MainWindow& mainWindow() const { return *m_mainWindow; }
+    SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
+    MenuBarMenu& menuBar() const { return *m_menuBar; }
+
+    // The first main window of the launch (hidden again at once after a start at login).
+    void showMainWindow();
+
+    // The scheme the whole application draws in: none follows the desktop.
+    static std::optional<ColorScheme> scheme(Appearance appearance);
+
+private:
+    void applyCrashReportsChoice();
+
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<AppUpdateCheck> m_updateCheck;
+    std::unique_ptr<BillingModel> m_billing;
+    std::unique_ptr<WindowActions> m_windows;
+    std::unique_ptr<platform::UserNotificationCenter> m_notificationCenter;
+    std::unique_ptr<platform::RemoteNotifications> m_remoteNotifications;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<MenuBarMenu> m_menuBar;
+    // MERGE(widget bridge): std::unique_ptr<WidgetBridge> m_widgets;
+};
+
+} // namespace corvane

@@ -1,0 +1,87 @@
+#include "Views/Shell/LiveModel.h"
+
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+#include "Shell/SystemExtensionActivation.h"
+#include "TrustedNetworks/CurrentWiFi.h"
+#include "Tunnel/ProviderManagerDriver.h"
+
+#include "Bundle/Bundle.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/ServerScope.h"
+#include "Facade/Session/SessionStore.h"
+#include "Secrets/KeychainStore.h"
+
+#include <QGuiApplication>
+#include <QHostInfo>
+
+namespace corvane {
+
+namespace {
+
+// The driver keeps a plain pointer to its activation: both live and die together, the driver first.
+struct LiveTunnel {
+    SystemExtensionActivation activation{LiveIdentifiers::tunnelExtension, LiveIdentifiers::logSubsystem};
+    ProviderManagerDriver driver{LiveIdentifiers::tunnelExtension, LiveIdentifiers::logSubsystem,
+                                 &activation};
+};
+
+std::shared_ptr<TunnelDriver> makeLiveTunnel() {
+    auto tunnel = std::make_shared<LiveTunnel>();
+    return std::shared_ptr<TunnelDriver>(tunnel, &tunnel->driver);
+}
+
+AppPlatform livePlatform(const QString& hostName) {
+    AppPlatform platform;
+    platform.deviceName = [hostName] {
+        return hostName.isEmpty() ? LiveIdentifiers::fallbackDeviceName : hostName;
+    };
+    platform.deviceNoun = LiveIdentifiers::deviceNoun;
+    platform.logSubsystem = LiveIdentifiers::logSubsystem;
+    platform.isAppActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    // Reading the network's name needs no permission on this system.
+    platform.currentWiFi = [] { return readCurrentWiFi(); };
+    return platform;
+}
+
+} // namespace
+
+KeychainSettings keychainSettings(const QUrl& base, const QString& prefix) {
+    return {LiveIdentifiers::base + ServerScope(base).suffix, prefix + LiveIdentifiers::base,
+            prefix + LiveIdentifiers::sharedGroup, true};
+}
+
+QString keychainPrefix(const platform::Bundle& bundle) {
+    return bundle.string(QStringLiteral("CorvaneVPNKeychainPrefix")).value_or(QString());
+}
+
+QUrl apiBaseURL() {
+    return corvane::apiBaseURL(platform::Bundle::main());
+}
+
+QString localHostName() {
+    return QHostInfo::localHostName();
+}
+
+std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle) {
+    const QUrl base = corvane::apiBaseURL(bundle);
+    const KeychainSettings keychain = keychainSettings(base, keychainPrefix(bundle));
+    auto secrets =
+        std::make_shared<KeychainStore>(keychain.service, keychain.appAccessGroup, keychain.sharedAccessGroup,
+                                        keychain.useDataProtectionKeychain);
+    auto tunnel = makeLiveTunnel();
+    auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
+    const QString hostName = localHostName();
+    auto api = std::make_shared<CorvaneVPNAPI>(
+        base, session, hostName.isEmpty() ? std::nullopt : std::optional<QString>(hostName));
+    auto* preferences = new Preferences(nullptr, ServerScope(base));
+    auto model = std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName));
+    preferences->setParent(model.get());
+    return model;
+}
+
+std::unique_ptr<AppModel> makeLiveModel() {
+    return makeLiveModel(platform::Bundle::main());
+}
+
+} // namespace corvane

@@ -1,0 +1,80 @@
+#include "Views/Shell/MainWindow.h"
+
+#include "Views/Shell/AppCommands.h"
+#include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/MainWindowPresence.h"
+#include "Views/Shell/WindowActions.h"
+
+#include "Model/AppModel.h"
+
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& windows,
+                       std::function<void()> openSettings, QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_delegate(delegate), m_model(model), m_windows(windows),
+      m_openSettings(std::move(openSettings)), m_content(content) {
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("CorvaneVPN"));
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    setMinimumSize(kMinimumSize);
+    setMaximumSize(kMaximumSize);
+    resize(kDefaultSize);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->addMenu(makeApplicationMenu(model, m_openSettings, m_menuBar));
+    layout->setMenuBar(m_menuBar);
+    m_content->setParent(this);
+    layout->addWidget(m_content);
+}
+
+MainWindow::~MainWindow() {
+    // A window closed by its deletion sends no hide event of its own.
+    if (isVisible() && MainWindowPresence::isShowing())
+        MainWindowPresence::disappeared(m_model.preferences());
+}
+
+void MainWindow::present() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_windows.openWindow = [this](const QString& id) {
+        if (id == QLatin1String("main"))
+            present();
+    };
+    m_windows.openSettingsAction = m_openSettings;
+    MainWindowPresence::appeared(m_delegate, m_model.preferences(), [this] {
+        // Not while the show is still being delivered.
+        QTimer::singleShot(0, this, &QWidget::hide);
+    });
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && MainWindowPresence::isShowing())
+        MainWindowPresence::disappeared(m_model.preferences());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The window has no full-screen mode, whatever asks for one.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen))
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+} // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+namespace corvane {
+
+class AppDelegate;
+class Preferences;
+
+// Whether the application shows itself among the desktop's running applications (regular) or lives
+// in the status area alone (accessory).
+enum class ActivationPolicy { regular, accessory };
+
+// Keeps the main window out of sight after a start at login when the status-bar item is the way
+// in, and follows whether the main window is on screen for the activation policy.
+namespace MainWindowPresence {
+
+// Accessory exactly when no main window shows, the person wants no taskbar entry and the
+// status-bar item is there: an application without that item never loses its entry.
+ActivationPolicy activationPolicy(bool isShowing, bool showInDock, bool showInMenuBar);
+
+// True while the main window's content is on screen; process-wide.
+bool isShowing();
+ActivationPolicy appliedPolicy();
+// Applies the rule to the application (the settings call it when the two preferences change).
+void updateActivationPolicy(const Preferences& preferences);
+
+// The main window came on screen: after a start at login with the status-bar item on, it goes away
+// again at once (`dismiss`); otherwise it counts as showing. Only the first appearance of a launch
+// can be dismissed.
+void appeared(AppDelegate& delegate, const Preferences& preferences, const std::function<void()>& dismiss);
+void disappeared(const Preferences& preferences);
+
+} // namespace MainWindowPresence
+
+} // namespace corvane

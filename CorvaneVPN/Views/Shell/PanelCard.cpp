@@ -1,0 +1,26 @@
+#include "Views/Shell/PanelCard.h"
+
+#include "Kit/Paint/Shapes.h"
+
+#include <QPainter>
+
+namespace corvane {
+
+PanelCard::PanelCard(Color fill, Color border, qreal radius, QWidget* parent)
+    : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius) {}
+
+void PanelCard::setFillOpacity(qreal opacity) {
+    m_fillOpacity = opacity;
+    update();
+}
+
+void PanelCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = m_fill.resolved();
+    fill.setAlphaF(float(fill.alphaF() * m_fillOpacity));
+    Shapes::fillRounded(painter, rect(), m_radius, fill);
+    Shapes::strokeRoundedInside(painter, rect(), m_radius, 1, m_border.resolved());
+}
+
+} // namespace corvane

@@ -1,0 +1,54 @@
+#include "Views/Shell/SettingsWindow.h"
+
+#include "Views/Main/Screens.h"
+
+#include "Shell/AppUpdateCheck.h"
+
+#include <QStackedLayout>
+
+namespace corvane {
+
+SettingsWindow::SettingsWindow(AppUpdateCheck& updateCheck, std::function<QWidget*(QWidget*)> makeSettings,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), m_updateCheck(updateCheck), m_makeSettings(std::move(makeSettings)),
+      m_stack(new QStackedLayout(this)) {
+    setObjectName(QStringLiteral("settings"));
+    setWindowTitle(QStringLiteral("CorvaneVPN Settings"));
+    connect(&m_updateCheck, &AppUpdateCheck::needChanged, this, &SettingsWindow::follow);
+    follow();
+}
+
+void SettingsWindow::present() {
+    show();
+    raise();
+    activateWindow();
+}
+
+QWidget* SettingsWindow::currentContent() const {
+    return m_stack->currentWidget();
+}
+
+bool SettingsWindow::showsUpdateRequired() const {
+    return m_updateRequired != nullptr && m_stack->currentWidget() == m_updateRequired;
+}
+
+void SettingsWindow::follow() {
+    if (m_updateCheck.need() == AppUpdateNeed::required) {
+        if (!m_updateRequired) {
+            m_updateRequired = makeUpdateRequiredScreen(m_updateCheck, this);
+            m_stack->addWidget(m_updateRequired);
+        }
+        m_stack->setCurrentWidget(m_updateRequired);
+        setFixedSize(kUpdateRequiredSize);
+        return;
+    }
+    if (!m_settings) {
+        m_settings = m_makeSettings(this);
+        m_stack->addWidget(m_settings);
+    }
+    m_stack->setCurrentWidget(m_settings);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+} // namespace corvane

@@ -1,0 +1,198 @@
+#include "../Devices/ServiceModelFixture.h"
+#include "../Main/MainWindowFixture.h"
+
+#include "Views/Account/AccountOverview.h"
+#include "Views/Account/AccountPage.h"
+#include "Views/Account/AccountPageTab.h"
+#include "Views/Account/PrivacyPage.h"
+#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Main/ContentSlot.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/TwoFactor/TwoFactorSetupView.h"
+
+#include "Gallery.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Disclosure/DisclosureCard.h"
+#include "Kit/Primitives/FilterChip.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/Text.h"
+#include "Model/PreviewData.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+class AccountPageTest : public MainWindowTest {
+protected:
+    static void openTeam(QWidget* root, const QString& id) {
+        auto* card = find<DisclosureCard>(root, QStringLiteral("team.") + id);
+        if (card)
+            card->header()->click();
+        settle();
+    }
+    static QString text(QWidget* root, const QString& name) {
+        auto* found = find<Text>(root, name);
+        return found ? found->fullText() : QString();
+    }
+};
+
+TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
+    UserView page(*model, *billing);
+    page.resize(800, 1200);
+    EXPECT_EQ(text(&page, QStringLiteral("account.name")), PreviewData::user().name);
+    ASSERT_EQ(page.chips().size(), 4);
+    EXPECT_TRUE(page.chips()[0]->isSelected());
+
+    // The chips and "Manage" write the tab; the page follows it.
+    click(&page, QStringLiteral("account.tab.privacy"));
+    EXPECT_EQ(page.tab().value(), AccountTab::privacy);
+    EXPECT_TRUE(page.chips()[3]->isSelected());
+    EXPECT_NE(qobject_cast<PrivacyPage*>(page.tabContent()), nullptr);
+    page.tab().set(AccountTab::overview);
+    settle();
+    click(&page, QStringLiteral("account.manageTwoFactor"));
+    EXPECT_EQ(page.tab().value(), AccountTab::security);
+    page.tab().set(AccountTab::overview);
+    settle();
+
+    // A team card shows its members once opened; its button opens the team sheet.
+    openTeam(&page, PreviewData::team().id);
+    click(&page, QStringLiteral("team.details"));
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::team(PreviewData::team()));
+
+    // Without two-factor sign-in "Set Up" opens the setup sheet on its first step.
+    model->clearMfa();
+    settle();
+    click(&page, QStringLiteral("account.setUpTwoFactor"));
+    auto* setup = qobject_cast<TwoFactorSetupView*>(page.sheet()->content());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->step().kind, TwoFactorSetupStep::Kind::choose);
+    page.sheet()->dismiss();
+
+    // Without a plan: "Choose a Plan" opens the plans sheet.
+    model->simulateNoPlan(std::nullopt);
+    settle();
+    EXPECT_EQ(text(&page, QStringLiteral("account.planTitle")), QStringLiteral("No plan yet"));
+    click(&page, QStringLiteral("account.planAction"));
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+
+    // "Sign Out" asks first, then signs out through the model.
+    click(&page, QStringLiteral("account.signOut"));
+    auto* confirmation = qobject_cast<ConfirmationSheet*>(SheetHost::of(&page)->presentedContent());
+    ASSERT_NE(confirmation, nullptr);
+    QSignalSpy phase(model.get(), &AppModel::phaseChanged);
+    confirmation->actionButton()->click();
+    ASSERT_TRUE(phase.count() > 0 || phase.wait(kTimeoutMs));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+TEST_F(AccountPageTest, TheTabBelongsToTheHostAndOutlivesThePage) {
+    QWidget host;
+    AccountTabBinding binding(AccountTab::security);
+    AccountTabBinding::attach(&host, &binding);
+    {
+        UserView page(*model, *billing, &host);
+        EXPECT_EQ(&page.tab(), &binding);
+        EXPECT_TRUE(page.chips()[2]->isSelected());
+        click(&page, QStringLiteral("account.tab.profile"));
+    }
+    EXPECT_EQ(binding.value(), AccountTab::profile);
+}
+
+TEST_F(AccountPageTest, Gallery) {
+    const QSize size(760, 1300);
+    {
+        UserView page(*model, *billing);
+        galleryShot(QStringLiteral("account-overview"), &page, size);
+    }
+    {
+        billing->setInvitations(
+            {TeamInvitation{.id = QStringLiteral("i1"),
+                            .teamName = QStringLiteral("Northwind"),
+                            .role = Team::Role::admin,
+                            .deviceLimit = 3,
+                            .visibilityNotice = QStringLiteral("Admins see your devices."),
+                            .visibilityNoticeVersion = QStringLiteral("1")}});
+        UserView page(*model, *billing);
+        galleryShot(QStringLiteral("account-invitation"), &page, size);
+        billing->setInvitations({});
+    }
+    {
+        model->teamMembersFailed();
+        UserView page(*model, *billing);
+        openTeam(&page, PreviewData::team().id);
+        galleryShot(QStringLiteral("account-team-open"), &page, size);
+    }
+    {
+        model->simulateFreeTier(true, 0.4);
+        model->clearMfa();
+        UserView page(*model, *billing);
+        galleryShot(QStringLiteral("account-free"), &page, size);
+    }
+    {
+        makeModel(ConnectionState::disconnected());
+        Subscription ended{.planCode = QStringLiteral("plus"),
+                           .status = Subscription::Status::expired,
+                           .currentPeriodEnd = QDateTime(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC)};
+        model->simulateNoPlan(ended);
+        model->setDedicatedIPs({});
+        model->setTeams({});
+        UserView page(*model, *billing);
+        galleryShot(QStringLiteral("account-plan-ended"), &page, size);
+    }
+    {
+        makeModel(ConnectionState::disconnected());
+        Team member = PreviewData::team();
+        member.role = Team::Role::member;
+        model->setTeams({member});
+        model->setTeamMembers({{member.id, {}}});
+        model->setTeamMembersFailed({member.id});
+        UserView page(*model, *billing);
+        openTeam(&page, member.id);
+        galleryShot(QStringLiteral("account-team-members-only"), &page, size);
+    }
+    {
+        makeModel(ConnectionState::disconnected());
+        UserView page(*model, *billing);
+        page.tab().set(AccountTab::security);
+        galleryShot(QStringLiteral("account-security-tab"), &page, QSize(760, 400));
+    }
+}
+
+// ---- the member list against a service -----------------------------------------------------------
+
+class AccountMembersServiceTest : public ServiceModelTest {};
+
+TEST_F(AccountMembersServiceTest, OpeningATeamAsksForItsMembersOnceAndRetryAsksAgain) {
+    Team team = PreviewData::team();
+    model->setTeams({team});
+    const QString path = QStringLiteral("/v1/teams/%1/members").arg(team.id);
+    server.on("GET", path, ScriptedResponse::problem(500, "internal"));
+    UserView page(*model, *billing);
+    page.resize(800, 1200);
+    page.show();
+
+    QSignalSpy failed(model.get(), &AppModel::teamMembersFailedChanged);
+    page.findChild<DisclosureCard*>(QStringLiteral("team.") + team.id)->header()->click();
+    ASSERT_TRUE(failed.wait(kTimeoutMs));
+    EXPECT_TRUE(model->teamMembersFailed().contains(team.id));
+    EXPECT_EQ(count("GET", path), 1);
+    QCoreApplication::processEvents();
+
+    // The owner is offered a retry, which asks the service again.
+    auto* retry = page.findChild<QAbstractButton*>(QStringLiteral("team.retry"));
+    ASSERT_NE(retry, nullptr);
+    QSignalSpy requests(&server, &LocalHTTPServer::requestReceived);
+    retry->click();
+    ASSERT_TRUE(requests.wait(kTimeoutMs));
+    EXPECT_EQ(count("GET", path), 2);
+}
+
+} // namespace
+} // namespace corvane::test

@@ -1,0 +1,257 @@
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Connect/ConnectButton.h"
+#include "Views/Connect/ConnectPage.h"
+#include "Views/Connect/ConnectionDetails.h"
+#include "Views/Connect/LocationPicker.h"
+#include "Views/Locations/PlacePieces.h"
+
+#include "Billing/MacSheets.h"
+#include "Model/PreviewData.h"
+#include "Preferences/Preferences.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Notices/Snackbar.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Text/Text.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::galleryShot;
+using corvane::test::ManualTimerSource;
+using corvane::test::ViewTest;
+
+namespace {
+
+class ConnectPageTest : public ViewTest {
+protected:
+    void TearDown() override {
+        MacSheets::shared().setCurrent(std::nullopt);
+        ViewTest::TearDown();
+    }
+};
+
+std::unique_ptr<AppModel> previewModel(ConnectionState state = ConnectionState::disconnected()) {
+    return AppModel::preview(std::move(state), AppModel::Phase::ready, QStringLiteral("mac-1"),
+                             AppPlatform::preview(QStringLiteral("computer")));
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    settle();
+}
+
+template <typename T> T* named(QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+ConnectionState connectedSinceOneHour() {
+    return ConnectionState::connected(PreviewData::now().addSecs(-3723));
+}
+
+} // namespace
+
+TEST_F(ConnectPageTest, ClickingTheButtonConnectsAndDisconnects) {
+    auto model = previewModel();
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    click(page.connectButton());
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+    ASSERT_FALSE(model->preferences().recents().isEmpty());
+    EXPECT_EQ(model->preferences().recents().first(), *model->target());
+    EXPECT_EQ(page.titleText()->fullText(), "Connecting to London, United Kingdom");
+
+    click(page.connectButton());
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
+}
+
+TEST_F(ConnectPageTest, WithoutATargetTheButtonOpensThePickerAndAPickSelects) {
+    auto model = previewModel();
+    model->setTarget(std::nullopt);
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Choose where to connect");
+    EXPECT_EQ(page.snackbar(), nullptr);
+    click(page.connectButton());
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    ASSERT_TRUE(page.isChoosing());
+    auto* picker = qobject_cast<LocationPicker*>(page.pickerSheet()->content());
+    ASSERT_NE(picker, nullptr);
+    click(named<QWidget>(picker, "pickerSmart"));
+    EXPECT_EQ(model->target(), ConnectTarget::smart());
+    EXPECT_FALSE(page.isChoosing());
+}
+
+TEST_F(ConnectPageTest, ClosedBlockerStaysClosedUntilTheButtonIsPressed) {
+    auto model = previewModel();
+    model->simulateNoPlan(std::nullopt);
+    ConnectPage page(*model);
+    ManualTimerSource timers;
+    page.setTimerSource(&timers);
+    settle();
+    ASSERT_NE(page.snackbar(), nullptr);
+    EXPECT_EQ(page.currentSnackbarKey(), "noPlan");
+    click(page.snackbar()->closeButton());
+    EXPECT_EQ(page.snackbar(), nullptr);
+    EXPECT_EQ(page.titleText()->fullText(), "No active plan");
+
+    click(page.connectButton());
+    ASSERT_NE(page.snackbar(), nullptr);
+    // Five seconds later it closes by itself, and stays closed.
+    timers.advance(std::chrono::seconds(5));
+    settle();
+    EXPECT_EQ(page.snackbar(), nullptr);
+    EXPECT_EQ(page.closedBlocker(), ConnectBlocker::noPlan);
+}
+
+TEST_F(ConnectPageTest, FailureSnackbarClosesByDismissingTheFailure) {
+    auto model = previewModel(ConnectionState::failed(FailureReason::locationUnavailable));
+    ConnectPage page(*model);
+    ManualTimerSource timers;
+    page.setTimerSource(&timers);
+    settle();
+    ASSERT_NE(page.snackbar(), nullptr);
+    EXPECT_EQ(page.snackbar()->actionButton()->text(), "Choose location");
+    click(page.snackbar()->actionButton());
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_TRUE(page.isChoosing());
+
+    model->setMachine(
+        ConnectionMachine(ConnectionState::failed(FailureReason::handshakeTimeout), PreviewData::now()));
+    settle();
+    ASSERT_NE(page.snackbar(), nullptr);
+    timers.advance(std::chrono::seconds(5));
+    settle();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+}
+
+TEST_F(ConnectPageTest, CheckAgainIsBusyUntilTheRefreshEnds) {
+    auto model = previewModel();
+    model->setFetchedLocations({});
+    model->setDedicatedIPs({});
+    model->setTarget(std::nullopt);
+    ConnectPage page(*model);
+    settle();
+    ASSERT_EQ(model->connectBlocker(), ConnectBlocker::noLocations);
+    ASSERT_NE(page.snackbar(), nullptr);
+    page.snackbar()->actionButton()->click();
+    // Only the page's own queued rebuild runs; the refresh is still waiting for the service.
+    QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall);
+    ASSERT_NE(page.snackbar(), nullptr);
+    EXPECT_EQ(page.snackbar()->actionButton()->text(), "Checking…");
+    EXPECT_FALSE(page.snackbar()->actionButton()->isEnabled());
+    // The preview's service never answers; once the refresh has given up the snackbar is no
+    // longer busy, whatever it shows then.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.snackbar() || page.snackbar()->actionButton()->text() != "Checking…",
+                             30000);
+}
+
+TEST_F(ConnectPageTest, DetailsDisconnectNeverStartsAConnectionAndClosesWithTheTunnel) {
+    auto model = previewModel(connectedSinceOneHour());
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    settle();
+    click(named<QWidget>(&page, "connectDetails"));
+    ASSERT_TRUE(page.isShowingDetails());
+    auto* details = qobject_cast<ConnectionDetails*>(page.detailsSheet()->content());
+    ASSERT_NE(details, nullptr);
+
+    // The tunnel dropped while the sheet was open: "Disconnect" must not bring it back up.
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
+    details->disconnectButton()->click();
+    settle();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_FALSE(page.isShowingDetails());
+
+    model->setMachine(ConnectionMachine(connectedSinceOneHour(), PreviewData::now()));
+    settle();
+    page.setShowingDetails(true);
+    model->setMachine(ConnectionMachine(ConnectionState::reconnecting(), PreviewData::now()));
+    settle();
+    EXPECT_FALSE(page.isShowingDetails());
+}
+
+TEST_F(ConnectPageTest, SmartTargetNamesTheChosenCityOnlyWhileUp) {
+    auto model = previewModel();
+    model->setTarget(ConnectTarget::smart());
+    ConnectPage page(*model);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
+    EXPECT_TRUE(page.subtitleText()->fullText().startsWith("Next: Smart location"));
+}
+
+TEST_F(ConnectPageTest, Gallery) {
+    const QSize size(760, 860);
+    auto shoot = [&](const QString& name, AppModel& model, std::function<void(ConnectPage&)> prepare = {}) {
+        ConnectPage page(model);
+        EnvironmentValues::setFixedNow(&page, PreviewData::now());
+        if (prepare)
+            prepare(page);
+        settle();
+        galleryShot(QStringLiteral("connect-") + name, &page, size);
+    };
+    {
+        auto model = previewModel();
+        shoot("disconnected", *model);
+    }
+    {
+        auto model = previewModel(
+            ConnectionState::connecting(ConnectionState::ColdStart{QStringLiteral("Lagos"), 30}));
+        shoot("cold-start", *model);
+    }
+    {
+        auto model = previewModel(connectedSinceOneHour());
+        shoot("connected", *model);
+        shoot("details", *model, [](ConnectPage& page) { page.setShowingDetails(true); });
+    }
+    {
+        auto model = previewModel(ConnectionState::reconnecting());
+        model->setSuspectWiFi(
+            WiFiTrust::unfamiliarRouter({QStringLiteral("Home"), QStringLiteral("aa:bb"), true}));
+        shoot("reconnecting-suspect-wifi", *model);
+    }
+    {
+        auto model = previewModel(ConnectionState::failed(FailureReason::handshakeTimeout));
+        shoot("failed", *model);
+    }
+    {
+        auto model = previewModel();
+        Subscription ended;
+        ended.planCode = QStringLiteral("plus");
+        ended.currentPeriodEnd = PreviewData::now().addDays(-3);
+        ended.status = Subscription::Status::canceled;
+        model->simulateNoPlan(ended);
+        shoot("plan-ended", *model);
+    }
+    {
+        auto model = previewModel();
+        model->simulateFreeTier(true, 0.85);
+        model->setTarget(ConnectTarget::location(PreviewData::locations().first().code));
+        shoot("free-near-limit", *model);
+    }
+    {
+        // The picker alone at its full height, with a country open and one with a search.
+        auto model = previewModel();
+        model->setTarget(ConnectTarget::location(QStringLiteral("us-va")));
+        LocationPicker picker(*model, [] {});
+        picker.toggleCountry(QStringLiteral("US"));
+        settle();
+        galleryShot(QStringLiteral("connect-picker-list"), &picker, QSize(600, 980));
+        picker.setSearch(QStringLiteral("zz"));
+        galleryShot(QStringLiteral("connect-picker-no-match"), &picker, QSize(600, 400));
+    }
+}

@@ -1,0 +1,132 @@
+#include "ServiceModelFixture.h"
+
+#include "Gallery.h"
+
+#include "Billing/MacSheets.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "Views/Devices/DeviceRemoval.h"
+#include "Views/Devices/DevicesView.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Disclosure/ExpandableList.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+const ScriptedResponse kNoContent{204, {}, {}, {}};
+
+class DeviceRemovalServiceTest : public ServiceModelTest {
+protected:
+    static QStringList listed(const DevicesView& view) {
+        QStringList ids;
+        for (QWidget* row : view.list()->rows())
+            ids.append(row->objectName().mid(QStringLiteral("device.").size()));
+        return ids;
+    }
+    bool waitForRequest(const char* method, const QString& path) {
+        if (count(method, path) > 0)
+            return true;
+        QSignalSpy spy(&server, &LocalHTTPServer::requestReceived);
+        while (spy.wait(kTimeoutMs))
+            if (count(method, path) > 0)
+                return true;
+        return false;
+    }
+    ManualTimerSource timers;
+};
+
+TEST_F(DeviceRemovalServiceTest, UndoIsOfferedOnlyUntilTheCallStarts) {
+    const QString path = QStringLiteral("/v1/devices/and-1");
+    server.on("DELETE", path, kNoContent);
+    server.hold("DELETE", path);
+    DevicesView view(*model, *billing, nullptr, timers);
+
+    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(view.undoButton(), nullptr);
+
+    timers.advance(DeviceRemoval::undoWindow);
+    ASSERT_TRUE(waitForRequest("DELETE", path));
+    QCoreApplication::processEvents();
+    // The call is under way: no Undo, and the device is not shown as restored.
+    EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::removing);
+    ASSERT_NE(view.undoBanner(), nullptr);
+    EXPECT_EQ(view.undoButton(), nullptr);
+    view.removal()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1"}));
+    galleryShot(QStringLiteral("devices-removing"), &view, QSize(760, 760));
+
+    // Its answer ends the removal quietly: no load error, the banner goes.
+    QSignalSpy changed(view.removal(), &DeviceRemoval::changed);
+    server.release("DELETE", path);
+    ASSERT_TRUE(changed.wait(kTimeoutMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::none);
+    EXPECT_EQ(view.undoBanner(), nullptr);
+    EXPECT_FALSE(model->loadError().has_value());
+    EXPECT_EQ(count("DELETE", path), 1);
+}
+
+TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
+    const QString path = QStringLiteral("/v1/devices/and-1");
+    server.on("DELETE", path, kNoContent);
+    DevicesView view(*model, *billing, nullptr, timers);
+    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    QCoreApplication::processEvents();
+    view.undoButton()->click();
+    QCoreApplication::processEvents();
+    timers.advance(DeviceRemoval::undoWindow * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
+    EXPECT_EQ(count("DELETE", path), 0);
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(DeviceRemovalServiceTest, ThePageLoadsTheAddOnsWhenShownAndAddOpensTheCheckout) {
+    Subscription plus{.planCode = QStringLiteral("plus"), .status = Subscription::Status::active};
+    plus.billing =
+        BillingDetails{.amount = Money{999, QStringLiteral("USD")}, .renewMethod = QStringLiteral("card")};
+    model->setSubscription(plus);
+    const QJsonObject extra{{"amountMinor", 200},
+                            {"appStoreProducts", QJsonArray{}},
+                            {"availableOn", QJsonArray{"plus"}},
+                            {"code", "extra_devices"},
+                            {"currency", "USD"},
+                            {"description", "Five more devices"},
+                            {"interval", "month"},
+                            {"name", "More devices"}};
+    server.on("GET", QStringLiteral("/v1/plans/addons"),
+              ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", QJsonArray{extra}}})));
+
+    DevicesView view(*model, *billing, nullptr, timers);
+    EXPECT_EQ(view.offerCard(), nullptr);
+    QSignalSpy addons(billing.get(), &BillingModel::addonsChanged);
+    view.show();
+    ASSERT_TRUE(addons.wait(kTimeoutMs));
+    QCoreApplication::processEvents();
+    ASSERT_NE(view.addButton(), nullptr);
+    EXPECT_TRUE(view.addButton()->isEnabled());
+    galleryShot(QStringLiteral("devices-offer"), &view, QSize(760, 760));
+
+    MacSheets::shared().setCurrent(std::nullopt);
+    view.addButton()->click();
+    EXPECT_EQ(MacSheets::shared().current(),
+              MacSheet::checkout(CheckoutOrder{.kind = CheckoutOrder::Kind::addon,
+                                               .currency = QStringLiteral("USD"),
+                                               .addon = AddonCode::extraDevices,
+                                               .quantity = 1}));
+    MacSheets::shared().setCurrent(std::nullopt);
+}
+
+} // namespace
+} // namespace corvane::test

@@ -1,0 +1,254 @@
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Locations/LocationRows.h"
+#include "Views/Locations/LocationsDecisions.h"
+#include "Views/Locations/LocationsPage.h"
+#include "Views/Locations/PlacePieces.h"
+
+#include "Billing/MacSheets.h"
+#include "Model/PreviewData.h"
+#include "Preferences/Preferences.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Look/Environment.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::galleryShot;
+using corvane::test::ViewTest;
+
+namespace {
+
+class LocationsTest : public ViewTest {
+protected:
+    void TearDown() override {
+        MacSheets::shared().setCurrent(std::nullopt);
+        ViewTest::TearDown();
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QStringList ids(const QList<DedicatedIP>& ips) {
+    QStringList out;
+    for (const DedicatedIP& ip : ips)
+        out.append(ip.id);
+    return out;
+}
+
+DedicatedIP teamIP(const QString& id, const QString& team) {
+    DedicatedIP ip;
+    ip.id = id;
+    ip.status = DedicatedIP::Status::active;
+    ip.address = QStringLiteral("192.0.2.1");
+    ip.owner = DedicatedIP::Owner::team(id, team);
+    return ip;
+}
+
+DedicatedIP personalIP(const QString& id) {
+    DedicatedIP ip = teamIP(id, {});
+    ip.owner = DedicatedIP::Owner::user(QStringLiteral("u"), QStringLiteral("Me"));
+    return ip;
+}
+
+} // namespace
+
+TEST_F(LocationsTest, OwnerChipsCountAndSortTeamsByPlainOrder) {
+    const QList<DedicatedIP> ips = {teamIP("a", "beta"), teamIP("b", "Alpha"), teamIP("c", "Alpha"),
+                                    personalIP("d")};
+    const QList<OwnerChip> chips = ownerChips(ips, OwnerFilter::team("Alpha"));
+    ASSERT_EQ(chips.size(), 4);
+    EXPECT_EQ(chips[0], (OwnerChip{"All 4", false, OwnerFilter::all()}));
+    EXPECT_EQ(chips[1], (OwnerChip{"Personal 1", false, OwnerFilter::personal()}));
+    EXPECT_EQ(chips[2], (OwnerChip{"Alpha 2", true, OwnerFilter::team("Alpha")}));
+    EXPECT_EQ(chips[3], (OwnerChip{"beta 1", false, OwnerFilter::team("beta")}));
+    for (const OwnerChip& chip : ownerChips(ips, OwnerFilter::team("gone")))
+        EXPECT_FALSE(chip.selected);
+    EXPECT_EQ(ownerChips({teamIP("a", "T")}, OwnerFilter::all())[1].label, "Personal 0");
+}
+
+TEST_F(LocationsTest, SummariesAndTexts) {
+    EXPECT_EQ(healthSummary({}), "All healthy");
+    auto model = AppModel::preview();
+    EXPECT_EQ(healthSummary(model->dedicatedIPs()), "1 needs attention");
+    auto ips = model->dedicatedIPs();
+    ips[0].checks = PreviewData::checks(true);
+    EXPECT_EQ(healthSummary(ips), "2 need attention");
+
+    EXPECT_EQ(sharedSummary(*model), "5 locations · 1 favourite");
+    QList<Location> one = {model->fetchedLocations().first()};
+    model->setFetchedLocations(one);
+    model->preferences().setFavouriteLocations({});
+    EXPECT_EQ(sharedSummary(*model), "1 location");
+    model->setFetchedLocations({});
+    EXPECT_EQ(sharedSummary(*model), std::nullopt);
+    EXPECT_EQ(sharedEmptyText(*model, "", false), "No locations yet. They load from CorvaneVPN when you're "
+                                                  "online; they'll appear here once they arrive.");
+}
+
+TEST_F(LocationsTest, HeaderSubtitleFollowsTargetAndState) {
+    auto model = AppModel::preview();
+    EXPECT_EQ(locationsHeaderSubtitle(*model), "Not connected. Next: London, United Kingdom.");
+    model->setMachine(ConnectionMachine(ConnectionState::connecting(), PreviewData::now()));
+    EXPECT_EQ(locationsHeaderSubtitle(*model), "Connected to London, United Kingdom.");
+    model->setTarget(std::nullopt);
+    EXPECT_EQ(locationsHeaderSubtitle(*model), "Pick one to connect through.");
+    model->setFetchedLocations({});
+    model->setDedicatedIPs({});
+    EXPECT_EQ(locationsHeaderSubtitle(*model), "Where CorvaneVPN can connect you from.");
+}
+
+TEST_F(LocationsTest, DedicatedListFiltersSearchesAndPutsTheOneInUseFirst) {
+    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
+    model->setTarget(ConnectTarget::dedicatedIP("d3", "gb-lon-paid"));
+    EXPECT_EQ(ids(visibleDedicatedIPs(*model, OwnerFilter::all(), "")),
+              (QStringList{"d3", "d4", "d1", "d2", "d5"}));
+    EXPECT_EQ(ids(visibleDedicatedIPs(*model, OwnerFilter::personal(), "")), (QStringList{"d1", "d5"}));
+    EXPECT_EQ(ids(visibleDedicatedIPs(*model, OwnerFilter::team(PreviewData::team().name), "germ")),
+              (QStringList{"d4"}));
+    EXPECT_EQ(ids(visibleDedicatedIPs(*model, OwnerFilter::all(), " ")).size(), 5);
+    model->setMachine(
+        ConnectionMachine(ConnectionState::failed(FailureReason::noNetwork), PreviewData::now()));
+    EXPECT_EQ(ids(visibleDedicatedIPs(*model, OwnerFilter::all(), "")).first(), "d4");
+}
+
+TEST_F(LocationsTest, RowTextsAndTheDedicatedConnectButton) {
+    auto model = AppModel::preview();
+    DedicatedIP ip = model->dedicatedIPs()[1];
+    EXPECT_EQ(dedicatedOwnerLine(ip), " · Holt Studio · 2 members");
+    ip.members = {ip.members.first()};
+    EXPECT_EQ(dedicatedOwnerLine(ip), " · Holt Studio · 1 member");
+    ip.members.clear();
+    EXPECT_EQ(dedicatedOwnerLine(ip), " · Holt Studio · 0 members");
+    EXPECT_EQ(dedicatedOwnerLine(model->dedicatedIPs()[0]), " · You · Only you");
+
+    ip.locationCode = QStringLiteral("zz-nowhere");
+    EXPECT_EQ(dedicatedRowTitle(*model, ip), "zz-nowhere");
+    ip.status = DedicatedIP::Status::provisioning;
+    ip.address.clear();
+    ip.checks = PreviewData::checks(true);
+    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Setting up…", StatusPill::Tone::neutral}));
+    ip.status = DedicatedIP::Status::quarantined;
+    ip.address = QStringLiteral("192.0.2.9");
+    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Unavailable", StatusPill::Tone::amber}));
+    // An address that can't carry traffic never gets a working "Connect".
+    EXPECT_FALSE(dedicatedConnectEnabled(*model, ip));
+    EXPECT_TRUE(dedicatedConnectEnabled(*model, model->dedicatedIPs()[0]));
+    QWidget* row = dedicatedRow(*model, ip);
+    auto* button = row->findChild<CorvaneVPNButton*>("connect-" + ip.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    delete row;
+
+    Location location = model->fetchedLocations().first();
+    location.limitedCapacity = true;
+    EXPECT_EQ(capacityLine(location), "Shared IPs · limited capacity");
+    location.limitedCapacity = false;
+    location.capacity = Location::Capacity::unavailable;
+    EXPECT_EQ(capacityLine(location), "Shared IPs · no server running");
+    EXPECT_EQ(favouriteLabel(location, true), "Remove London, United Kingdom from favourites");
+}
+
+TEST_F(LocationsTest, CountryBadgeNamesTheChosenCity) {
+    auto model = AppModel::preview();
+    const auto groups = LocationGroup::grouped(model->fetchedLocations(), {});
+    LocationGroup us;
+    for (const LocationGroup& group : groups)
+        if (group.countryCode == "US")
+            us = group;
+    EXPECT_EQ(countryBadgeText(us, *model), std::nullopt);
+    model->setTarget(ConnectTarget::location("us-va"));
+    EXPECT_EQ(countryBadgeText(us, *model), "Selected Virginia");
+    model->setMachine(ConnectionMachine(ConnectionState::reconnecting(), PreviewData::now()));
+    EXPECT_EQ(countryBadgeText(us, *model), "Connecting to Virginia");
+    model->setMachine(ConnectionMachine(ConnectionState::connected(PreviewData::now()), PreviewData::now()));
+    EXPECT_EQ(countryBadgeText(us, *model), "Currently using Virginia");
+    model->setTarget(ConnectTarget::smart());
+    EXPECT_EQ(countryBadgeText(us, *model), std::nullopt);
+}
+
+TEST_F(LocationsTest, ClickingThroughThePage) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    settle();
+    // Open the United States and connect to New York.
+    auto* header = page.findChild<QAbstractButton*>("groupHeader-US");
+    ASSERT_NE(header, nullptr);
+    header->click();
+    settle();
+    auto* connect = page.findChild<QAbstractButton*>("connect-us-nyc");
+    ASSERT_NE(connect, nullptr);
+    connect->click();
+    settle();
+    EXPECT_EQ(model->target(), ConnectTarget::location("us-nyc"));
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+
+    auto* star = page.findChild<QAbstractButton*>("favourite-fi-hel");
+    ASSERT_NE(star, nullptr);
+    star->click();
+    settle();
+    EXPECT_TRUE(model->preferences().favouriteLocations().contains("fi-hel"));
+
+    page.setSearch(QStringLiteral("falk"));
+    settle();
+    EXPECT_NE(page.findChild<QWidget*>("dedicatedRow-d4"), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>("dedicatedRow-d1"), nullptr);
+}
+
+TEST_F(LocationsTest, LockedLocationOpensThePlans) {
+    auto model = AppModel::preview();
+    model->simulateFreeTier(true, 0.2);
+    LocationsPage page(*model);
+    settle();
+    page.findChild<QAbstractButton*>("groupHeader-US")->click();
+    settle();
+    QAbstractButton* locked = nullptr;
+    for (const Location& location : model->connectableLocations())
+        if (model->isLocked(location))
+            locked = page.findChild<QAbstractButton*>("connect-" + location.code);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->text(), "Paid Plans");
+    const auto before = model->target();
+    locked->click();
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(model->target(), before);
+}
+
+TEST_F(LocationsTest, Gallery) {
+    auto shoot = [](const QString& name, AppModel& model, std::function<void(LocationsPage&)> prepare = {}) {
+        LocationsPage page(model);
+        EnvironmentValues::setFixedNow(&page, PreviewData::now());
+        if (prepare)
+            prepare(page);
+        settle();
+        galleryShot(QStringLiteral("locations-") + name, &page, QSize(760, 1500));
+    };
+    {
+        auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
+        model->setTarget(ConnectTarget::location("us-va"));
+        shoot("paid", *model, [](LocationsPage& page) {
+            if (auto* header = page.findChild<QAbstractButton*>("groupHeader-US"))
+                header->click();
+        });
+        shoot("search", *model, [](LocationsPage& page) { page.setSearch(QStringLiteral("lon")); });
+    }
+    {
+        auto model = AppModel::preview();
+        model->simulateFreeTier(true, 0.2);
+        model->setDedicatedIPs({});
+        shoot("free", *model);
+    }
+    {
+        auto model = AppModel::preview();
+        model->setFetchedLocations({});
+        model->setDedicatedIPs({});
+        shoot("empty", *model);
+    }
+}

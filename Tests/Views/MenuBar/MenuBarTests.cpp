@@ -1,0 +1,195 @@
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/MenuBar/MenuBarMenu.h"
+#include "Views/MenuBar/MenuEntries.h"
+#include "Views/MenuBar/MenuHeader.h"
+#include "Views/Shell/WindowActions.h"
+
+#include "Billing/MacSheets.h"
+#include "Model/PreviewData.h"
+#include "Preferences/Preferences.h"
+
+#include "Kit/Controls/Toggle.h"
+#include "Kit/Text/Text.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+using namespace corvane;
+using corvane::test::galleryShot;
+using corvane::test::ViewTest;
+
+namespace {
+
+class MenuBarTest : public ViewTest {
+protected:
+    void TearDown() override {
+        MacSheets::shared().setCurrent(std::nullopt);
+        ViewTest::TearDown();
+    }
+};
+
+QStringList titles(const QList<MenuEntry>& entries) {
+    QStringList out;
+    for (const MenuEntry& entry : entries)
+        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-")
+                   : entry.kind == MenuEntry::Kind::header  ? QStringLiteral("[header]")
+                                                            : entry.title);
+    return out;
+}
+
+const MenuEntry* find(const QList<MenuEntry>& entries, const QString& title) {
+    for (const MenuEntry& entry : entries)
+        if (entry.title == title)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MenuBarTest, ItemWordsForEveryState) {
+    using K = ConnectionState::Kind;
+    EXPECT_EQ(menuBarLabel(K::off), "CorvaneVPN, Not protected");
+    EXPECT_EQ(menuBarLabel(K::reconnecting), "CorvaneVPN, Reconnecting");
+    EXPECT_TRUE(menuBarDimmed(K::off));
+    EXPECT_FALSE(menuBarDotted(K::protected_));
+    for (K kind : {K::connecting, K::reconnecting, K::actionNeeded}) {
+        EXPECT_TRUE(menuBarDotted(kind));
+        EXPECT_EQ(MenuBarMenu::statusImage(kind).width(), MenuBarMenu::statusImage(K::off).width() + 3 * 2);
+        EXPECT_EQ(MenuBarMenu::statusImage(kind).height(), MenuBarMenu::statusImage(K::off).height());
+    }
+    EXPECT_EQ(accountSubtitle({{}, 3, 5}, true), "3 of 5 devices · Active plan");
+    EXPECT_EQ(accountSubtitle({{}, 1, 0}, false), "1 device · No active plan");
+    EXPECT_EQ(accountSubtitle({{}, 0, 0}, true), "Active plan");
+}
+
+TEST_F(MenuBarTest, HeaderLines) {
+    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
+    EXPECT_EQ(menuHeaderLine(*model), "Connected · " + PreviewData::exitCheck().ip);
+    model->setExitCheck(std::nullopt);
+    model->setTunnelStatus(std::nullopt);
+    EXPECT_EQ(menuHeaderLine(*model), "Connected · ");
+    model->setMachine(ConnectionMachine(
+        ConnectionState::connecting(ConnectionState::ColdStart{QStringLiteral("Lagos"), 30}),
+        PreviewData::now()));
+    EXPECT_EQ(menuHeaderLine(*model), "Starting Lagos…");
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
+    EXPECT_EQ(menuHeaderLine(*model), "Not connected");
+    model->setTarget(std::nullopt);
+    EXPECT_EQ(menuHeaderLine(*model), "Choose a location to connect");
+    model->setUser(std::nullopt);
+    EXPECT_EQ(menuHeaderLine(*model), "Not signed in");
+}
+
+TEST_F(MenuBarTest, SignedInMenuAndPlaces) {
+    auto model = AppModel::preview();
+    WindowActions windows(*model);
+    QStringList opened;
+    windows.openWindow = [&](const QString& id) { opened.append(id); };
+    model->preferences().setRecents({ConnectTarget::smart(), ConnectTarget::location("us-va"),
+                                     ConnectTarget::location("fi-hel"), ConnectTarget::location("us-nyc"),
+                                     ConnectTarget::location("de-fsn")});
+    const QList<MenuEntry> entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
+    EXPECT_EQ(titles(entries),
+              (QStringList{"[header]", "-", PreviewData::user().email, "London, United Kingdom", "-",
+                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    const MenuEntry* place = find(entries, "London, United Kingdom");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(
+        titles(place->children),
+        (QStringList{"Pinned Dedicated IPs", "London, GB", "London, GB", "-", "Smart location", "-", "Recent",
+                     "Virginia, US", "Helsinki, FI", "New York, US", "-", "All Locations", "Dedicated IPs"}));
+    EXPECT_TRUE(place->children[1].checked);
+    EXPECT_EQ(place->children[2].detail, PreviewData::team().name);
+
+    find(place->children, "Helsinki, FI")->run();
+    EXPECT_EQ(model->target(), ConnectTarget::location("fi-hel"));
+    find(place->children, "All Locations")->run();
+    EXPECT_EQ(model->screen(), Screen::locations);
+    EXPECT_EQ(opened, QStringList{"main"});
+}
+
+TEST_F(MenuBarTest, PlansItemsWithoutAccess) {
+    auto model = AppModel::preview();
+    WindowActions windows(*model);
+    model->setAccess(Access{.active = false, .source = Access::Source::none});
+    auto entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
+    const MenuEntry* plans = find(entries, "See Plans");
+    ASSERT_NE(plans, nullptr);
+    EXPECT_EQ(plans->subtitle, "No active plan · choose one to connect");
+    plans->run();
+    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+
+    model->setUser(std::nullopt);
+    entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
+    EXPECT_EQ(titles(entries), (QStringList{"[header]", "-", "Sign In", "-", "Settings", "Open CorvaneVPN",
+                                            "-", "Quit CorvaneVPN"}));
+}
+
+TEST_F(MenuBarTest, UpdateRequiredDisconnectNeverConnects) {
+    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
+    WindowActions windows(*model);
+    const auto entries = menuEntries(*model, windows, AppUpdateNeed::required, [] {});
+    EXPECT_EQ(titles(entries), (QStringList{"Update Required", "-", "Update CorvaneVPN", "Disconnect", "-",
+                                            "Quit CorvaneVPN"}));
+    EXPECT_FALSE(entries.first().enabled);
+    // The tunnel dropped while the menu was open.
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
+    find(entries, "Disconnect")->run();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+
+    model->setMachine(ConnectionMachine(ConnectionState::connected(PreviewData::now()), PreviewData::now()));
+    find(menuEntries(*model, windows, AppUpdateNeed::required, [] {}), "Disconnect")->run();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
+    EXPECT_EQ(find(menuEntries(*model, windows, AppUpdateNeed::required, [] {}), "Disconnect"), nullptr);
+}
+
+TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
+    auto model = AppModel::preview();
+    WindowActions windows(*model);
+    QStringList opened;
+    windows.openWindow = [&](const QString& id) { opened.append(id); };
+    MenuHeader header(*model, windows);
+    header.toggle()->click();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+    EXPECT_TRUE(header.toggle()->isChecked());
+    header.toggle()->click();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+
+    model->setScreen(Screen::devices);
+    model->setDevices({{}, 5, 5});
+    model->setDeviceID(std::nullopt);
+    header.toggle()->click();
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_EQ(model->screen(), Screen::connect);
+    EXPECT_EQ(opened, QStringList{"main"});
+    EXPECT_EQ(header.line()->fullText(), "Device limit reached");
+    EXPECT_FALSE(header.toggle()->isChecked());
+}
+
+TEST_F(MenuBarTest, MenuWithoutATrayIsStillBuilt) {
+    auto model = AppModel::preview();
+    WindowActions windows(*model);
+    auto* updates = new AppUpdateCheck(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    MenuBarMenu menu(*model, windows, *updates);
+    menu.startObserving();
+    EXPECT_EQ(menu.statusLabel(), "CorvaneVPN, Not protected");
+    model->setMachine(ConnectionMachine(ConnectionState::reconnecting(), PreviewData::now()));
+    EXPECT_EQ(menu.statusLabel(), "CorvaneVPN, Reconnecting");
+    menu.build();
+    EXPECT_GT(menu.menu()->actions().size(), 5);
+    EXPECT_NE(menu.menu()->findChild<MenuHeader*>(), nullptr);
+    delete updates;
+}
+
+TEST_F(MenuBarTest, HeaderGallery) {
+    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
+    WindowActions windows(*model);
+    MenuHeader connected(*model, windows);
+    galleryShot(QStringLiteral("menubar-header-connected"), &connected);
+    model->setUser(std::nullopt);
+    MenuHeader signedOut(*model, windows);
+    galleryShot(QStringLiteral("menubar-header-signed-out"), &signedOut);
+}

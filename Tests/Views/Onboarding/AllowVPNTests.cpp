@@ -1,0 +1,239 @@
+// The permission screen: what each state shows, the pictures of every state, and the allow
+// attempt clicked through against a model whose driver succeeds or refuses.
+
+#include "Views/Onboarding/AllowVPNDecisions.h"
+#include "Views/Onboarding/AllowVPNView.h"
+#include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Onboarding/StepRow.h"
+
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+#include "Tunnel/SimulatedDriver.h"
+
+#include "Defaults/Defaults.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/ServerScope.h"
+#include "Facade/Session/SessionStore.h"
+#include "Gallery.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Text/Text.h"
+#include "Secrets/InMemorySecretStore.h"
+#include "ViewTestSupport.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+
+namespace corvane {
+namespace {
+
+namespace D = AllowVPNDecisions;
+using Error = TunnelDriverError;
+
+D::State failed(Error error, bool installedCopy = false, bool moveFailed = false, bool busy = false) {
+    return {false, busy, error, installedCopy, moveFailed};
+}
+
+TEST(AllowVPNDecisions, PrimaryLabelFollowsTheFailureAndTheAttempt) {
+    const QList<std::pair<D::State, const char*>> cases = {
+        {{}, "Allow VPN"},
+        {{false, true, std::nullopt, false, false}, "Waiting for your desktop…"},
+        {failed(Error::vpnPermissionDenied()), "Try Again"},
+        {failed(Error::extensionNotApproved()), "Allow VPN"},
+        {failed(Error::extensionFailed(2)), "Allow VPN"},
+        {failed(Error::extensionOutsideApplications()), "Move to Applications"},
+        {failed(Error::extensionOutsideApplications(), true), "Open from Applications"},
+        {failed(Error::extensionOutsideApplications(), true, false, true), "Opening…"},
+    };
+    for (const auto& [state, label] : cases)
+        EXPECT_EQ(D::primaryLabel(state), QString::fromUtf8(label)) << label;
+    EXPECT_EQ(D::primaryAction(failed(Error::extensionOutsideApplications())), D::PrimaryAction::move);
+    EXPECT_EQ(D::primaryAction(failed(Error::vpnPermissionDenied())), D::PrimaryAction::allow);
+    EXPECT_FALSE(D::primaryEnabled({false, true, std::nullopt, false, false}));
+}
+
+TEST(AllowVPNDecisions, ARefusedPermissionDropsTheBodyAndTightensTheButtonRow) {
+    const D::State refused = failed(Error::vpnPermissionDenied());
+    EXPECT_FALSE(D::body(refused).has_value());
+    EXPECT_EQ(D::buttonRowSpacing(refused), 24);
+    EXPECT_EQ(D::buttonRowSpacing({}), 32);
+    EXPECT_TRUE(D::body({})->startsWith(QStringLiteral("Your desktop asks once")));
+    EXPECT_TRUE(
+        D::body(failed(Error::extensionOutsideApplications()))->contains(QStringLiteral("~/Applications")));
+}
+
+TEST(AllowVPNDecisions, TheMoveStepsShowOnlyAfterTheExtensionRefusedThisCopysPlace) {
+    EXPECT_EQ(D::permissionSteps({}).first().lead, QStringLiteral("Click Allow VPN below."));
+    EXPECT_EQ(D::permissionSteps({}).last().detail,
+              QStringLiteral("in the desktop's settings. We'll show you where."));
+    EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications())).first().lead,
+              QStringLiteral("Click Move to Applications."));
+    EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications(), true)).first().lead,
+              QStringLiteral("Click Open from Applications."));
+    const QList<D::Step> approval = D::approvalSteps();
+    ASSERT_EQ(approval.size(), 3);
+    EXPECT_EQ(approval[0].detail, QStringLiteral("We'll take you to the desktop's settings."));
+    EXPECT_TRUE(approval[0].active);
+    EXPECT_FALSE(approval[1].active || approval[2].active);
+    EXPECT_EQ(approval[2].number, 3);
+}
+
+TEST(AllowVPNDecisions, FailureTextIsTheDriversSentenceExceptWhereTheMoveSpeaks) {
+    EXPECT_FALSE(D::failureText({}).has_value());
+    EXPECT_EQ(D::failureText(failed(Error::extensionFailed(5))), Error::extensionFailed(5).description());
+    EXPECT_EQ(D::failureText(failed(Error::vpnPermissionDenied())),
+              Error::vpnPermissionDenied().description());
+    EXPECT_FALSE(D::failureText(failed(Error::extensionOutsideApplications())).has_value());
+    EXPECT_TRUE(D::failureText(failed(Error::extensionOutsideApplications(), false, true))
+                    ->startsWith(QStringLiteral("CorvaneVPN couldn't move itself.")));
+}
+
+TEST(AllowVPNDecisions, AnErrorOfAnotherKindCountsAsNotApprovedAndOpensTheSettings) {
+    const Error other = D::failureOf(std::make_exception_ptr(std::runtime_error("socket")));
+    EXPECT_EQ(other, Error::extensionNotApproved());
+    EXPECT_TRUE(D::opensExtensionSettings(other));
+    EXPECT_EQ(D::failureOf(std::make_exception_ptr(Error::vpnPermissionDenied())),
+              Error::vpnPermissionDenied());
+    EXPECT_FALSE(D::opensExtensionSettings(Error::vpnPermissionDenied()));
+}
+
+// A driver whose install is refused at once.
+class RefusingDriver : public SimulatedDriver {
+public:
+    using SimulatedDriver::SimulatedDriver;
+    QCoro::Task<void> install() override {
+        throw Error::vpnPermissionDenied();
+        co_return;
+    }
+};
+
+class AllowVPNScreen : public test::ViewTest {
+protected:
+    QList<SettingsPane> opened;
+    int moves = 0;
+    int reveals = 0;
+    bool moveFails = false;
+
+    Mover mover() {
+        Mover made;
+        made.plan = [] { return AppMover::Plan::copy; };
+        made.installedCopyExists = [] { return false; };
+        made.installedCopyIsOurs = [] { return false; };
+        made.moveToApplications = [this] {
+            ++moves;
+            if (moveFails)
+                throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed, "read-only");
+        };
+        made.revealInFileManager = [this] { ++reveals; };
+        return made;
+    }
+
+    std::unique_ptr<AllowVPNView> screen(AppModel& model, std::optional<Error> failure = std::nullopt) {
+        return std::make_unique<AllowVPNView>(model, nullptr, failure, mover(),
+                                              [this](SettingsPane pane) { opened.append(pane); });
+    }
+
+    static std::unique_ptr<AppModel> refusingModel() {
+        auto secrets = std::make_shared<InMemorySecretStore>();
+        auto* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.refusing.") +
+                                                QUuid::createUuid().toString(QUuid::WithoutBraces));
+        auto* preferences = new Preferences(suite, ServerScope());
+        auto session =
+            std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
+        auto api = std::make_shared<CorvaneVPNAPI>(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")),
+                                                   session);
+        auto model =
+            std::make_unique<AppModel>(api, secrets, std::make_shared<RefusingDriver>(suite), preferences,
+                                       AppPlatform::preview(QStringLiteral("computer")));
+        preferences->setParent(model.get());
+        model->setPhase(AppModel::Phase::needsPermission);
+        return model;
+    }
+
+    // In the content shown now; a replaced content lingers until the event loop deletes it.
+    template <typename T> static T* find(AllowVPNView* view, const char* name) {
+        return view->content()->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(AllowVPNScreen, EveryStateInPictures) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
+    const QSize size(880, 600);
+    const QList<std::pair<const char*, std::optional<Error>>> states = {
+        {"allow-vpn", std::nullopt},
+        {"allow-vpn-refused", Error::vpnPermissionDenied()},
+        {"allow-vpn-failed", Error::extensionFailed(2)},
+        {"allow-vpn-outside-applications", Error::extensionOutsideApplications()},
+    };
+    for (const auto& [name, failure] : states)
+        test::galleryShot(QString::fromLatin1(name), screen(*model, failure).get(), size);
+
+    model->setAwaitingApproval(true);
+    test::galleryShot(QStringLiteral("allow-vpn-approval"), screen(*model).get(), size);
+}
+
+TEST_F(AllowVPNScreen, AllowClickedThroughLeavesThePermissionPhase) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
+    auto view = screen(*model);
+    auto* primary = find<CorvaneVPNButton>(view.get(), "primary");
+    ASSERT_NE(primary, nullptr);
+    QSignalSpy phase(model.get(), &AppModel::phaseChanged);
+    primary->click();
+    EXPECT_TRUE(view->state().busy);
+    EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(),
+              QStringLiteral("Waiting for your desktop…"));
+    ASSERT_TRUE(phase.wait(10000));
+    EXPECT_EQ(model->phase(), AppModel::Phase::ready);
+    EXPECT_FALSE(view->state().busy);
+    EXPECT_FALSE(view->state().failure.has_value());
+}
+
+TEST_F(AllowVPNScreen, ARefusedPermissionShowsTheNoticeAndTryAgain) {
+    auto model = refusingModel();
+    auto view = screen(*model);
+    find<CorvaneVPNButton>(view.get(), "primary")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->state().failure, Error::vpnPermissionDenied());
+    EXPECT_FALSE(view->state().busy);
+    EXPECT_EQ(model->phase(), AppModel::Phase::needsPermission);
+    QCoreApplication::processEvents();
+    ASSERT_NE(find<QWidget>(view.get(), "refusedNotice"), nullptr);
+    EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(), QStringLiteral("Try Again"));
+    find<PlainButton>(view.get(), "openVPNSettings")->click();
+    EXPECT_EQ(opened, QList<SettingsPane>{SettingsPane::vpn});
+
+    find<PlainButton>(view.get(), "notNow")->click();
+    EXPECT_EQ(model->phase(), AppModel::Phase::ready);
+}
+
+TEST_F(AllowVPNScreen, AFailedMoveShowsTheWayByHandAndAnotherAttemptHidesIt) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
+    auto view = screen(*model, Error::extensionOutsideApplications());
+    moveFails = true;
+    find<CorvaneVPNButton>(view.get(), "primary")->click();
+    EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(), QStringLiteral("Opening…"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(reveals, 1);
+    EXPECT_TRUE(view->state().moveFailed);
+    QCoreApplication::processEvents();
+    ASSERT_NE(find<Text>(view.get(), "failure"), nullptr);
+
+    moveFails = false;
+    find<CorvaneVPNButton>(view.get(), "primary")->click();
+    EXPECT_FALSE(view->state().moveFailed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(reveals, 1);
+}
+
+TEST_F(AllowVPNScreen, ThePanelsDrawnButtonsDoNothingAndThePromptReadsAsOne) {
+    PermissionPanel panel;
+    auto* prompt = panel.findChild<QWidget*>(QStringLiteral("promptPreview"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->accessibleName(), PermissionPanel::promptAccessibleName());
+    EXPECT_TRUE(panel.findChildren<QAbstractButton*>().size() == 1); // only the privacy policy
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,123 @@
+// The application as composed at start: what a copy outside ~/Applications leaves alone, the main
+// window's limits and open actions, and the application menu.
+
+#include "Views/Shell/AppCommands.h"
+#include "Views/Shell/CorvaneVPNApp.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/SettingsWindow.h"
+#include "Views/Shell/WindowActions.h"
+
+#include "Model/AppModel.h"
+#include "Preferences/Appearance.h"
+#include "Shell/AppUpdateCheck.h"
+#include "Shell/AppUpdating.h"
+
+#include "Color/ColorScheme.h"
+#include "Defaults/Defaults.h"
+#include "SharedStatusStore.h"
+#include "ViewTestSupport.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace corvane {
+namespace {
+
+class Application : public test::ViewTest {
+protected:
+    static CorvaneVPNApp::Options options(bool outside) {
+        return {[] { return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::launching); },
+                outside, false};
+    }
+};
+
+TEST_F(Application, ACopyOutsideApplicationsOnlyOffersToMoveItself) {
+    CorvaneVPNApp app(
+        {[] { return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::launching); }, true,
+         true});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.model().updater(), nullptr);
+    EXPECT_EQ(app.model().phase(), AppModel::Phase::launching);
+    EXPECT_FALSE(app.updateCheck().checking());
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    if (platform::Defaults* group = SharedStatusStore::defaults()) {
+        EXPECT_FALSE(group->object(SharedStatusStore::key).has_value());
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST_F(Application, AnInstalledCopyGetsTheUpdaterAndStaysWithoutWindows) {
+    CorvaneVPNApp app(options(false));
+    EXPECT_NE(app.model().updater(), nullptr);
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST_F(Application, TheMainWindowKeepsItsLimitsAndHandsOverItsOpenActionsWhenShown) {
+    CorvaneVPNApp app(options(false));
+    MainWindow& window = app.mainWindow();
+    EXPECT_EQ(window.size(), QSize(880, 600));
+    EXPECT_EQ(window.minimumSize(), QSize(840, 560));
+    EXPECT_EQ(window.maximumSize(), QSize(1180, 860));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("CorvaneVPN"));
+
+    EXPECT_FALSE(app.windows().openWindow);
+    app.showMainWindow();
+    ASSERT_TRUE(app.windows().openWindow);
+    window.hide();
+    app.windows().openMainWindow();
+    EXPECT_TRUE(window.isVisible());
+
+    window.setWindowState(Qt::WindowFullScreen);
+    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
+
+    ASSERT_TRUE(app.windows().openSettingsAction);
+    app.windows().openSettings();
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+    EXPECT_FALSE(app.settingsWindow().showsUpdateRequired());
+}
+
+struct FakeUpdater : AppUpdating {
+    bool can = true;
+    int checks = 0;
+    bool canCheckForUpdates() const override { return can; }
+    std::optional<QString> readyVersion() const override { return std::nullopt; }
+    void checkForUpdates() override { ++checks; }
+};
+
+TEST_F(Application, CheckForUpdatesShowsOnlyWhileAnUpdaterCanCheck) {
+    CorvaneVPNApp app(options(true));
+    QMenu* menu = app.mainWindow().menuBar()->findChild<QMenu*>(QStringLiteral("applicationMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* check = menu->findChild<QAction*>(QStringLiteral("checkForUpdates"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isVisible());
+
+    auto updater = std::make_shared<FakeUpdater>();
+    app.model().setUpdater(updater);
+    EXPECT_TRUE(check->isVisible());
+    check->trigger();
+    EXPECT_EQ(updater->checks, 1);
+
+    updater->can = false;
+    app.model().setUpdater(updater);
+    EXPECT_FALSE(check->isVisible());
+
+    QAction* about = menu->findChild<QAction*>(QStringLiteral("about"));
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    EXPECT_EQ(platform::Defaults::standard().string(QStringLiteral("settingsTab")), QStringLiteral("about"));
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST(ApplicationAppearance, SystemFollowsTheDesktopInsteadOfPickingLight) {
+    EXPECT_EQ(CorvaneVPNApp::scheme(Appearance::system), std::nullopt);
+    EXPECT_EQ(CorvaneVPNApp::scheme(Appearance::light), ColorScheme::light);
+    EXPECT_EQ(CorvaneVPNApp::scheme(Appearance::dark), ColorScheme::dark);
+}
+
+} // namespace
+} // namespace corvane

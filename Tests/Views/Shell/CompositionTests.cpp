@@ -1,0 +1,112 @@
+// The live composition: the secrets, the service, the tunnel and the preferences are named after
+// the bundle's base address, so that two servers never share a session or settings.
+
+#include "Views/Shell/LiveModel.h"
+
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+#include "Tunnel/ProviderManagerDriver.h"
+
+#include "Bundle/Bundle.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Secrets/KeychainStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+namespace corvane {
+namespace {
+
+using platform::Bundle;
+
+struct KeychainCase {
+    const char* base;
+    const char* prefix;
+    KeychainSettings expected;
+};
+
+TEST(KeychainSettings, ServiceIsScopedToTheServerAndBothGroupsAlwaysExist) {
+    const QList<KeychainCase> cases = {
+        {"https://api.corvanevpn.com/v1",
+         "",
+         {"com.hollin.corvanevpn", "com.hollin.corvanevpn", "com.hollin.corvanevpn.shared", true}},
+        {"http://127.0.0.1:8787/v1",
+         "",
+         {"com.hollin.corvanevpn.127.0.0.1:8787", "com.hollin.corvanevpn", "com.hollin.corvanevpn.shared",
+          true}},
+        {"https://Staging.Example.ORG:8443/v1",
+         "TEAM.",
+         {"com.hollin.corvanevpn.staging.example.org:8443", "TEAM.com.hollin.corvanevpn",
+          "TEAM.com.hollin.corvanevpn.shared", true}},
+        {"https://staging.example.org/v1",
+         "",
+         {"com.hollin.corvanevpn.staging.example.org", "com.hollin.corvanevpn",
+          "com.hollin.corvanevpn.shared", true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keychainSettings(QUrl(QString::fromLatin1(c.base)), QString::fromLatin1(c.prefix)),
+                  c.expected)
+            << c.base;
+}
+
+// The main bundle is the process's; each test puts its own in place and the real one back.
+class LiveModelTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Bundle::setMain(Bundle::fromDirectory(QCoreApplication::applicationDirPath()));
+    }
+
+    static Bundle bundle(QJsonObject info) {
+        info.insert(QStringLiteral("CorvaneVPNAppGroup"),
+                    QStringLiteral("group.com.hollin.corvanevpn.tests"));
+        Bundle made(info, QString());
+        Bundle::setMain(made);
+        return made;
+    }
+};
+
+TEST_F(LiveModelTest, EveryServiceIsNamedAfterTheBundlesServer) {
+    const Bundle test =
+        bundle({{QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:8787/v1")},
+                {QStringLiteral("CorvaneVPNKeychainPrefix"), QStringLiteral("TEAM.")}});
+    const auto model = makeLiveModel(test);
+
+    const auto* keychain = dynamic_cast<const KeychainStore*>(model->secrets().get());
+    ASSERT_NE(keychain, nullptr);
+    EXPECT_EQ(keychain->service(), QStringLiteral("com.hollin.corvanevpn.127.0.0.1:8787"));
+    EXPECT_EQ(keychain->appAccessGroup(), QStringLiteral("TEAM.com.hollin.corvanevpn"));
+    EXPECT_EQ(keychain->sharedAccessGroup(), QStringLiteral("TEAM.com.hollin.corvanevpn.shared"));
+
+    EXPECT_EQ(model->api().baseURL(), QUrl(QStringLiteral("http://127.0.0.1:8787/v1")));
+    EXPECT_EQ(model->api().session().get() != nullptr, true);
+    EXPECT_EQ(model->preferences().scope().suffix, QStringLiteral(".127.0.0.1:8787"));
+    EXPECT_NE(dynamic_cast<ProviderManagerDriver*>(&model->tunnel()), nullptr);
+
+    const AppPlatform& platform = model->platform();
+    EXPECT_EQ(platform.deviceNoun, QStringLiteral("computer"));
+    EXPECT_EQ(platform.logSubsystem, QStringLiteral("com.hollin.corvanevpn.mac"));
+    EXPECT_FALSE(platform.deviceName().isEmpty());
+    EXPECT_TRUE(platform.currentWiFi != nullptr);
+    EXPECT_EQ(model->phase(), AppModel::Phase::launching);
+}
+
+TEST_F(LiveModelTest, AnUnusableBaseAddressSelectsProductionAndTheBareNames) {
+    for (const QJsonObject& info :
+         {QJsonObject{}, QJsonObject{{QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("")}},
+          QJsonObject{{QStringLiteral("CorvaneVPNAPIBaseURL"), 42}}}) {
+        const Bundle test = bundle(info);
+        const auto model = makeLiveModel(test);
+        const auto* keychain = dynamic_cast<const KeychainStore*>(model->secrets().get());
+        ASSERT_NE(keychain, nullptr);
+        EXPECT_EQ(keychain->service(), QStringLiteral("com.hollin.corvanevpn"));
+        EXPECT_EQ(keychain->appAccessGroup(), QStringLiteral("com.hollin.corvanevpn"));
+        EXPECT_EQ(model->api().baseURL().host(), QStringLiteral("api.corvanevpn.com"));
+        EXPECT_EQ(model->api().baseURL().path(), QStringLiteral("/v1"));
+        EXPECT_TRUE(model->preferences().scope().suffix.isEmpty());
+    }
+}
+
+} // namespace
+} // namespace corvane
