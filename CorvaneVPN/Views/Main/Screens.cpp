@@ -1,8 +1,8 @@
 #include "Views/Main/Screens.h"
 
 #include "Coding/RawValue.h"
-#include "Views/Connect/ConnectPage.h"
 #include "Views/Account/AccountPage.h"
+#include "Views/Connect/ConnectPage.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/Devices/DevicesView.h"
 #include "Views/Locations/LocationsPage.h"

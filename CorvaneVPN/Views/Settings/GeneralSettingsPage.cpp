@@ -68,9 +68,7 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     general->addWidget(m_hideDataUsage);
 
     QVBoxLayout* theme = grid->addSection(tr("Theme"));
-    m_theme = new QComboBox(this);
-    m_theme->setObjectName(QStringLiteral("theme"));
-    m_theme->setAccessibleName(tr("Theme"));
+    m_theme = settingMenu(QStringLiteral("theme"), tr("Theme"), this);
     m_theme->addItem(tr("System"), int(Appearance::system));
     m_theme->addItem(tr("Light"), int(Appearance::light));
     m_theme->addItem(tr("Dark"), int(Appearance::dark));

@@ -234,9 +234,7 @@ NetworkSettingsPage::NetworkSettingsPage(AppModel& model, QWidget* parent)
         new Text(QStringLiteral("WireGuard"), TextStyle::corvane(13, Font::Weight::regular), this));
 
     QVBoxLayout* dns = grid->addSection(tr("DNS"));
-    m_dns = new QComboBox(this);
-    m_dns->setObjectName(QStringLiteral("dns"));
-    m_dns->setAccessibleName(tr("DNS"));
+    m_dns = settingMenu(QStringLiteral("dns"), tr("DNS"), this);
     m_dns->addItem(tr("CorvaneVPN DNS (no logs)"), true);
     m_dns->addItem(tr("System DNS"), false);
     m_dns->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -131,9 +131,7 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
     QVBoxLayout* phishing = grid->addSection(QStringLiteral("Phishing protection"));
     const std::optional<ProtectionEnforcement> applied = m_protection.enforcement();
     const PhishingProtection level = m_protection.level();
-    m_level = new QComboBox(m_content);
-    m_level->setObjectName(QStringLiteral("phishingLevel"));
-    m_level->setAccessibleName(tr("Phishing protection"));
+    m_level = settingMenu(QStringLiteral("phishingLevel"), tr("Phishing protection"), m_content);
     for (PhishingProtection offered : D::offeredLevels(applied))
         m_level->addItem(D::levelName(offered), int(offered));
     m_level->setCurrentIndex(m_level->findData(int(level)));

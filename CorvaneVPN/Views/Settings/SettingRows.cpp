@@ -8,6 +8,7 @@
 #include "Type/TextStyle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -27,7 +28,29 @@ void colourCheckBox(QCheckBox* box) {
     box->setPalette(palette);
 }
 
+void colourMenu(QComboBox* menu) {
+    QPalette palette = menu->palette();
+    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, P::inset.resolved());
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, P::foreground.resolved());
+    palette.setColor(QPalette::Highlight, P::blue.resolved());
+    menu->setPalette(palette);
+}
+
 } // namespace
+
+QComboBox* settingMenu(const QString& objectName, const QString& accessibleName, QWidget* parent) {
+    auto* menu = new QComboBox(parent);
+    menu->setObjectName(objectName);
+    menu->setAccessibleName(accessibleName);
+    menu->setFont(Font::corvane(13, Font::Weight::regular));
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    colourMenu(menu);
+    QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, menu,
+                     [menu] { colourMenu(menu); });
+    return menu;
+}
 
 SettingCheckbox::SettingCheckbox(const QString& objectName, const QString& title,
                                  std::optional<QString> detail, bool on, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -64,6 +65,9 @@ private:
     QGridLayout* m_grid;
     QList<Text*> m_labels;
 };
+
+// A pop-up menu of a setting, sized to its items, in the page's colours.
+QComboBox* settingMenu(const QString& objectName, const QString& accessibleName, QWidget* parent);
 
 // A muted sentence in the caption size that wraps (explanations under a section's controls).
 Text* settingNote(const QString& text, QWidget* parent);
