@@ -6,15 +6,14 @@
 #include "Views/SignIn/SignInEmailStep.h"
 #include "Views/SignIn/SignInNameStep.h"
 #include "Views/SignIn/SignInSecondFactorStep.h"
+#include "Views/StepUp/PasskeyAssertion.h"
 
 #include "Links/Links.h"
 #include "Model/AppModel.h"
-#include "Security/PasskeyPrompt.h"
 #include "SignIn/GoogleSignIn.h"
 #include "SignIn/TaskCancelled.h"
 
 #include "Facade/CorvaneVPNAPI.h"
-#include "Passkeys/Fido2SecurityKey.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
@@ -37,18 +36,6 @@ namespace corvane {
 namespace P = Corvane::Palette;
 
 namespace {
-
-// A fresh prompt per request over the first attached security key; a key that wants its PIN is
-// declined here, which the flow reports as a failed passkey.
-QCoro::Task<PasskeyAssertion> securityKeyAssertion(QUrl serviceURL, PasskeyRequest request) {
-    platform::passkeys::SecurityKeyPrompts prompts;
-    prompts.pin = [](int) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-    prompts.touch = [] {};
-    auto key = std::make_shared<platform::passkeys::Fido2SecurityKey>(std::move(prompts));
-    auto prompt = std::make_unique<PasskeyPrompt>(key, serviceURL);
-    QCoro::Task<PasskeyAssertion> asking = prompt->assertion(std::move(request));
-    co_return co_await std::move(asking);
-}
 
 QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> apple,
                                                        QPointer<AppModel> model) {
@@ -126,9 +113,8 @@ SignInView::Providers SignInView::availableProviders() {
 SignInView::SignInView(AppModel& model, QWidget* parent)
     : SignInView(
           model,
-          [serviceURL = model.api().baseURL()](PasskeyRequest request) {
-              return securityKeyAssertion(serviceURL, std::move(request));
-          },
+          // The prompts belong to this screen, made by the time the flow asks.
+          [this](PasskeyRequest request) { return passkeyAssertionFor(m_model, this)(std::move(request)); },
           parent) {}
 
 SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,

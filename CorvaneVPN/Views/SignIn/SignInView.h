@@ -20,7 +20,8 @@ class SignInStepView;
 class SignInView : public QWidget {
     Q_OBJECT
 public:
-    // The passkey prompt asked for by the second-factor step; the default uses a security key.
+    // The passkey prompt asked for by the second-factor step; the default is a security key with its
+    // PIN and touch prompts over this window.
     SignInView(AppModel& model, QWidget* parent = nullptr);
     SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,
                QWidget* parent = nullptr);

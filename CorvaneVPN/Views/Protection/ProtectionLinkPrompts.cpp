@@ -1,0 +1,94 @@
+#include "Views/Protection/ProtectionLinkPrompts.h"
+
+#include "Views/Protection/ProtectionDecisions.h"
+#include "Views/Protection/ReportSiteSheet.h"
+
+#include "Protection/ProtectionModel.h"
+
+#include "Support/Launch.h"
+
+#include "Kit/Sheet/SheetHost.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace corvane {
+
+namespace D = ProtectionDecisions;
+
+ProtectionLinkPrompts::ProtectionLinkPrompts(ProtectionModel& protection, QWidget* window)
+    : QObject(window), m_protection(protection), m_window(window) {
+    connect(&protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
+    // The reason can arise or go while the alert is open.
+    for (auto changed : {&ProtectionModel::requestedPauseChanged, &ProtectionModel::pendingLevelChanged})
+        connect(&protection, changed, this, [this] {
+            if (m_alert)
+                showPauseAlert();
+        });
+    follow();
+}
+
+void ProtectionLinkPrompts::clearLink() {
+    m_protection.setPendingLink(std::nullopt);
+}
+
+void ProtectionLinkPrompts::follow() {
+    const std::optional<ProtectionLink>& link = m_protection.pendingLink();
+    const bool pause = link && link->asPause();
+    const ProtectionLink::Report* report = link ? link->asReport() : nullptr;
+    if (pause)
+        showPauseAlert();
+    else if (m_alert)
+        m_alert->deleteLater();
+    if (!report && m_report) {
+        SheetHost::of(m_window)->dismiss();
+        m_report = nullptr;
+    }
+    if (report) {
+        auto* sheet = new ReportSiteSheet(
+            m_protection, ThreatReportKind::falsePositive, report->zone, report->domain,
+            [this] { clearLink(); }, [window = m_window] { SheetHost::of(window)->dismiss(); });
+        m_report = sheet;
+        SheetHost* host = SheetHost::of(m_window);
+        host->present(sheet, true);
+        // A dismissal from outside (the scrim) closes the prompt too.
+        connect(host, &SheetHost::presentedChanged, sheet, [this, sheet](QWidget* content) {
+            if (content != sheet && m_report == sheet && m_protection.pendingLink() &&
+                m_protection.pendingLink()->asReport())
+                clearLink();
+        });
+    }
+}
+
+void ProtectionLinkPrompts::showPauseAlert() {
+    const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
+    if (!prompt)
+        return;
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(prompt->blocked ? QMessageBox::Information : QMessageBox::Question,
+                                  prompt->title, prompt->message, QMessageBox::NoButton, m_window);
+    alert->setObjectName(QStringLiteral("pauseLinkAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (prompt->blocked) {
+        alert->addButton(QMessageBox::Ok)->setObjectName(QStringLiteral("ok"));
+    } else {
+        QPushButton* pause = alert->addButton(tr("Pause"), QMessageBox::AcceptRole);
+        pause->setObjectName(QStringLiteral("pause"));
+        const qint64 minutes = prompt->minutes;
+        connect(pause, &QPushButton::clicked, this, [this, minutes] {
+            // Cleared first, so the same link can never pause twice.
+            clearLink();
+            launch(m_protection.pause(minutes), &m_protection);
+        });
+        alert->addButton(QMessageBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    }
+    connect(alert, &QMessageBox::finished, this, [this, alert] {
+        if (m_alert == alert && m_protection.pendingLink() && m_protection.pendingLink()->asPause())
+            clearLink();
+    });
+    m_alert = alert;
+    alert->open();
+}
+
+} // namespace corvane

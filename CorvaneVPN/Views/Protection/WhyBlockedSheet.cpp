@@ -1,0 +1,260 @@
+#include "Views/Protection/WhyBlockedSheet.h"
+
+#include "Views/Protection/BlockedSiteRow.h"
+#include "Views/Protection/ProtectionDecisions.h"
+#include "Views/Protection/ProtectionDialogs.h"
+#include "Views/Protection/ReportSiteSheet.h"
+#include "Views/Settings/SettingRows.h"
+
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+
+#include "Support/Launch.h"
+
+#include "Color/Palette.h"
+#include "Kit/Compose/StateContainer.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Primitives/Rows.h"
+#include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Support/BoolState.h"
+#include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace D = ProtectionDecisions;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
+      m_reporting(new BoolState(false, this)) {
+    setObjectName(QStringLiteral("whyBlockedSheet"));
+    setFixedWidth(kWidth);
+    auto* stack = Stack::vertical(this, 18, Stack::Insets::all(24));
+    stack->addWidget(
+        new Text(tr("Why didn't this site load?"), TextStyle::corvane(17, Font::Weight::semibold), this));
+
+    auto* recent = Stack::column(8);
+    auto* header = Stack::row(8);
+    header->addWidget(new Text(tr("Recently blocked"), TextStyle::corvane(13, Font::Weight::semibold), this));
+    header->addStretch(1);
+    m_refresh =
+        new CorvaneVPNButton(QStringLiteral("refreshRecent"), tr("Refresh"), {Variant::outline, 30}, this);
+    connect(m_refresh, &QAbstractButton::clicked, this,
+            [this] { launch(m_protection.loadRecentBlocks(), this); });
+    header->addWidget(m_refresh);
+    recent->addLayout(header);
+    m_recentHolder = Stack::column(0);
+    recent->addLayout(m_recentHolder);
+    stack->addLayout(recent);
+    stack->addWidget(new RowDivider(this));
+
+    auto* checkSection = Stack::column(8);
+    checkSection->addWidget(
+        new Text(tr("Check a site"), TextStyle::corvane(13, Font::Weight::semibold), this));
+    auto* field = Stack::row(8);
+    m_site = new QLineEdit(this);
+    m_site->setObjectName(QStringLiteral("checkSite"));
+    m_site->setPlaceholderText(QStringLiteral("example.com"));
+    m_site->setFont(Font::corvane(13, Font::Weight::regular));
+    connect(m_site, &QLineEdit::textChanged, this, &WhyBlockedSheet::refreshCheck);
+    connect(m_site, &QLineEdit::returnPressed, this, [this] { launch(runCheck(), this); });
+    field->addWidget(m_site, 1);
+    m_check =
+        new CorvaneVPNButton(QStringLiteral("checkSiteButton"), QString(), {Variant::outline, 30}, this);
+    connect(m_check, &QAbstractButton::clicked, this, [this] { launch(runCheck(), this); });
+    field->addWidget(m_check);
+    checkSection->addLayout(field);
+    m_outcomeHolder = Stack::column(0);
+    checkSection->addLayout(m_outcomeHolder);
+    stack->addLayout(checkSection);
+
+    stack->addWidget(new Text(ProtectionModel::encryptedDNSNote,
+                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
+                              this));
+    m_noteLine = new Text(QString(),
+                          TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(), this);
+    m_noteLine->setObjectName(QStringLiteral("reportNoteLine"));
+    m_noteLine->hide();
+    stack->addWidget(m_noteLine);
+
+    auto* buttons = Stack::row(8);
+    auto* phishing = new CorvaneVPNButton(QStringLiteral("reportPhishing"), tr("Report a Phishing Site"),
+                                          {Variant::outline, 32}, this);
+    connect(phishing, &QAbstractButton::clicked, this, &WhyBlockedSheet::reportPhishing);
+    buttons->addWidget(phishing);
+    buttons->addStretch(1);
+    auto* done =
+        new CorvaneVPNButton(QStringLiteral("whyBlockedDone"), tr("Done"), {Variant::primary, 32}, this);
+    done->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(done, &QAbstractButton::clicked, this, [this] {
+        if (m_dismiss)
+            m_dismiss();
+    });
+    buttons->addWidget(done);
+    stack->addLayout(buttons);
+
+    for (auto changed : {&ProtectionModel::recentBlocksChanged, &ProtectionModel::loadingRecentBlocksChanged,
+                         &ProtectionModel::recentBlocksErrorChanged, &ProtectionModel::pendingLevelChanged,
+                         &ProtectionModel::requestedPauseChanged})
+        connect(&m_protection, changed, this, &WhyBlockedSheet::refreshRecent);
+    connect(&model.preferences(), &Preferences::showRecentBlocksChanged, this,
+            &WhyBlockedSheet::refreshRecent);
+    refreshRecent();
+    refreshCheck();
+}
+
+void WhyBlockedSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!EnvironmentValues::isSnapshotRendering(this))
+        launch(m_protection.loadRecentBlocks(), this);
+}
+
+QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zone,
+                              std::optional<QDateTime> at, QWidget* parent) {
+    BlockedSiteRow::Actions actions;
+    actions.report = [this, domain, zone] { launch(reportSafe(domain, zone), this); };
+    actions.pause = [this] { ProtectionDialogs::confirmPause(this, m_protection); };
+    actions.turnOff = [this] { ProtectionDialogs::confirmTurnOff(this, m_protection); };
+    return new BlockedSiteRow(m_protection, domain, zone, at, std::move(actions), parent);
+}
+
+void WhyBlockedSheet::refreshRecent() {
+    const bool shown = m_model.preferences().showRecentBlocks();
+    m_refresh->setVisible(shown);
+    m_refresh->setEnabled(!m_protection.loadingRecentBlocks());
+    if (m_recent) {
+        m_recentHolder->removeWidget(m_recent);
+        m_recent->hide();
+        m_recent->deleteLater();
+    }
+    const QList<RecentBlock>& blocks = m_protection.recentBlocks();
+    const auto muted = TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping();
+    switch (D::recentContent(shown, m_protection.loadingRecentBlocks(), !blocks.isEmpty(),
+                             m_protection.recentBlocksError().has_value())) {
+    case D::RecentContent::optIn: {
+        auto* box = new SettingCheckbox(
+            QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
+            QStringLiteral("Lists sites blocked on this computer in the last 10 minutes."), false, this);
+        connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(optIn(on), this); });
+        m_recent = box;
+        break;
+    }
+    case D::RecentContent::spinner:
+        m_recent = new LoadingIndicator(this);
+        break;
+    case D::RecentContent::error:
+        m_recent = new Text(*m_protection.recentBlocksError(), muted, this);
+        m_recent->setObjectName(QStringLiteral("recentBlocksError"));
+        break;
+    case D::RecentContent::list: {
+        auto* list = new QWidget;
+        auto* rows = Stack::vertical(list, 8);
+        for (const RecentBlock& block : blocks)
+            rows->addWidget(row(block.domain, block.zone, block.blockedAt, list));
+        auto* scroll = new CorvaneVPNScroll(list, this);
+        scroll->setMaximumHeight(kListMaxHeight);
+        scroll->setMinimumHeight(std::min(kListMaxHeight, list->sizeHint().height()));
+        m_recent = scroll;
+        break;
+    }
+    case D::RecentContent::nothing:
+        m_recent = new Text(tr("Nothing was blocked on this computer in the last 10 minutes."), muted, this);
+        break;
+    }
+    m_recentHolder->addWidget(m_recent);
+}
+
+void WhyBlockedSheet::refreshCheck() {
+    m_check->setText(D::checkLabel(m_checking));
+    m_check->setEnabled(D::canCheck(m_site->text(), m_checking));
+    if (m_outcome) {
+        m_outcomeHolder->removeWidget(m_outcome);
+        m_outcome->hide();
+        m_outcome->deleteLater();
+        m_outcome = nullptr;
+    }
+    if (!m_result)
+        return;
+    const auto& value = m_result->value();
+    if (const auto* blocked = std::get_if<ProtectionModel::CheckResult::Blocked>(&value)) {
+        m_outcome = row(blocked->check.domain, blocked->check.zone, std::nullopt, this);
+    } else if (const auto* clear = std::get_if<ProtectionModel::CheckResult::NotBlocked>(&value)) {
+        m_outcome =
+            new Text(D::notBlockedText(clear->domain),
+                     TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(), this);
+    } else if (const auto* failed = std::get_if<ProtectionModel::CheckResult::Failed>(&value)) {
+        m_outcome =
+            new Text(failed->text, TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping(), this);
+    }
+    m_outcome->setObjectName(QStringLiteral("checkOutcome"));
+    m_outcomeHolder->addWidget(m_outcome);
+}
+
+QCoro::Task<> WhyBlockedSheet::runCheck() {
+    if (m_checking)
+        co_return;
+    m_checking = true;
+    refreshCheck();
+    const QPointer<WhyBlockedSheet> self(this);
+    QCoro::Task<ProtectionModel::CheckResult> checking = m_protection.check(m_site->text());
+    ProtectionModel::CheckResult result = co_await std::move(checking);
+    if (!self)
+        co_return;
+    m_result = std::move(result);
+    m_checking = false;
+    refreshCheck();
+    Q_EMIT checked();
+}
+
+QCoro::Task<> WhyBlockedSheet::reportSafe(QString domain, std::optional<BlockZone> zone) {
+    const QPointer<WhyBlockedSheet> self(this);
+    QCoro::Task<std::optional<QString>> reporting =
+        m_protection.report(domain, ThreatReportKind::falsePositive, zone, std::nullopt);
+    const std::optional<QString> error = co_await std::move(reporting);
+    if (!self)
+        co_return;
+    m_note = error.value_or(D::reportedNote(domain));
+    m_noteLine->setText(*m_note);
+    m_noteLine->show();
+    Q_EMIT reported();
+}
+
+void WhyBlockedSheet::reportPhishing() {
+    if (!m_reportOverlay)
+        m_reportOverlay = new BottomSheet(this, m_reporting, true);
+    auto* form = new ReportSiteSheet(m_protection, ThreatReportKind::phishing, std::nullopt, QString(), {},
+                                     [reporting = m_reporting] { reporting->set(false); });
+    m_reportOverlay->setContent(form);
+    m_reporting->set(true);
+}
+
+QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
+    // The sheet stores nothing itself: the model keeps the choice, then the list is loaded.
+    const QPointer<WhyBlockedSheet> self(this);
+    QCoro::Task<> setting = m_protection.setShowRecentBlocks(on);
+    co_await std::move(setting);
+    if (!self)
+        co_return;
+    QCoro::Task<> loading = m_protection.loadRecentBlocks();
+    co_await std::move(loading);
+    if (self)
+        Q_EMIT optedIn();
+}
+
+QWidget* WhyBlockedSheet::reportSheet() const {
+    return m_reportOverlay && m_reporting->value() ? m_reportOverlay->content() : nullptr;
+}
+
+} // namespace corvane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Protection/ProtectionModel.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppModel;
+class BoolState;
+class BottomSheet;
+class CorvaneVPNButton;
+class Text;
+
+// "Why didn't this site load?": the sites blocked here lately (once opted in), a check of a named
+// site, and from a blocked site a report, a pause, Standard instead of Strict, or turning off. The
+// phishing report form comes up over this sheet and leaves it as it was when it closes.
+class WhyBlockedSheet : public QWidget {
+    Q_OBJECT
+public:
+    WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);
+
+    const std::optional<ProtectionModel::CheckResult>& result() const { return m_result; }
+    const std::optional<QString>& note() const { return m_note; }
+    QCoro::Task<> runCheck();
+    QCoro::Task<> reportSafe(QString domain, std::optional<BlockZone> zone);
+    QCoro::Task<> optIn(bool on);
+    QWidget* reportSheet() const;
+
+    static constexpr int kWidth = 520;
+    static constexpr int kListMaxHeight = 220;
+
+Q_SIGNALS:
+    void checked();
+    void reported();
+    // The opt-in was stored and the list loaded (or its failure recorded).
+    void optedIn();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshRecent();
+    void refreshCheck();
+    QWidget* row(const QString& domain, std::optional<BlockZone> zone, std::optional<QDateTime> at,
+                 QWidget* parent);
+    void reportPhishing();
+
+    AppModel& m_model;
+    ProtectionModel& m_protection;
+    std::function<void()> m_dismiss;
+    bool m_checking = false;
+    std::optional<ProtectionModel::CheckResult> m_result;
+    std::optional<QString> m_note;
+    CorvaneVPNButton* m_refresh;
+    QWidget* m_recent = nullptr;
+    QVBoxLayout* m_recentHolder;
+    QLineEdit* m_site;
+    CorvaneVPNButton* m_check;
+    QWidget* m_outcome = nullptr;
+    QVBoxLayout* m_outcomeHolder;
+    Text* m_noteLine;
+    BoolState* m_reporting;
+    BottomSheet* m_reportOverlay = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,58 @@
+#include "Views/Settings/LoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace corvane {
+
+namespace {
+
+// An Exec value quoted as the desktop entry format asks.
+QString quoted(const QString& program) {
+    QString escaped = program;
+    for (const char* special : {"\\", "\"", "`", "$"})
+        escaped.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace
+
+AutostartLoginItem::AutostartLoginItem(QString configFolder, QString program)
+    : m_configFolder(std::move(configFolder)), m_program(std::move(program)) {}
+
+AutostartLoginItem::AutostartLoginItem()
+    : AutostartLoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                         QCoreApplication::applicationFilePath()) {}
+
+QString AutostartLoginItem::entryPath() const {
+    return QDir(m_configFolder).filePath(QStringLiteral("autostart/") + fileName);
+}
+
+bool AutostartLoginItem::isEnabled() const {
+    return QFile::exists(entryPath());
+}
+
+void AutostartLoginItem::setEnabled(bool enabled) {
+    const QString path = entryPath();
+    if (!enabled) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            throw LoginItemError();
+        return;
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw LoginItemError();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw LoginItemError();
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1\n"
+                                         "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
+                              .arg(quoted(m_program));
+    file.write(entry.toUtf8());
+    if (!file.commit())
+        throw LoginItemError();
+}
+
+} // namespace corvane

@@ -1,0 +1,262 @@
+#include "Views/Settings/ProtectionSettingsPage.h"
+
+#include "Views/Protection/ProtectionDecisions.h"
+#include "Views/Protection/ProtectionDialogs.h"
+#include "Views/Protection/WhyBlockedSheet.h"
+#include "Views/Settings/SettingRows.h"
+
+#include "Billing/MacSheets.h"
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+#include "Protection/ProtectionModel.h"
+
+#include "Support/Launch.h"
+
+#include "Color/Palette.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/Text.h"
+#include "Type/Font.h"
+#include "Type/TextStyle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace P = Corvane::Palette;
+namespace D = ProtectionDecisions;
+using Variant = CorvaneVPNButtonStyle::Variant;
+
+namespace {
+
+TextStyle noteStyle(Color colour = P::mutedForeground) {
+    return TextStyle::corvane(12, Font::Weight::regular, colour).wrapping();
+}
+
+} // namespace
+
+ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_protection(model.protection()), m_expiry(new QTimer(this)),
+      m_countdown(new QTimer(this)) {
+    setObjectName(QStringLiteral("protectionSettings"));
+    auto* outer = Stack::vertical(this, 0);
+    auto* column = new QWidget(this);
+    auto* columnStack = Stack::vertical(column, 0);
+    m_contentHolder = Stack::column(0);
+    columnStack->addLayout(m_contentHolder);
+    m_message = new Text(QString(), noteStyle(P::coral), column);
+    m_message->setObjectName(QStringLiteral("protectionMessage"));
+    auto* messageRow =
+        Stack::row(0, {SettingsGrid::kHorizontalPadding, 0, SettingsGrid::kHorizontalPadding, 16});
+    messageRow->addWidget(m_message, 1);
+    columnStack->addLayout(messageRow);
+    outer->addWidget(column, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+
+    m_expiry->setSingleShot(true);
+    m_expiry->setInterval(kMessageSeconds * 1000);
+    connect(m_expiry, &QTimer::timeout, this, [this] {
+        if (m_protection.message() == m_expiring)
+            m_protection.setMessage(std::nullopt);
+    });
+    m_countdown->setInterval(30 * 1000);
+    connect(m_countdown, &QTimer::timeout, this, &ProtectionSettingsPage::rebuild);
+
+    for (auto changed : {&ProtectionModel::pendingAdFilterChanged, &ProtectionModel::pendingLevelChanged,
+                         &ProtectionModel::requestedPauseChanged, &ProtectionModel::savingChanged,
+                         &ProtectionModel::plansChanged, &ProtectionModel::adFilterRefusedChanged})
+        connect(&m_protection, changed, this, &ProtectionSettingsPage::rebuild);
+    for (auto changed : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::userChanged,
+                         &AppModel::accessChanged, &AppModel::subscriptionChanged,
+                         &AppModel::tunnelStatusChanged, &AppModel::machineChanged})
+        connect(&model, changed, this, &ProtectionSettingsPage::rebuild);
+    connect(&model.preferences(), &Preferences::showRecentBlocksChanged, this,
+            &ProtectionSettingsPage::rebuild);
+    connect(&m_protection, &ProtectionModel::messageChanged, this, &ProtectionSettingsPage::refreshMessage);
+    rebuild();
+    refreshMessage();
+}
+
+void ProtectionSettingsPage::rebuild() {
+    if (m_content) {
+        m_contentHolder->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_level = nullptr;
+    m_content = new QWidget(this);
+    auto* holder = Stack::vertical(m_content, 0);
+    buildContent(holder);
+    m_contentHolder->addWidget(m_content);
+}
+
+void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
+    auto* grid = new SettingsGrid(m_content);
+    holder->addWidget(grid);
+    m_countdown->stop();
+    if (!m_protection.hasDeviceProtection()) {
+        QVBoxLayout* section = grid->addSection(QStringLiteral("Protection"));
+        section->addWidget(new Text(D::placeholderText(m_model.user().has_value()), noteStyle(), m_content));
+        return;
+    }
+    const ProtectionModel::AdBlocker adBlocker = m_protection.adBlocker();
+    if (adBlocker != ProtectionModel::AdBlocker::hidden) {
+        const bool locked = adBlocker == ProtectionModel::AdBlocker::locked;
+        QVBoxLayout* section = grid->addSection(QStringLiteral("Ad blocker"));
+        auto* box = new SettingCheckbox(QStringLiteral("adFilter"), QStringLiteral("Block ads and trackers"),
+                                        D::adBlockerDetail(locked), m_protection.adFilter(), m_content);
+        box->setEnabled(!locked && !m_savingAdFilter);
+        connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(saveAdFilter(on), this); });
+        section->addWidget(box);
+        if (locked) {
+            auto* plans = new CorvaneVPNButton(QStringLiteral("seePlans"), tr("See Plans"),
+                                               {Variant::outline, 30}, m_content);
+            connect(plans, &QAbstractButton::clicked, this,
+                    [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+            auto* indented = Stack::row(0, {20, 0, 0, 0});
+            indented->addWidget(plans);
+            indented->addStretch(1);
+            section->addLayout(indented);
+        }
+        section->addWidget(new Text(ProtectionModel::adBlockerNote, noteStyle(), m_content));
+    }
+
+    QVBoxLayout* phishing = grid->addSection(QStringLiteral("Phishing protection"));
+    const std::optional<ProtectionEnforcement> applied = m_protection.enforcement();
+    const PhishingProtection level = m_protection.level();
+    m_level = settingMenu(QStringLiteral("phishingLevel"), tr("Phishing protection"), m_content);
+    for (PhishingProtection offered : D::offeredLevels(applied))
+        m_level->addItem(D::levelName(offered), int(offered));
+    m_level->setCurrentIndex(m_level->findData(int(level)));
+    m_level->setEnabled(!m_savingLevel);
+    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_level, &QComboBox::activated, this, &ProtectionSettingsPage::chooseLevel);
+    phishing->addWidget(m_level, 0, Qt::AlignLeft);
+    phishing->addWidget(new Text(D::levelCaption(level), noteStyle(), m_content));
+    if (applied)
+        phishing->addWidget(new Text(D::requiredByText(*applied), noteStyle(), m_content));
+    if (m_protection.downgraded())
+        phishing->addWidget(
+            new Text(ProtectionModel::strictUnavailableNotice, noteStyle(P::amberText), m_content));
+    const std::optional<QDateTime> pausedUntil = m_protection.pausedUntil();
+    switch (D::pauseArea(pausedUntil, m_protection.pauseBlockedReason())) {
+    case D::PauseArea::paused: {
+        auto* row = Stack::row(10, {0, 4, 0, 0});
+        auto* paused = new Text(D::pausedText(*pausedUntil, EnvironmentValues::now(this)),
+                                TextStyle::corvane(12, Font::Weight::regular, P::amberText), m_content);
+        paused->setObjectName(QStringLiteral("pausedLine"));
+        row->addWidget(paused);
+        auto* resume = new CorvaneVPNButton(QStringLiteral("resumeNow"), tr("Resume Now"),
+                                            {Variant::outline, 30}, m_content);
+        connect(resume, &QAbstractButton::clicked, this, [this] { launch(m_protection.resume(), this); });
+        row->addWidget(resume);
+        row->addStretch(1);
+        phishing->addLayout(row);
+        if (!EnvironmentValues::isSnapshotRendering(this))
+            m_countdown->start();
+        break;
+    }
+    case D::PauseArea::nothing:
+        break;
+    case D::PauseArea::pauseButton: {
+        auto* pause = new CorvaneVPNButton(QStringLiteral("pauseProtection"), tr("Pause for 15 Minutes"),
+                                           {Variant::outline, 30}, m_content);
+        connect(pause, &QAbstractButton::clicked, this,
+                [this] { ProtectionDialogs::confirmPause(this, m_protection); });
+        phishing->addSpacing(4);
+        phishing->addWidget(pause, 0, Qt::AlignLeft);
+        break;
+    }
+    }
+
+    QVBoxLayout* recent = grid->addSection(QStringLiteral("Recent blocks"));
+    auto* show = new SettingCheckbox(
+        QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
+        QStringLiteral(
+            "Lists sites blocked on this computer in the last 10 minutes. The list stays on your CorvaneVPN "
+            "server and is never saved."),
+        m_model.preferences().showRecentBlocks(), m_content);
+    connect(show, &SettingCheckbox::toggled, this,
+            [this](bool on) { launch(m_protection.setShowRecentBlocks(on), this); });
+    recent->addWidget(show);
+    auto* why = new CorvaneVPNButton(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"),
+                                     {Variant::outline, 30}, m_content);
+    connect(why, &QAbstractButton::clicked, this, [this] {
+        SheetHost* host = SheetHost::of(this);
+        host->present(new WhyBlockedSheet(m_model, [host] { host->dismiss(); }), true);
+    });
+    recent->addWidget(why, 0, Qt::AlignLeft);
+
+    QVBoxLayout* good = grid->addSection(QStringLiteral("Good to know"));
+    good->addWidget(new Text(ProtectionModel::encryptedDNSNote, noteStyle(), m_content));
+    good->addWidget(new Text(ProtectionModel::phishingLimitsNote, noteStyle(), m_content));
+}
+
+void ProtectionSettingsPage::chooseLevel(int index) {
+    const auto chosen = PhishingProtection(m_level->itemData(index).toInt());
+    switch (D::levelChoice(chosen, m_protection.level())) {
+    case D::LevelChoice::nothing:
+        return;
+    case D::LevelChoice::confirmOff:
+        // The menu keeps showing the level in force until "Turn Off" is pressed.
+        m_level->setCurrentIndex(m_level->findData(int(m_protection.level())));
+        ProtectionDialogs::confirmTurnOff(this, m_protection);
+        return;
+    case D::LevelChoice::save:
+        launch(saveLevel(chosen), this);
+        return;
+    }
+}
+
+QCoro::Task<> ProtectionSettingsPage::saveAdFilter(bool on) {
+    const QPointer<ProtectionSettingsPage> self(this);
+    m_savingAdFilter = true;
+    rebuild();
+    QCoro::Task<> setting = m_protection.setAdFilter(on);
+    co_await std::move(setting);
+    if (!self)
+        co_return;
+    m_savingAdFilter = false;
+    rebuild();
+}
+
+QCoro::Task<> ProtectionSettingsPage::saveLevel(PhishingProtection level) {
+    const QPointer<ProtectionSettingsPage> self(this);
+    m_savingLevel = true;
+    rebuild();
+    QCoro::Task<> setting = m_protection.setLevel(level);
+    co_await std::move(setting);
+    if (!self)
+        co_return;
+    m_savingLevel = false;
+    rebuild();
+}
+
+void ProtectionSettingsPage::refreshMessage() {
+    const std::optional<QString>& message = m_protection.message();
+    m_message->setText(message.value_or(QString()));
+    m_message->setVisible(message.has_value());
+    if (message && *message != m_expiring) {
+        m_expiring = *message;
+        m_expiry->start();
+    } else if (!message) {
+        m_expiring.clear();
+        m_expiry->stop();
+    }
+}
+
+void ProtectionSettingsPage::hideEvent(QHideEvent* event) {
+    // Leaving the page clears a shown message at once.
+    if (m_protection.message() && *m_protection.message() == m_expiring)
+        m_protection.setMessage(std::nullopt);
+    QWidget::hideEvent(event);
+}
+
+} // namespace corvane

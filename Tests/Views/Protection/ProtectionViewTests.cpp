@@ -1,0 +1,391 @@
+// The protection page, the why-blocked and report-site sheets, the link prompts and the About page:
+// pictures, and click-throughs against the preview model.
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Protection/BlockedSiteRow.h"
+#include "Views/Protection/ProtectionLinkPrompts.h"
+#include "Views/Protection/ReportSiteSheet.h"
+#include "Views/Protection/WhyBlockedSheet.h"
+#include "Views/Settings/AboutSettingsPage.h"
+#include "Views/Settings/ProtectionSettingsPage.h"
+
+#include "Billing/MacSheets.h"
+#include "Model/AppModel.h"
+#include "Preferences/Preferences.h"
+#include "Protection/ProtectionModel.h"
+#include "Shell/AppUpdating.h"
+
+#include "Bundle/Bundle.h"
+
+#include "Kit/Controls/Button.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace corvane {
+namespace {
+
+using test::galleryShot;
+
+constexpr int kWaitMs = 10000;
+
+class ProtectionViewTest : public test::ViewTest {
+protected:
+    void TearDown() override {
+        MacSheets::shared().setCurrent(std::nullopt);
+        test::ViewTest::TearDown();
+    }
+};
+
+template <typename T> T* find(QObject* root, const QString& name) {
+    T* found = root->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+void click(QWidget* widget) {
+    const QPoint at =
+        qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+// Waits until `done` holds, on the object's signal, failing after a time-out.
+template <typename Sender, typename Signal>
+bool waitFor(Sender* sender, Signal signal, const std::function<bool()>& done) {
+    QSignalSpy spy(sender, signal);
+    while (!done())
+        if (!spy.wait(kWaitMs))
+            return done();
+    return true;
+}
+
+// An updater whose found version the test sets.
+class FakeUpdater : public QObject, public AppUpdating {
+    Q_OBJECT
+public:
+    bool canCheckForUpdates() const override { return true; }
+    std::optional<QString> readyVersion() const override { return ready; }
+    void checkForUpdates() override { ++checks; }
+    void found(QString version) {
+        ready = std::move(version);
+        Q_EMIT readyVersionChanged();
+    }
+    std::optional<QString> ready;
+    int checks = 0;
+
+Q_SIGNALS:
+    void readyVersionChanged();
+};
+
+ConnectionState connected() {
+    return ConnectionState::connected(QDateTime::currentDateTimeUtc().addSecs(-600));
+}
+
+platform::Bundle bundle(bool serverLabel, bool betaFeed) {
+    QJsonObject info{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.3")},
+                     {QStringLiteral("CFBundleVersion"), QStringLiteral("41")}};
+    if (serverLabel)
+        info.insert(QStringLiteral("CorvaneVPNServerLabel"), QStringLiteral("Staging"));
+    if (betaFeed)
+        info.insert(QStringLiteral("CorvaneVPNBetaFeedURL"), QStringLiteral("https://example.com/beta.xml"));
+    return platform::Bundle(info, QString());
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, Gallery) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    {
+        ProtectionSettingsPage page(*model);
+        galleryShot(QStringLiteral("Protection-settings"), &page, QSize(560, 760));
+    }
+    {
+        auto signedOut =
+            AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut, QString());
+        signedOut->setUser(std::nullopt);
+        signedOut->setDeviceID(std::nullopt);
+        ProtectionSettingsPage page(*signedOut);
+        galleryShot(QStringLiteral("Protection-settings-placeholder"), &page, QSize(560, 120));
+    }
+    {
+        model->pauseStatus(12);
+        ProtectionSettingsPage page(*model);
+        galleryShot(QStringLiteral("Protection-settings-paused"), &page, QSize(560, 760));
+    }
+    {
+        const platform::Bundle info = bundle(true, true);
+        auto updater = std::make_shared<FakeUpdater>();
+        model->setUpdater(updater);
+        AboutSettingsPage page(*model, {}, info);
+        galleryShot(QStringLiteral("About-settings"), &page, QSize(560, 560));
+    }
+    {
+        WhyBlockedSheet sheet(*model, {});
+        galleryShot(QStringLiteral("Protection-whyBlocked-optIn"), &sheet);
+    }
+    for (const auto& [name, zone, at] :
+         {std::tuple{QStringLiteral("threat"), std::optional(BlockZone::threat),
+                     std::optional(QDateTime::currentDateTimeUtc().addSecs(-180))},
+          std::tuple{QStringLiteral("nrd"), std::optional(BlockZone::nrd), std::optional<QDateTime>()},
+          std::tuple{QStringLiteral("noZone"), std::optional<BlockZone>(), std::optional<QDateTime>()}}) {
+        BlockedSiteRow row(protection, QStringLiteral("login-secure-account-verify.example"), zone, at, {});
+        galleryShot(QStringLiteral("Protection-blockedRow-") + name, &row, QSize(480, 58));
+    }
+    {
+        ReportSiteSheet sheet(protection, ThreatReportKind::phishing, std::nullopt, QString(), {}, {});
+        galleryShot(QStringLiteral("Protection-report-phishing"), &sheet);
+        ReportSiteSheet safe(protection, ThreatReportKind::falsePositive, BlockZone::nrd,
+                             QStringLiteral("new-shop.example"), {}, {});
+        galleryShot(QStringLiteral("Protection-report-safe"), &safe);
+    }
+}
+
+// ---- the protection page -----------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    ProtectionSettingsPage page(*model);
+    page.show();
+    ASSERT_EQ(protection.level(), PhishingProtection::standard);
+
+    auto* level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
+    const int off = level->findData(int(PhishingProtection::off));
+    level->setCurrentIndex(off);
+    Q_EMIT level->activated(off);
+    EXPECT_EQ(protection.level(), PhishingProtection::standard) << "nothing changes before the answer";
+    EXPECT_EQ(level->currentData().toInt(), int(PhishingProtection::standard));
+    auto* confirm = find<QMessageBox>(&page, QStringLiteral("confirmTurnOff"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), ProtectionModel::turnOffWarning);
+
+    click(find<QPushButton>(confirm, QStringLiteral("turnOff")));
+    // The change shows at once; the preview service refuses it, and the page tells why.
+    EXPECT_TRUE(waitFor(&protection, &ProtectionModel::messageChanged,
+                        [&] { return protection.message().has_value(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.messageLine()->isVisibleTo(&page));
+    EXPECT_EQ(page.messageLine()->fullText(), *protection.message());
+}
+
+TEST_F(ProtectionViewTest, PauseAsksFirstAndLeavingThePageClearsTheMessage) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    ProtectionSettingsPage page(*model);
+    page.show();
+    if (protection.pauseBlockedReason())
+        GTEST_SKIP() << "the preview can't pause: " << protection.pauseBlockedReason()->toStdString();
+    click(find<QWidget>(&page, QStringLiteral("pauseProtection")));
+    auto* question = find<QMessageBox>(&page, QStringLiteral("confirmPause"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), ProtectionModel::pauseQuestion(15));
+    click(find<QPushButton>(question, QStringLiteral("cancel")));
+    EXPECT_FALSE(protection.pausedUntil().has_value());
+
+    protection.setMessage(QStringLiteral("Couldn't pause phishing protection. Try again."));
+    EXPECT_TRUE(page.messageLine()->isVisibleTo(&page));
+    page.hide();
+    EXPECT_FALSE(protection.message().has_value());
+}
+
+TEST_F(ProtectionViewTest, PlaceholderWithoutDeviceProtection) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut, QString());
+    model->setUser(std::nullopt);
+    model->setDeviceID(std::nullopt);
+    ProtectionSettingsPage page(*model);
+    EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("phishingLevel")), nullptr);
+    bool found = false;
+    for (Text* text : page.findChildren<Text*>())
+        found |= text->fullText() == QStringLiteral("Sign in to choose how this computer is protected.");
+    EXPECT_TRUE(found);
+}
+
+// ---- the blocked-site row -----------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, BlockedRowRunsItsActionsAndMenu) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int reports = 0;
+    int pauses = 0;
+    int turnOffs = 0;
+    BlockedSiteRow row(model->protection(), QStringLiteral("bad.example"), BlockZone::threat, std::nullopt,
+                       {[&] { ++reports; }, [&] { ++pauses; }, [&] { ++turnOffs; }});
+    click(find<QWidget>(&row, QStringLiteral("reportAsSafe")));
+    EXPECT_EQ(reports, 1);
+    row.rebuildMenu();
+    for (QAction* action : row.menu()->actions())
+        action->trigger();
+    EXPECT_EQ(turnOffs, 1) << "a threat at Standard without a team can be turned off";
+    EXPECT_EQ(pauses, model->protection().pauseBlockedReason() ? 0 : 1);
+}
+
+// ---- the why-blocked sheet ----------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, WhyBlockedChecksASiteAndOpensTheReportFormOverItself) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int dismissed = 0;
+    WhyBlockedSheet sheet(*model, [&] { ++dismissed; });
+    sheet.resize(520, 700);
+    sheet.show();
+
+    auto* check = find<CorvaneVPNButton>(&sheet, QStringLiteral("checkSiteButton"));
+    QTest::keyClicks(find<QLineEdit>(&sheet, QStringLiteral("checkSite")), QStringLiteral("   "));
+    EXPECT_FALSE(check->isEnabled());
+    // Return in a blank field still checks, and the model says what a site looks like.
+    QSignalSpy checked(&sheet, &WhyBlockedSheet::checked);
+    QTest::keyClick(find<QLineEdit>(&sheet, QStringLiteral("checkSite")), Qt::Key_Return);
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(kWaitMs));
+    auto* outcome = find<Text>(&sheet, QStringLiteral("checkOutcome"));
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_TRUE(outcome->fullText().startsWith(QStringLiteral("Enter a site, like ")));
+
+    click(find<QWidget>(&sheet, QStringLiteral("reportPhishing")));
+    QWidget* form = sheet.reportSheet();
+    ASSERT_NE(form, nullptr);
+    click(find<QWidget>(form, QStringLiteral("reportCancel")));
+    EXPECT_EQ(sheet.reportSheet(), nullptr);
+    EXPECT_EQ(dismissed, 0) << "closing the form leaves the sheet";
+    EXPECT_NE(sheet.findChild<Text*>(QStringLiteral("checkOutcome")), nullptr);
+
+    click(find<QWidget>(&sheet, QStringLiteral("whyBlockedDone")));
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(ProtectionViewTest, WhyBlockedOptInStoresTheChoice) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    model->preferences().setShowRecentBlocks(false);
+    WhyBlockedSheet sheet(*model, {});
+    sheet.show();
+    EXPECT_FALSE(find<QWidget>(&sheet, QStringLiteral("refreshRecent"))->isVisibleTo(&sheet));
+    QSignalSpy optedIn(&sheet, &WhyBlockedSheet::optedIn);
+    click(find<QCheckBox>(&sheet, QStringLiteral("showRecentBlocks")));
+    ASSERT_TRUE(optedIn.count() > 0 || optedIn.wait(kWaitMs));
+    EXPECT_TRUE(model->preferences().showRecentBlocks());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(find<QWidget>(&sheet, QStringLiteral("refreshRecent"))->isVisibleTo(&sheet));
+}
+
+// ---- the report-site sheet ----------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, ReportSheetSendsAndShowsTheRefusal) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int closed = 0;
+    int dismissed = 0;
+    ReportSiteSheet sheet(
+        model->protection(), ThreatReportKind::phishing, std::nullopt, QString(), [&] { ++closed; },
+        [&] { ++dismissed; });
+    sheet.show();
+    auto* send = find<CorvaneVPNButton>(&sheet, QStringLiteral("sendReport"));
+    auto* site = find<QLineEdit>(&sheet, QStringLiteral("reportSite"));
+    site->setText(QStringLiteral(" \t"));
+    EXPECT_FALSE(send->isEnabled());
+    QTest::keyClicks(site, QStringLiteral("notasite"));
+    ASSERT_TRUE(send->isEnabled());
+    QSignalSpy answered(&sheet, &ReportSiteSheet::answered);
+    click(send);
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs));
+    EXPECT_FALSE(sheet.sent());
+    auto* error = find<Text>(&sheet, QStringLiteral("reportError"));
+    EXPECT_TRUE(error->isVisibleTo(&sheet));
+    EXPECT_TRUE(error->fullText().startsWith(QStringLiteral("Enter a site, like ")));
+    EXPECT_EQ(find<QLineEdit>(&sheet, QStringLiteral("reportSite"))->text(), QStringLiteral(" \tnotasite"));
+
+    click(find<QWidget>(&sheet, QStringLiteral("reportCancel")));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dismissed, 1);
+}
+
+// ---- protection link prompts --------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, PauseLinkWhileDisconnectedExplainsAndClears) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ProtectionLinkPrompts prompts(protection, &window);
+    protection.setPendingLink(ProtectionLink::pause(5));
+    QMessageBox* alert = prompts.pauseAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(protection.pauseBlockedReason().has_value());
+    EXPECT_EQ(alert->windowTitle().isEmpty() ? alert->text() : alert->text(),
+              *protection.pauseBlockedReason());
+    click(find<QPushButton>(alert, QStringLiteral("ok")));
+    EXPECT_FALSE(protection.pendingLink().has_value());
+    EXPECT_FALSE(protection.pausedUntil().has_value());
+}
+
+TEST_F(ProtectionViewTest, ReportLinkOpensTheUnblockRequestAndClosingClearsTheLink) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    QWidget window;
+    window.resize(700, 600);
+    window.show();
+    ProtectionLinkPrompts prompts(protection, &window);
+    protection.setPendingLink(ProtectionLink::report(QStringLiteral("new-shop.example"), BlockZone::nrd));
+    QWidget* sheet = prompts.reportSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(SheetHost::of(&window)->presentedContent(), sheet);
+    EXPECT_EQ(find<QLineEdit>(sheet, QStringLiteral("reportSite"))->text(),
+              QStringLiteral("new-shop.example"));
+    bool titled = false;
+    for (Text* text : sheet->findChildren<Text*>())
+        titled |= text->fullText() == QStringLiteral("Report as safe");
+    EXPECT_TRUE(titled);
+    click(find<QWidget>(sheet, QStringLiteral("reportCancel")));
+    EXPECT_FALSE(protection.pendingLink().has_value());
+}
+
+// ---- the About page -----------------------------------------------------------------------------
+
+TEST_F(ProtectionViewTest, AboutFollowsTheUpdaterAndTheBundle) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int opened = 0;
+    {
+        const platform::Bundle info = bundle(false, false);
+        AboutSettingsPage page(
+            *model, [&] { ++opened; }, info);
+        EXPECT_FALSE(page.updateButton()->isVisibleTo(&page)) << "no updater, no update block";
+        EXPECT_EQ(find<Text>(&page, QStringLiteral("versionLine"))->fullText(),
+                  QStringLiteral("Version 2.3 (41)"));
+        click(find<QWidget>(&page, QStringLiteral("helpAndSupport")));
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(MacSheets::shared().current(), MacSheet::help());
+    }
+    const platform::Bundle info = bundle(true, true);
+    auto updater = std::make_shared<FakeUpdater>();
+    model->setUpdater(updater);
+    AboutSettingsPage page(*model, {}, info);
+    page.show();
+    EXPECT_EQ(find<Text>(&page, QStringLiteral("versionLine"))->fullText(),
+              QStringLiteral("Version 2.3 (41) · Staging"));
+    EXPECT_TRUE(page.updateButton()->isVisibleTo(&page));
+    EXPECT_EQ(page.updateButton()->text(), QStringLiteral("Check for Updates"));
+    updater->found(QStringLiteral("2.4"));
+    EXPECT_EQ(page.updateButton()->text(), QStringLiteral("Install Version 2.4"));
+    click(page.updateButton());
+    EXPECT_EQ(updater->checks, 1);
+    auto* beta = find<QCheckBox>(&page, QStringLiteral("betaUpdates"));
+    EXPECT_TRUE(beta->isVisibleTo(&page));
+    const bool wasBeta = model->preferences().betaUpdates();
+    click(beta);
+    EXPECT_EQ(model->preferences().betaUpdates(), !wasBeta);
+}
+
+} // namespace
+} // namespace corvane
+
+#include "ProtectionViewTests.moc"

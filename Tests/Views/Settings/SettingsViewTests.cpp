@@ -1,0 +1,372 @@
+// The settings window and its pages: pictures, and click-throughs against the preview model.
+
+#include "Gallery.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Settings/AboutMenuItem.h"
+#include "Views/Settings/AccountSettingsPage.h"
+#include "Views/Settings/GeneralSettingsPage.h"
+#include "Views/Settings/LoginItem.h"
+#include "Views/Settings/NetworkSettingsPage.h"
+#include "Views/Settings/NotificationSettingsPage.h"
+#include "Views/Settings/SettingRows.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Shell/WindowActions.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/TwoFactor/TwoFactorSetupView.h"
+
+#include "Billing/BillingModel.h"
+#include "Model/AppModel.h"
+#include "Model/AppPlatform.h"
+#include "Notifications/NotificationsModel.h"
+#include "Preferences/Preferences.h"
+#include "TrustedNetworks/TrustedNetwork.h"
+#include "TrustedNetworks/WiFiNetwork.h"
+
+#include "Defaults/Defaults.h"
+
+#include "Color/AppliedAppearance.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Text/Text.h"
+
+#include "AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace corvane {
+namespace {
+
+using test::galleryShot;
+
+constexpr int kWaitMs = 10000;
+
+class SettingsViewTest : public test::ViewTest {
+protected:
+    void TearDown() override {
+        AppliedAppearance::shared().apply(std::nullopt);
+        test::ViewTest::TearDown();
+    }
+};
+
+template <typename T> T* find(QWidget* root, const QString& name) {
+    T* found = root->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+void click(QWidget* widget) {
+    // A check box reacts on its box and title, at the leading end of a possibly wider widget.
+    const QPoint at =
+        qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+platform::Defaults& freshDefaults() {
+    return *platform::Defaults::suite(QStringLiteral("corvanevpn.settings-test.") +
+                                      QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// A login item that the desktop refuses to change.
+class RefusingLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return false; }
+    void setEnabled(bool) override { throw LoginItemError(); }
+};
+
+class RecordingLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled; }
+    void setEnabled(bool on) override { enabled = on; }
+    bool enabled = false;
+};
+
+// ---- pictures -------------------------------------------------------------------------------
+
+TEST_F(SettingsViewTest, Gallery) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    TrustedNetwork byName{QStringLiteral("Airport"), {}, std::nullopt, std::nullopt};
+    auto list = model->preferences().trustedNetworkList();
+    list.append(byName);
+    model->preferences().setTrustedNetworkList(list);
+    for (SettingsTab tab :
+         {SettingsTab::user, SettingsTab::general, SettingsTab::notifications, SettingsTab::network}) {
+        SettingsView view(*model, billing, freshDefaults());
+        view.select(tab);
+        galleryShot(QStringLiteral("Settings-") + SettingsTabs::rawValue(tab), &view);
+    }
+    const QDateTime seen = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
+    NotificationDeviceTable table([](PushInstallation, bool) {});
+    table.setDevices({{QStringLiteral("1"),
+                       PushPlatform::macos,
+                       QStringLiteral("Studio laptop"),
+                       {},
+                       true,
+                       true,
+                       true,
+                       seen},
+                      {QStringLiteral("2"),
+                       PushPlatform::ios,
+                       QStringLiteral("Mira's phone"),
+                       {},
+                       true,
+                       false,
+                       false,
+                       seen},
+                      {QStringLiteral("3"),
+                       PushPlatform::android,
+                       QStringLiteral("Tablet"),
+                       {},
+                       false,
+                       true,
+                       false,
+                       seen}});
+    galleryShot(QStringLiteral("Settings-notifications-devices"), &table, QSize(420, 86));
+    auto signedOut = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut);
+    signedOut->setUser(std::nullopt);
+    AccountSettingsPage prompt(*signedOut, {});
+    galleryShot(QStringLiteral("Settings-user-signedOut"), &prompt, QSize(560, 400));
+}
+
+// ---- the window ------------------------------------------------------------------------------
+
+TEST_F(SettingsViewTest, RemembersTheTabAndKeepsItsTitle) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    platform::Defaults& defaults = freshDefaults();
+    {
+        SettingsView view(*model, billing, defaults);
+        EXPECT_EQ(view.tab(), SettingsTab::general);
+        EXPECT_EQ(view.windowTitle(), SettingsView::title);
+        click(find<QWidget>(&view, QStringLiteral("settingsTab-network")));
+        EXPECT_EQ(view.tab(), SettingsTab::network);
+        EXPECT_EQ(defaults.string(QStringLiteral("settingsTab")), QStringLiteral("network"));
+        view.setWindowTitle(QStringLiteral("Something else"));
+        EXPECT_EQ(view.windowTitle(), SettingsView::title);
+    }
+    SettingsView reopened(*model, billing, defaults);
+    EXPECT_EQ(reopened.tab(), SettingsTab::network);
+    EXPECT_NE(reopened.page(SettingsTab::network), nullptr);
+}
+
+TEST_F(SettingsViewTest, AboutMenuItemOpensTheWindowOnAbout) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    platform::Defaults& defaults = freshDefaults();
+    SettingsView open(*model, billing, defaults);
+    open.select(SettingsTab::network);
+    WindowActions actions(*model);
+    int opened = 0;
+    actions.openSettingsAction = [&opened] { ++opened; };
+    AboutMenuItem item(actions, defaults);
+    item.trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(open.tab(), SettingsTab::about);
+    EXPECT_EQ(defaults.string(QStringLiteral("settingsTab")), QStringLiteral("about"));
+}
+
+// ---- general ---------------------------------------------------------------------------------
+
+TEST_F(SettingsViewTest, GeneralStoresEachChoiceAndAppliesIt) {
+    auto model = AppModel::preview();
+    auto item = std::make_unique<RecordingLoginItem>();
+    RecordingLoginItem& login = *item;
+    GeneralSettingsPage page(*model, std::move(item));
+    page.show();
+    Preferences& prefs = model->preferences();
+
+    const bool atLogin = prefs.openAtLogin();
+    click(find<QCheckBox>(&page, QStringLiteral("openAtLogin")));
+    EXPECT_EQ(login.enabled, !atLogin);
+    EXPECT_EQ(prefs.openAtLogin(), !atLogin);
+    EXPECT_FALSE(page.loginFailure()->isVisibleTo(&page));
+
+    const bool showInDock = prefs.showInDock();
+    click(find<QCheckBox>(&page, QStringLiteral("hideDockIcon")));
+    EXPECT_EQ(prefs.showInDock(), !showInDock) << "the box is the inverse of the preference";
+
+    const bool menuBar = prefs.showInMenuBar();
+    click(find<QCheckBox>(&page, QStringLiteral("showInMenuBar")));
+    EXPECT_EQ(prefs.showInMenuBar(), !menuBar);
+
+    auto* theme = find<QComboBox>(&page, QStringLiteral("theme"));
+    theme->setCurrentIndex(2);
+    Q_EMIT theme->activated(2);
+    EXPECT_EQ(prefs.appearance(), Appearance::dark);
+    EXPECT_EQ(AppliedAppearance::shared().applied(), ColorScheme::dark);
+    theme->setCurrentIndex(0);
+    Q_EMIT theme->activated(0);
+    EXPECT_EQ(AppliedAppearance::shared().applied(), std::nullopt) << "System follows the desktop";
+
+    // Changed elsewhere, shown here.
+    prefs.setCrashReports(!prefs.crashReports());
+    EXPECT_EQ(find<QCheckBox>(&page, QStringLiteral("crashReports"))->isChecked(), prefs.crashReports());
+}
+
+TEST_F(SettingsViewTest, GeneralShowsALoginItemFailureAndTheRealState) {
+    auto model = AppModel::preview();
+    GeneralSettingsPage page(*model, std::make_unique<RefusingLoginItem>());
+    page.show();
+    auto* box = find<QCheckBox>(&page, QStringLiteral("openAtLogin"));
+    click(box);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(model->preferences().openAtLogin());
+    EXPECT_TRUE(page.loginFailure()->isVisibleTo(&page));
+    EXPECT_FALSE(page.loginFailure()->fullText().isEmpty());
+}
+
+TEST_F(SettingsViewTest, GeneralOffersHideDataUsageOnlyOnTheFreePlan) {
+    auto model = AppModel::preview();
+    GeneralSettingsPage page(*model, std::make_unique<RecordingLoginItem>());
+    EXPECT_FALSE(find<QCheckBox>(&page, QStringLiteral("hideDataUsage"))->isVisibleTo(&page));
+    model->simulateFreeTier(false, 0.5);
+    EXPECT_TRUE(find<QCheckBox>(&page, QStringLiteral("hideDataUsage"))->isVisibleTo(&page));
+}
+
+// ---- notifications --------------------------------------------------------------------------
+
+TEST_F(SettingsViewTest, NotificationsShowTheirLoadFailureButNotTheInboxes) {
+    auto model = AppModel::preview();
+    NotificationsModel& notifications = model->notifications();
+    NotificationSettingsPage page(*model);
+
+    // The inbox fails first: not this page's error.
+    test::await(notifications.start(QStringLiteral("mac-1")));
+    test::await(notifications.reload());
+    ASSERT_TRUE(notifications.error().has_value());
+    EXPECT_FALSE(page.errorLine()->isVisibleTo(&page));
+
+    // Showing the page loads its settings; the preview service never answers.
+    QSignalSpy errors(&notifications, &NotificationsModel::errorChanged);
+    page.show();
+    ASSERT_TRUE(errors.count() > 0 || errors.wait(kWaitMs));
+    EXPECT_EQ(page.errorLine()->fullText(), QStringLiteral("Couldn't load your notification settings."));
+    EXPECT_TRUE(page.errorLine()->isVisibleTo(&page));
+    EXPECT_FALSE(find<QWidget>(&page, QStringLiteral("topicSecurity"))->isVisibleTo(&page));
+    EXPECT_NE(page.findChild<Text*>(), nullptr);
+}
+
+// ---- network ---------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<WiFiNetwork>> reading(std::optional<WiFiNetwork> network) {
+    co_return network;
+}
+
+std::unique_ptr<AppModel> modelOnWiFi(std::optional<WiFiNetwork> network) {
+    AppPlatform platform = AppPlatform::preview(QStringLiteral("computer"));
+    platform.currentWiFi = [network] { return reading(network); };
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready,
+                                   QStringLiteral("mac-1"), std::move(platform));
+    model->preferences().setTrustedNetworkList({});
+    return model;
+}
+
+TEST_F(SettingsViewTest, NetworkAddsSelectsAndRemovesTheCurrentWiFi) {
+    auto model = modelOnWiFi(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:ff"), true));
+    NetworkSettingsPage page(*model);
+    page.show();
+    auto* remove = find<QWidget>(&page, QStringLiteral("removeSelected"));
+    EXPECT_FALSE(remove->isEnabled());
+
+    QSignalSpy finished(&page, &NetworkSettingsPage::trustAttemptFinished);
+    click(find<QWidget>(&page, QStringLiteral("addCurrentNetwork")));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs));
+    ASSERT_EQ(model->preferences().trustedNetworkList().size(), 1);
+    EXPECT_EQ(page.wifiProblem(), std::nullopt);
+
+    click(find<QWidget>(&page, QStringLiteral("trusted-Home")));
+    EXPECT_EQ(page.trustedList()->selection(), QStringLiteral("Home"));
+    EXPECT_TRUE(find<QWidget>(&page, QStringLiteral("removeSelected"))->isEnabled());
+    click(find<QWidget>(&page, QStringLiteral("removeSelected")));
+    EXPECT_TRUE(model->preferences().trustedNetworkList().isEmpty());
+    EXPECT_EQ(page.trustedList()->selection(), std::nullopt);
+    EXPECT_FALSE(find<QWidget>(&page, QStringLiteral("removeSelected"))->isEnabled());
+}
+
+TEST_F(SettingsViewTest, NetworkExplainsWhyTheCurrentWiFiCannotBeTrusted) {
+    const struct {
+        std::optional<WiFiNetwork> network;
+        QString line;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("This computer isn't on Wi-Fi.")},
+        {WiFiNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:bb:cc:dd:ee:01"), false),
+         QStringLiteral(
+             "This network has no password, so it can't be trusted. Anyone can make a hotspot with the "
+             "same name.")},
+    };
+    for (const auto& c : cases) {
+        auto model = modelOnWiFi(c.network);
+        NetworkSettingsPage page(*model);
+        test::await(page.trustCurrentNetwork());
+        EXPECT_TRUE(model->preferences().trustedNetworkList().isEmpty());
+        auto* line = find<Text>(&page, QStringLiteral("wifiProblem"));
+        EXPECT_EQ(line->fullText(), c.line);
+        EXPECT_TRUE(line->isVisibleTo(&page));
+    }
+}
+
+TEST_F(SettingsViewTest, NetworkLocalAccessFollowsTheKillSwitch) {
+    auto model = modelOnWiFi(std::nullopt);
+    Preferences& prefs = model->preferences();
+    prefs.setKillSwitch(false);
+    NetworkSettingsPage page(*model);
+    page.show();
+    auto* local = find<QCheckBox>(&page, QStringLiteral("allowLocalNetwork"));
+    EXPECT_FALSE(local->isEnabled());
+    click(find<QCheckBox>(&page, QStringLiteral("killSwitch")));
+    EXPECT_TRUE(prefs.killSwitch());
+    EXPECT_TRUE(local->isEnabled());
+
+    auto* dns = find<QComboBox>(&page, QStringLiteral("dns"));
+    dns->setCurrentIndex(1);
+    Q_EMIT dns->activated(1);
+    EXPECT_FALSE(prefs.useCorvaneDNS());
+}
+
+// ---- account ---------------------------------------------------------------------------------
+
+TEST_F(SettingsViewTest, AccountRowsLeadIntoTheMainWindowAndSignOutConfirms) {
+    auto model = AppModel::preview();
+    int opened = 0;
+    AccountSettingsPage page(*model, [&opened] { ++opened; });
+    page.show();
+
+    click(find<QWidget>(&page, QStringLiteral("devicesAction")));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(model->notifications().pendingDestination(), NotificationDestination::screen(Screen::devices));
+
+    click(find<QWidget>(&page, QStringLiteral("signOut")));
+    QMessageBox* confirm = page.signOutConfirmation();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->text().contains(QStringLiteral("device slots")));
+    QSignalSpy user(model.get(), &AppModel::userChanged);
+    click(find<QPushButton>(confirm, QStringLiteral("confirmSignOut")));
+    while (model->user())
+        ASSERT_TRUE(user.wait(kWaitMs)) << "still signed in";
+    QCoreApplication::processEvents();
+    EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("signIn")), nullptr)
+        << "the prompt replaces the account";
+}
+
+TEST_F(SettingsViewTest, AccountSetsUpTwoFactorInASheetOverThePage) {
+    auto model = AppModel::preview();
+    model->clearMfa();
+    AccountSettingsPage page(*model, {});
+    page.resize(560, 400);
+    page.show();
+    EXPECT_EQ(find<Text>(&page, QStringLiteral("twoFactorValue"))->fullText(), QStringLiteral("Off"));
+    click(find<QWidget>(&page, QStringLiteral("twoFactorAction")));
+    ASSERT_TRUE(page.setupSheet()->isPresented());
+    EXPECT_NE(qobject_cast<TwoFactorSetupView*>(page.setupSheet()->content()), nullptr);
+}
+
+} // namespace
+} // namespace corvane
