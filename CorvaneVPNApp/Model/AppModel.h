@@ -7,15 +7,19 @@
 //   AppModelConnectGates.cpp connect blocker, connect and where a target leads
 //   AppModelAccess.cpp       access predicates, fallback target and the free-tier stop
 //   AppModelEvents.cpp       connection events and the links back from the tunnel and sub-models
+//   AppModelConnect.cpp      the connect task, the registration retry and the starting watch
+//   AppModelPolling.cpp      status poll, exit correction, exit check and simulated usage
+//   AppModelSelection.cpp    target selection, toggle, disconnect and the values pages show
 //   AppModelPresentation.cpp plan, IP and location answers and the dedicated-IP actions
 //   AppModelFixtures.cpp     putting the model into a given state without service or tunnel
-//   AppModelAccount.cpp      the sign-in flow's host
+//   AppModelAccount.cpp      the sign-in flow's host and the referral actions
 //   AppModelLaunch.cpp       launch, network path and Wi-Fi trust
 //   AppModelSession.cpp      session start, device registration, loops and session reset
 //   AppModelRefresh.cpp      account refresh, location reload and configuration-token renewal
 //   AppModelProfile.cpp      device and profile actions
 //   AppModelSecurity.cpp     second factors, signed-in sessions and the data export
 //   AppModelSignOut.cpp      sign-out and account deletion
+//   AppModelRequests.cpp     requests from outside the window and the blocker texts
 
 #include "Model/AppPlatform.h"
 #include "Model/ModelTask.h"
@@ -28,6 +32,7 @@
 #include "SignIn/SignInHost.h"
 #include "TrustedNetworks/WiFiTrust.h"
 #include "Tunnel/TunnelCommandQueue.h"
+#include "Tunnel/TunnelOptions.h"
 
 #include "Billing/AddonCode.h"
 #include "Connection/ConnectionMachine.h"
@@ -64,8 +69,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace corvane::platform {
 class PathMonitor;
@@ -83,6 +90,7 @@ class Preferences;
 class SecretStore;
 class SmartLocationModel;
 class TunnelDriver;
+class WidgetRequest;
 
 class AppModel final : public QObject, public SignInHost {
     Q_OBJECT
@@ -193,6 +201,8 @@ public:
 
     // ---- model-internal state, readable for the shell and tests --------------------------------
     const std::optional<ModelTask>& connectTask() const { return m_connectTask; }
+    const std::optional<ModelTask>& startingWatchTask() const { return m_startingWatchTask; }
+    const std::optional<ModelTask>& exitCheckTask() const { return m_exitCheckTask; }
     const platform::PathMonitor* pathMonitor() const { return m_pathMonitor.get(); }
     QDateTime locationsFetchedAt() const { return m_locationsFetchedAt; }
     bool permissionAfterPlan() const { return m_permissionAfterPlan; }
@@ -214,6 +224,8 @@ public:
     // ---- connect gates and target resolution (AppModelConnectGates.cpp) ------------------------
     std::optional<ConnectBlocker> connectBlocker() const;
     void connect();
+    // Selects the target when one is given, then connects unless already up.
+    void connect(const std::optional<ConnectTarget>& target);
     std::optional<Location> location(const QString& code) const;
     std::optional<Location> location(const ConnectTarget& target) const;
     void switchToFasterLocation();
@@ -241,6 +253,37 @@ public:
     void tunnelOptionsChanged();
     void settingsChanged();
     void tunnelNeedsApproval();
+    // Saves the connection settings into the tunnel's configuration; restarts a running tunnel
+    // only with `restart`. Not awaited.
+    void pushSettings(bool restart);
+    // A failure from an up state that leaves the tunnel running (the kill switch holds traffic).
+    bool keepsTunnelUp(const ConnectionState& from, FailureReason reason) const;
+
+    // ---- the connect task (AppModelConnect.cpp) ------------------------------------------------
+    TunnelOptions tunnelOptions() const;
+    // Runs a tunnel command after those queued before it and passes on its error.
+    QCoro::Task<> runTunnelCommand(std::function<QCoro::Task<>()> operation);
+    // Never throws: the outcome is loadError or a refreshed model.
+    QCoro::Task<> retryDeviceRegistration();
+    // Reloads the locations every few seconds while one of them is starting; one watch at a time.
+    void watchStartingLocation();
+
+    // ---- status poll and exit check (AppModelPolling.cpp; pollStatus is declared below) ---------
+    void correctExit(const TunnelStatus& status);
+    void startExitCheck();
+    QCoro::Task<> reportSimulatedUsage(TunnelStatus status);
+
+    // ---- target selection and disconnect (AppModelSelection.cpp) -------------------------------
+    // A locked target is ignored; a new one while up moves the tunnel there.
+    void select(const ConnectTarget& target);
+    void toggleConnection();
+    void disconnect();
+    void dismissFailure();
+    // The free allowance to show; hidden on request until most of it is used.
+    std::optional<DataAllowance> visibleAllowance() const;
+    QString title(const ConnectTarget& target) const;
+    QCoro::Task<> loadMembers(Team team);
+    void clearLoadError();
 
     // ---- launch, network path and Wi-Fi trust (AppModelLaunch.cpp) -----------------------------
     // Launches once; later calls do nothing.
@@ -313,7 +356,17 @@ public:
     // Throws the service's error before anything local changes.
     QCoro::Task<> deleteProfile();
 
+    // ---- referral actions (AppModelAccount.cpp) -------------------------------------------------
+    // Throws the service's refusal; the reloads after a granted claim never throw.
     QCoro::Task<qint64> claimReferral(QString code) override;
+    QCoro::Task<> loadReferral();
+
+    // ---- requests from outside the window (AppModelRequests.cpp) -------------------------------
+    // Carries out a widget's request as a click in the window would; throws
+    // ConnectionRequestError only. With `waitUntilConnected`, anything but connected is an error.
+    QCoro::Task<> perform(WidgetRequest request, bool waitUntilConnected, std::chrono::milliseconds timeout);
+    // The title and message that explain a blocker.
+    std::pair<QString, QString> blockedText(ConnectBlocker blocker) const;
 
     // ---- plan, IP and location presentation (AppModelPresentation.cpp) -------------------------
     std::optional<AddonCode> addonAwaitingLocation() const;
@@ -424,8 +477,14 @@ private:
     // what could not be deleted is deleted at the next session start.
     void forgetDeviceIdentity();
     void retryForgettingDeviceIdentity();
-    // Stops the tunnel for good: no connect task, the machine told, the turn-off queued.
-    void stopTunnel();
+    // Queues the tunnel's turn-off without waiting for it.
+    void enqueueStop();
+    // Waits on the model's clock.
+    QCoro::Task<> sleepFor(std::chrono::milliseconds duration);
+    QCoro::Task<> startingWatchBody(ModelTask task);
+    QCoro::Task<> runExitCheck(std::optional<ConnectTarget> target, ModelTask task);
+    bool exitMatches(const std::optional<ConnectTarget>& target, const QString& ip) const;
+    QCoro::Task<> warmSelectedLocation(QString code);
     QCoro::Task<> refreshStep(ModelTask task);
     QCoro::Task<> statusStep(ModelTask task);
     void observeConnectionSettings();

@@ -1,18 +1,71 @@
 #include "Model/AppModel.h"
 
 #include "Facade/CorvaneVPNAPI.h"
+#include "SignIn/TaskCancelled.h"
 #include "Support/Launch.h"
+
+#include "HTTP/ClientError.h"
+#include "HTTP/Transport.h"
 
 namespace corvane {
 
-// The connect task comes with the connection work; until then it does nothing.
+namespace {
 
-QCoro::Task<> AppModel::connectBody(ConnectTarget, QString, ModelTask) {
-    co_return;
+bool isCancellation(std::exception_ptr error) {
+    using platform::http::TransportError;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCancelled&) {
+        return true;
+    } catch (const TransportError& failure) {
+        return failure.kind() == TransportError::Kind::cancelled;
+    } catch (const platform::http::ClientError& failure) {
+        const TransportError* cause = failure.underlyingErrorAs<TransportError>();
+        return cause && cause->kind() == TransportError::Kind::cancelled;
+    } catch (...) {
+        return false;
+    }
 }
 
+} // namespace
+
 QCoro::Task<qint64> AppModel::claimReferral(QString code) {
-    co_return co_await guarded(this, m_api->claimReferral(std::move(code)));
+    const qint64 reward = co_await guarded(this, m_api->claimReferral(std::move(code)));
+    // The reward counts whatever the reloads do; a failed one keeps what was shown.
+    const QPointer<AppModel> self(this);
+    try {
+        Access access = co_await m_api->getAccess();
+        if (!self)
+            co_return reward;
+        setAccess(std::move(access));
+    } catch (...) {
+    }
+    if (!self)
+        co_return reward;
+    try {
+        Referral referral = co_await m_api->getReferral();
+        if (self)
+            setReferral(std::move(referral));
+    } catch (...) {
+    }
+    co_return reward;
+}
+
+QCoro::Task<> AppModel::loadReferral() {
+    const QPointer<AppModel> self(this);
+    std::exception_ptr error;
+    try {
+        Referral referral = co_await m_api->getReferral();
+        if (!self)
+            co_return;
+        setReferral(std::move(referral));
+        setReferralFailed(false);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self && !isCancellation(error))
+        setReferralFailed(true);
 }
 
 } // namespace corvane

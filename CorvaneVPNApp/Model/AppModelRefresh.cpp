@@ -106,6 +106,7 @@ QCoro::Task<> AppModel::refresh() {
     if (locations.value) {
         setFetchedLocations(std::move(*locations.value));
         m_locationsFetchedAt = m_clock->now();
+        watchStartingLocation();
     } else {
         failed(QStringLiteral("locations"), locations.error);
     }
@@ -134,6 +135,7 @@ QCoro::Task<> AppModel::refresh() {
     else
         failed(QStringLiteral("plan"), subscription.error);
 
+    const bool wasOnFree = m_wasOnFree;
     setWasOnFree(m_access && m_access->freeTier);
 
     for (const std::exception_ptr& error : errors)
@@ -153,6 +155,9 @@ QCoro::Task<> AppModel::refresh() {
         setTarget(fallbackTarget());
     else if (!listsFailed && idle && !canConnect(*m_target))
         setTarget(fallbackTarget());
+    // The free tier allows no connect-on-demand: the tunnel's settings follow the plan.
+    if (m_wasOnFree != wasOnFree)
+        pushSettings(false);
 
     co_await registerWhenAllowed();
     if (!self)
@@ -230,6 +235,7 @@ QCoro::Task<> AppModel::reloadLocationsIfStale() {
         co_return;
     setFetchedLocations(std::move(list));
     m_locationsFetchedAt = m_clock->now();
+    watchStartingLocation();
 }
 
 QCoro::Task<> AppModel::refreshConfigToken(bool force) {

@@ -152,7 +152,7 @@ std::optional<QString> AppModel::registrationFailureText(std::exception_ptr erro
             return generic;
         if (*reason == FailureReason::planExpired)
             return std::nullopt;
-        return title(*reason) + QStringLiteral(". ") + message(*reason);
+        return corvane::title(*reason) + QStringLiteral(". ") + message(*reason);
     } catch (...) {
         // Raw error texts are no sentences for people; the log has the details.
         m_log.error("registering this device: %1", {platform::publicValue(describeError(error))});
@@ -323,7 +323,7 @@ QCoro::Task<> AppModel::resetSession() {
     if (!self)
         co_return;
     if (connectionState().isActive())
-        stopTunnel();
+        disconnect();
 
     setUser(std::nullopt);
     setSubscription(std::nullopt);
@@ -383,14 +383,6 @@ void AppModel::forgetDeviceIdentity() {
 void AppModel::retryForgettingDeviceIdentity() {
     if (m_preferences->defaults().boolean(pendingForgetKey))
         forgetDeviceIdentity();
-}
-
-void AppModel::stopTunnel() {
-    if (m_connectTask)
-        m_connectTask->cancel();
-    handle(ConnectionEvent::disconnectRequested());
-    ++m_tunnelGeneration;
-    m_tunnelCommands.enqueue([tunnel = m_tunnel] { return tunnel->stop(); });
 }
 
 } // namespace corvane

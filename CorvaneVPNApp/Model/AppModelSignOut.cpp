@@ -12,7 +12,7 @@ QCoro::Task<> AppModel::signOut() {
     co_await m_tunnel->forgetSecrets();
     if (!self)
         co_return;
-    stopTunnel();
+    disconnect();
     if (const std::optional<QString> device = m_deviceID) {
         try {
             co_await m_api->removeDevice(*device);
@@ -37,7 +37,7 @@ QCoro::Task<> AppModel::deleteProfile() {
     co_await m_tunnel->forgetSecrets();
     if (!self)
         co_return;
-    stopTunnel();
+    disconnect();
     // The device went away with the account.
     co_await m_api->logout();
     if (!self)

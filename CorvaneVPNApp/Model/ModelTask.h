@@ -13,6 +13,8 @@ public:
 
     void cancel() const { *m_cancelled = true; }
     bool isCancelled() const { return *m_cancelled; }
+    // Copies of one task are equal; two tasks never are.
+    bool operator==(const ModelTask& other) const { return m_cancelled == other.m_cancelled; }
 
 private:
     std::shared_ptr<bool> m_cancelled;

@@ -38,6 +38,7 @@ void addLocationHandlers(HandlerTable& table);
 void addBillingHandlers(HandlerTable& table);
 void addTeamHandlers(HandlerTable& table);
 void addDedicatedIpHandlers(HandlerTable& table);
+void addSecurityHandlers(HandlerTable& table);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
@@ -48,6 +49,7 @@ inline HandlerTable allHandlers(Announce announce) {
     addBillingHandlers(table);
     addTeamHandlers(table);
     addDedicatedIpHandlers(table);
+    addSecurityHandlers(table);
     return table;
 }
 

@@ -173,7 +173,7 @@ TEST_F(DevService, SignOutEndsBothTokensAtTheService) {
 TEST_F(DevService, AnswersEveryOtherRequestWithAProblemDocument) {
     signIn();
     // An operation of the table it doesn't implement.
-    const auto unimplemented = test::errorOf<APIProblem>(api->listSessions());
+    const auto unimplemented = test::errorOf<APIProblem>(api->regenerateRecoveryCodes());
     EXPECT_EQ(unimplemented.status, 501);
     EXPECT_EQ(unimplemented.type, QStringLiteral("not_implemented"));
 
@@ -185,7 +185,7 @@ TEST_F(DevService, AnswersEveryOtherRequestWithAProblemDocument) {
         int status;
     };
     const Case cases[] = {
-        {"GET", QStringLiteral("/me/sessions"), access, 501},
+        {"GET", QStringLiteral("/me/export"), access, 501},
         {"GET", QStringLiteral("/devices"), {}, 401},
         {"GET", QStringLiteral("/devices"), QStringLiteral("made-up"), 401},
         {"GET", QStringLiteral("/no-such-thing"), access, 404},

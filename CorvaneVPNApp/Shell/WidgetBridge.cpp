@@ -1,0 +1,97 @@
+#include "Shell/WidgetBridge.h"
+
+#include "Model/AppModel.h"
+#include "Model/ErrorDescription.h"
+#include "Requests/ConnectionRequestError.h"
+
+#include "DarwinNotifications/DarwinNotificationCenter.h"
+#include "Defaults/Defaults.h"
+#include "SharedStatusStore.h"
+#include "Support/Launch.h"
+#include "WidgetRequest.h"
+#include "WidgetRequestInbox.h"
+
+namespace corvane {
+
+namespace {
+
+QCoro::Task<> carryOut(QPointer<AppModel> model, WidgetRequest request, platform::Logger log) {
+    if (!model)
+        co_return;
+    try {
+        co_await model->perform(request, false, WidgetBridge::requestTimeout);
+    } catch (const ConnectionRequestError& refusal) {
+        log.error("widget request %1 failed: %2", {platform::publicValue(WidgetBridge::describe(request)),
+                                                   platform::publicValue(refusal.errorDescription())});
+    } catch (...) {
+        log.error("widget request %1 failed: %2",
+                  {platform::publicValue(WidgetBridge::describe(request)),
+                   platform::publicValue(describeError(std::current_exception()))});
+    }
+}
+
+} // namespace
+
+WidgetBridge::WidgetBridge(AppModel& model, QObject* parent)
+    : WidgetBridge(model,
+                   Wiring{StatusPublisher::storeWrite(), StatusPublisher::busReload(),
+                          SharedStatusStore::defaults(), &platform::DarwinNotificationCenter::shared(),
+                          &systemClock()},
+                   parent) {}
+
+WidgetBridge::WidgetBridge(AppModel& model, Wiring wiring, QObject* parent)
+    : QObject(parent), m_model(model), m_wiring(std::move(wiring)),
+      m_log(model.platform().logSubsystem, QStringLiteral("widgets")) {
+    if (!m_wiring.clock)
+        m_wiring.clock = &systemClock();
+    m_publisher = std::make_unique<StatusPublisher>(m_model, StatusPublisher::standardWords(), m_wiring.write,
+                                                    m_wiring.reload, *m_wiring.clock, this);
+}
+
+WidgetBridge::~WidgetBridge() {
+    QObject::disconnect(m_observation);
+}
+
+void WidgetBridge::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_publisher->start();
+    if (m_wiring.center)
+        m_observation = m_wiring.center->observe(WidgetRequestInbox::notification, this,
+                                                 [this] { handlePendingRequest(); });
+    watchPhase();
+}
+
+void WidgetBridge::watchPhase() {
+    QObject::connect(&m_model, &AppModel::phaseChanged, this, [this] {
+        if (m_model.phase() == AppModel::Phase::ready)
+            handlePendingRequest();
+    });
+    if (m_model.phase() == AppModel::Phase::ready)
+        handlePendingRequest();
+}
+
+void WidgetBridge::handlePendingRequest() {
+    if (m_model.phase() != AppModel::Phase::ready || !m_wiring.inbox)
+        return;
+    const bool waiting = m_wiring.inbox->object(WidgetRequestInbox::key).has_value();
+    const std::optional<WidgetRequest> request =
+        WidgetRequestInbox::take(m_wiring.inbox, m_wiring.clock->now());
+    if (!request) {
+        // Unreadable, too old or stamped ahead: gone from the slot, and never carried out.
+        if (waiting)
+            m_log.notice("widget request dropped: unreadable, stale or dated ahead");
+        return;
+    }
+    m_log.info("widget request: %1", {platform::publicValue(describe(*request))});
+    launch(carryOut(QPointer<AppModel>(&m_model), *request, m_log), this);
+}
+
+QString WidgetBridge::describe(const WidgetRequest& request) {
+    if (request.kind() == WidgetRequest::Kind::disconnect)
+        return QStringLiteral("disconnect");
+    return QStringLiteral("connect ") + request.placeID().value_or(QStringLiteral("(chosen by the app)"));
+}
+
+} // namespace corvane

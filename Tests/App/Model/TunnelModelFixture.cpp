@@ -1,0 +1,125 @@
+#include "TunnelModelFixture.h"
+
+#include "AccountService.h"
+#include "AwaitTask.h"
+
+#include "Secrets/SecretStore.h"
+
+#include <QTest>
+
+namespace corvane::test {
+
+QCoro::Task<void> ScriptedTunnel::start(DeviceConfig, ConnectTarget target, TunnelOptions options,
+                                        TunnelSecrets) {
+    calls << QStringLiteral("start ") + target.locationCode();
+    lastOptions = options;
+    if (startError)
+        std::rethrow_exception(startError);
+    co_return;
+}
+
+QCoro::Task<void> ScriptedTunnel::send(DeviceConfig config) {
+    calls << QStringLiteral("resend ") + config.exitIP;
+    co_return;
+}
+
+QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
+                                        std::optional<TunnelSecrets>) {
+    calls << QStringLiteral("apply") + (restart ? QStringLiteral(" restart") : QString()) +
+                 (isActive ? QStringLiteral(" active") : QString());
+    lastOptions = options;
+    co_return;
+}
+
+QCoro::Task<void> ScriptedTunnel::stop() {
+    calls << QStringLiteral("stop");
+    co_return;
+}
+
+std::optional<FailureReason> ScriptedTunnel::takeFreeStop() {
+    return std::exchange(freeStop, std::nullopt);
+}
+
+QCoro::Task<std::optional<TunnelStatus>> ScriptedTunnel::status() {
+    ++statusRequests;
+    co_return reported;
+}
+
+QCoro::Task<std::optional<SystemTunnelState>> ScriptedTunnel::systemState() {
+    co_return system;
+}
+
+std::optional<NeedConfigReason> ScriptedTunnel::takeNeedConfigReason() {
+    return std::exchange(needConfig, std::nullopt);
+}
+
+TunnelModelTest::TunnelModelTest() {
+    tunnel = std::make_shared<ScriptedTunnel>(settings.get(), clock);
+    driver = tunnel;
+    secrets->writeString(QStringLiteral("d-1"), Secret::deviceID);
+    secrets->write(QByteArray(32, 'k'), Secret::devicePrivateKey);
+    remakeModel();
+    server.on("POST", configPath, configAnswer());
+    server.on("POST", QStringLiteral("/v1/devices/d-1/config-token"),
+              data(200, QJsonObject{{"token", "cfg-token"}, {"expiresAt", "2026-07-01T00:00:00Z"}}));
+}
+
+void TunnelModelTest::seedAt(const ConnectTarget& target, ConnectionState state) {
+    AppModel::Seed seed = registeredPaid();
+    seed.target = target;
+    seed.state = state;
+    seed.status.state = state;
+    model->seed(seed);
+    if (state.is<ConnectionState::Disconnected>())
+        model->setTunnelStatus(std::nullopt);
+}
+
+ScriptedResponse TunnelModelTest::configAnswer(const QString& exit) {
+    return data(200, QJsonObject{{"addresses", QJsonArray{"10.8.0.2/32"}},
+                                 {"deviceId", "d-1"},
+                                 {"dns", QJsonArray{"10.8.0.1"}},
+                                 {"exitIp", exit},
+                                 {"issuedAt", "2026-05-01T08:00:00Z"},
+                                 {"peers", QJsonArray{QJsonObject{{"allowedIps", QJsonArray{"0.0.0.0/0"}},
+                                                                  {"endpoint", "fra-1.example.net:51820"},
+                                                                  {"nodeId", "n-1"},
+                                                                  {"persistentKeepalive", 25},
+                                                                  {"role", "primary"},
+                                                                  {"publicKey", "c2VydmVyLWtleQ=="}}}}});
+}
+
+ScriptedResponse TunnelModelTest::problem(int status, const char* type, std::optional<qint64> estimate) {
+    QJsonObject body{{"type", type}, {"title", "Problem"}, {"status", status}};
+    if (estimate)
+        body.insert(QStringLiteral("estimatedSeconds"), *estimate);
+    ScriptedResponse response = ScriptedResponse::json(status, QJsonDocument(body));
+    response.headers = {{"Content-Type", "application/problem+json"}};
+    return response;
+}
+
+bool TunnelModelTest::eventually(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
+namespace {
+
+QCoro::Task<> nothing() {
+    co_return;
+}
+
+QCoro::Task<> settle(CommandHandle handle) {
+    co_await handle;
+}
+
+} // namespace
+
+void TunnelModelTest::advanceWhenWaiting(std::chrono::milliseconds by) {
+    EXPECT_TRUE(eventually([&] { return clock.activeTimerCount() > 0; })) << "nothing waits on the clock";
+    clock.advance(by);
+}
+
+void TunnelModelTest::drainCommands() {
+    await(settle(model->tunnelCommands().enqueue(nothing)));
+}
+
+} // namespace corvane::test
