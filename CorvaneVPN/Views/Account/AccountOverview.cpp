@@ -49,31 +49,6 @@ PlainButton* linkButton(const QString& objectName, const QString& title, QWidget
     return button;
 }
 
-// Stands in for AppModel::loadMembers until the model has it: the same rule, through the model's
-// own setters. An answer for an account that has since signed out is dropped.
-QCoro::Task<> loadMembers(QPointer<AppModel> model, Team team) {
-    if (!model)
-        co_return;
-    const qint64 generation = model->sessionGeneration();
-    std::optional<QList<TeamMember>> members;
-    try {
-        members = co_await model->api().listMembers(team.id);
-    } catch (...) {
-        members.reset();
-    }
-    if (!model || model->sessionGeneration() != generation)
-        co_return;
-    QHash<QString, QList<TeamMember>> lists = model->teamMembers();
-    QSet<QString> failed = model->teamMembersFailed();
-    lists.insert(team.id, members.value_or(QList<TeamMember>()));
-    if (members)
-        failed.remove(team.id);
-    else
-        failed.insert(team.id);
-    model->setTeamMembers(std::move(lists));
-    model->setTeamMembersFailed(std::move(failed));
-}
-
 } // namespace
 
 AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, AccountTabBinding& tab,
@@ -277,7 +252,7 @@ void TeamMembersContent::load() {
 
 QCoro::Task<> TeamMembersContent::runLoad(Team team) {
     const QPointer<TeamMembersContent> self(this);
-    co_await loadMembers(QPointer<AppModel>(&m_model), std::move(team));
+    co_await m_model.loadMembers(std::move(team));
     if (self)
         m_loading = false;
 }

@@ -1,7 +1,5 @@
 #include "Views/Connect/ConnectDecisions.h"
 
-#include "Views/Connect/ModelActions.h"
-
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
 
@@ -115,7 +113,7 @@ QString placeTitle(const AppModel& model) {
     if (target->isSmart() && model.connectionState().isActive())
         if (const auto location = model.location(*target))
             return location->displayName();
-    return ModelActions::title(model, *target);
+    return model.title(*target);
 }
 
 QString placeIPLabel(const AppModel& model) {

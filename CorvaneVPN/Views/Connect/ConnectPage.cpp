@@ -4,7 +4,6 @@
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectionDetails.h"
 #include "Views/Connect/LocationPicker.h"
-#include "Views/Connect/ModelActions.h"
 #include "Views/Connect/SuspectWiFiCard.h"
 #include "Views/Shell/OpenURL.h"
 
@@ -48,7 +47,7 @@ QCoro::Task<> runRemedy(QPointer<ConnectPage> page, QPointer<AppModel> model, Sn
                         QString key) {
     if (model) {
         if (action == SnackbarAction::retryRegistration)
-            co_await ModelActions::retryDeviceRegistration(*model);
+            co_await model->retryDeviceRegistration();
         else
             co_await model->refresh();
     }
@@ -169,13 +168,13 @@ void ConnectPage::connectAction() {
         scheduleRebuild();
         return;
     }
-    ModelActions::toggleConnection(m_model);
+    m_model.toggleConnection();
     scheduleRebuild();
 }
 
 void ConnectPage::dismissSnackbar() {
     if (m_model.connectionState().is<ConnectionState::Failed>()) {
-        ModelActions::dismissFailure(m_model);
+        m_model.dismissFailure();
         return;
     }
     if (const auto visible =
@@ -312,7 +311,7 @@ void ConnectPage::rebuild() {
     connect(card, &QAbstractButton::clicked, this, [this] { setChoosing(true); });
     m_placeCard = card;
     placeBlock->addWidget(card);
-    const auto allowance = ModelActions::visibleAllowance(m_model);
+    const auto allowance = m_model.visibleAllowance();
     if (showsAllowanceTile(state, allowance))
         placeBlock->addWidget(new AllowanceTile(*allowance));
     column->addLayout(placeBlock);
@@ -398,7 +397,7 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
         m_model.connect();
         break;
     case SnackbarAction::manageDevicesAfterDismiss:
-        ModelActions::dismissFailure(m_model);
+        m_model.dismissFailure();
         m_model.setScreen(Screen::devices);
         break;
     case SnackbarAction::manageDevices:
@@ -408,7 +407,7 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
         MacSheets::shared().setCurrent(MacSheet::plans());
         break;
     case SnackbarAction::chooseLocationAfterDismiss:
-        ModelActions::dismissFailure(m_model);
+        m_model.dismissFailure();
         setChoosing(true);
         break;
     case SnackbarAction::openProfile:

@@ -2,7 +2,6 @@
 
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectDecisions.h"
-#include "Views/Connect/ModelActions.h"
 
 #include "Model/AppModel.h"
 #include "Protection/ProtectionModel.h"
@@ -153,8 +152,7 @@ void ConnectionDetails::rebuild() {
         rows->addWidget(new RowDivider);
     }
     if (const auto& target = m_model.target()) {
-        rows->addWidget(new InfoRow(QStringLiteral("Location"), P::mutedForeground,
-                                    ModelActions::title(m_model, *target)));
+        rows->addWidget(new InfoRow(QStringLiteral("Location"), P::mutedForeground, m_model.title(*target)));
         rows->addWidget(new RowDivider);
     }
     if (const auto isp = internetProvider(m_model)) {
@@ -190,7 +188,7 @@ void ConnectionDetails::rebuild() {
     connect(m_disconnect, &QAbstractButton::clicked, this, [this] {
         QPointer<ConnectionDetails> self(this);
         // Only ever a disconnect: a tunnel that already dropped is not started again from here.
-        ModelActions::disconnect(m_model);
+        m_model.disconnect();
         if (self && m_done)
             m_done();
     });

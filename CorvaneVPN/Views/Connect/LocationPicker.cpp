@@ -5,7 +5,6 @@
 #include "Billing/MacSheets.h"
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
-#include "Views/Connect/ModelActions.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/FlagBadge.h"
@@ -180,7 +179,7 @@ void LocationPicker::pick(const ConnectTarget& target) {
     if (pickOutcome(m_model, target) == PickOutcome::showPlans)
         MacSheets::shared().setCurrent(MacSheet::plans());
     else
-        ModelActions::select(m_model, target);
+        m_model.select(target);
     if (self && m_close)
         m_close();
 }

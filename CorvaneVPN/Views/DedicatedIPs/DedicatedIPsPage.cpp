@@ -1,6 +1,5 @@
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
-#include "Views/Connect/ModelActions.h"
 #include "Views/DedicatedIPs/DedicatedIPRow.h"
 #include "Views/Locations/LocationRows.h"
 
@@ -106,13 +105,13 @@ void DedicatedIPsPage::setFilter(const OwnerFilter& filter) {
 
 void DedicatedIPsPage::connectOrDisconnect(const DedicatedIP& ip) {
     if (isInUse(m_model, ip)) {
-        ModelActions::disconnect(m_model);
+        m_model.disconnect();
         return;
     }
     // Only an address that can carry traffic and that the account may use.
     if (!dedicatedConnectEnabled(m_model, ip))
         return;
-    ModelActions::connectTo(m_model, ConnectTarget::dedicatedIP(ip.id, ip.locationCode));
+    m_model.connect(ConnectTarget::dedicatedIP(ip.id, ip.locationCode));
 }
 
 void DedicatedIPsPage::askToRelease(const QString& id, bool asking) {

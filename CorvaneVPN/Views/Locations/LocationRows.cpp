@@ -1,6 +1,5 @@
 #include "Views/Locations/LocationRows.h"
 
-#include "Views/Connect/ModelActions.h"
 #include "Views/Locations/PlacePieces.h"
 
 #include "Billing/MacSheets.h"
@@ -112,7 +111,7 @@ QWidget* sharedRow(AppModel& model, const Location& location, std::optional<QStr
                                                  if (guard->isLocked(target))
                                                      MacSheets::shared().setCurrent(MacSheet::plans());
                                                  else
-                                                     ModelActions::connectTo(*guard, target);
+                                                     guard->connect(target);
                                              }));
     return parts.row;
 }
@@ -128,7 +127,7 @@ QWidget* fastestFreeRow(AppModel& model, const Location& location) {
     parts.trailing->addWidget(placeRowAction(model, false, QStringLiteral("Connect"),
                                              QStringLiteral("connectFastestFree"), [guard, target] {
                                                  if (guard)
-                                                     ModelActions::connectTo(*guard, target);
+                                                     guard->connect(target);
                                              }));
     return parts.row;
 }
@@ -151,7 +150,7 @@ QWidget* dedicatedRow(AppModel& model, const DedicatedIP& ip) {
     QWidget* action = placeRowAction(model, isActive(model, target), QStringLiteral("Connect"),
                                      QStringLiteral("connect-") + ip.id, [guard, target] {
                                          if (guard)
-                                             ModelActions::connectTo(*guard, target);
+                                             guard->connect(target);
                                      });
     if (auto* button = action->findChild<CorvaneVPNButton*>())
         button->setEnabled(dedicatedConnectEnabled(model, ip));

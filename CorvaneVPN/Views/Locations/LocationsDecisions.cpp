@@ -1,6 +1,5 @@
 #include "Views/Locations/LocationsDecisions.h"
 
-#include "Views/Connect/ModelActions.h"
 #include "Views/Locations/PlacePieces.h"
 
 #include "Preferences/Preferences.h"
@@ -48,7 +47,7 @@ QString locationsHeaderSubtitle(const AppModel& model) {
         return QStringLiteral("Where CorvaneVPN can connect you from.");
     if (!model.target())
         return QStringLiteral("Pick one to connect through.");
-    const QString title = ModelActions::title(model, *model.target());
+    const QString title = model.title(*model.target());
     if (model.connectionState().isActive())
         return QStringLiteral("Connected to ") + title + QStringLiteral(".");
     return QStringLiteral("Not connected. Next: ") + title + QStringLiteral(".");

@@ -1,6 +1,5 @@
 #include "Views/Locations/LocationsPage.h"
 
-#include "Views/Connect/ModelActions.h"
 #include "Views/Locations/LocationRows.h"
 #include "Views/Locations/PlacePieces.h"
 
@@ -172,7 +171,7 @@ void LocationsPage::rebuild() {
                                              smartConnection(m_model.connectionState())};
         column->addWidget(new SmartLocationCard(values, [self] {
             if (self)
-                ModelActions::connectTo(self->m_model, ConnectTarget::smart());
+                self->m_model.connect(ConnectTarget::smart());
         }));
     }
 

@@ -3,6 +3,7 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Main/Screens.h"
 #include "Views/Main/Sidebar.h"
+#include "Views/Protection/ProtectionLinkPrompts.h"
 #include "Views/Sheets/SheetPresenter.h"
 #include "Views/Shell/OpenURL.h"
 
@@ -79,6 +80,7 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     connect(&model.protection(), &ProtectionModel::requestedPauseChanged, this, &MainView::syncBanners);
 
     new SheetPresenter(model, billing, this);
+    new ProtectionLinkPrompts(model.protection(), this);
 
     openPendingDestination();
     syncBanners();
@@ -191,7 +193,7 @@ void MainView::perform(MainBanner::Kind kind) {
         launch(m_model.protection().resume(), this);
         break;
     case MainBanner::Kind::loadError:
-        m_model.setLoadError(std::nullopt);
+        m_model.clearLoadError();
         break;
     case MainBanner::Kind::refreshError:
         if (!m_model.refreshing())

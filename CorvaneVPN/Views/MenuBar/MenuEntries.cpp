@@ -1,6 +1,5 @@
 #include "Views/MenuBar/MenuEntries.h"
 
-#include "Views/Connect/ModelActions.h"
 #include "Views/Shell/WindowActions.h"
 
 #include "Billing/MacSheets.h"
@@ -95,7 +94,7 @@ bool menuHeaderOn(const AppModel& model) {
 
 void menuHeaderToggle(AppModel& model, const WindowActions& windows) {
     if (model.connectionState().isActive()) {
-        ModelActions::toggleConnection(model);
+        model.toggleConnection();
         return;
     }
     if (model.connectBlocker()) {
@@ -103,7 +102,7 @@ void menuHeaderToggle(AppModel& model, const WindowActions& windows) {
         windows.openMainWindow();
         return;
     }
-    ModelActions::toggleConnection(model);
+    model.toggleConnection();
 }
 
 QString accountSubtitle(const DeviceList& devices, bool accessActive) {
@@ -152,7 +151,7 @@ MenuEntry targetItem(const Context& context, const AppModel& model, const Connec
                      const QString& title, const QString& detail) {
     MenuEntry entry = action(title, [model = context.model, target] {
         if (model)
-            ModelActions::select(*model, target);
+            model->select(target);
     });
     entry.detail = detail;
     entry.checked = model.target() == target;
@@ -166,8 +165,7 @@ QString shortNameOr(const AppModel& model, const QString& code) {
 
 MenuEntry placeItem(const Context& context, const AppModel& model) {
     MenuEntry place{MenuEntry::Kind::submenu};
-    place.title =
-        model.target() ? ModelActions::title(model, *model.target()) : QStringLiteral("Choose a Location");
+    place.title = model.target() ? model.title(*model.target()) : QStringLiteral("Choose a Location");
     place.subtitle = model.target() ? model.ipLabel(*model.target())
                                     : QStringLiteral("A shared location or your dedicated IP");
     QList<MenuEntry>& items = place.children;
@@ -259,7 +257,7 @@ QList<MenuEntry> menuEntries(AppModel& model, const WindowActions& windows, AppU
         if (model.connectionState().isActive())
             entries.append(action(QStringLiteral("Disconnect"), [model = context.model] {
                 if (model)
-                    ModelActions::disconnect(*model);
+                    model->disconnect();
             }));
         entries.append(separator());
         entries.append(action(QStringLiteral("Quit CorvaneVPN"), quit, {}, QStringLiteral("q")));
@@ -269,7 +267,7 @@ QList<MenuEntry> menuEntries(AppModel& model, const WindowActions& windows, AppU
     entries.append(separator());
     if (const auto& user = model.user()) {
         entries.append(accountItem(context, model, *user));
-        if (const auto allowance = ModelActions::visibleAllowance(model))
+        if (const auto allowance = model.visibleAllowance())
             entries.append(action(
                 allowance->usageText(), [context] { context.showPlans(); },
                 allowance->resetText() + QStringLiteral(" · See plans")));

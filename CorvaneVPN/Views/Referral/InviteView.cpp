@@ -2,7 +2,6 @@
 
 #include "Views/Referral/ClaimInviteCodeCard.h"
 #include "Views/Referral/ReferralCopy.h"
-#include "Views/Referral/ReferralLoading.h"
 #include "Views/Shell/OpenURL.h"
 #include "Views/Shell/PanelCard.h"
 
@@ -138,7 +137,7 @@ void InviteView::appear() {
 
 QCoro::Task<> InviteView::runLoad() {
     const QPointer<InviteView> alive(this);
-    co_await loadReferral(m_model);
+    co_await m_model.loadReferral();
     if (!alive)
         co_return;
     m_loading = false;

@@ -1,5 +1,7 @@
 #include "Views/Settings/LoginItem.h"
 
+#include "Views/Shell/AppDelegate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,9 +49,10 @@ void AutostartLoginItem::setEnabled(bool enabled) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw LoginItemError();
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1\n"
+    // The argument tells the program it was started at login, so it can stay in the tray.
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
                                          "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
-                              .arg(quoted(m_program));
+                              .arg(quoted(m_program), QLatin1String(AppDelegate::loginItemArgument));
     file.write(entry.toUtf8());
     if (!file.commit())
         throw LoginItemError();

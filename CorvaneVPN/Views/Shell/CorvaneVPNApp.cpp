@@ -1,13 +1,16 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 
+#include "Views/Licences/LicencesSheet.h"
 #include "Views/Main/RootView.h"
 
 #include "Views/MenuBar/MenuBarMenu.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/WindowActions.h"
+#include "Views/StepUp/PageSheet.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
@@ -18,6 +21,7 @@
 #include "Shell/AppUpdateCheck.h"
 #include "Shell/AppUpdater.h"
 #include "Shell/CrashReporting.h"
+#include "Shell/WidgetBridge.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Fonts/RegisterFonts.h"
@@ -28,29 +32,34 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QLabel>
 
 namespace corvane {
 
 namespace {
 
 // One after another; the first steps return at once, only the version check is awaited.
-QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model,
+QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model, QPointer<WidgetBridge> widgets,
                       QPointer<AppUpdateCheck> updateCheck) {
     if (menuBar)
         menuBar->startObserving();
     if (model)
         model->start();
-    // MERGE(widget bridge): widgets->start();
+    if (widgets)
+        widgets->start();
     if (updateCheck)
         co_await updateCheck->check(true);
 }
 
-// MERGE(settings view): return new SettingsView(model, billing, parent);
-QWidget* makeSettingsView(AppModel&, BillingModel&, QWidget* parent) {
-    auto* placeholder = new QLabel(QStringLiteral("Settings"), parent);
-    placeholder->setAlignment(Qt::AlignCenter);
-    return placeholder;
+QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions& windows, QWidget* parent) {
+    auto* view = new SettingsView(model, billing, parent);
+    view->setOpenMainWindow([&windows] { windows.openMainWindow(); });
+    auto* licences = new PageSheet(view);
+    view->setShowLicences([licences] {
+        auto* sheet = new LicencesSheet;
+        QObject::connect(sheet, &LicencesSheet::dismissed, licences, &PageSheet::dismiss);
+        licences->present(sheet);
+    });
+    return view;
 }
 
 } // namespace
@@ -89,7 +98,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_updateCheck = std::make_unique<AppUpdateCheck>(apiBaseURL());
     m_windows = std::make_unique<WindowActions>(*m_model);
     m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, nullptr);
-    // MERGE(widget bridge): m_widgets = std::make_unique<WidgetBridge>(*m_model, this);
+    m_widgets = std::make_unique<WidgetBridge>(*m_model);
     m_delegate->configure(m_model.get(), m_windows.get(), m_updateCheck.get());
 
     m_remoteNotifications = std::make_unique<platform::RemoteNotifications>();
@@ -107,7 +116,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
         [windows = m_windows.get()] { windows->openMainWindow(); }, this);
 
     m_settingsWindow = std::make_unique<SettingsWindow>(*m_model, *m_updateCheck, [this](QWidget* parent) {
-        return makeSettingsView(*m_model, *m_billing, parent);
+        return makeSettingsView(*m_model, *m_billing, *m_windows, parent);
     });
     m_mainWindow = std::make_unique<MainWindow>(
         *m_delegate, *m_model, *m_windows, [settings = m_settingsWindow.get()] { settings->present(); },
@@ -127,7 +136,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     if (outside || !options.startUp)
         return;
-    launch(startUp(m_menuBar.get(), m_model.get(), m_updateCheck.get()));
+    launch(startUp(m_menuBar.get(), m_model.get(), m_widgets.get(), m_updateCheck.get()));
 }
 
 CorvaneVPNApp::~CorvaneVPNApp() {

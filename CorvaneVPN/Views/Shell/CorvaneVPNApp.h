@@ -20,6 +20,7 @@ class BillingModel;
 class MainWindow;
 class MenuBarMenu;
 class SettingsWindow;
+class WidgetBridge;
 class WindowActions;
 enum class Appearance;
 enum class ColorScheme;
@@ -70,7 +71,7 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MenuBarMenu> m_menuBar;
-    // MERGE(widget bridge): std::unique_ptr<WidgetBridge> m_widgets;
+    std::unique_ptr<WidgetBridge> m_widgets;
 };
 
 } // namespace corvane

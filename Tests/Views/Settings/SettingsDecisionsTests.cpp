@@ -179,7 +179,7 @@ TEST(LoginItem, WritesAndRemovesTheAutostartEntry) {
     QFile entry(item.entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/Corvane VPN/CorvaneVPN\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/Corvane VPN/CorvaneVPN\" --login-item")));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
     item.setEnabled(false);
     EXPECT_FALSE(item.isEnabled());
