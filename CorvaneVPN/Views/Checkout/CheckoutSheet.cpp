@@ -293,7 +293,8 @@ void CheckoutSheet::rebuild() {
     }
     layout()->addWidget(m_content);
     // The step-up sheet stays over whatever the sheet shows.
-    m_stepUpSheet->sheet()->raise();
+    if (BottomSheet* stepUp = m_stepUpSheet->sheet())
+        stepUp->raise();
 }
 
 QWidget* CheckoutSheet::buildReview() {

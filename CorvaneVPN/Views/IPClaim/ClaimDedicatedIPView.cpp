@@ -179,7 +179,8 @@ void ClaimDedicatedIPView::rebuild() {
     connect(enter, &QShortcut::activated, main, &QAbstractButton::click);
     layout()->addWidget(m_content);
     // The step-up sheet stays over whatever the sheet shows.
-    m_stepUpSheet->sheet()->raise();
+    if (BottomSheet* stepUp = m_stepUpSheet->sheet())
+        stepUp->raise();
 }
 
 } // namespace corvane
