@@ -38,6 +38,8 @@ void addLocationHandlers(HandlerTable& table);
 void addBillingHandlers(HandlerTable& table);
 void addTeamHandlers(HandlerTable& table);
 void addDedicatedIpHandlers(HandlerTable& table);
+void addSessionHandlers(HandlerTable& table);
+void addMfaHandlers(HandlerTable& table);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
@@ -48,6 +50,8 @@ inline HandlerTable allHandlers(Announce announce) {
     addBillingHandlers(table);
     addTeamHandlers(table);
     addDedicatedIpHandlers(table);
+    addSessionHandlers(table);
+    addMfaHandlers(table);
     return table;
 }
 

@@ -14,9 +14,16 @@ using namespace Operations;
 constexpr qint64 codeLifetimeSeconds = 600;
 constexpr qint64 accessLifetimeSeconds = 900;
 
-Schemas::Session newSession(AccountState& account) {
-    SignedInTokens tokens{AccountState::newSecret(), AccountState::newSecret(),
-                          account.now().addSecs(accessLifetimeSeconds)};
+// A refresh carries the sign-in (its id, label and start) over to the new pair of tokens.
+Schemas::Session newSession(AccountState& account, SignedInTokens tokens) {
+    tokens.accessToken = AccountState::newSecret();
+    tokens.refreshToken = AccountState::newSecret();
+    tokens.accessExpiresAt = account.now().addSecs(accessLifetimeSeconds);
+    tokens.lastActiveAt = account.now();
+    if (tokens.id.isEmpty()) {
+        tokens.id = account.newId(QStringLiteral("ses"));
+        tokens.createdAt = account.now();
+    }
     account.sessions.append(tokens);
     Schemas::Session session;
     session.accessToken = tokens.accessToken;
@@ -53,7 +60,10 @@ Reply verifyOtp(AccountState& account, const Call& call) {
     account.codes.remove(key);
     account.user.email = body.email.trimmed();
     Schemas::AuthenticatedResult result;
-    result.session = newSession(account);
+    SignedInTokens signIn;
+    const QString deviceName = body.deviceName.value_or(QString()).trimmed();
+    signIn.label = deviceName.isEmpty() ? QStringLiteral("CorvaneVPN app") : deviceName;
+    result.session = newSession(account, signIn);
     result.status = Schemas::AuthenticatedResult::StatusPayload::authenticated;
     return ok<VerifyOtp>({{result}});
 }
@@ -64,8 +74,7 @@ Reply refreshSession(AccountState& account, const Call& call) {
         if (account.sessions[i].refreshToken != body->refreshToken)
             continue;
         // A refresh token is good once: the old pair ends as the new one starts.
-        account.sessions.removeAt(i);
-        return ok<RefreshSession>({newSession(account)});
+        return ok<RefreshSession>({newSession(account, account.sessions.takeAt(i))});
     }
     throw Problem(401, QStringLiteral("unauthorized"), QStringLiteral("The session has ended."));
 }

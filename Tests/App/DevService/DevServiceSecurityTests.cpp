@@ -1,0 +1,188 @@
+// The development service's signed-in sessions and second factors, through the real facade.
+
+#include "DevServiceFixture.h"
+
+#include "Problems/APIProblem.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+
+using test::DevService;
+
+// What an authenticator app shows for a Base32 secret now (six digits, 30-second steps).
+QString authenticatorCode(const QString& base32Secret) {
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");
+    QByteArray secret;
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const QChar c : base32Secret) {
+        buffer = (buffer << 5) | quint32(alphabet.indexOf(c));
+        bits += 5;
+        if (bits >= 8) {
+            secret.append(char((buffer >> (bits - 8)) & 0xff));
+            bits -= 8;
+        }
+    }
+    quint64 step = quint64(QDateTime::currentSecsSinceEpoch() / 30);
+    QByteArray counter(8, '\0');
+    for (int i = 7; i >= 0; --i, step >>= 8)
+        counter[i] = char(step & 0xff);
+    const QByteArray mac = QMessageAuthenticationCode::hash(counter, secret, QCryptographicHash::Sha1);
+    const int at = mac.back() & 0x0f;
+    const quint32 value = (quint32(quint8(mac[at]) & 0x7f) << 24) | (quint32(quint8(mac[at + 1])) << 16) |
+                          (quint32(quint8(mac[at + 2])) << 8) | quint32(quint8(mac[at + 3]));
+    return QStringLiteral("%1").arg(value % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+// A registration as an authenticator would make it for the challenge; the attestation is not read.
+PasskeyRegistration registrationFor(const QByteArray& challenge, const QByteArray& credentialID) {
+    const QJsonObject clientData{{QStringLiteral("type"), QStringLiteral("webauthn.create")},
+                                 {QStringLiteral("challenge"),
+                                  QString::fromLatin1(challenge.toBase64(QByteArray::Base64UrlEncoding |
+                                                                         QByteArray::OmitTrailingEquals))},
+                                 {QStringLiteral("origin"), QStringLiteral("https://localhost")}};
+    return {credentialID, QJsonDocument(clientData).toJson(QJsonDocument::Compact),
+            QByteArray("attestation")};
+}
+
+TEST_F(DevService, SessionsListTheCurrentOneAndEndOnlyOthers) {
+    signIn();
+    QList<SignedInSession> sessions = test::await(api->listSessions());
+    const auto current = std::find_if(sessions.cbegin(), sessions.cend(),
+                                      [](const SignedInSession& s) { return s.isCurrent; });
+    ASSERT_NE(current, sessions.cend());
+    EXPECT_EQ(current->label, QStringLiteral("Test computer"));
+    EXPECT_TRUE(current->isApp);
+    ASSERT_GE(sessions.size(), 3) << "the seeded sign-ins elsewhere are listed";
+    const QString currentID = current->id;
+    const auto other = std::find_if(sessions.cbegin(), sessions.cend(),
+                                    [](const SignedInSession& s) { return !s.isCurrent; });
+    const QString otherID = other->id;
+
+    struct Case {
+        const char* what;
+        QString id;
+        int status;
+    };
+    const Case refused[] = {{"the session in use", currentID, 409},
+                            {"an unknown session", QStringLiteral("ses_0"), 404}};
+    for (const Case& c : refused)
+        EXPECT_EQ(test::errorOf<APIProblem>(api->revokeSession(c.id)).status, c.status) << c.what;
+
+    test::await(api->revokeSession(otherID));
+    sessions = test::await(api->listSessions());
+    EXPECT_TRUE(std::none_of(sessions.cbegin(), sessions.cend(),
+                             [&](const SignedInSession& s) { return s.id == otherID; }));
+
+    // A refresh keeps the sign-in: same id, still current.
+    test::await(api->refreshAndGetMe());
+    test::await(api->revokeOtherSessions());
+    sessions = test::await(api->listSessions());
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions.first().id, currentID);
+    EXPECT_TRUE(sessions.first().isCurrent);
+}
+
+TEST_F(DevService, AnAuthenticatorAppIsEnrolledOnlyWithItsCurrentCode) {
+    signIn();
+    EXPECT_FALSE(test::await(api->getMfa()).enabled);
+    // Without a factor there is nothing to recover.
+    EXPECT_EQ(test::errorOf<APIProblem>(api->regenerateRecoveryCodes()).status, 409);
+
+    const TotpEnrolment enrolment = test::await(api->startTotpEnrolment());
+    EXPECT_TRUE(enrolment.otpauthURL.startsWith(QStringLiteral("otpauth://totp/")));
+    EXPECT_TRUE(enrolment.otpauthURL.contains(enrolment.secret));
+    const QString code = authenticatorCode(enrolment.secret);
+    const QString wrong =
+        QStringLiteral("%1").arg((code.toInt() + 500000) % 1000000, 6, 10, QLatin1Char('0'));
+
+    struct Case {
+        const char* what;
+        TotpEnrolment enrolment;
+        QString code;
+        int status;
+    };
+    const Case refused[] = {
+        {"a wrong code", enrolment, wrong, 400},
+        {"an enrolment never started", TotpEnrolment{QStringLiteral("enr_0"), enrolment.secret, {}}, code,
+         400},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(test::errorOf<APIProblem>(api->confirmTotpEnrolment(c.enrolment, c.code)).status, c.status)
+            << c.what;
+    EXPECT_FALSE(test::await(api->getMfa()).enabled);
+
+    const QStringList recovery = test::await(api->confirmTotpEnrolment(enrolment, code));
+    EXPECT_EQ(recovery.size(), MfaOverview::recoveryCodeSetSize);
+    MfaOverview overview = test::await(api->getMfa());
+    EXPECT_TRUE(overview.enabled);
+    ASSERT_EQ(overview.factors.size(), 1);
+    EXPECT_EQ(overview.factors.first().kind, MfaFactor::Kind::totp);
+    EXPECT_EQ(overview.recoveryCodesRemaining, MfaOverview::recoveryCodeSetSize);
+    // One authenticator app per account.
+    EXPECT_EQ(test::errorOf<APIProblem>(api->startTotpEnrolment()).status, 409);
+
+    const QStringList renewed = test::await(api->regenerateRecoveryCodes());
+    EXPECT_EQ(renewed.size(), recovery.size());
+    EXPECT_NE(renewed, recovery);
+
+    test::await(api->removeMfaFactor(overview.factors.first().id));
+    overview = test::await(api->getMfa());
+    EXPECT_FALSE(overview.enabled);
+    EXPECT_EQ(overview.recoveryCodesRemaining, 0);
+    EXPECT_EQ(test::errorOf<APIProblem>(api->removeMfaFactor(QStringLiteral("mfa_0"))).status, 404);
+}
+
+TEST_F(DevService, APasskeyRegistersOnlyForTheOpenChallenge) {
+    signIn();
+    const PasskeyRegistrationRequest request = test::await(api->beginPasskeyRegistration());
+    EXPECT_FALSE(request.challenge.isEmpty());
+    EXPECT_FALSE(request.userID.isEmpty());
+
+    struct Case {
+        const char* what;
+        PasskeyRegistration registration;
+        QString name;
+        int status;
+    };
+    const Case refused[] = {
+        {"another challenge", registrationFor("not the challenge", "cred-1"), QStringLiteral("Laptop"), 400},
+        {"no name", registrationFor(request.challenge, "cred-1"), QStringLiteral("  "), 400},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(test::errorOf<APIProblem>(api->registerPasskey(c.registration, c.name)).status, c.status)
+            << c.what;
+
+    const QStringList recovery = test::await(
+        api->registerPasskey(registrationFor(request.challenge, "cred-1"), QStringLiteral("Laptop")));
+    EXPECT_EQ(recovery.size(), MfaOverview::recoveryCodeSetSize)
+        << "the first factor comes with recovery codes";
+    const MfaOverview overview = test::await(api->getMfa());
+    ASSERT_EQ(overview.factors.size(), 1);
+    EXPECT_EQ(overview.factors.first().kind, MfaFactor::Kind::passkey);
+    EXPECT_EQ(overview.factors.first().label, QStringLiteral("Laptop"));
+
+    // A challenge answers one registration; the same credential can't come twice.
+    const PasskeyRegistrationRequest again = test::await(api->beginPasskeyRegistration());
+    EXPECT_EQ(test::errorOf<APIProblem>(
+                  api->registerPasskey(registrationFor(request.challenge, "cred-2"), QStringLiteral("Phone")))
+                  .status,
+              400);
+    EXPECT_EQ(test::errorOf<APIProblem>(
+                  api->registerPasskey(registrationFor(again.challenge, "cred-1"), QStringLiteral("Phone")))
+                  .status,
+              409);
+    // A second factor adds no new recovery codes.
+    EXPECT_TRUE(
+        test::await(api->registerPasskey(registrationFor(again.challenge, "cred-2"), QStringLiteral("Phone")))
+            .isEmpty());
+}
+
+} // namespace
+} // namespace corvane
