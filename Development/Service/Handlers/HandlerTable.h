@@ -40,6 +40,8 @@ void addTeamHandlers(HandlerTable& table);
 void addDedicatedIpHandlers(HandlerTable& table);
 void addSessionHandlers(HandlerTable& table);
 void addMfaHandlers(HandlerTable& table);
+void addSubscriptionHandlers(HandlerTable& table);
+void addInvoiceHandlers(HandlerTable& table);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
@@ -52,6 +54,8 @@ inline HandlerTable allHandlers(Announce announce) {
     addDedicatedIpHandlers(table);
     addSessionHandlers(table);
     addMfaHandlers(table);
+    addSubscriptionHandlers(table);
+    addInvoiceHandlers(table);
     return table;
 }
 
