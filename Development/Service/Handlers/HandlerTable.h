@@ -41,6 +41,7 @@ void addDedicatedIpHandlers(HandlerTable& table);
 void addSessionHandlers(HandlerTable& table);
 void addMfaHandlers(HandlerTable& table);
 void addSubscriptionHandlers(HandlerTable& table);
+void addTeamsBillingHandlers(HandlerTable& table);
 void addInvoiceHandlers(HandlerTable& table);
 
 inline HandlerTable allHandlers(Announce announce) {
@@ -55,6 +56,7 @@ inline HandlerTable allHandlers(Announce announce) {
     addSessionHandlers(table);
     addMfaHandlers(table);
     addSubscriptionHandlers(table);
+    addTeamsBillingHandlers(table);
     addInvoiceHandlers(table);
     return table;
 }
