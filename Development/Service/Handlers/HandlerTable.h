@@ -42,7 +42,10 @@ void addSessionHandlers(HandlerTable& table);
 void addMfaHandlers(HandlerTable& table);
 void addSubscriptionHandlers(HandlerTable& table);
 void addTeamsBillingHandlers(HandlerTable& table);
+void addPushInstallationHandlers(HandlerTable& table);
 void addInvoiceHandlers(HandlerTable& table);
+void addDataExportHandlers(HandlerTable& table);
+void addThreatHandlers(HandlerTable& table);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
@@ -57,7 +60,10 @@ inline HandlerTable allHandlers(Announce announce) {
     addMfaHandlers(table);
     addSubscriptionHandlers(table);
     addTeamsBillingHandlers(table);
+    addPushInstallationHandlers(table);
     addInvoiceHandlers(table);
+    addDataExportHandlers(table);
+    addThreatHandlers(table);
     return table;
 }
 
