@@ -69,7 +69,14 @@ struct SecondFactors {
     QHash<QString, QByteArray> pendingTotp;     // by enrolment
     QHash<QString, QString> passkeyCredentials; // credential id, by factor
     QString passkeyChallenge;                   // URL-safe Base64, empty when none is open
+    QString assertionChallenge;                 // of the open passkey check, likewise
     QStringList recoveryCodes;
+};
+
+// A sign-in that waits for its second factor.
+struct PendingSignIn {
+    SignedInTokens signIn; // what the session will carry
+    QDateTime expiresAt;
 };
 
 struct AccountState {
@@ -103,6 +110,7 @@ struct AccountState {
     QHash<QString, QString> pushSessions; // the session that registered it, by installation
     Schemas::ServiceStatus status;
     Schemas::Referral referral;
+    bool referralClaimed = false; // a code is claimed once per account
     QList<Schemas::Plan> plans;
     QList<Schemas::AddonPrice> addons;
     QHash<QString, Schemas::Checkout> checkouts;
@@ -112,6 +120,7 @@ struct AccountState {
     QHash<QString, PendingCode> codes; // by e-mail address, lower case
     QList<SignedInTokens> sessions;
     SecondFactors mfa;
+    QHash<QString, PendingSignIn> pendingSignIns; // by challenge token
 
     ServedLocation* location(const QString& code);
     Schemas::Device* device(const QString& id);

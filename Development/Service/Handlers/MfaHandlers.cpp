@@ -1,8 +1,10 @@
 // The second factors: the overview, an authenticator app's enrolment checked against real
 // time-based codes, passkeys as far as a service without an authenticator can check them (the
-// ceremony's challenge and a new credential), removing a factor, and the recovery codes.
+// ceremony's challenge and a known credential; signatures are not checked), removing a factor,
+// the recovery codes, and checking a factor to finish a sign-in or to step up.
 
 #include "Handlers/HandlerTable.h"
+#include "Handlers/SessionStart.h"
 
 #include <sodium.h>
 
@@ -94,6 +96,7 @@ Schemas::EnrolmentResult enrol(AccountState& account, Schemas::MfaFactor::KindPa
     if (account.mfa.factors.isEmpty())
         result.recoveryCodes = newRecoveryCodes(account);
     account.mfa.factors.append(result.factor);
+    account.user.mfaEnabled = true;
     return result;
 }
 
@@ -166,6 +169,22 @@ Reply beginPasskeyRegistration(AccountState& account, const Call&) {
     return ok<BeginPasskeyRegistration>({{QJsonObject{{QStringLiteral("publicKey"), publicKey}}}});
 }
 
+// The client data a passkey signed, when it names the open ceremony of the kind.
+bool answersChallenge(const std::optional<Schemas::JsonObjectPayload>& credential, const QString& type,
+                      const QString& challenge) {
+    if (!credential || challenge.isEmpty())
+        return false;
+    const QJsonObject response =
+        credential->additionalProperties.value(QStringLiteral("response")).toObject();
+    const QJsonObject clientData =
+        QJsonDocument::fromJson(
+            QByteArray::fromBase64(response.value(QStringLiteral("clientDataJSON")).toString().toLatin1(),
+                                   QByteArray::Base64UrlEncoding))
+            .object();
+    return clientData.value(QStringLiteral("type")).toString() == type &&
+           clientData.value(QStringLiteral("challenge")).toString() == challenge;
+}
+
 // The client data of a registration names the open ceremony's challenge; the attestation itself
 // can't be checked without an authenticator's trust roots, so it is taken as sent.
 Reply registerPasskey(AccountState& account, const Call& call) {
@@ -174,16 +193,7 @@ Reply registerPasskey(AccountState& account, const Call& call) {
         throw invalid(QStringLiteral("Enter a name for the passkey."));
     if (body.credentialId.isEmpty() || !body.attestation)
         throw invalid(QStringLiteral("The passkey's registration is missing."));
-    const QJsonObject response =
-        body.attestation->additionalProperties.value(QStringLiteral("response")).toObject();
-    const QJsonObject clientData =
-        QJsonDocument::fromJson(
-            QByteArray::fromBase64(response.value(QStringLiteral("clientDataJSON")).toString().toLatin1(),
-                                   QByteArray::Base64UrlEncoding))
-            .object();
-    if (account.mfa.passkeyChallenge.isEmpty() ||
-        clientData.value(QStringLiteral("type")).toString() != QLatin1String("webauthn.create") ||
-        clientData.value(QStringLiteral("challenge")).toString() != account.mfa.passkeyChallenge)
+    if (!answersChallenge(body.attestation, QStringLiteral("webauthn.create"), account.mfa.passkeyChallenge))
         throw invalid(QStringLiteral("The passkey's registration does not answer this request."));
     for (const QString& credential : std::as_const(account.mfa.passkeyCredentials))
         if (credential == body.credentialId)
@@ -203,8 +213,10 @@ Reply removeMfaFactor(AccountState& account, const Call& call) {
     account.mfa.totpSecrets.remove(id);
     account.mfa.passkeyCredentials.remove(id);
     // Without a factor there is nothing for recovery codes to stand in for.
-    if (account.mfa.factors.isEmpty())
+    if (account.mfa.factors.isEmpty()) {
         account.mfa.recoveryCodes.clear();
+        account.user.mfaEnabled = false;
+    }
     return done<RemoveMfaFactor>();
 }
 
@@ -212,6 +224,97 @@ Reply regenerateRecoveryCodes(AccountState& account, const Call&) {
     if (account.mfa.factors.isEmpty())
         throw Problem(409, QStringLiteral("conflict"), QStringLiteral("Set up a second factor first."));
     return ok<RegenerateRecoveryCodes>({newRecoveryCodes(account)});
+}
+
+constexpr qint64 stepUpSeconds = 300;
+
+Reply beginPasskeyAssertion(AccountState& account, const Call& call) {
+    const auto body = payload<BeginPasskeyAssertion>(call);
+    const bool forSignIn = body.challengeToken && account.pendingSignIns.contains(*body.challengeToken);
+    if (!forSignIn && !account.sessionOf(call.bearer))
+        throw Problem(400, QStringLiteral("validation_error"),
+                      QStringLiteral("There is no sign-in to confirm."));
+    if (account.mfa.passkeyCredentials.isEmpty())
+        throw Problem(409, QStringLiteral("conflict"), QStringLiteral("No passkey is registered."));
+    account.mfa.assertionChallenge = base64URL(randomBytes(32));
+    QJsonArray allowed;
+    for (const QString& credential : std::as_const(account.mfa.passkeyCredentials))
+        allowed.append(QJsonObject{{QStringLiteral("id"), credential},
+                                   {QStringLiteral("type"), QStringLiteral("public-key")}});
+    const QJsonObject publicKey{{QStringLiteral("challenge"), account.mfa.assertionChallenge},
+                                {QStringLiteral("rpId"), QStringLiteral("localhost")},
+                                {QStringLiteral("allowCredentials"), allowed},
+                                {QStringLiteral("userVerification"), QStringLiteral("preferred")},
+                                {QStringLiteral("timeout"), 60000}};
+    return ok<BeginPasskeyAssertion>({{QJsonObject{{QStringLiteral("publicKey"), publicKey}}}});
+}
+
+// Whether the factor the payload names confirms the person; a recovery code or an e-mail code is
+// used up by it.
+bool confirms(AccountState& account, const Schemas::MfaVerifyPayload& body) {
+    using Method = Schemas::MfaVerifyPayload::MethodPayload;
+    const QString code = body.code.value_or(QString()).trimmed();
+    switch (body.method) {
+    case Method::totp:
+        return std::any_of(
+            account.mfa.totpSecrets.cbegin(), account.mfa.totpSecrets.cend(),
+            [&](const QByteArray& secret) { return acceptsTotp(secret, code, account.now()); });
+    case Method::recoveryCode:
+        return !code.isEmpty() && account.mfa.recoveryCodes.removeAll(code.toLower()) > 0;
+    case Method::emailOtp: {
+        const QString key = account.user.email.toLower();
+        const auto pending = account.codes.constFind(key);
+        if (pending == account.codes.constEnd() || pending->code != code ||
+            pending->expiresAt <= account.now())
+            return false;
+        account.codes.remove(key);
+        return true;
+    }
+    case Method::passkey: {
+        const bool known =
+            body.credentialId &&
+            std::any_of(account.mfa.passkeyCredentials.cbegin(), account.mfa.passkeyCredentials.cend(),
+                        [&](const QString& c) { return c == *body.credentialId; });
+        if (!known ||
+            !answersChallenge(body.assertion, QStringLiteral("webauthn.get"), account.mfa.assertionChallenge))
+            return false;
+        account.mfa.assertionChallenge.clear();
+        return true;
+    }
+    }
+    return false;
+}
+
+Reply verifyMfa(AccountState& account, const Call& call) {
+    const auto body = payload<VerifyMfa>(call);
+    const bool stepUp = body.purpose == Schemas::MfaVerifyPayload::PurposePayload::stepUp;
+    std::optional<PendingSignIn> pending;
+    if (stepUp) {
+        if (!account.sessionOf(call.bearer))
+            throw Problem(401, QStringLiteral("unauthorized"), QStringLiteral("Sign in first."));
+    } else {
+        const QString token = body.challengeToken.value_or(QString());
+        const auto found = account.pendingSignIns.constFind(token);
+        if (found == account.pendingSignIns.constEnd() || found->expiresAt <= account.now()) {
+            account.pendingSignIns.remove(token);
+            throw Problem(401, QStringLiteral("unauthorized"),
+                          QStringLiteral("The sign-in has ended; start again."));
+        }
+        pending = *found;
+    }
+    if (!confirms(account, body))
+        throw Problem(400, QStringLiteral("invalid_code"), QStringLiteral("That code is not right."));
+
+    if (stepUp) {
+        Schemas::StepUpGranted granted{Schemas::StepUpGranted::StatusPayload::stepUpGranted,
+                                       account.now().addSecs(stepUpSeconds)};
+        return ok<VerifyMfa>({{granted}});
+    }
+    account.pendingSignIns.remove(*body.challengeToken);
+    Schemas::SignInCompleted completed;
+    completed.session = startSession(account, pending->signIn);
+    completed.status = Schemas::SignInCompleted::StatusPayload::authenticated;
+    return ok<VerifyMfa>({{completed}});
 }
 
 } // namespace
@@ -224,6 +327,8 @@ void addMfaHandlers(HandlerTable& table) {
     table.on<RegisterPasskey>(registerPasskey);
     table.on<RemoveMfaFactor>(removeMfaFactor);
     table.on<RegenerateRecoveryCodes>(regenerateRecoveryCodes);
+    table.on<BeginPasskeyAssertion>(beginPasskeyAssertion);
+    table.on<VerifyMfa>(verifyMfa);
 }
 
 } // namespace corvane::development

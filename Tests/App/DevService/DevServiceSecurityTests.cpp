@@ -184,5 +184,67 @@ TEST_F(DevService, APasskeyRegistersOnlyForTheOpenChallenge) {
             .isEmpty());
 }
 
+TEST_F(DevService, OnceAFactorIsSetUpSignInWaitsForIt) {
+    signIn();
+    const TotpEnrolment enrolment = test::await(api->startTotpEnrolment());
+    const QStringList recovery =
+        test::await(api->confirmTotpEnrolment(enrolment, authenticatorCode(enrolment.secret)));
+    test::await(api->logout());
+
+    test::await(api->requestOtp(test::kDevServiceEmail));
+    const SignInStep step = test::await(
+        api->verifyOtp(test::kDevServiceEmail, service.signInCode(test::kDevServiceEmail), false));
+    ASSERT_TRUE(std::holds_alternative<SignInStep::SecondFactor>(step.value));
+    const SignInStep::SecondFactor& second = std::get<SignInStep::SecondFactor>(step.value);
+    EXPECT_EQ(second.methods,
+              (QList<SecondFactorMethod>{SecondFactorMethod::totp, SecondFactorMethod::recoveryCode,
+                                         SecondFactorMethod::emailOtp}));
+
+    struct Case {
+        const char* what;
+        QString challenge;
+        SecondFactorMethod method;
+        QString code;
+        int status;
+    };
+    const Case refused[] = {
+        {"a wrong recovery code", second.challengeToken, SecondFactorMethod::recoveryCode,
+         QStringLiteral("00000-00000"), 400},
+        {"an unknown sign-in", QStringLiteral("made-up"), SecondFactorMethod::recoveryCode, recovery.first(),
+         401},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(test::errorOf<APIProblem>(api->verifySecondFactor(c.challenge, c.method, c.code)).status,
+                  c.status)
+            << c.what;
+
+    EXPECT_EQ(test::await(api->verifySecondFactor(second.challengeToken, SecondFactorMethod::recoveryCode,
+                                                  recovery.first()))
+                  .email,
+              test::kDevServiceEmail);
+    EXPECT_EQ(test::await(api->getMfa()).recoveryCodesRemaining, recovery.size() - 1)
+        << "a recovery code is used up";
+    // The sign-in it finished is over.
+    EXPECT_EQ(
+        test::errorOf<APIProblem>(
+            api->verifySecondFactor(second.challengeToken, SecondFactorMethod::recoveryCode, recovery.last()))
+            .status,
+        401);
+}
+
+TEST_F(DevService, AStepUpIsGrantedForAnEmailedCodeUsedOnce) {
+    signIn();
+    test::await(api->requestStepUpOtp());
+    const QString code = service.signInCode(test::kDevServiceEmail);
+    ASSERT_EQ(code.size(), 6);
+    const QString wrong =
+        code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    EXPECT_EQ(test::errorOf<APIProblem>(api->verifyStepUp(SecondFactorMethod::emailOtp, wrong)).status, 400);
+    test::await(api->verifyStepUp(SecondFactorMethod::emailOtp, code));
+    EXPECT_EQ(test::errorOf<APIProblem>(api->verifyStepUp(SecondFactorMethod::emailOtp, code)).status, 400);
+    // Without a passkey there is nothing to assert.
+    EXPECT_EQ(test::errorOf<APIProblem>(api->beginPasskeyAssertion(std::nullopt)).status, 409);
+}
+
 } // namespace
 } // namespace corvane
