@@ -80,6 +80,19 @@ Reply createCheckout(AccountState& account, const Call& call) {
 void settle(AccountState& account, Schemas::Checkout& checkout) {
     checkout.status = CheckoutStatus::paid;
     checkout.paidAt = account.now();
+    // A paid add-on joins the subscription; an address bought without a location waits for one.
+    if (checkout.addonCode && account.subscription) {
+        Schemas::SubscriptionAddon addon;
+        addon.amountMinor = checkout.netMinor;
+        addon.code = sameCase<Schemas::SubscriptionAddon::CodePayload>(*checkout.addonCode);
+        addon.quantity = checkout.quantity.value_or(1);
+        addon.source = Schemas::SubscriptionAddon::SourcePayload::dashboard;
+        const bool isAddress = addon.code == Schemas::SubscriptionAddon::CodePayload::extraIp ||
+                               addon.code == Schemas::SubscriptionAddon::CodePayload::residentialIp;
+        if (isAddress && !checkout.locationCode)
+            addon.awaitingLocation = true;
+        account.subscription->addons.append(addon);
+    }
     if (!checkout.planCode)
         return;
     Schemas::Subscription sub = account.subscription.value_or(Schemas::Subscription{});

@@ -46,10 +46,12 @@ void addPushInstallationHandlers(HandlerTable& table);
 void addInvoiceHandlers(HandlerTable& table);
 void addDataExportHandlers(HandlerTable& table);
 void addThreatHandlers(HandlerTable& table);
+void addPhoneHandlers(HandlerTable& table, Announce announce);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
-    addSignInHandlers(table, std::move(announce));
+    addSignInHandlers(table, announce);
+    addPhoneHandlers(table, std::move(announce));
     addAccountHandlers(table);
     addDeviceHandlers(table);
     addLocationHandlers(table);

@@ -1,6 +1,6 @@
-// Changing the plan and previewing the change, the renewal method, and taking back a change that
-// waits for the period's end. A dearer plan starts at once and the rest of the period is charged
-// pro rata to the default card; a cheaper one waits for the period's end.
+// Changing the plan and previewing the change, the renewal method, taking back a change that
+// waits for the period's end, and ending an add-on. A dearer plan starts at once and the rest of the period
+// is charged pro rata to the default card; a cheaper one waits for the period's end.
 
 #include "Handlers/HandlerTable.h"
 #include "Handlers/PlanPrices.h"
@@ -130,6 +130,27 @@ Reply setRenewalMethod(AccountState& account, const Call& call) {
     return ok<SetRenewalMethod>({sub});
 }
 
+// An add-on ends with the period it was paid for; one bought in a store is ended in the store.
+Reply removeAddon(AccountState& account, const Call& call) {
+    using Code = Schemas::SubscriptionAddon::CodePayload;
+    const auto code = fromRawValue<Code>(call.pathParameters.value(0));
+    if (!code)
+        throw Problem(400, QStringLiteral("validation_error"), QStringLiteral("There is no such add-on."));
+    Schemas::Subscription& sub = subscriptionOf(account);
+    const auto addon =
+        std::find_if(sub.addons.begin(), sub.addons.end(), [&](const Schemas::SubscriptionAddon& a) {
+            return a.code == *code && !a.cancelAtPeriodEnd.value_or(false);
+        });
+    if (addon == sub.addons.end())
+        throw notFound(QStringLiteral("The add-on"));
+    if (addon->source.value_or(Schemas::SubscriptionAddon::SourcePayload::dashboard) !=
+        Schemas::SubscriptionAddon::SourcePayload::dashboard)
+        throw Problem(409, QStringLiteral("conflict"), QStringLiteral("That add-on was bought in a store."));
+    addon->cancelAtPeriodEnd = true;
+    addon->expiresAt = sub.currentPeriodEnd;
+    return ok<RemoveAddon>({sub});
+}
+
 } // namespace
 
 void addSubscriptionHandlers(HandlerTable& table) {
@@ -137,6 +158,7 @@ void addSubscriptionHandlers(HandlerTable& table) {
     table.on<ChangePlan>(changePlan);
     table.on<CancelScheduledChange>(cancelScheduledChange);
     table.on<SetRenewalMethod>(setRenewalMethod);
+    table.on<RemoveAddon>(removeAddon);
 }
 
 } // namespace corvane::development

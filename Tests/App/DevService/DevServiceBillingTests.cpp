@@ -104,6 +104,28 @@ TEST_F(DevService, AnExtraIPIsLeasedListedAndReleased) {
     EXPECT_EQ(test::errorOf<APIProblem>(api->releaseDedicatedIp(extra.id)).status, 404) << "released already";
 }
 
+TEST_F(DevService, APaidAddOnJoinsThePlanAndEndsWithItsPeriod) {
+    signIn();
+    CheckoutOrder order;
+    order.kind = CheckoutOrder::Kind::addon;
+    order.currency = QStringLiteral("USD");
+    order.addon = AddonCode::extraDevices;
+    order.quantity = 2;
+    const Checkout checkout = test::await(api->createCheckout(order, std::nullopt, false));
+    test::await(api->confirmCheckout(checkout.id));
+    ASSERT_EQ(test::await(api->getCheckout(checkout.id)).status, Checkout::Status::paid);
+
+    const Subscription with = test::await(api->getSubscription()).value();
+    ASSERT_EQ(with.addons.size(), 1);
+    EXPECT_EQ(with.addons.first().code, AddonCode::extraDevices);
+    EXPECT_EQ(with.addons.first().quantity, 2);
+
+    test::await(api->removeAddon(AddonCode::extraDevices));
+    EXPECT_TRUE(test::await(api->getSubscription()).value().addons.first().endsAtPeriodEnd);
+    EXPECT_EQ(test::errorOf<APIProblem>(api->removeAddon(AddonCode::extraDevices)).status, 404)
+        << "ending already";
+}
+
 TEST_F(DevService, AReceiptIsAPdfDocument) {
     signIn();
     const InvoicePage page = test::await(api->listInvoices(1));
