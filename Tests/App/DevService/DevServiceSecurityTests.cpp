@@ -40,15 +40,19 @@ QString authenticatorCode(const QString& base32Secret) {
     return QStringLiteral("%1").arg(value % 1000000, 6, 10, QLatin1Char('0'));
 }
 
+// The client data an authenticator signs for a ceremony ("webauthn.create" or "webauthn.get").
+QByteArray clientData(const char* type, const QByteArray& challenge) {
+    const QJsonObject object{{QStringLiteral("type"), QString::fromLatin1(type)},
+                             {QStringLiteral("challenge"),
+                              QString::fromLatin1(challenge.toBase64(QByteArray::Base64UrlEncoding |
+                                                                     QByteArray::OmitTrailingEquals))},
+                             {QStringLiteral("origin"), QStringLiteral("https://localhost")}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 // A registration as an authenticator would make it for the challenge; the attestation is not read.
 PasskeyRegistration registrationFor(const QByteArray& challenge, const QByteArray& credentialID) {
-    const QJsonObject clientData{{QStringLiteral("type"), QStringLiteral("webauthn.create")},
-                                 {QStringLiteral("challenge"),
-                                  QString::fromLatin1(challenge.toBase64(QByteArray::Base64UrlEncoding |
-                                                                         QByteArray::OmitTrailingEquals))},
-                                 {QStringLiteral("origin"), QStringLiteral("https://localhost")}};
-    return {credentialID, QJsonDocument(clientData).toJson(QJsonDocument::Compact),
-            QByteArray("attestation")};
+    return {credentialID, clientData("webauthn.create", challenge), QByteArray("attestation")};
 }
 
 TEST_F(DevService, SessionsListTheCurrentOneAndEndOnlyOthers) {
@@ -244,6 +248,38 @@ TEST_F(DevService, AStepUpIsGrantedForAnEmailedCodeUsedOnce) {
     EXPECT_EQ(test::errorOf<APIProblem>(api->verifyStepUp(SecondFactorMethod::emailOtp, code)).status, 400);
     // Without a passkey there is nothing to assert.
     EXPECT_EQ(test::errorOf<APIProblem>(api->beginPasskeyAssertion(std::nullopt)).status, 409);
+}
+
+TEST_F(DevService, AStepUpIsGrantedForAPasskeyAnsweringTheOpenChallenge) {
+    signIn();
+    const PasskeyRegistrationRequest registration = test::await(api->beginPasskeyRegistration());
+    test::await(
+        api->registerPasskey(registrationFor(registration.challenge, "cred-1"), QStringLiteral("Laptop")));
+
+    const PasskeyRequest request = test::await(api->beginPasskeyAssertion(std::nullopt));
+    EXPECT_EQ(request.allowedCredentialIDs, QList<QByteArray>{"cred-1"});
+    const auto assertion = [&](const QByteArray& credential, const char* type, const QByteArray& challenge) {
+        return PasskeyAssertion{credential, clientData(type, challenge), "authenticator", "signature",
+                                std::nullopt};
+    };
+    struct Case {
+        const char* what;
+        PasskeyAssertion assertion;
+    };
+    const Case refused[] = {
+        {"an unknown credential", assertion("cred-2", "webauthn.get", request.challenge)},
+        {"another challenge", assertion("cred-1", "webauthn.get", "not the challenge")},
+        {"a registration's client data", assertion("cred-1", "webauthn.create", request.challenge)},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(test::errorOf<APIProblem>(api->verifyStepUpPasskey(c.assertion)).status, 400) << c.what;
+
+    test::await(api->verifyStepUpPasskey(assertion("cred-1", "webauthn.get", request.challenge)));
+    EXPECT_EQ(test::errorOf<APIProblem>(
+                  api->verifyStepUpPasskey(assertion("cred-1", "webauthn.get", request.challenge)))
+                  .status,
+              400)
+        << "a challenge is answered once";
 }
 
 } // namespace
