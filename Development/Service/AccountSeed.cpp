@@ -130,6 +130,15 @@ void seedTeam(AccountState& s, const QDateTime& now) {
     s.members.insert(team.id, members);
     s.teams.append(team);
 
+    Schemas::Subscription teams = *s.subscription;
+    teams.id = s.newId(QStringLiteral("sub"));
+    teams.planCode = Schemas::Subscription::PlanCodePayload::teams;
+    teams.priceId = QStringLiteral("teams_usd_month");
+    teams.amountMinor = 999 * team.paidSeats; // per seat, as the catalogue sells it
+    teams.memberCount = team.paidSeats;
+    s.teamsSubscription = teams;
+    s.seatsAtRenewal = team.paidSeats;
+
     Schemas::TeamInvitation invitation;
     invitation.deviceLimit = 2;
     invitation.id = s.newId(QStringLiteral("invite"));
@@ -233,6 +242,21 @@ void seedStatusAndReferral(AccountState& s, const QDateTime& now) {
     r.rewardBytes = 2 * gigabyte;
 }
 
+// Sign-ins elsewhere whose tokens nobody here holds: the session list has others to show and end.
+void seedSessions(AccountState& s, const QDateTime& now) {
+    const auto elsewhere = [&](const QString& label, bool inBrowser, qint64 daysAgo) {
+        SignedInTokens t{AccountState::newSecret(), AccountState::newSecret(), now.addSecs(900)};
+        t.id = s.newId(QStringLiteral("ses"));
+        t.label = label;
+        t.inBrowser = inBrowser;
+        t.createdAt = now.addDays(-daysAgo);
+        t.lastActiveAt = now.addSecs(-3600 * daysAgo);
+        return t;
+    };
+    s.sessions = {elsewhere(QStringLiteral("Firefox on Linux"), true, 3),
+                  elsewhere(QStringLiteral("Ada's phone"), false, 20)};
+}
+
 } // namespace
 
 void seedAccount(AccountState& s) {
@@ -245,6 +269,7 @@ void seedAccount(AccountState& s) {
     seedBilling(s, now);
     seedInbox(s, now);
     seedStatusAndReferral(s, now);
+    seedSessions(s, now);
 }
 
 } // namespace corvane::development

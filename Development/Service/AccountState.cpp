@@ -36,4 +36,11 @@ Schemas::Device* AccountState::device(const QString& id) {
     return nullptr;
 }
 
+const SignedInTokens* AccountState::sessionOf(const QString& accessToken) const {
+    for (const SignedInTokens& tokens : sessions)
+        if (!tokens.id.isEmpty() && !accessToken.isEmpty() && tokens.accessToken == accessToken)
+            return &tokens;
+    return nullptr;
+}
+
 } // namespace corvane::development

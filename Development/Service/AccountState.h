@@ -10,11 +10,15 @@
 #include "API/Schemas/InvoiceSchemas.h"
 #include "API/Schemas/LocationSchemas.h"
 #include "API/Schemas/NotificationSchemas.h"
+#include "API/Schemas/PhoneSchemas.h"
 #include "API/Schemas/PlanSchemas.h"
 #include "API/Schemas/ReferralSchemas.h"
+#include "API/Schemas/SessionSchemas.h"
 #include "API/Schemas/StatusSchemas.h"
 #include "API/Schemas/SubscriptionSchemas.h"
 #include "API/Schemas/TeamSchemas.h"
+#include "API/Schemas/ThreatSchemas.h"
+#include "API/Schemas/TwoFactorSchemas.h"
 #include "API/Schemas/UserSchemas.h"
 
 #include <QDateTime>
@@ -22,6 +26,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -47,6 +52,31 @@ struct SignedInTokens {
     QString accessToken;
     QString refreshToken;
     QDateTime accessExpiresAt;
+    // The sign-in as the account's session list shows it; a device's configuration token has no id
+    // and is not listed.
+    QString id;
+    QString label;
+    bool inBrowser = false;
+    QDateTime createdAt;
+    QDateTime lastActiveAt;
+};
+
+// The second factors: the factors themselves with what checks them, the unused recovery codes,
+// and the enrolments and passkey ceremonies started but not finished.
+struct SecondFactors {
+    QList<Schemas::MfaFactor> factors;
+    QHash<QString, QByteArray> totpSecrets;     // by factor
+    QHash<QString, QByteArray> pendingTotp;     // by enrolment
+    QHash<QString, QString> passkeyCredentials; // credential id, by factor
+    QString passkeyChallenge;                   // URL-safe Base64, empty when none is open
+    QString assertionChallenge;                 // of the open passkey check, likewise
+    QStringList recoveryCodes;
+};
+
+// A sign-in that waits for its second factor.
+struct PendingSignIn {
+    SignedInTokens signIn; // what the session will carry
+    QDateTime expiresAt;
 };
 
 struct AccountState {
@@ -71,20 +101,31 @@ struct AccountState {
     QList<Schemas::Team> teams;
     QHash<QString, QList<Schemas::TeamMember>> members; // by team
     QList<Schemas::TeamInvitation> invitations;
+    std::optional<Schemas::Subscription> teamsSubscription; // the Teams plan the person pays for
+    qint64 seatsAtRenewal = 0;
     QList<Schemas::SavedCard> cards;
     QList<Schemas::Invoice> invoices;
     QList<Schemas::InboxNotification> inbox;
+    QList<Schemas::PushInstallation> pushInstallations;
+    QHash<QString, QString> pushSessions; // the session that registered it, by installation
     Schemas::ServiceStatus status;
     Schemas::Referral referral;
+    bool referralClaimed = false; // a code is claimed once per account
     QList<Schemas::Plan> plans;
     QList<Schemas::AddonPrice> addons;
     QHash<QString, Schemas::Checkout> checkouts;
+    std::optional<Schemas::DataExport> dataExport; // the latest one asked for
+    QList<Schemas::ThreatReportPayload> threatReports;
 
     QHash<QString, PendingCode> codes; // by e-mail address, lower case
     QList<SignedInTokens> sessions;
+    SecondFactors mfa;
+    QHash<QString, PendingSignIn> pendingSignIns; // by challenge token
 
     ServedLocation* location(const QString& code);
     Schemas::Device* device(const QString& id);
+    // The listed sign-in whose access token this is, or null.
+    const SignedInTokens* sessionOf(const QString& accessToken) const;
 };
 
 // The seeded records, filled in by the catalogue (locations, plans, add-ons) and the account seed.

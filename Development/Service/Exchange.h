@@ -8,6 +8,7 @@
 #include "Coding/Json.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -32,6 +33,7 @@ struct Reply {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers; // beyond the type and length
 };
 
 // A problem document; handlers throw it and the server answers it.

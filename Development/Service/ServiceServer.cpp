@@ -97,6 +97,8 @@ bool ServiceServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
     if (!reply.contentType.isEmpty())
         responder.writeHeader("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
     responder.writeBody(reply.body);
     return true;

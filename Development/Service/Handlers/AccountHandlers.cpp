@@ -1,6 +1,9 @@
-// The person's profile, what they may use, the inbox, the status page and the referral.
+// The person's profile, what they may use, deleting the account, the inbox, the status page and
+// the referral.
 
 #include "Handlers/HandlerTable.h"
+
+#include <QRegularExpression>
 
 namespace corvane::development {
 
@@ -120,6 +123,55 @@ Reply getReferral(AccountState& account, const Call&) {
     return ok<GetReferral>({account.referral});
 }
 
+// Someone else's code, in the shape codes are given out ("ADA-1234"), once per account; it adds
+// the reward to the free allowance.
+Reply claimReferral(AccountState& account, const Call& call) {
+    const QString code = payload<ClaimReferral>(call).code.trimmed().toUpper();
+    static const QRegularExpression shape(QStringLiteral("^[A-Z]+-[0-9]{4}$"));
+    if (!shape.match(code).hasMatch())
+        throw Problem(400, QStringLiteral("validation_error"), QStringLiteral("That code is not valid."));
+    if (code == account.referral.code.toUpper())
+        throw Problem(409, QStringLiteral("conflict"), QStringLiteral("That is your own code."));
+    if (account.referralClaimed)
+        throw Problem(409, QStringLiteral("conflict"), QStringLiteral("A code was claimed already."));
+    account.referralClaimed = true;
+    account.allowance.limitBytes += account.referral.rewardBytes;
+    account.allowance.exhausted = account.allowance.usedBytes >= account.allowance.limitBytes;
+    return ok<ClaimReferral>({{account.referral.rewardBytes}});
+}
+
+// The account goes with everything it holds and every sign-in; the next sign-in starts a new,
+// empty one. The catalogue stays.
+Reply deleteMe(AccountState& account, const Call&) {
+    const QString email = account.user.email;
+    account.user = Schemas::User{};
+    account.user.createdAt = account.now();
+    account.user.email = email;
+    account.user.id = account.newId(QStringLiteral("usr"));
+    account.user.name = email.section(QLatin1Char('@'), 0, 0);
+    account.user.status = Schemas::User::StatusPayload::active;
+    account.subscription.reset();
+    account.teamsSubscription.reset();
+    account.allowance = {false, 10'000'000'000, account.now().addMonths(1), 0}; // a new free allowance
+    account.referralClaimed = false;
+    account.devices.clear();
+    account.dedicatedIps.clear();
+    account.teams.clear();
+    account.members.clear();
+    account.invitations.clear();
+    account.cards.clear();
+    account.invoices.clear();
+    account.inbox.clear();
+    account.pushInstallations.clear();
+    account.pushSessions.clear();
+    account.checkouts.clear();
+    account.dataExport.reset();
+    account.mfa = {};
+    account.pendingSignIns.clear();
+    account.sessions.clear();
+    return done<DeleteMe>();
+}
+
 } // namespace
 
 void addAccountHandlers(HandlerTable& table) {
@@ -134,6 +186,8 @@ void addAccountHandlers(HandlerTable& table) {
     table.on<DismissNotification>(dismissNotification);
     table.on<GetServiceStatus>([](AccountState& a, const Call&) { return ok<GetServiceStatus>({a.status}); });
     table.on<GetReferral>(getReferral);
+    table.on<ClaimReferral>(claimReferral);
+    table.on<DeleteMe>(deleteMe);
 }
 
 } // namespace corvane::development

@@ -3,6 +3,9 @@
 // checkout for a plan becomes the subscription.
 
 #include "Handlers/HandlerTable.h"
+#include "Handlers/PlanPrices.h"
+
+#include "API/Schemas/TeamBillingSchemas.h"
 
 namespace corvane::development {
 
@@ -10,16 +13,6 @@ namespace {
 
 using namespace Operations;
 using CheckoutStatus = Schemas::Checkout::StatusPayload;
-
-std::optional<Schemas::Price> priceOf(const AccountState& account, const QString& planCode,
-                                      const QString& currency, const QString& interval) {
-    for (const Schemas::Plan& plan : account.plans)
-        for (const Schemas::Price& price : plan.prices)
-            if (rawValue(price.planCode) == planCode && rawValue(price.currency) == currency &&
-                rawValue(price.interval) == interval)
-                return price;
-    return std::nullopt;
-}
 
 Schemas::Checkout& checkoutOf(AccountState& account, const Call& call) {
     const auto it = account.checkouts.find(call.pathParameters.value(0));
@@ -87,6 +80,19 @@ Reply createCheckout(AccountState& account, const Call& call) {
 void settle(AccountState& account, Schemas::Checkout& checkout) {
     checkout.status = CheckoutStatus::paid;
     checkout.paidAt = account.now();
+    // A paid add-on joins the subscription; an address bought without a location waits for one.
+    if (checkout.addonCode && account.subscription) {
+        Schemas::SubscriptionAddon addon;
+        addon.amountMinor = checkout.netMinor;
+        addon.code = sameCase<Schemas::SubscriptionAddon::CodePayload>(*checkout.addonCode);
+        addon.quantity = checkout.quantity.value_or(1);
+        addon.source = Schemas::SubscriptionAddon::SourcePayload::dashboard;
+        const bool isAddress = addon.code == Schemas::SubscriptionAddon::CodePayload::extraIp ||
+                               addon.code == Schemas::SubscriptionAddon::CodePayload::residentialIp;
+        if (isAddress && !checkout.locationCode)
+            addon.awaitingLocation = true;
+        account.subscription->addons.append(addon);
+    }
     if (!checkout.planCode)
         return;
     Schemas::Subscription sub = account.subscription.value_or(Schemas::Subscription{});
@@ -194,6 +200,15 @@ void addBillingHandlers(HandlerTable& table) {
     table.on<SetDefaultPaymentMethod>(setDefaultPaymentMethod);
     table.on<RemovePaymentMethod>(removePaymentMethod);
     table.on<ListInvoices>(listInvoices);
+    table.on<GetWebPayments>([](AccountState&, const Call&) {
+        // Payment on the web is open, so there is no pause to explain; the store links are where a
+        // store-bought plan is managed.
+        Schemas::WebPayments offer;
+        offer.enabled = true;
+        offer.appStoreUrl = QStringLiteral("https://apps.example.com/account/subscriptions");
+        offer.googlePlayUrl = QStringLiteral("https://play.example.com/store/account/subscriptions");
+        return ok<GetWebPayments>({offer});
+    });
 }
 
 } // namespace corvane::development

@@ -38,18 +38,34 @@ void addLocationHandlers(HandlerTable& table);
 void addBillingHandlers(HandlerTable& table);
 void addTeamHandlers(HandlerTable& table);
 void addDedicatedIpHandlers(HandlerTable& table);
-void addSecurityHandlers(HandlerTable& table);
+void addSessionHandlers(HandlerTable& table);
+void addMfaHandlers(HandlerTable& table);
+void addSubscriptionHandlers(HandlerTable& table);
+void addTeamsBillingHandlers(HandlerTable& table);
+void addPushInstallationHandlers(HandlerTable& table);
+void addInvoiceHandlers(HandlerTable& table);
+void addDataExportHandlers(HandlerTable& table);
+void addThreatHandlers(HandlerTable& table);
+void addPhoneHandlers(HandlerTable& table, Announce announce);
 
 inline HandlerTable allHandlers(Announce announce) {
     HandlerTable table;
-    addSignInHandlers(table, std::move(announce));
+    addSignInHandlers(table, announce);
+    addPhoneHandlers(table, std::move(announce));
     addAccountHandlers(table);
     addDeviceHandlers(table);
     addLocationHandlers(table);
     addBillingHandlers(table);
     addTeamHandlers(table);
     addDedicatedIpHandlers(table);
-    addSecurityHandlers(table);
+    addSessionHandlers(table);
+    addMfaHandlers(table);
+    addSubscriptionHandlers(table);
+    addTeamsBillingHandlers(table);
+    addPushInstallationHandlers(table);
+    addInvoiceHandlers(table);
+    addDataExportHandlers(table);
+    addThreatHandlers(table);
     return table;
 }
 

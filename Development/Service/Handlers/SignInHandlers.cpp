@@ -2,6 +2,7 @@
 // account; the code is printed where the person running the service sees it.
 
 #include "Handlers/HandlerTable.h"
+#include "Handlers/SessionStart.h"
 
 #include <sodium.h>
 
@@ -14,9 +15,19 @@ using namespace Operations;
 constexpr qint64 codeLifetimeSeconds = 600;
 constexpr qint64 accessLifetimeSeconds = 900;
 
-Schemas::Session newSession(AccountState& account) {
-    SignedInTokens tokens{AccountState::newSecret(), AccountState::newSecret(),
-                          account.now().addSecs(accessLifetimeSeconds)};
+constexpr qint64 secondFactorSeconds = 300;
+
+} // namespace
+
+Schemas::Session startSession(AccountState& account, SignedInTokens tokens) {
+    tokens.accessToken = AccountState::newSecret();
+    tokens.refreshToken = AccountState::newSecret();
+    tokens.accessExpiresAt = account.now().addSecs(accessLifetimeSeconds);
+    tokens.lastActiveAt = account.now();
+    if (tokens.id.isEmpty()) {
+        tokens.id = account.newId(QStringLiteral("ses"));
+        tokens.createdAt = account.now();
+    }
     account.sessions.append(tokens);
     Schemas::Session session;
     session.accessToken = tokens.accessToken;
@@ -26,6 +37,8 @@ Schemas::Session newSession(AccountState& account) {
     session.user = account.user;
     return session;
 }
+
+namespace {
 
 Reply requestOtp(AccountState& account, const Call& call, const Announce& announce) {
     const auto body = payload<RequestOtp>(call);
@@ -53,7 +66,29 @@ Reply verifyOtp(AccountState& account, const Call& call) {
     account.codes.remove(key);
     account.user.email = body.email.trimmed();
     Schemas::AuthenticatedResult result;
-    result.session = newSession(account);
+    SignedInTokens signIn;
+    const QString deviceName = body.deviceName.value_or(QString()).trimmed();
+    signIn.label = deviceName.isEmpty() ? QStringLiteral("CorvaneVPN app") : deviceName;
+    // With a second factor set up, the session waits for it.
+    if (!account.mfa.factors.isEmpty()) {
+        using Method = Schemas::MfaRequiredResult::MethodsPayloadPayload;
+        Schemas::MfaRequiredResult required;
+        required.challengeToken = AccountState::newSecret();
+        required.expiresAt = account.now().addSecs(secondFactorSeconds);
+        for (const Schemas::MfaFactor& factor : account.mfa.factors) {
+            const Method method =
+                factor.kind == Schemas::MfaFactor::KindPayload::totp ? Method::totp : Method::passkey;
+            if (!required.methods.contains(method))
+                required.methods.append(method);
+        }
+        if (!account.mfa.recoveryCodes.isEmpty())
+            required.methods.append(Method::recoveryCode);
+        required.methods.append(Method::emailOtp);
+        required.status = Schemas::MfaRequiredResult::StatusPayload::mfaRequired;
+        account.pendingSignIns.insert(required.challengeToken, {signIn, required.expiresAt});
+        return ok<VerifyOtp>({{required}});
+    }
+    result.session = startSession(account, signIn);
     result.status = Schemas::AuthenticatedResult::StatusPayload::authenticated;
     return ok<VerifyOtp>({{result}});
 }
@@ -64,8 +99,7 @@ Reply refreshSession(AccountState& account, const Call& call) {
         if (account.sessions[i].refreshToken != body->refreshToken)
             continue;
         // A refresh token is good once: the old pair ends as the new one starts.
-        account.sessions.removeAt(i);
-        return ok<RefreshSession>({newSession(account)});
+        return ok<RefreshSession>({startSession(account, account.sessions.takeAt(i))});
     }
     throw Problem(401, QStringLiteral("unauthorized"), QStringLiteral("The session has ended."));
 }
@@ -79,6 +113,11 @@ Reply logout(AccountState& account, const Call& call) {
     return done<Logout>();
 }
 
+// A one-time token that opens the service's web pages signed in.
+Reply startWebHandoff(AccountState& account, const Call&) {
+    return ok<StartWebHandoff>({{account.now().addSecs(60), AccountState::newSecret()}});
+}
+
 } // namespace
 
 void addSignInHandlers(HandlerTable& table, Announce announce) {
@@ -86,6 +125,7 @@ void addSignInHandlers(HandlerTable& table, Announce announce) {
     table.on<VerifyOtp>(verifyOtp);
     table.on<RefreshSession>(refreshSession);
     table.on<Logout>(logout);
+    table.on<StartWebHandoff>(startWebHandoff);
 }
 
 } // namespace corvane::development

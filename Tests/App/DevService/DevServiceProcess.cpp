@@ -37,7 +37,10 @@ DevServiceProcess::~DevServiceProcess() {
 }
 
 QString DevServiceProcess::signInCode(const QString& email) {
-    const QByteArray prefix = "sign-in code for " + email.toUtf8() + ": ";
+    return printed("sign-in code for " + email.toUtf8() + ": ");
+}
+
+QString DevServiceProcess::printed(const QByteArray& prefix) {
     while (m_process.canReadLine() || m_process.waitForReadyRead(timeoutMs)) {
         while (m_process.canReadLine()) {
             const QByteArray line = m_process.readLine().trimmed();

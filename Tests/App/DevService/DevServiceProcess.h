@@ -20,6 +20,9 @@ public:
     const QUrl& baseURL() const { return m_baseURL; }
     // The code the service printed for the address; empty when none came in time.
     QString signInCode(const QString& email);
+    // The rest of the next line the service printed that starts with the prefix; empty when none
+    // came in time.
+    QString printed(const QByteArray& prefix);
 
 private:
     QProcess m_process;

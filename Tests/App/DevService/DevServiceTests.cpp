@@ -1,7 +1,7 @@
 // The development service, run as its own program, through the real facade: what the run command
 // and the model's tests rely on.
 
-#include "DevServiceProcess.h"
+#include "DevServiceFixture.h"
 
 #include "AwaitTask.h"
 
@@ -29,37 +29,8 @@ namespace {
 using test::DevServiceProcess;
 using test::rawRequest;
 
-const QString kEmail = QStringLiteral("someone@example.com");
-
-// The service with the facade of one application on it, signed out.
-class DevService : public ::testing::Test {
-protected:
-    explicit DevService(const QStringList& flags = {}) : service(flags) {}
-
-    void signIn() {
-        test::await(api->requestOtp(kEmail));
-        const QString code = service.signInCode(kEmail);
-        ASSERT_EQ(code.size(), 6) << "the service printed no code";
-        const SignInStep step = test::await(api->verifyOtp(kEmail, code, false));
-        ASSERT_TRUE(std::holds_alternative<SignInStep::SignedIn>(step.value));
-    }
-
-    static QString newPublicKey() {
-        return QString::fromLatin1(
-            Curve25519PrivateKey::generate().publicKey().rawRepresentation().toBase64());
-    }
-
-    DevServiceProcess service;
-    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
-    std::shared_ptr<SessionStore> session =
-        std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    std::unique_ptr<CorvaneVPNAPI> api = [this] {
-        auto facade =
-            std::make_unique<CorvaneVPNAPI>(service.baseURL(), session, QStringLiteral("Test computer"));
-        facade->installRefresher();
-        return facade;
-    }();
-};
+using test::DevService;
+const QString& kEmail = test::kDevServiceEmail;
 
 TEST_F(DevService, SignsInWithThePrintedCodeOnly) {
     test::await(api->requestOtp(kEmail));
@@ -172,8 +143,9 @@ TEST_F(DevService, SignOutEndsBothTokensAtTheService) {
 
 TEST_F(DevService, AnswersEveryOtherRequestWithAProblemDocument) {
     signIn();
-    // An operation of the table it doesn't implement.
-    const auto unimplemented = test::errorOf<APIProblem>(api->regenerateRecoveryCodes());
+    // An operation of the table it doesn't implement: a store's transactions can't be checked here.
+    const auto unimplemented =
+        test::errorOf<APIProblem>(api->syncAppStoreTransaction(QStringLiteral("signed")));
     EXPECT_EQ(unimplemented.status, 501);
     EXPECT_EQ(unimplemented.type, QStringLiteral("not_implemented"));
 
@@ -185,7 +157,7 @@ TEST_F(DevService, AnswersEveryOtherRequestWithAProblemDocument) {
         int status;
     };
     const Case cases[] = {
-        {"GET", QStringLiteral("/me/export"), access, 501},
+        {"POST", QStringLiteral("/subscription/app-store"), access, 501},
         {"GET", QStringLiteral("/devices"), {}, 401},
         {"GET", QStringLiteral("/devices"), QStringLiteral("made-up"), 401},
         {"GET", QStringLiteral("/no-such-thing"), access, 404},
