@@ -50,10 +50,11 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     sheet.setFileChooser([&](const QString&) -> std::optional<QString> { return path; });
     find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.actions().busy(); }, kWaitMs));
-    // The development service has no documents to give: its refusal shows, and no file is made.
-    EXPECT_EQ(sheet.actions().message(),
-              QStringLiteral("The development service does not implement downloadInvoicePdf."));
-    EXPECT_FALSE(QFile::exists(path));
+    // The receipt lands where the person chose, as the document the service gave.
+    EXPECT_EQ(sheet.actions().message(), std::nullopt);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("%PDF-"));
 
     // Another card made the default: the service is told and the reloaded cards move the mark.
     std::optional<SavedCard> other;
