@@ -2,6 +2,7 @@
 
 #include "AccountService.h"
 #include "AwaitTask.h"
+#include "DeviceConfigAnswer.h"
 
 #include "Secrets/SecretStore.h"
 
@@ -75,17 +76,7 @@ void TunnelModelTest::seedAt(const ConnectTarget& target, ConnectionState state)
 }
 
 ScriptedResponse TunnelModelTest::configAnswer(const QString& exit) {
-    return data(200, QJsonObject{{"addresses", QJsonArray{"10.8.0.2/32"}},
-                                 {"deviceId", "d-1"},
-                                 {"dns", QJsonArray{"10.8.0.1"}},
-                                 {"exitIp", exit},
-                                 {"issuedAt", "2026-05-01T08:00:00Z"},
-                                 {"peers", QJsonArray{QJsonObject{{"allowedIps", QJsonArray{"0.0.0.0/0"}},
-                                                                  {"endpoint", "fra-1.example.net:51820"},
-                                                                  {"nodeId", "n-1"},
-                                                                  {"persistentKeepalive", 25},
-                                                                  {"role", "primary"},
-                                                                  {"publicKey", "c2VydmVyLWtleQ=="}}}}});
+    return deviceConfigAnswer(QStringLiteral("d-1"), exit);
 }
 
 ScriptedResponse TunnelModelTest::problem(int status, const char* type, std::optional<qint64> estimate) {

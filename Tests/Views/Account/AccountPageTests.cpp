@@ -1,5 +1,5 @@
-#include "../Devices/ServiceModelFixture.h"
 #include "../Main/MainWindowFixture.h"
+#include "../Support/ServiceModelFixture.h"
 
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPage.h"

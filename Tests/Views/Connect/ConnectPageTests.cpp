@@ -1,3 +1,4 @@
+#include "../Support/ServiceModel.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -19,12 +20,14 @@
 #include "Kit/Text/Text.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
 
 using namespace corvane;
 using corvane::test::galleryShot;
 using corvane::test::ManualTimerSource;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 
 namespace {
@@ -64,17 +67,26 @@ ConnectionState connectedSinceOneHour() {
 } // namespace
 
 TEST_F(ConnectPageTest, ClickingTheButtonConnectsAndDisconnects) {
-    auto model = previewModel();
-    ConnectPage page(*model);
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel& model = *service.model;
+    ConnectPage page(model);
     page.resize(760, 900);
     click(page.connectButton());
-    EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
-    ASSERT_FALSE(model->preferences().recents().isEmpty());
-    EXPECT_EQ(model->preferences().recents().first(), *model->target());
+    EXPECT_TRUE(model.connectionState().is<ConnectionState::Connecting>());
+    ASSERT_FALSE(model.preferences().recents().isEmpty());
+    EXPECT_EQ(model.preferences().recents().first(), *model.target());
     EXPECT_EQ(page.titleText()->fullText(), "Connecting to London, United Kingdom");
+    // The model asks for the chosen address's configuration and starts the tunnel on it.
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_EQ(service.configRequests().size(), 1);
+    const QJsonObject body = service.configRequests().first().json().object();
+    EXPECT_EQ(body.value("locationCode").toString(), PreviewData::target().locationCode());
+    EXPECT_EQ(body.value("dedicatedIpId").toString(), "d1");
+    EXPECT_TRUE(model.connectionState().is<ConnectionState::Connecting>());
 
     click(page.connectButton());
-    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_TRUE(model.connectionState().is<ConnectionState::Disconnected>());
     EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
 }
 

@@ -1,3 +1,4 @@
+#include "../Support/ServiceModel.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -16,10 +17,12 @@
 #include "Kit/Text/Text.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace corvane;
 using corvane::test::galleryShot;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 namespace P = Corvane::Palette;
 using Tone = StatusPill::Tone;
@@ -213,7 +216,9 @@ TEST_F(DedicatedIPsTest, FailedFallbackShowsItsSentence) {
 }
 
 TEST_F(DedicatedIPsTest, ClickingThroughThePage) {
-    auto model = AppModel::preview();
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel* model = service.model.get();
     DedicatedIPsPage page(*model);
     page.resize(760, 1400);
     settle();
@@ -224,6 +229,9 @@ TEST_F(DedicatedIPsTest, ClickingThroughThePage) {
     settle();
     EXPECT_EQ(model->target(), ConnectTarget::dedicatedIP("d2", "gb-lon-paid"));
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_EQ(service.configRequests().size(), 1);
+    EXPECT_EQ(service.configRequests().first().json().object().value("dedicatedIpId").toString(), "d2");
     page.findChild<QAbstractButton*>("ipConnect-d2")->click();
     settle();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());

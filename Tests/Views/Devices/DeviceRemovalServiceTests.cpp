@@ -1,4 +1,4 @@
-#include "ServiceModelFixture.h"
+#include "../Support/ServiceModelFixture.h"
 
 #include "Gallery.h"
 

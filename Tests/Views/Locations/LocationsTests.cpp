@@ -1,3 +1,4 @@
+#include "../Support/ServiceModel.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -14,10 +15,12 @@
 #include "Kit/Look/Environment.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace corvane;
 using corvane::test::galleryShot;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 
 namespace {
@@ -174,7 +177,9 @@ TEST_F(LocationsTest, CountryBadgeNamesTheChosenCity) {
 }
 
 TEST_F(LocationsTest, ClickingThroughThePage) {
-    auto model = AppModel::preview();
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel* model = service.model.get();
     LocationsPage page(*model);
     page.resize(760, 1400);
     settle();
@@ -189,6 +194,9 @@ TEST_F(LocationsTest, ClickingThroughThePage) {
     settle();
     EXPECT_EQ(model->target(), ConnectTarget::location("us-nyc"));
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_EQ(service.configRequests().size(), 1);
+    EXPECT_EQ(service.configRequests().first().json().object().value("locationCode").toString(), "us-nyc");
 
     auto* star = page.findChild<QAbstractButton*>("favourite-fi-hel");
     ASSERT_NE(star, nullptr);

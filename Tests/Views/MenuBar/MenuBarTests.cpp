@@ -1,3 +1,4 @@
+#include "../Support/ServiceModel.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -14,10 +15,12 @@
 #include "Kit/Text/Text.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QMenu>
 
 using namespace corvane;
 using corvane::test::galleryShot;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 
 namespace {
@@ -147,13 +150,21 @@ TEST_F(MenuBarTest, UpdateRequiredDisconnectNeverConnects) {
 }
 
 TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
-    auto model = AppModel::preview();
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel* model = service.model.get();
     WindowActions windows(*model);
     QStringList opened;
     windows.openWindow = [&](const QString& id) { opened.append(id); };
     MenuHeader header(*model, windows);
     header.toggle()->click();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
+    EXPECT_TRUE(header.toggle()->isChecked());
+    // The model starts the tunnel on the configuration for the chosen address.
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_EQ(service.configRequests().size(), 1);
+    EXPECT_EQ(service.configRequests().first().json().object().value("dedicatedIpId").toString(),
+              PreviewData::target().dedicatedIPID());
     EXPECT_TRUE(header.toggle()->isChecked());
     header.toggle()->click();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
