@@ -38,6 +38,8 @@ void WidgetRequestInbox::post(const WidgetRequest& request, platform::Defaults* 
         return;
     }
     defaults->set(data, key);
+    // On disk before anyone hears of it: the application takes it from the file at once.
+    defaults->synchronize();
     platform::DarwinNotificationCenter::shared().post(notification);
 }
 

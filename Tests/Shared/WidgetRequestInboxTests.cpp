@@ -97,6 +97,15 @@ TEST_F(WidgetRequestInboxTest, UnreadableEntriesAreDroppedAndRemoved) {
     }
 }
 
+// The application reads the file the moment the announcement arrives, in a process of its own.
+TEST_F(WidgetRequestInboxTest, ThePostIsOnDiskBeforeItIsAnnounced) {
+    for (int round = 0; round < 20; ++round) {
+        WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
+        platform::Defaults reader(suite->suiteName(), suite->filePath());
+        EXPECT_EQ(WidgetRequestInbox::take(&reader, kT), WidgetRequest::disconnect()) << round;
+    }
+}
+
 TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
     auto& center = DarwinNotificationCenter::shared();
     ASSERT_TRUE(center.isAvailable()) << "tests run on a session bus";
