@@ -1,3 +1,4 @@
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Views/Connect/ConnectPage.h"
@@ -127,4 +128,14 @@ TEST_F(SnackbarMotionTest, TheSameSnackbarRedrawnDoesNotMoveAgain) {
     EXPECT_EQ(slot()->presence(redrawn), 1);
     EXPECT_TRUE(slot()->leaving().isEmpty());
     EXPECT_EQ(redrawn->y(), restingTop(redrawn));
+}
+
+TEST_F(SnackbarMotionTest, Gallery) {
+    ManualAnimationClock clock;
+    fail(*model, FailureReason::locationUnavailable);
+    clock.advance(2000ms);
+    fail(*model, FailureReason::handshakeTimeout);
+    clock.advance(60ms);
+    settle();
+    test::galleryShot(QStringLiteral("connect-snackbar-replaced"), page.get(), QSize(760, 720));
 }

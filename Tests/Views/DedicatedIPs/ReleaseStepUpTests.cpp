@@ -1,4 +1,5 @@
 #include "../StepUp/ServedModel.h"
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
@@ -62,6 +63,7 @@ TEST_F(ReleaseStepUpTest, AReleaseBehindAStepUpIsSentAgainOnceConfirmed) {
     ASSERT_TRUE(released());
     ASSERT_TRUE(page->stepUpSheet()->isPresented());
     EXPECT_EQ(page->state("d1").releaseError, std::nullopt);
+    test::galleryShot(QStringLiteral("dedicated-ips-release-step-up"), page.get(), QSize(760, 1000));
 
     auto* stepUp = qobject_cast<StepUpView*>(page->stepUpSheet()->content());
     ASSERT_NE(stepUp, nullptr);
