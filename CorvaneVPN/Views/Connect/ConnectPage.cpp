@@ -19,6 +19,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Notices/Snackbar.h"
+#include "Kit/Notices/SnackbarSlot.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Sheet/BottomSheet.h"
@@ -78,8 +79,7 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(20, true);
     stack->addWidget(m_column, 1);
-    m_snackbarArea = new QWidget;
-    Stack::horizontal(m_snackbarArea, 0, {24, 0, 24, 20});
+    m_snackbarArea = new SnackbarSlot({24, 0, 24, 20});
     stack->addWidget(m_snackbarArea);
 
     m_pickerSheet = new BottomSheet(this, m_choosing, false);
@@ -332,13 +332,12 @@ void ConnectPage::rebuildSnackbar() {
     const ConnectionState& state = m_model.connectionState();
     const auto visible = visibleBlocker(state, m_model.connectBlocker(), m_closedBlocker);
     const QString key = snackbarKey(state, visible);
-    if (key != m_snackbarKey) {
+    const bool newKey = key != m_snackbarKey;
+    if (newKey) {
         m_snackbarKey = key;
         m_busyKey.clear();
         restartAutoClose();
     }
-    if (m_snackbar)
-        m_snackbar->deleteLater();
     m_snackbar = nullptr;
 
     std::optional<SnackbarContent> content;
@@ -360,21 +359,17 @@ void ConnectPage::rebuildSnackbar() {
         if (busy)
             content->action = QStringLiteral("Checking…");
     }
-    m_snackbarArea->setVisible(content.has_value());
-    if (!content)
+    if (!content) {
+        m_snackbarArea->present(nullptr, newKey);
         return;
+    }
     const SnackbarAction action = content->perform;
     m_snackbar = new Snackbar(
         icon, tone, content->text, content->action, busy, [this, action] { performSnackbar(action); },
         [this] { dismissSnackbar(); });
     m_snackbar->setObjectName(QStringLiteral("connectSnackbar"));
-    // As wide as the snackbar allows, centred: the spacers share what is left over.
-    auto* row = static_cast<QHBoxLayout*>(m_snackbarArea->layout());
-    while (QLayoutItem* item = row->takeAt(0))
-        delete item;
-    row->addStretch(1);
-    row->addWidget(m_snackbar, 1000);
-    row->addStretch(1);
+    // Another key is another snackbar: it comes in as the old one goes.
+    m_snackbarArea->present(m_snackbar, newKey);
 }
 
 void ConnectPage::restartAutoClose() {

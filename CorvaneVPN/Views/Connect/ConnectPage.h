@@ -17,6 +17,7 @@ class BottomSheet;
 class ConnectButton;
 class PageColumn;
 class Snackbar;
+class SnackbarSlot;
 class Text;
 
 // The connect page: whether traffic is protected, one large button, where the IP appears, and the
@@ -44,6 +45,7 @@ public:
 
     ConnectButton* connectButton() const { return m_button; }
     Snackbar* snackbar() const { return m_snackbar; }
+    SnackbarSlot* snackbarSlot() const { return m_snackbarArea; }
     Text* titleText() const { return m_title; }
     Text* subtitleText() const { return m_subtitle; }
     QWidget* placeCard() const { return m_placeCard; }
@@ -71,7 +73,7 @@ private:
     TimerSource* m_timers = &TimerSource::system();
     PageColumn* m_column = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_snackbarArea = nullptr;
+    SnackbarSlot* m_snackbarArea = nullptr;
     Snackbar* m_snackbar = nullptr;
     ConnectButton* m_button = nullptr;
     Text* m_title = nullptr;

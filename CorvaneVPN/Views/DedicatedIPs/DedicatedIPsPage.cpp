@@ -1,7 +1,12 @@
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
 #include "Views/DedicatedIPs/DedicatedIPRow.h"
+#include "Views/IPClaim/IPOffers.h"
+#include "Views/IPClaim/ResidentialOfferSection.h"
+#include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"
+#include "Views/StepUp/PageSheet.h"
+#include "Views/StepUp/StepUpView.h"
 
 #include "Billing/MacSheets.h"
 #include "Preferences/Preferences.h"
@@ -65,7 +70,16 @@ QCoro::Task<> fallbackOn(QPointer<DedicatedIPsPage> page, QPointer<AppModel> mod
 } // namespace
 
 DedicatedIPsPage::DedicatedIPsPage(AppModel& model, std::optional<QString> openID, QWidget* parent)
-    : QWidget(parent), m_model(model), m_openID(std::move(openID)) {
+    : DedicatedIPsPage(model, nullptr, std::move(openID), parent) {}
+
+DedicatedIPsPage::DedicatedIPsPage(AppModel& model, BillingModel& billing, std::optional<QString> openID,
+                                   QWidget* parent)
+    : DedicatedIPsPage(model, &billing, std::move(openID), parent) {}
+
+DedicatedIPsPage::DedicatedIPsPage(AppModel& model, BillingModel* billing, std::optional<QString> openID,
+                                   QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing), m_stepUpSheet(new PageSheet(this)),
+      m_openID(std::move(openID)) {
     setObjectName(QStringLiteral("dedicatedIPsPage"));
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(18, false);
@@ -76,7 +90,15 @@ DedicatedIPsPage::DedicatedIPsPage(AppModel& model, std::optional<QString> openI
         connect(&model, signal, this, &DedicatedIPsPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::pinnedDedicatedIPsChanged, this,
             &DedicatedIPsPage::scheduleRebuild);
+    connect(this, &DedicatedIPsPage::stepUpRequired, this, &DedicatedIPsPage::presentStepUp);
     rebuild();
+}
+
+void DedicatedIPsPage::presentStepUp(const DedicatedIP& ip) {
+    m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<DedicatedIPsPage>(this), ip] {
+        if (self)
+            self->release(ip);
+    }));
 }
 
 bool DedicatedIPsPage::event(QEvent* event) {
@@ -227,6 +249,9 @@ void DedicatedIPsPage::rebuild() {
         new PageHeader(QStringLiteral("Dedicated IPs"),
                        QStringLiteral("Addresses only you, or your team, use. Pin the ones you want in "
                                       "the menu bar.")));
+    QWidget* notice = claimNoticeFor(this, m_model, m_billing);
+    if (notice)
+        column->addWidget(notice);
     const QList<DedicatedIP>& ips = m_model.dedicatedIPs();
     if (!ips.isEmpty()) {
         column->addWidget(summaryCard());
@@ -253,9 +278,12 @@ void DedicatedIPsPage::rebuild() {
                 m_expandedLists.remove(list->objectName());
         });
         column->addWidget(list);
-    } else {
+    } else if (!notice) {
+        // With an IP to place, the notice is the way forward.
         column->addWidget(emptyCard());
     }
+    if (offersResidentialIP(m_model))
+        column->addWidget(new ResidentialOfferSection(m_model));
     column->addStretch(1);
     m_column->addWidget(m_body);
 }

@@ -10,7 +10,9 @@
 
 namespace corvane {
 
+class BillingModel;
 class PageColumn;
+class PageSheet;
 
 // What a row keeps while the page lives; rows are drawn afresh from it on every change.
 struct DedicatedIPRowState {
@@ -29,11 +31,16 @@ class DedicatedIPsPage : public QWidget {
 public:
     explicit DedicatedIPsPage(AppModel& model, std::optional<QString> openID = std::nullopt,
                               QWidget* parent = nullptr);
+    // With the billing model the claim sheet needs: the page then offers to place a waiting IP.
+    DedicatedIPsPage(AppModel& model, BillingModel& billing, std::optional<QString> openID = std::nullopt,
+                     QWidget* parent = nullptr);
 
     void toggle(const QString& id);
     void setFilter(const OwnerFilter& filter);
     std::optional<QString> openID() const { return m_openID; }
     const DedicatedIPRowState state(const QString& id) const { return m_rows.value(id); }
+    // Where the step-up before a release shows.
+    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
 
     // Row actions.
     void connectOrDisconnect(const DedicatedIP& ip);
@@ -55,12 +62,16 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    DedicatedIPsPage(AppModel& model, BillingModel* billing, std::optional<QString> openID, QWidget* parent);
+    void presentStepUp(const DedicatedIP& ip);
     void scheduleRebuild();
     void rebuild();
     QWidget* summaryCard();
     QWidget* emptyCard();
 
     AppModel& m_model;
+    BillingModel* m_billing;
+    PageSheet* m_stepUpSheet;
     OwnerFilter m_filter = OwnerFilter::all();
     std::optional<QString> m_openID;
     QHash<QString, DedicatedIPRowState> m_rows;

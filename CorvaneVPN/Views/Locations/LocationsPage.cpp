@@ -1,5 +1,8 @@
 #include "Views/Locations/LocationsPage.h"
 
+#include "Views/IPClaim/IPOffers.h"
+#include "Views/IPClaim/ResidentialOfferSection.h"
+#include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"
 #include "Views/Locations/PlacePieces.h"
 
@@ -48,14 +51,20 @@ Text* note(const QString& text) {
 
 } // namespace
 
-LocationsPage::LocationsPage(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+LocationsPage::LocationsPage(AppModel& model, QWidget* parent) : LocationsPage(model, nullptr, parent) {}
+
+LocationsPage::LocationsPage(AppModel& model, BillingModel& billing, QWidget* parent)
+    : LocationsPage(model, &billing, parent) {}
+
+LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent)
+    : QWidget(parent), m_model(model), m_billing(billing) {
     setObjectName(QStringLiteral("locationsPage"));
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(20, false);
     stack->addWidget(m_column);
-    for (auto signal :
-         {&AppModel::machineChanged, &AppModel::targetChanged, &AppModel::accessChanged,
-          &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged, &AppModel::teamsChanged})
+    for (auto signal : {&AppModel::machineChanged, &AppModel::targetChanged, &AppModel::accessChanged,
+                        &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged,
+                        &AppModel::teamsChanged, &AppModel::subscriptionChanged})
         connect(&model, signal, this, &LocationsPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
             &LocationsPage::scheduleRebuild);
@@ -151,6 +160,10 @@ void LocationsPage::rebuild() {
                 search->lineEdit(), [edit = search->lineEdit()] { edit->setFocus(); }, Qt::QueuedConnection);
     }
 
+    if (!searching)
+        if (QWidget* notice = claimNoticeFor(this, m_model, m_billing))
+            column->addWidget(notice);
+
     const QList<Location> matching = matchingLocations(m_model, m_search);
     const QList<DedicatedIP> visible = visibleDedicatedIPs(m_model, m_filter, m_search);
     if (!ips.isEmpty()) {
@@ -176,6 +189,8 @@ void LocationsPage::rebuild() {
     }
 
     column->addWidget(m_model.isFree() ? freeLists(matching) : paidLists(matching));
+    if (!searching && offersResidentialIP(m_model))
+        column->addWidget(new ResidentialOfferSection(m_model));
     column->addStretch(1);
     m_column->addWidget(m_body);
 }

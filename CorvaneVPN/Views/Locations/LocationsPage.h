@@ -7,6 +7,7 @@
 
 namespace corvane {
 
+class BillingModel;
 class ExpandableList;
 class PageColumn;
 
@@ -17,6 +18,8 @@ class LocationsPage : public QWidget {
     Q_OBJECT
 public:
     explicit LocationsPage(AppModel& model, QWidget* parent = nullptr);
+    // With the billing model the claim sheet needs: the page then offers to place a waiting IP.
+    LocationsPage(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
 
     void setSearch(const QString& search);
     void setFilter(const OwnerFilter& filter);
@@ -27,6 +30,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent);
     void scheduleRebuild();
     void rebuild();
     QWidget* freeLists(const QList<Location>& matching);
@@ -36,6 +40,7 @@ private:
     ExpandableList* keepExpansion(ExpandableList* list);
 
     AppModel& m_model;
+    BillingModel* m_billing;
     QString m_search;
     OwnerFilter m_filter = OwnerFilter::all();
     LocationFilter m_planFilter = LocationFilter::all;

@@ -112,10 +112,18 @@ int ManualTimerSource::pending() const {
 
 class ManualAnimationClock::Driver : public QAnimationDriver {
 public:
+    // Time since the animations last started: once they have all ended and new ones start, Qt
+    // takes what elapsed() gives as the time they ran.
     qint64 elapsed() const override { return m_time; }
     void step(qint64 by) {
         m_time += by;
         advance();
+    }
+
+protected:
+    void start() override {
+        m_time = 0;
+        QAnimationDriver::start();
     }
 
 private:
