@@ -28,9 +28,9 @@ QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget
     case Screen::connect:
         return new ConnectPage(model, parent);
     case Screen::locations:
-        return new LocationsPage(model, parent);
+        return new LocationsPage(model, billing, parent);
     case Screen::dedicatedIPs:
-        return new DedicatedIPsPage(model, std::nullopt, parent);
+        return new DedicatedIPsPage(model, billing, std::nullopt, parent);
     case Screen::devices:
         return new DevicesView(model, billing, parent);
     case Screen::notifications:
