@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     });
 
     app.showMainWindow();
+    app.delegate().didFinishLaunching(QApplication::arguments());
     for (const QUrl& url : addresses)
         callbacks.deliver(url);
     return QApplication::exec();

@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane::AppMover {
 
@@ -48,6 +51,27 @@ bool copyTree(const QString& from, const QString& to) {
         }
     }
     return true;
+}
+
+// The hidden sibling a move copies into before it takes the installed copy's place.
+QString stagingTemplate(const QString& destination) {
+    const QFileInfo info(destination);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".incoming-XXXXXX");
+}
+
+// Matches only names that stagingTemplate() yields for this bundle name (the six characters
+// QTemporaryDir puts in place of the X's).
+bool isStagingName(const QString& name, const QString& bundleName) {
+    static const QRegularExpression suffix(QStringLiteral("^\\.incoming-[A-Za-z0-9]{6}$"));
+    const QString prefix = QLatin1Char('.') + bundleName;
+    return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch();
+}
+
+// A real folder (not a link to one) that this user owns.
+bool isOwnFolder(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::getuid();
 }
 
 // Swaps two paths in one step where the file system allows it, else with two renames.
@@ -146,8 +170,7 @@ void moveToApplications(const Environment& environment) {
             throw MoveError(MoveError::Kind::copyFailed, "the Applications folder could not be created");
         // The copy goes to a hidden sibling first, so that a failed copy never touches the
         // installed one; the sibling is removed unless it ends up in place.
-        QTemporaryDir incoming(environment.applicationsFolder + QStringLiteral("/.") +
-                               QFileInfo(destination).fileName() + QStringLiteral(".incoming-XXXXXX"));
+        QTemporaryDir incoming(stagingTemplate(destination));
         if (!incoming.isValid() || !copyTree(environment.bundlePath, incoming.path()) ||
             !QFile::setPermissions(incoming.path(), QFileInfo(environment.bundlePath).permissions()))
             throw MoveError(MoveError::Kind::copyFailed, "the bundle could not be copied");
@@ -176,7 +199,8 @@ void moveToApplications(const Environment& environment) {
 
 void openInstalledCopy(const Environment& environment) {
     const QString program = QDir(environment.installedPath()).filePath(environment.programName);
-    if (!environment.launch || !environment.launch(program, {}))
+    const QStringList arguments{QLatin1String(movedFromArgument), environment.bundlePath};
+    if (!environment.launch || !environment.launch(program, arguments))
         throw MoveError(MoveError::Kind::openFailed, "the installed copy could not be started");
     if (environment.terminate)
         environment.terminate();
@@ -184,6 +208,31 @@ void openInstalledCopy(const Environment& environment) {
 
 void revealInFileManager(const Environment& environment) {
     QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(environment.bundlePath).absolutePath()});
+}
+
+QStringList cleanUpAfterMove(const QStringList& arguments, const Environment& environment) {
+    if (currentLocation(environment) != Location::installed)
+        return {};
+    const qsizetype flag = arguments.indexOf(QLatin1String(movedFromArgument));
+    if (flag < 0 || flag + 1 >= arguments.size())
+        return {};
+    const QString bundleName = QFileInfo(QDir::cleanPath(environment.bundlePath)).fileName();
+    if (QFileInfo(QDir::cleanPath(arguments.at(flag + 1))).fileName() != bundleName)
+        return {};
+
+    // Only names are listed here; nothing below the applications folder is followed.
+    const QDir applications(environment.applicationsFolder);
+    const QStringList names = applications.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                     QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    QStringList trashed;
+    for (const QString& name : names) {
+        const QString path = applications.filePath(name);
+        if (!isStagingName(name, bundleName) || !isOwnFolder(path))
+            continue;
+        if (moveToTrash(path, path, environment.dataHome))
+            trashed.append(name);
+    }
+    return trashed;
 }
 
 QString desktopEntry(const QString& programPath) {

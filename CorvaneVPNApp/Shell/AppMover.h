@@ -64,6 +64,18 @@ void openInstalledCopy(const Environment& environment = Environment::current());
 // Opens the folder holding the running bundle in the file manager.
 void revealInFileManager(const Environment& environment = Environment::current());
 
+// The argument, followed by the moving bundle's path, with which a move starts the installed copy.
+inline constexpr const char* movedFromArgument = "--moved-from";
+
+// At the first start of the installed copy after a move: a staging folder that an earlier,
+// interrupted move left beside the installed copy goes to the trash. Only hidden folders named
+// exactly as a move names its staging, owned by this user and not links, are touched; the
+// moved-from bundle never is. Runs only for an installed copy started with "--moved-from" and a
+// path of the same bundle name. Renames only, so launching never waits; every failure is silent.
+// Returns the leftovers it moved to the trash.
+QStringList cleanUpAfterMove(const QStringList& arguments,
+                             const Environment& environment = Environment::current());
+
 // The desktop entry that starts the installed copy and handles "corvanevpn:" links.
 QString desktopEntry(const QString& programPath);
 void writeDesktopEntry(const Environment& environment);

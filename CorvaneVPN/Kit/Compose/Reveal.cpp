@@ -3,6 +3,7 @@
 #include "Kit/Support/BoolState.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 
 #include <cmath>
 
@@ -34,8 +35,30 @@ void Reveal::setShown(bool shown) {
         if (m_content)
             m_content->show();
     }
-    m_amount.animateTo(shown ? 1 : 0, Curves::pageEaseOut());
+    m_amount.animateTo(shown ? 1 : 0, m_curve);
     updateGeometry();
+}
+
+void Reveal::setSlidesIn(bool slides) {
+    m_slides = slides;
+    if (m_content && slides && !m_content->graphicsEffect())
+        m_content->setGraphicsEffect(new QGraphicsOpacityEffect(m_content));
+    placeContent();
+}
+
+void Reveal::placeContent() {
+    if (!m_content)
+        return;
+    const int height = contentHeight(width());
+    // A spring may pass the end; the content never leaves its place below the top edge for that.
+    const qreal amount = std::clamp<qreal>(m_amount.value(), 0, 1);
+    const int offset = m_slides ? -int(std::lround((1 - amount) * height)) : 0;
+    m_content->setGeometry(0, offset, width(), height);
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect()); fade && m_slides) {
+        fade->setOpacity(amount);
+        // At rest the content draws straight, not through the effect.
+        fade->setEnabled(amount < 1);
+    }
 }
 
 void Reveal::onAmount(qreal amount) {
@@ -44,6 +67,7 @@ void Reveal::onAmount(qreal amount) {
             m_content->hide();
         QWidget::setVisible(false);
     }
+    placeContent();
     updateGeometry();
 }
 
@@ -72,13 +96,12 @@ int Reveal::heightForWidth(int width) const {
 }
 
 void Reveal::resizeEvent(QResizeEvent*) {
-    if (m_content)
-        m_content->setGeometry(0, 0, width(), contentHeight(width()));
+    placeContent();
 }
 
 bool Reveal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-        m_content->setGeometry(0, 0, width(), contentHeight(width()));
+        placeContent();
         updateGeometry();
     }
     return QWidget::eventFilter(watched, event);

@@ -20,6 +20,11 @@ public:
     explicit Reveal(QWidget* content, BoolState* shown = nullptr, QWidget* parent = nullptr);
 
     void setShown(bool shown);
+    // The curve opening and closing move along (the page's ease-out unless set).
+    void setCurve(Curve curve) { m_curve = std::move(curve); }
+    // Also moves the content down from the top edge and fades it in while opening, and back out
+    // the same way while closing.
+    void setSlidesIn(bool slides);
     bool isShown() const { return m_shown; }
     // 0 closed, 1 open, between while it moves.
     qreal openAmount() const { return m_amount.value(); }
@@ -37,9 +42,12 @@ protected:
 private:
     int contentHeight(int width) const;
     void onAmount(qreal amount);
+    void placeContent();
 
     QPointer<QWidget> m_content;
     bool m_shown = false;
+    bool m_slides = false;
+    Curve m_curve = Curves::pageEaseOut();
     Animation m_amount;
 };
 

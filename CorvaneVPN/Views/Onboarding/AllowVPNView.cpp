@@ -6,7 +6,9 @@
 #include "Model/AppModel.h"
 
 #include "Color/Palette.h"
+#include "Kit/Animation/Curve.h"
 #include "Kit/Components/NoticeCard.h"
+#include "Kit/Compose/Reveal.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
@@ -61,6 +63,21 @@ void addFailure(QVBoxLayout* column, const D::State& state, QWidget* parent) {
         label->setObjectName(QStringLiteral("failure"));
         column->addWidget(label);
     }
+}
+
+// The space above a part travels with it as it comes and goes.
+QWidget* spacedBelow(int space, QWidget* part, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = Stack::vertical(holder, 0);
+    layout->setContentsMargins(0, space, 0, 0);
+    part->setParent(holder);
+    layout->addWidget(part);
+    return holder;
+}
+
+// What the body, the notice and the button row's spacing move with when the refusal changes.
+Curve refusalSpring() {
+    return Curve::spring(0.5, 0.85);
 }
 
 CorvaneVPNButton* primaryButton(const QString& name, const QString& text, QWidget* parent) {
@@ -127,6 +144,33 @@ void AllowVPNView::rebuild() {
         m_left->addWidget(next);
     }
     m_content = next;
+    // On screen first: what moves is seen moving.
+    if (isVisible())
+        next->show();
+    for (const auto& [reveal, shown] : std::exchange(m_pendingReveals, {}))
+        if (reveal)
+            reveal->setShown(shown);
+}
+
+QWidget* AllowVPNView::refusalPart(const char* name, QWidget* part, bool showsWhenRefused, QWidget* parent) {
+    const bool refused = D::permissionRefused(m_state);
+    const bool shown = refused == showsWhenRefused;
+    const bool wasShown = m_shownRefused.value_or(refused) == showsWhenRefused;
+    if (wasShown == shown) {
+        // Nothing comes or goes: the part stands (or is left out) as it is.
+        if (shown)
+            return part;
+        delete part;
+        return nullptr;
+    }
+    auto* reveal = new Reveal(part, nullptr, parent);
+    reveal->setObjectName(QString::fromLatin1(name));
+    reveal->setCurve(refusalSpring());
+    reveal->setSlidesIn(showsWhenRefused);
+    // Not on screen yet, so this takes effect at once; rebuild() sets it going.
+    reveal->setShown(wasShown);
+    m_pendingReveals.append({reveal, shown});
+    return reveal;
 }
 
 QWidget* AllowVPNView::permissionContent() {
@@ -136,14 +180,18 @@ QWidget* AllowVPNView::permissionContent() {
     column->addWidget(caption(QStringLiteral("One-time permission"), content));
     column->addSpacing(20);
     column->addWidget(title(QStringLiteral("Allow CorvaneVPN to add a VPN configuration"), content));
-    if (const auto text = D::body(m_state)) {
-        column->addSpacing(24);
-        column->addWidget(bodyText(*text, content));
-    }
+    const bool refused = D::permissionRefused(m_state);
+    // A refused permission hides the body; the one it hides is the text shown before the refusal.
+    D::State unrefused = m_state;
+    if (refused)
+        unrefused.failure.reset();
+    if (const auto text = D::body(unrefused))
+        if (auto* body =
+                refusalPart("bodyReveal", spacedBelow(24, bodyText(*text, content), content), false, content))
+            column->addWidget(body);
     column->addSpacing(28);
     addSteps(column, D::permissionSteps(m_state), content);
-    if (D::permissionRefused(m_state)) {
-        column->addSpacing(24);
+    {
         auto* open =
             new PlainButton(QStringLiteral("openVPNSettings"), QStringLiteral("Open Settings"), content);
         connect(open, &PlainButton::clicked, this, [this] { m_openSettings(SettingsPane::vpn); });
@@ -155,11 +203,21 @@ QWidget* AllowVPNView::permissionContent() {
                                           "settings."),
                            {open}, content);
         notice->setObjectName(QStringLiteral("refusedNotice"));
-        column->addWidget(notice);
-    } else {
-        addFailure(column, m_state, content);
+        if (auto* part = refusalPart("refusedNoticeReveal", spacedBelow(24, notice, content), true, content))
+            column->addWidget(part);
     }
-    column->addSpacing(D::buttonRowSpacing(m_state));
+    if (!refused)
+        addFailure(column, m_state, content);
+    // The row's spacing: the refused one always, the rest of the usual one coming and going.
+    D::State refusedState = unrefused;
+    refusedState.failure = TunnelDriverError::vpnPermissionDenied();
+    const int tight = D::buttonRowSpacing(refusedState);
+    column->addSpacing(tight);
+    auto* extra = new QWidget(content);
+    extra->setFixedHeight(D::buttonRowSpacing(unrefused) - tight);
+    if (auto* part = refusalPart("rowSpacingReveal", extra, false, content))
+        column->addWidget(part);
+    m_shownRefused = refused;
 
     auto* buttons = Stack::row(32);
     auto* primary = primaryButton(QStringLiteral("primary"), D::primaryLabel(m_state), content);
@@ -180,6 +238,7 @@ QWidget* AllowVPNView::permissionContent() {
 QWidget* AllowVPNView::approvalContent() {
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("approvalContent"));
+    m_shownRefused.reset();
     auto* column = Stack::vertical(content, 0);
     column->addWidget(caption(QStringLiteral("Waiting for your approval"), content));
     column->addSpacing(20);

@@ -5,15 +5,19 @@
 #include "Views/Onboarding/DesktopSettings.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
+class Reveal;
 
 // The last setup step: asks for the one-time permission to add the VPN configuration, leads
 // through turning the extension on while the model waits for that, and moves this copy into
@@ -37,6 +41,10 @@ private:
     QWidget* permissionContent();
     QWidget* approvalContent();
     QWidget* notNowButton(QWidget* parent);
+    // A part that comes and goes with a refused permission. When the refusal changed since the
+    // last content, it comes wrapped in a Reveal that rebuild() sets moving; otherwise it stands
+    // as it is, or is left out (none).
+    QWidget* refusalPart(const char* name, QWidget* part, bool showsWhenRefused, QWidget* parent);
     void allow();
     void move();
     QCoro::Task<> runAllow();
@@ -47,6 +55,9 @@ private:
     AllowVPNDecisions::State m_state;
     QVBoxLayout* m_left;
     QWidget* m_content = nullptr;
+    // Whether the permission content on screen shows a refused permission; none while it isn't shown.
+    std::optional<bool> m_shownRefused;
+    QList<std::pair<QPointer<Reveal>, bool>> m_pendingReveals;
 };
 
 } // namespace corvane

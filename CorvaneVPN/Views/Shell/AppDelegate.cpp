@@ -6,6 +6,7 @@
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
+#include "Shell/AppMover.h"
 #include "Shell/AppUpdateCheck.h"
 
 #include "Support/Launch.h"
@@ -28,7 +29,14 @@ QCoro::Task<> activationChecks(QPointer<AppModel> model, QPointer<AppUpdateCheck
 } // namespace
 
 AppDelegate::AppDelegate(std::function<bool()> isOutsideApplications, QObject* parent)
-    : QObject(parent), m_isOutsideApplications(std::move(isOutsideApplications)) {}
+    : AppDelegate(
+          std::move(isOutsideApplications),
+          [](const QStringList& arguments) { AppMover::cleanUpAfterMove(arguments); }, parent) {}
+
+AppDelegate::AppDelegate(std::function<bool()> isOutsideApplications, CleanUpAfterMove cleanUpAfterMove,
+                         QObject* parent)
+    : QObject(parent), m_isOutsideApplications(std::move(isOutsideApplications)),
+      m_cleanUpAfterMove(std::move(cleanUpAfterMove)) {}
 
 void AppDelegate::configure(AppModel* model, WindowActions* windows, AppUpdateCheck* updateCheck) {
     m_model = model;
@@ -46,6 +54,11 @@ bool AppDelegate::isLoginLaunch(const QStringList& arguments) {
 
 void AppDelegate::willFinishLaunching(const QStringList& arguments) {
     m_launchedAtLogin = isLoginLaunch(arguments);
+}
+
+void AppDelegate::didFinishLaunching(const QStringList& arguments) {
+    if (m_cleanUpAfterMove)
+        m_cleanUpAfterMove(arguments);
 }
 
 bool AppDelegate::shouldTerminateAfterLastWindowClosed() const {

@@ -25,8 +25,13 @@ public:
     // The autostart entry starts the application with this argument; nothing else passes it.
     static constexpr const char* loginItemArgument = "--login-item";
 
-    // `isOutsideApplications` answers whether this copy runs from outside ~/Applications.
+    using CleanUpAfterMove = std::function<void(const QStringList& arguments)>;
+
+    // `isOutsideApplications` answers whether this copy runs from outside ~/Applications;
+    // `cleanUpAfterMove` tidies up after a move into it (AppMover's by default).
     explicit AppDelegate(std::function<bool()> isOutsideApplications, QObject* parent = nullptr);
+    AppDelegate(std::function<bool()> isOutsideApplications, CleanUpAfterMove cleanUpAfterMove,
+                QObject* parent = nullptr);
 
     // Every event that needs one of the three does nothing for that step until they are given.
     void configure(AppModel* model, WindowActions* windows, AppUpdateCheck* updateCheck);
@@ -40,6 +45,8 @@ public:
     static QUrl reopenAddress() { return QUrl(QStringLiteral("corvanevpn:")); }
 
     void willFinishLaunching(const QStringList& arguments);
+    // Once the first window is set up: what an earlier move left behind is tidied up.
+    void didFinishLaunching(const QStringList& arguments);
     // The application quits with its last window only while it runs from outside ~/Applications.
     bool shouldTerminateAfterLastWindowClosed() const;
     // The version check, the model's activation work and a refresh, one after another.
@@ -55,6 +62,7 @@ private:
 
     bool m_launchedAtLogin = false;
     std::function<bool()> m_isOutsideApplications;
+    CleanUpAfterMove m_cleanUpAfterMove;
     QPointer<AppModel> m_model;
     WindowActions* m_windows = nullptr;
     QPointer<AppUpdateCheck> m_updateCheck;

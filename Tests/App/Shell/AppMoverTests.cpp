@@ -128,7 +128,8 @@ TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/CorvaneVPN\" %u").arg(installed())));
 
     EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
-    EXPECT_TRUE(launchArguments.isEmpty());
+    // The installed copy learns where the move came from, to tidy up after it.
+    EXPECT_EQ(launchArguments, (QStringList{QStringLiteral("--moved-from"), environment.bundlePath}));
     EXPECT_EQ(terminations, 1);
 }
 
@@ -209,6 +210,95 @@ TEST_F(AppMoverTest, OpenFailureKeepsThisProcessRunning) {
     }
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(QFileInfo::exists(installed() + QStringLiteral("/CorvaneVPN")));
+}
+
+// The installed copy, started after a move, beside what moves may have left in ~/Applications.
+class AppMoverCleanUpTest : public AppMoverTest {
+protected:
+    void SetUp() override {
+        AppMoverTest::SetUp();
+        movedFrom = environment.bundlePath;
+        makeBundle(installed(), QStringLiteral("100"), "installed program");
+        environment.bundlePath = installed();
+
+        // What an interrupted move leaves: its staging folder, named by the same template.
+        QTemporaryDir staging(environment.applicationsFolder +
+                              QStringLiteral("/.CorvaneVPN.incoming-XXXXXX"));
+        ASSERT_TRUE(staging.isValid());
+        staging.setAutoRemove(false);
+        stagingName = QFileInfo(staging.path()).fileName();
+        writeFile(staging.filePath(QStringLiteral("CorvaneVPN")), "half a copy");
+
+        // Look-alikes that no move made.
+        const QString apps = environment.applicationsFolder + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(apps + QStringLiteral(".CorvaneVPN.incoming-abc")));
+        ASSERT_TRUE(QDir().mkpath(apps + QStringLiteral(".Other.incoming-abc123")));
+        ASSERT_TRUE(QDir().mkpath(apps + QStringLiteral("CorvaneVPN.previous")));
+        writeFile(apps + QStringLiteral(".CorvaneVPN.incoming-file01"), "a file");
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("precious"))));
+        writeFile(home.filePath(QStringLiteral("precious/keep")), "keep");
+        ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("precious")),
+                                apps + QStringLiteral(".CorvaneVPN.incoming-link01")));
+        everything = applicationsEntries();
+    }
+    QStringList movedFromArguments() const {
+        return {QStringLiteral("CorvaneVPN"), QStringLiteral("--moved-from"), movedFrom};
+    }
+
+    QString movedFrom;
+    QString stagingName;
+    QStringList everything;
+};
+
+TEST_F(AppMoverCleanUpTest, OnlyTheInstalledCopyAfterAMoveOfTheSameBundleTidiesUp) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool installedCopy;
+    };
+    const Case cases[] = {
+        {"no move", {QStringLiteral("CorvaneVPN")}, true},
+        {"flag without a path", {QStringLiteral("CorvaneVPN"), QStringLiteral("--moved-from")}, true},
+        {"flag spelled otherwise",
+         {QStringLiteral("CorvaneVPN"), QStringLiteral("--moved-from="), movedFrom},
+         true},
+        {"another bundle's move",
+         {QStringLiteral("CorvaneVPN"), QStringLiteral("--moved-from"),
+          home.filePath(QStringLiteral("Other"))},
+         true},
+        {"a copy outside Applications", movedFromArguments(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment.bundlePath = c.installedCopy ? installed() : movedFrom;
+        EXPECT_TRUE(AppMover::cleanUpAfterMove(c.arguments, environment).isEmpty());
+        EXPECT_EQ(applicationsEntries(), everything);
+    }
+}
+
+TEST_F(AppMoverCleanUpTest, TrashesTheMovesStagingFolderAndNothingElse) {
+    EXPECT_EQ(AppMover::cleanUpAfterMove(movedFromArguments(), environment), QStringList{stagingName});
+
+    everything.removeOne(stagingName);
+    EXPECT_EQ(applicationsEntries(), everything);
+    EXPECT_EQ(QDir(environment.dataHome + QStringLiteral("/Trash/files"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{stagingName});
+    EXPECT_EQ(readFile(environment.dataHome + QStringLiteral("/Trash/files/") + stagingName +
+                       QStringLiteral("/CorvaneVPN")),
+              "half a copy");
+    // The link is no folder of ours: neither it nor what it points at is touched.
+    EXPECT_EQ(readFile(home.filePath(QStringLiteral("precious/keep"))), "keep");
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "installed program");
+    EXPECT_EQ(readFile(movedFrom + QStringLiteral("/CorvaneVPN")), "new program");
+}
+
+TEST_F(AppMoverCleanUpTest, ATrashThatRefusesLeavesTheStagingFolderInPlace) {
+    // A file where the trash's data folder would be: the trash can't be made.
+    writeFile(home.filePath(QStringLiteral("blocked")), "not a folder");
+    environment.dataHome = home.filePath(QStringLiteral("blocked"));
+    EXPECT_TRUE(AppMover::cleanUpAfterMove(movedFromArguments(), environment).isEmpty());
+    EXPECT_EQ(applicationsEntries(), everything);
 }
 
 TEST(AppMoverDesktopEntry, ExecQuotesPathsThatTheLauncherWouldSplitOrExpand) {

@@ -15,6 +15,7 @@
 #include "Facade/ServerScope.h"
 #include "Facade/Session/SessionStore.h"
 #include "Gallery.h"
+#include "Kit/Compose/Reveal.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Text/Text.h"
@@ -204,6 +205,42 @@ TEST_F(AllowVPNScreen, ARefusedPermissionShowsTheNoticeAndTryAgain) {
 
     find<PlainButton>(view.get(), "notNow")->click();
     EXPECT_EQ(model->phase(), AppModel::Phase::ready);
+}
+
+TEST_F(AllowVPNScreen, TheRefusedNoticeSpringsInWhileTheBodyAndTheRowSpacingGo) {
+    using namespace std::chrono_literals;
+    test::ManualAnimationClock clock;
+    auto model = refusingModel();
+    auto view = screen(*model);
+    view->resize(880, 600);
+    view->show();
+    const auto reveal = [&](const char* name) { return find<Reveal>(view.get(), name); };
+    EXPECT_EQ(find<QWidget>(view.get(), "refusedNotice"), nullptr);
+    ASSERT_NE(find<QWidget>(view.get(), "body"), nullptr);
+
+    find<CorvaneVPNButton>(view.get(), "primary")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->state().failure, Error::vpnPermissionDenied());
+    Reveal* notice = reveal("refusedNoticeReveal");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isShown());
+
+    clock.advance(100ms);
+    EXPECT_GT(notice->openAmount(), 0);
+    EXPECT_LT(notice->openAmount(), 1);
+    // It comes down from the top edge; the body and the extra row spacing leave together with it.
+    EXPECT_LT(notice->content()->y(), 0);
+    for (const char* leaving : {"bodyReveal", "rowSpacingReveal"}) {
+        EXPECT_GT(reveal(leaving)->openAmount(), 0) << leaving;
+        EXPECT_LT(reveal(leaving)->openAmount(), 1) << leaving;
+    }
+
+    clock.advance(3s);
+    EXPECT_EQ(notice->openAmount(), 1);
+    EXPECT_EQ(notice->content()->y(), 0);
+    EXPECT_TRUE(find<QWidget>(view.get(), "refusedNotice")->isVisible());
+    EXPECT_FALSE(reveal("bodyReveal")->isVisible());
+    EXPECT_FALSE(reveal("rowSpacingReveal")->isVisible());
 }
 
 TEST_F(AllowVPNScreen, AFailedMoveShowsTheWayByHandAndAnotherAttemptHidesIt) {

@@ -126,6 +126,18 @@ TEST_F(Delegate, BecomingActiveChecksTheVersionOnlyForAnInstalledCopy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests("GET", path).isEmpty(); }, 10000));
 }
 
+TEST_F(Delegate, FinishingTheLaunchTidiesUpAfterAMoveWithTheProcessArguments) {
+    QList<QStringList> cleanUps;
+    AppDelegate tidying([] { return false; },
+                        [&](const QStringList& arguments) { cleanUps.append(arguments); });
+    const QStringList arguments{QStringLiteral("CorvaneVPN"), QStringLiteral("--moved-from"),
+                                QStringLiteral("/home/a/Downloads/CorvaneVPN")};
+    tidying.willFinishLaunching(arguments);
+    EXPECT_TRUE(cleanUps.isEmpty());
+    tidying.didFinishLaunching(arguments);
+    EXPECT_EQ(cleanUps, QList<QStringList>{arguments});
+}
+
 TEST_F(Delegate, OnlyACopyOutsideApplicationsQuitsWithItsLastWindow) {
     EXPECT_FALSE(delegate.shouldTerminateAfterLastWindowClosed());
     outside = true;
