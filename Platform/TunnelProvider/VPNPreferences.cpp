@@ -152,9 +152,11 @@ QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPrefere
 
 void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
     // A start saves the same configuration again and again: what is already on disk needs no lock.
+    // Encoded once: the comparison is most of the cost of an unchanged save.
+    const QJsonObject wanted = toJson(manager);
     const bool alreadySaved =
         !manager.identifier.isNull() && std::ranges::any_of(read(), [&](const auto& saved) {
-            return saved.identifier == manager.identifier && toJson(saved) == toJson(manager);
+            return saved.identifier == manager.identifier && toJson(saved) == wanted;
         });
     if (!alreadySaved) {
         PreferencesLock lock(m_filePath);
@@ -165,7 +167,7 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
         bool unchanged = true;
         for (TunnelProviderManager& saved : managers) {
             if (saved.identifier == manager.identifier) {
-                unchanged = unchanged && toJson(saved) == toJson(manager);
+                unchanged = unchanged && toJson(saved) == wanted;
                 saved = manager;
                 replaced = true;
             }
