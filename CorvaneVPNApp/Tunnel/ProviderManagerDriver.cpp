@@ -439,7 +439,9 @@ QCoro::Task<std::optional<QByteArray>> ProviderManagerDriver::sendMessage(Provid
     VPNConnection* connection = manager->connection();
     if (!connection || !platform::isUnderway(connection->status()))
         co_return std::nullopt;
-    const QByteArray data = message.jsonData();
+    // The status request never changes and is the one sent most often: encoded once.
+    static const QByteArray statusData = ProviderMessage::status().jsonData();
+    const QByteArray data = message.is<ProviderMessage::Status>() ? statusData : message.jsonData();
     co_return co_await connection->sendProviderMessage(data);
 }
 

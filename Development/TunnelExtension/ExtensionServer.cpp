@@ -81,6 +81,7 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     QJsonObject reply{{QStringLiteral("reply"), request.value(QStringLiteral("id"))}};
     journal(call);
     bool quitting = false;
+    bool connectNow = false;
     if (call == kStatus) {
         // The application decides by it whether this extension is replaced by the one it offers.
         if (const auto version = platform::Bundle::main().version())
@@ -88,7 +89,7 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     } else if (call == QLatin1String("quit")) {
         quitting = true;
     } else if (call == QLatin1String("start")) {
-        start(request);
+        connectNow = start(request);
     } else if (call == QLatin1String("stop")) {
         ++m_attempt;
         setStatus(platform::VPNStatus::disconnecting);
@@ -103,6 +104,10 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     }
     reply.insert(kStatus, platform::vpnStatusText(m_tunnel.status));
     send(socket, reply);
+    // Without a delay the tunnel comes up right after the reply, as it would after a timer, but
+    // without another turn of the event loop.
+    if (connectNow)
+        finishConnecting();
     if (quitting) {
         // Closing removes the socket, so nobody reaches this process any more; then it ends.
         m_server.close();
@@ -132,7 +137,7 @@ QJsonObject ExtensionServer::handleMessage(const QString& base64) {
     return {{QStringLiteral("data"), QString::fromLatin1(status.toBase64())}};
 }
 
-void ExtensionServer::start(const QJsonObject& request) {
+bool ExtensionServer::start(const QJsonObject& request) {
     const QVariantMap configuration =
         platform::PropertyListJson::mapFromJson(request.value(QStringLiteral("configuration"))
                                                     .toObject()
@@ -157,10 +162,13 @@ void ExtensionServer::start(const QJsonObject& request) {
     m_tunnel.onBackup = false;
     setStatus(platform::VPNStatus::connecting);
     const quint64 attempt = ++m_attempt;
+    if (m_behaviour.connectDelay <= std::chrono::milliseconds(0))
+        return true;
     QTimer::singleShot(m_behaviour.connectDelay, this, [this, attempt] {
         if (attempt == m_attempt)
             finishConnecting();
     });
+    return false;
 }
 
 void ExtensionServer::finishConnecting() {

@@ -45,7 +45,8 @@ private:
     void onReadyRead(QLocalSocket* socket);
     void handle(QLocalSocket* socket, const QJsonObject& request);
     QJsonObject handleMessage(const QString& base64);
-    void start(const QJsonObject& request);
+    // True when the tunnel is to come up as soon as the start is answered.
+    bool start(const QJsonObject& request);
     void finishConnecting();
     void setStatus(platform::VPNStatus status, const QString& error = {});
     void send(QLocalSocket* socket, const QJsonObject& object);

@@ -106,7 +106,9 @@ QCoro::Task<void> ExtensionLink::open(std::chrono::milliseconds deadlineIn) {
 QCoro::Task<QJsonObject> ExtensionLink::call(QJsonObject request, std::chrono::milliseconds deadlineIn) {
     const QDeadlineTimer deadline(deadlineIn);
     QPointer<ExtensionLink> self(this);
-    co_await open(remaining(deadline));
+    // An open link needs no second coroutine per call.
+    if (!m_open)
+        co_await open(remaining(deadline));
     if (!self || !m_open)
         throw TunnelProviderError(TunnelProviderError::Kind::linkClosed, QStringLiteral("The link ended."));
 

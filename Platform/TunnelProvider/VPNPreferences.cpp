@@ -82,6 +82,7 @@ QString VPNPreferences::defaultFilePath() {
 struct VPNPreferences::Parsed {
     QByteArray bytes;
     QList<TunnelProviderManager> managers;
+    QList<QJsonObject> entries; // as they stand in the file
 };
 
 VPNPreferences::VPNPreferences(QString filePath)
@@ -101,19 +102,24 @@ QList<TunnelProviderManager> VPNPreferences::read() const {
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw failure(QStringLiteral("The VPN preferences are damaged."));
     QList<TunnelProviderManager> managers;
+    QList<QJsonObject> entries;
     for (const QJsonValue& entry : document.object().value(kConfigurations).toArray()) {
-        TunnelProviderManager manager = managerFromJson(entry.toObject());
+        entries.append(entry.toObject());
+        TunnelProviderManager manager = managerFromJson(entries.last());
         if (!manager.identifier.isNull())
             managers.append(std::move(manager));
     }
-    *m_parsed = Parsed{bytes, managers};
+    *m_parsed = Parsed{bytes, managers, entries};
     return managers;
 }
 
 void VPNPreferences::write(const QList<TunnelProviderManager>& managers) const {
     QJsonArray entries;
-    for (const TunnelProviderManager& manager : managers)
-        entries.append(toJson(manager));
+    QList<QJsonObject> objects;
+    for (const TunnelProviderManager& manager : managers) {
+        objects.append(toJson(manager));
+        entries.append(objects.last());
+    }
     const QByteArray bytes = QJsonDocument(QJsonObject{{kConfigurations, entries}}).toJson();
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
@@ -121,7 +127,7 @@ void VPNPreferences::write(const QList<TunnelProviderManager>& managers) const {
     // The file names the tunnel's settings and places: only the user may read it.
     if (fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 || file.write(bytes) != bytes.size() || !file.commit())
         throw failure(QStringLiteral("The VPN preferences can't be written."));
-    *m_parsed = Parsed{bytes, managers};
+    *m_parsed = Parsed{bytes, managers, objects};
 }
 
 namespace {
@@ -152,10 +158,11 @@ QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPrefere
 
 void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
     // A start saves the same configuration again and again: what is already on disk needs no lock.
+    // Compared with the entries as the file holds them (which name the identifier), so that only
+    // the configuration at hand is encoded.
+    const QJsonObject wanted = toJson(manager);
     const bool alreadySaved =
-        !manager.identifier.isNull() && std::ranges::any_of(read(), [&](const auto& saved) {
-            return saved.identifier == manager.identifier && toJson(saved) == toJson(manager);
-        });
+        !manager.identifier.isNull() && !read().isEmpty() && m_parsed->entries.contains(wanted);
     if (!alreadySaved) {
         PreferencesLock lock(m_filePath);
         QList<TunnelProviderManager> managers = read();
@@ -165,7 +172,7 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
         bool unchanged = true;
         for (TunnelProviderManager& saved : managers) {
             if (saved.identifier == manager.identifier) {
-                unchanged = unchanged && toJson(saved) == toJson(manager);
+                unchanged = unchanged && toJson(saved) == wanted;
                 saved = manager;
                 replaced = true;
             }
