@@ -55,4 +55,19 @@ QCoro::Task<> runLaunched(QCoro::Task<> task, QPointer<QObject> context, bool bo
 
 } // namespace detail
 
+QCoro::Task<std::optional<std::exception_ptr>> outcomeOf(std::function<QCoro::Task<>()> work) {
+    using Outcome = std::optional<std::exception_ptr>;
+    Outcome outcome{std::exception_ptr()};
+    try {
+        QCoro::Task<> working = work();
+        co_await std::move(working);
+    } catch (const ContextDestroyed&) {
+        outcome.reset();
+    } catch (...) {
+        outcome = std::current_exception();
+    }
+    // Returned as the optional itself: a bare exception_ptr would be taken for the task's own failure.
+    co_return Outcome(outcome);
+}
+
 } // namespace corvane

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +25,10 @@ struct ContextDestroyed final : std::exception {
 };
 
 using LaunchErrorHandler = std::function<void(std::exception_ptr)>;
+
+// Runs the work to its end and says how it ended: none when a guarded await inside found its object
+// gone (nothing is left to report), else its failure, null when it succeeded.
+QCoro::Task<std::optional<std::exception_ptr>> outcomeOf(std::function<QCoro::Task<>()> work);
 
 namespace detail {
 QCoro::Task<> runLaunched(QCoro::Task<> task, QPointer<QObject> context, bool bound,

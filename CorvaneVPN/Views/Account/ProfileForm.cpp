@@ -335,17 +335,10 @@ void ProfileForm::run(Field field, std::optional<QString> success, std::function
 QCoro::Task<> ProfileForm::runAction(Field field, std::optional<QString> success,
                                      std::function<QCoro::Task<>()> action) {
     const QPointer<ProfileForm> self(this);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> working = action();
-        co_await std::move(working);
-    } catch (const ContextDestroyed&) {
+    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(std::move(action));
+    if (!outcome || !self)
         co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    const std::exception_ptr error = *outcome;
     m_saving.reset();
     if (!error) {
         if (success)

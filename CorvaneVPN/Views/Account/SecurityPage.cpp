@@ -270,17 +270,10 @@ void SecurityPage::run(std::optional<Action> repeat, std::optional<QString> succ
 QCoro::Task<> SecurityPage::runAction(std::optional<Action> repeat, std::optional<QString> success,
                                       std::function<QCoro::Task<>()> action) {
     const QPointer<SecurityPage> self(this);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> working = action();
-        co_await std::move(working);
-    } catch (const ContextDestroyed&) {
+    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(std::move(action));
+    if (!outcome || !self)
         co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    const std::exception_ptr error = *outcome;
     if (!error) {
         if (success)
             m_message = ActionMessage{*success, false};

@@ -140,17 +140,10 @@ void TeamSheet::perform(bool reload, Operation operation) {
 // Not tied to the sheet: a closed sheet's change still completes.
 QCoro::Task<> TeamSheet::runPerform(bool reload, Operation operation) {
     const QPointer<TeamSheet> self(this);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> working = operation();
-        co_await std::move(working);
-    } catch (const ContextDestroyed&) {
+    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(operation);
+    if (!outcome || !self)
         co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    const std::exception_ptr error = *outcome;
     if (!error) {
         if (reload) {
             QCoro::Task<> loading = load();
