@@ -10,6 +10,8 @@
 #include "../Tests/Core/Facade/FacadeTestOperations.h"
 #include "../Tests/Support/AwaitTask.h"
 
+#include "StallMeter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -102,32 +104,6 @@ private:
     std::unique_ptr<RouteServer> m_server;
 };
 
-// The longest gap between two turns of the main event loop while it exists.
-class StallMeter {
-public:
-    StallMeter() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(1);
-        m_clock.start();
-    }
-    double longestMs() {
-        tick();
-        return double(m_longestNs) / 1e6;
-    }
-
-private:
-    void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_lastNs);
-        m_lastNs = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-};
-
 QByteArray sessionData(const QString& access, const QString& refresh) {
     return facadetest::sessionDocument(access, refresh, kNow).toJson(QJsonDocument::Compact);
 }
@@ -190,7 +166,7 @@ static void BM_LongestMainThreadStall(benchmark::State& state) {
     double longest = 0;
     int round = 0;
     for (auto _ : state) {
-        StallMeter meter;
+        bench::StallMeter meter;
         signInRefreshAndWrite(setup, ++round);
         // Let the writer threads finish while the loop turns.
         test::await(setup.session->load());

@@ -14,6 +14,8 @@
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/Look.h"
 
+#include "StallMeter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -64,32 +66,6 @@ void waitForPaint(const FirstPaint& paint) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-// The longest gap between two turns of the event loop while it exists.
-class StallMeter {
-public:
-    StallMeter() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(1);
-        m_clock.start();
-    }
-    double longestMs() {
-        tick();
-        return double(m_longestNs) / 1e6;
-    }
-
-private:
-    void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
-
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
@@ -138,7 +114,7 @@ void BM_MainWindow(benchmark::State& state) {
         total += clock.nsecsElapsed();
 
         state.PauseTiming();
-        StallMeter stalls;
+        bench::StallMeter stalls;
         for (const Screen screen : allCases<Screen>()) {
             app.model().setScreen(screen);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -74,13 +74,7 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
 }
 
 void AccountOverview::scheduleSync() {
-    if (m_syncQueued)
-        return;
-    m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncQueued = false;
-        sync();
-    });
+    m_syncLater.request();
 }
 
 void AccountOverview::sync() {
@@ -222,13 +216,7 @@ TeamMembersContent::TeamMembersContent(AppModel& model, const Team& team, QWidge
 }
 
 void TeamMembersContent::scheduleSync() {
-    if (m_syncQueued)
-        return;
-    m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncQueued = false;
-        sync();
-    });
+    m_syncLater.request();
 }
 
 void TeamMembersContent::showEvent(QShowEvent* event) {

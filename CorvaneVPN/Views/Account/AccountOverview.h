@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Models/Teams/Team.h"
 
 #include <QCoroTask>
@@ -45,7 +47,7 @@ private:
     AppModel& m_model;
     AccountTabBinding& m_tab;
     Actions m_actions;
-    bool m_syncQueued = false;
+    QueuedCall m_syncLater{this, [this] { sync(); }};
     ContentSlot* m_plan;
     ContentSlot* m_access;
     ContentSlot* m_teams;
@@ -71,7 +73,7 @@ private:
     AppModel& m_model;
     QString m_teamID;
     bool m_loading = false;
-    bool m_syncQueued = false;
+    QueuedCall m_syncLater{this, [this] { sync(); }};
     ContentSlot* m_body;
 };
 

@@ -192,11 +192,7 @@ void ConnectPage::remedyEnded(const QString& key) {
 }
 
 void ConnectPage::scheduleRebuild() {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_rebuildLater.request();
 }
 
 void ConnectPage::tickClock() {
@@ -206,7 +202,6 @@ void ConnectPage::tickClock() {
 }
 
 void ConnectPage::rebuild() {
-    m_rebuildQueued = false;
     const ConnectionState& state = m_model.connectionState();
     const ConnectionState::Kind kind = state.kind();
     // The details only make sense while the connection is up.

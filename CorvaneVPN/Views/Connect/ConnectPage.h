@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Views/Connect/ConnectDecisions.h"
 
 #include "Kit/Support/TimerSource.h"
@@ -90,7 +92,7 @@ private:
     std::unique_ptr<PendingTimer> m_autoClose;
     QTimer m_clock;
     std::optional<ConnectionState::Kind> m_lastKind;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 } // namespace corvane

@@ -78,11 +78,7 @@ bool ConnectionDetails::event(QEvent* event) {
 }
 
 void ConnectionDetails::scheduleRebuild() {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_rebuildLater.request();
 }
 
 void ConnectionDetails::tick() {
@@ -92,7 +88,6 @@ void ConnectionDetails::tick() {
 }
 
 void ConnectionDetails::rebuild() {
-    m_rebuildQueued = false;
     if (m_body)
         m_body->deleteLater();
     m_body = new QWidget(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -51,7 +53,7 @@ private:
     Text* m_elapsed = nullptr;
     CorvaneVPNButton* m_disconnect = nullptr;
     QTimer m_clock;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 } // namespace corvane

@@ -185,11 +185,7 @@ void LocationPicker::pick(const ConnectTarget& target) {
 }
 
 void LocationPicker::scheduleRebuild() {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuildList(); }, Qt::QueuedConnection);
+    m_rebuildLater.request();
 }
 
 void LocationPicker::addSection(const QString& title) {
@@ -240,7 +236,6 @@ void LocationPicker::addCountry(const LocationGroup& group) {
 }
 
 void LocationPicker::rebuildList() {
-    m_rebuildQueued = false;
     m_list = new QWidget;
     auto* column = Stack::vertical(m_list, 2, {0, 0, 0, 8});
     const bool searching = !m_searchText.isEmpty();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Views/Connect/LocationPickerDecisions.h"
 
 #include "Kit/Controls/AbstractButton.h"
@@ -58,7 +60,7 @@ private:
     SearchField* m_search;
     CorvaneVPNScroll* m_scroll;
     QWidget* m_list = nullptr;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuildList(); }};
 };
 
 } // namespace corvane

@@ -108,11 +108,7 @@ bool DedicatedIPsPage::event(QEvent* event) {
 }
 
 void DedicatedIPsPage::scheduleRebuild() {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_rebuildLater.request();
 }
 
 void DedicatedIPsPage::toggle(const QString& id) {
@@ -240,7 +236,6 @@ QWidget* DedicatedIPsPage::emptyCard() {
 }
 
 void DedicatedIPsPage::rebuild() {
-    m_rebuildQueued = false;
     if (m_body)
         m_body->deleteLater();
     m_body = new QWidget;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Views/DedicatedIPs/DedicatedIPDecisions.h"
 
 #include <QHash>
@@ -78,7 +80,7 @@ private:
     QSet<QString> m_expandedLists;
     PageColumn* m_column;
     QWidget* m_body = nullptr;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 } // namespace corvane

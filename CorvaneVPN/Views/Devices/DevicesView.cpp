@@ -102,13 +102,7 @@ void DevicesView::showEvent(QShowEvent* event) {
 }
 
 void DevicesView::scheduleSync() {
-    if (m_syncQueued)
-        return;
-    m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncQueued = false;
-        sync();
-    });
+    m_syncLater.request();
 }
 
 void DevicesView::sync() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Kit/Support/TimerSource.h"
 
 #include <QWidget>
@@ -55,7 +57,7 @@ private:
     AppModel& m_model;
     BillingModel& m_billing;
     DeviceRemoval* m_removal;
-    bool m_syncQueued = false;
+    QueuedCall m_syncLater{this, [this] { sync(); }};
     std::optional<QString> m_renamingID;
     QString m_draftName;
 

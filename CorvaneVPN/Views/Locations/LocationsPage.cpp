@@ -97,11 +97,7 @@ void LocationsPage::setPlanFilter(LocationFilter filter) {
 }
 
 void LocationsPage::scheduleRebuild() {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_rebuildLater.request();
 }
 
 ExpandableList* LocationsPage::keepExpansion(ExpandableList* list) {
@@ -133,7 +129,6 @@ QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
 }
 
 void LocationsPage::rebuild() {
-    m_rebuildQueued = false;
     if (m_body)
         m_body->deleteLater();
     m_body = new QWidget;

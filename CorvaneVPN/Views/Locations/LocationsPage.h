@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Views/Locations/LocationsDecisions.h"
 
 #include <QSet>
@@ -48,7 +50,7 @@ private:
     QSet<QString> m_expandedLists;
     PageColumn* m_column;
     QWidget* m_body = nullptr;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 } // namespace corvane

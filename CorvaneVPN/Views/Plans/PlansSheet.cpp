@@ -53,13 +53,7 @@ QWidget* featureLine(const QString& feature) {
 PlansSheet::PlansSheet(AppModel& model, BillingModel& billing, QWidget* parent)
     : SheetFrame(T::title(std::nullopt), T::subtitle, 860, 600, parent), m_model(model), m_billing(billing) {
     setObjectName(QStringLiteral("plansSheet"));
-    const auto later = [this] {
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { rebuild(); }, Qt::QueuedConnection);
-    };
+    const auto later = [this] { m_rebuildLater.request(); };
     for (const auto signal :
          {&BillingModel::plansChanged, &BillingModel::webPaymentsChanged, &BillingModel::loadErrorChanged})
         connect(&m_billing, signal, this, later);
@@ -85,7 +79,6 @@ QCoro::Task<> PlansSheet::load() {
 }
 
 void PlansSheet::rebuild() {
-    m_rebuildQueued = false;
     const auto changeable = T::changeableSubscription(m_model.subscription());
     setTitle(T::title(changeable));
     // Rebuilt from a click inside the old content: it goes once that click is over.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Support/QueuedCall.h"
+
 #include "Views/Help/SheetFrame.h"
 
 #include "Billing/BillingDetails.h"
@@ -60,7 +62,7 @@ private:
     std::optional<QString> m_error;
     QPointer<QMessageBox> m_confirmation;
     QWidget* m_content = nullptr;
-    bool m_rebuildQueued = false;
+    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 } // namespace corvane
