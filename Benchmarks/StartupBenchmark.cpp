@@ -1,16 +1,25 @@
-// Start-up of the application window, in-process and offscreen with the brand fonts registered:
-// the time from building the application to the first painted main window, against a bare Qt
-// Widgets window of the same size in the same run (goal: at most 1.5 times). Counters: resident
-// memory after the starts, whether the web engine's library is mapped (it should not be before a
-// page window opens), and the longest stall of the event loop while the started window switches
-// through every page (goal: one frame, 16 ms). The start itself runs on the event loop's thread, so
-// its whole time is one stall: that is the start time above.
+// Start-up of the application window, in-process and offscreen, against a bare Qt Widgets window
+// in the same run (goal: at most 1.5 times). Each timed start of either side registers the brand
+// fonts the program registers, and they are removed again afterwards, so every start is cold for
+// fonts. The main side builds the model the program starts with (the preview model, signed in),
+// the application, shows the main window and waits for its first paint.
+//
+// Counters: resident memory after each side and the heap a model holds (goal: the main side at
+// most 1.3 times the bare side plus the model's data), whether the web engine's library is mapped,
+// and the longest stall of the event loop (goal: one frame, 16 ms) while the started window
+// switches to each page (until the page has painted), while a signed-out window signs in, and while
+// it connects. The start itself runs on the event loop's thread, so its whole time is one stall:
+// that is the start time above.
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
 
 #include "Model/AppModel.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionStore.h"
 #include "Notifications/Screen.h"
 
+#include "FontManager/FontManager.h"
+#include "Fonts/KitResources.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/Look.h"
 
@@ -22,9 +31,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QTimer>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QWidget>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -38,17 +50,42 @@ QApplication& application() {
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* made = new QApplication(argc, argv);
-        Corvane::registerFonts();
-        Look::registerFonts();
         return made;
     }();
     return *app;
 }
 
-// Notes the first paint of the watched window.
-class FirstPaint : public QObject {
+std::unique_ptr<AppModel> previewModel(AppModel::Phase phase = AppModel::Phase::ready);
+CorvaneVPNApp::Options previewOptions(AppModel::Phase phase = AppModel::Phase::ready);
+
+// The application registers the fonts once per process, as the program does at start; one
+// application made before the timed parts does that, and the sides below register them afresh.
+void warmUp() {
+    static const bool done = [] {
+        application();
+        { CorvaneVPNApp app(previewOptions()); }
+        QFontDatabase::removeAllApplicationFonts();
+        QCoreApplication::processEvents();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// What the program registers at start (CorvaneVPNApp).
+void registerBrandFonts() {
+    platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    Look::registerFonts();
+}
+
+void forgetFonts() {
+    QFontDatabase::removeAllApplicationFonts();
+    QCoreApplication::processEvents();
+}
+
+// Notes the paints of the watched widget.
+class PaintWatch : public QObject {
 public:
-    explicit FirstPaint(QWidget* window) { window->installEventFilter(this); }
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
     bool painted = false;
 
 protected:
@@ -59,11 +96,19 @@ protected:
     }
 };
 
-void waitForPaint(const FirstPaint& paint) {
+template <typename Done> void processUntil(Done done, int limitMs = 10000) {
     QElapsedTimer limit;
     limit.start();
-    while (!paint.painted && limit.elapsed() < 10000)
+    while (!done() && limit.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void processFor(int ms) {
+    processUntil([] { return false; }, ms);
+}
+
+void waitForPaint(const PaintWatch& paint) {
+    processUntil([&] { return paint.painted; });
 }
 
 double residentMegabytes() {
@@ -75,59 +120,215 @@ double residentMegabytes() {
                              : 0;
 }
 
+double heapMegabytes() {
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 bool webEngineMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
+// The preview model holds no session, so its first refresh would sign it out; a signed-in one holds
+// one, and its refresh then fails only for the out-of-reach service.
+std::unique_ptr<AppModel> previewModel(AppModel::Phase phase) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), phase);
+    if (phase == AppModel::Phase::ready)
+        model->api().session()->store(
+            {QStringLiteral("bench-access"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+            QStringLiteral("bench-refresh"));
+    return model;
+}
+
+CorvaneVPNApp::Options previewOptions(AppModel::Phase phase) {
+    return {[phase] { return previewModel(phase); }, false, false};
+}
+
 double bareMeanNs = 0;
+double bareResidentMb = 0;
 
 void BM_BareWindow(benchmark::State& state) {
-    application();
+    warmUp();
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QWidget window;
-        window.resize(880, 600);
-        FirstPaint paint(&window);
-        window.show();
-        waitForPaint(paint);
-        total += clock.nsecsElapsed();
+        registerBrandFonts();
+        {
+            QWidget window;
+            window.resize(MainWindow::kDefaultSize);
+            PaintWatch paint(&window);
+            window.show();
+            waitForPaint(paint);
+            total += clock.nsecsElapsed();
+            state.PauseTiming();
+        }
+        forgetFonts();
+        state.ResumeTiming();
     }
     bareMeanNs = double(total) / double(state.iterations());
-    state.counters["rss_mb"] = residentMegabytes();
+    bareResidentMb = residentMegabytes();
+    state.counters["rss_mb"] = bareResidentMb;
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
 void BM_MainWindow(benchmark::State& state) {
-    application();
+    warmUp();
+    // The heap one model holds: the data a window over it has to show.
+    QCoreApplication::processEvents();
+    const double heapBefore = heapMegabytes();
+    double modelMb = 0;
+    {
+        const std::unique_ptr<AppModel> model = previewModel();
+        modelMb = heapMegabytes() - heapBefore;
+    }
     qint64 total = 0;
-    double longestStall = 0;
+    double resident = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        CorvaneVPNApp app({[] { return AppModel::preview(); }, false, false});
-        FirstPaint paint(&app.mainWindow());
-        app.showMainWindow();
-        waitForPaint(paint);
-        total += clock.nsecsElapsed();
-
-        state.PauseTiming();
-        bench::StallMeter stalls;
-        for (const Screen screen : allCases<Screen>()) {
-            app.model().setScreen(screen);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        registerBrandFonts();
+        {
+            CorvaneVPNApp app(previewOptions());
+            PaintWatch paint(&app.mainWindow());
+            app.showMainWindow();
+            waitForPaint(paint);
+            total += clock.nsecsElapsed();
+            state.PauseTiming();
+            resident = std::max(resident, residentMegabytes());
         }
-        longestStall = std::max(longestStall, stalls.longestMs());
+        forgetFonts();
         state.ResumeTiming();
     }
     const double mean = double(total) / double(state.iterations());
     state.counters["vs_bare"] = bareMeanNs > 0 ? mean / bareMeanNs : 0;
-    state.counters["rss_mb"] = residentMegabytes();
+    state.counters["rss_mb"] = resident;
+    state.counters["model_data_mb"] = modelMb;
+    state.counters["rss_vs_bare_plus_model"] =
+        bareResidentMb > 0 ? resident / (bareResidentMb + modelMb) : 0;
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
-    state.counters["page_switch_stall_ms"] = longestStall;
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
+
+// Switches the shown window to the screen and waits until its page has painted and the work it
+// queued has run; returns the longest stall meanwhile.
+double switchStall(CorvaneVPNApp& app, Screen screen) {
+    bench::StallMeter stalls;
+    app.model().setScreen(screen);
+    auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.") + rawValue(screen));
+    if (page) {
+        PaintWatch paint(page);
+        waitForPaint(paint);
+    }
+    processFor(100);
+    return stalls.longestMs();
+}
+
+void BM_PageSwitchStalls(benchmark::State& state) {
+    warmUp();
+    registerBrandFonts();
+    QMap<Screen, double> longest;
+    for (auto _ : state) {
+        CorvaneVPNApp app(previewOptions());
+        PaintWatch paint(&app.mainWindow());
+        app.showMainWindow();
+        waitForPaint(paint);
+        processFor(200);
+        // Each page from another one, the first page last.
+        const QList<Screen> cases = allCases<Screen>();
+        QList<Screen> order = cases.mid(1);
+        order.append(cases.front());
+        for (const Screen screen : order)
+            longest[screen] = std::max(longest.value(screen), switchStall(app, screen));
+    }
+    double worst = 0;
+    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+        state.counters[QStringLiteral("stall_%1_ms").arg(rawValue(it.key())).toStdString()] = it.value();
+        worst = std::max(worst, it.value());
+    }
+    state.counters["page_switch_stall_ms"] = worst;
+    forgetFonts();
+}
+BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A signed-out window: the address typed and sent through the sign-in screen (the preview's
+// service is out of reach, so the screen shows its failure), then the session completes the way a
+// verified code completes it, and the main window takes over until its page has painted.
+void BM_SignInStall(benchmark::State& state) {
+    warmUp();
+    registerBrandFonts();
+    double sending = 0;
+    double completing = 0;
+    for (auto _ : state) {
+        CorvaneVPNApp app(previewOptions(AppModel::Phase::signedOut));
+        PaintWatch paint(&app.mainWindow());
+        app.showMainWindow();
+        waitForPaint(paint);
+        processFor(200);
+
+        auto* email = app.mainWindow().findChild<QLineEdit*>(QStringLiteral("email"));
+        auto* proceed = app.mainWindow().findChild<QAbstractButton*>(QStringLiteral("continue"));
+        if (!email || !proceed) {
+            state.SkipWithError("no sign-in screen");
+            return;
+        }
+        {
+            bench::StallMeter stalls;
+            email->insert(QStringLiteral("ada@example.com"));
+            proceed->click();
+            processUntil([proceed] { return proceed->isEnabled(); });
+            processFor(100);
+            sending = std::max(sending, stalls.longestMs());
+        }
+        {
+            bench::StallMeter stalls;
+            app.model().setPhase(AppModel::Phase::ready);
+            auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.connect"));
+            if (page) {
+                PaintWatch pagePaint(page);
+                waitForPaint(pagePaint);
+            }
+            processFor(100);
+            completing = std::max(completing, stalls.longestMs());
+        }
+    }
+    state.counters["stall_send_code_ms"] = sending;
+    state.counters["stall_signed_in_ms"] = completing;
+    forgetFonts();
+}
+BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shown window connects through the simulated driver and disconnects again.
+void BM_ConnectStall(benchmark::State& state) {
+    warmUp();
+    registerBrandFonts();
+    double connecting = 0;
+    double disconnecting = 0;
+    for (auto _ : state) {
+        CorvaneVPNApp app(previewOptions());
+        PaintWatch paint(&app.mainWindow());
+        app.showMainWindow();
+        waitForPaint(paint);
+        processFor(200);
+        {
+            bench::StallMeter stalls;
+            app.model().toggleConnection();
+            processUntil([&] { return app.model().connectionState().is<ConnectionState::Connected>(); });
+            processFor(200);
+            connecting = std::max(connecting, stalls.longestMs());
+        }
+        {
+            bench::StallMeter stalls;
+            app.model().toggleConnection();
+            processUntil([&] { return app.model().connectionState().is<ConnectionState::Disconnected>(); });
+            processFor(200);
+            disconnecting = std::max(disconnecting, stalls.longestMs());
+        }
+    }
+    state.counters["stall_connect_ms"] = connecting;
+    state.counters["stall_disconnect_ms"] = disconnecting;
+    forgetFonts();
+}
+BENCHMARK(BM_ConnectStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

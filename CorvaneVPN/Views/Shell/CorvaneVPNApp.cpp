@@ -50,6 +50,16 @@ QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model, Q
         co_await updateCheck->check(true);
 }
 
+// Each registration adds the files to the font database again; one per process is enough.
+void registerFontsOnce() {
+    static const bool registered = [] {
+        Corvane::registerFonts();
+        Look::registerFonts();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions& windows, QWidget* parent) {
     auto* view = new SettingsView(model, billing, parent);
     view->setOpenMainWindow([&windows] { windows.openMainWindow(); });
@@ -85,8 +95,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_delegate = std::make_unique<AppDelegate>([outside] { return outside; });
     m_delegate->willFinishLaunching(QCoreApplication::arguments());
 
-    Corvane::registerFonts();
-    Look::registerFonts();
+    registerFontsOnce();
 
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));

@@ -42,13 +42,25 @@ void SettingsWindow::follow() {
         setFixedSize(kUpdateRequiredSize);
         return;
     }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_settings || isVisible())
+        showSettings();
+}
+
+void SettingsWindow::showSettings() {
     if (!m_settings) {
         m_settings = m_makeSettings(this);
         m_stack->addWidget(m_settings);
     }
     m_stack->setCurrentWidget(m_settings);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void SettingsWindow::setVisible(bool visible) {
+    // Built before the window sizes itself to its content.
+    if (visible && m_updateCheck.need() != AppUpdateNeed::required)
+        showSettings();
+    QWidget::setVisible(visible);
 }
 
 } // namespace corvane

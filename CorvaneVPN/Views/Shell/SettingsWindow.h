@@ -19,7 +19,8 @@ class SettingsWindow : public QWidget {
 public:
     static constexpr QSize kUpdateRequiredSize{560, 420};
 
-    // `makeSettings` builds the settings content, once, on the first showing that needs it.
+    // `makeSettings` builds the settings content, once, on the first showing that needs it: a
+    // window that is never opened never builds it.
     SettingsWindow(AppModel& model, AppUpdateCheck& updateCheck,
                    std::function<QWidget*(QWidget* parent)> makeSettings, QWidget* parent = nullptr);
 
@@ -27,9 +28,11 @@ public:
     // What the window shows now; built on demand.
     QWidget* currentContent() const;
     bool showsUpdateRequired() const;
+    void setVisible(bool visible) override;
 
 private:
     void follow();
+    void showSettings();
 
     AppModel& m_model;
     AppUpdateCheck& m_updateCheck;
