@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPointer>
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -82,25 +83,35 @@ void forgetFonts() {
     QCoreApplication::processEvents();
 }
 
-// Notes the paints of the watched widget.
+// Notes a paint of the watched widget or of any widget inside it (a page covered by opaque
+// children gets no paint of its own).
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
     bool painted = false;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType() && m_widget &&
+            (object == m_widget || m_widget->isAncestorOf(static_cast<QWidget*>(object))))
             painted = true;
         return false;
     }
+
+private:
+    QPointer<QWidget> m_widget;
 };
 
+// Turns the loop as the running application's loop does: outside a running loop Qt keeps the
+// objects a view let go of with deleteLater, so those are deleted here.
 template <typename Done> void processUntil(Done done, int limitMs = 10000) {
     QElapsedTimer limit;
     limit.start();
-    while (!done() && limit.elapsed() < limitMs)
+    while (!done() && limit.elapsed() < limitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void processFor(int ms) {
@@ -298,7 +309,9 @@ void BM_SignInStall(benchmark::State& state) {
 }
 BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The shown window connects through the simulated driver and disconnects again.
+// The shown window connects (the preview's service is out of reach, so the connection ends failed
+// once the simulated driver asks for its configuration), and the failure is dismissed by a
+// disconnect.
 void BM_ConnectStall(benchmark::State& state) {
     warmUp();
     registerBrandFonts();
@@ -310,16 +323,20 @@ void BM_ConnectStall(benchmark::State& state) {
         app.showMainWindow();
         waitForPaint(paint);
         processFor(200);
+        const auto settled = [&] {
+            const ConnectionState& now = app.model().connectionState();
+            return now.is<ConnectionState::Connected>() || now.is<ConnectionState::Failed>();
+        };
         {
             bench::StallMeter stalls;
             app.model().toggleConnection();
-            processUntil([&] { return app.model().connectionState().is<ConnectionState::Connected>(); });
+            processUntil(settled);
             processFor(200);
             connecting = std::max(connecting, stalls.longestMs());
         }
         {
             bench::StallMeter stalls;
-            app.model().toggleConnection();
+            app.model().disconnect();
             processUntil([&] { return app.model().connectionState().is<ConnectionState::Disconnected>(); });
             processFor(200);
             disconnecting = std::max(disconnecting, stalls.longestMs());
