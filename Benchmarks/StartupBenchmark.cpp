@@ -13,9 +13,9 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
 
-#include "Model/AppModel.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
+#include "Model/AppModel.h"
 #include "Notifications/Screen.h"
 
 #include "FontManager/FontManager.h"
@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -34,7 +35,6 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <malloc.h>
@@ -215,8 +215,7 @@ void BM_MainWindow(benchmark::State& state) {
     state.counters["vs_bare"] = bareMeanNs > 0 ? mean / bareMeanNs : 0;
     state.counters["rss_mb"] = resident;
     state.counters["model_data_mb"] = modelMb;
-    state.counters["rss_vs_bare_plus_model"] =
-        bareResidentMb > 0 ? resident / (bareResidentMb + modelMb) : 0;
+    state.counters["rss_vs_bare_plus_model"] = bareResidentMb > 0 ? resident / (bareResidentMb + modelMb) : 0;
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
