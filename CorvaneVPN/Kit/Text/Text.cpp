@@ -87,6 +87,7 @@ QString Text::fittedLines(qreal width) const {
 
 void Text::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
+    m_sized = true;
     showFitting();
 }
 
@@ -99,6 +100,12 @@ void Text::showFitting() {
     }
     if (m_style.elide == Qt::ElideNone || m_style.wrap) {
         QLabel::setText(m_text);
+        return;
+    }
+    // The whole text until the first resize: eliding to the default width is work thrown away.
+    if (!m_sized) {
+        if (QLabel::text() != m_text)
+            QLabel::setText(m_text);
         return;
     }
     const QFontMetricsF metrics(font());

@@ -33,6 +33,8 @@ private:
 
     QString m_text;
     TextStyle m_style;
+    // Until its first resize a text has no width of its own to elide to.
+    bool m_sized = false;
 };
 
 } // namespace corvane

@@ -44,7 +44,9 @@ void SettingsWindow::follow() {
     }
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (m_settings || isVisible())
+    // Hidden and never opened, it builds the settings on its first showing, unless the screen of a
+    // required update is to be replaced now.
+    if (m_settings || m_updateRequired || isVisible())
         showSettings();
 }
 
