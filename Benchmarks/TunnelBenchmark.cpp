@@ -55,7 +55,7 @@ struct Setup {
     }
     ~Setup() {
         driver.reset();
-        extension.kill();
+        extension.terminate();
         extension.waitForFinished();
     }
 
