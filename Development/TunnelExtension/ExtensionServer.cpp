@@ -154,13 +154,15 @@ const QByteArray& ExtensionServer::statusData() {
 }
 
 bool ExtensionServer::start(const platform::ReceivedFrame& request) {
-    QVariantMap configuration;
-    if (request.payload)
-        configuration =
-            platform::PropertyListJson::mapFromJson(QJsonDocument::fromJson(*request.payload)
-                                                        .object()
-                                                        .value(QStringLiteral("providerConfiguration"))
-                                                        .toObject());
+    // A reconnect hands over the configuration of the last start: read once.
+    const QByteArray payload = request.payload.value_or(QByteArray());
+    if (!m_configuration || m_configuration->first != payload)
+        m_configuration.emplace(payload, platform::PropertyListJson::mapFromJson(
+                                             QJsonDocument::fromJson(payload)
+                                                 .object()
+                                                 .value(QStringLiteral("providerConfiguration"))
+                                                 .toObject()));
+    const QVariantMap& configuration = m_configuration->second;
     const QVariantMap options =
         platform::PropertyListJson::mapFromJson(request.object.value(QStringLiteral("options")).toObject());
     m_tunnel.config = m_configs.read(configuration.value(QStringLiteral("lastConfig")).toByteArray());

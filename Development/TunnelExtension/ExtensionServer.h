@@ -90,6 +90,7 @@ private:
     quint64 m_attempt = 0; // a stop or a new start outdates the pending connect
     std::optional<std::pair<TunnelStatus, QByteArray>> m_lastStatus;
     QMap<platform::VPNStatus, QByteArray> m_eventFrames;
+    std::optional<std::pair<QByteArray, QVariantMap>> m_configuration; // of the last start, as read
     LastDecoded<DeviceConfig> m_configs;
     LastDecoded<TunnelSecrets> m_secrets;
     bool m_holding = false; // answers wait for the end of the read
