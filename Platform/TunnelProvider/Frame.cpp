@@ -12,10 +12,59 @@ quint32 readLength(const QByteArray& bytes) {
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
+constexpr QByteArrayView kPayloadOpening = "{\"payload\":";
+
+// Past the string that opens at `i`; -1 when it doesn't end.
+qsizetype skipString(QByteArrayView json, qsizetype i) {
+    for (++i; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i + 1;
+    }
+    return -1;
+}
+
+// Past the object or array that opens at `i`; -1 when it doesn't end or isn't one.
+qsizetype skipContainer(QByteArrayView json, qsizetype i) {
+    if (i >= json.size() || (json[i] != '{' && json[i] != '['))
+        return -1;
+    qsizetype depth = 0;
+    while (i < json.size()) {
+        const char c = json[i];
+        if (c == '"') {
+            i = skipString(json, i);
+            if (i < 0)
+                return -1;
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+            return i + 1;
+        ++i;
+    }
+    return -1;
+}
+
 } // namespace
 
-QByteArray Frame::encode(const QJsonObject& object) {
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+bool Frame::isPayload(QByteArrayView bytes) {
+    return !bytes.isEmpty() && skipContainer(bytes, 0) == bytes.size();
+}
+
+QByteArray Frame::encode(const QJsonObject& object, QByteArrayView payload) {
+    QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (!payload.isEmpty()) {
+        // The payload goes first, where the reader looks for it.
+        const QByteArray rest = json.sliced(1);
+        json.clear();
+        json.reserve(kPayloadOpening.size() + payload.size() + rest.size() + 1);
+        json.append(kPayloadOpening).append(payload);
+        if (rest != "}")
+            json.append(',');
+        json.append(rest);
+    }
     if (json.size() > maximumSize)
         throw FrameError();
     const auto length = quint32(json.size());
@@ -54,7 +103,7 @@ void FrameReader::checkHeader() {
     }
 }
 
-std::optional<QJsonObject> FrameReader::next() {
+std::optional<ReceivedFrame> FrameReader::next() {
     if (m_failed)
         throw FrameError();
     if (m_buffer.size() < Frame::headerSize)
@@ -62,22 +111,43 @@ std::optional<QJsonObject> FrameReader::next() {
     const qsizetype length = qsizetype(readLength(m_buffer));
     if (m_buffer.size() < Frame::headerSize + length)
         return std::nullopt;
-    const QByteArray json = m_buffer.mid(Frame::headerSize, length);
+    QByteArray json = m_buffer.mid(Frame::headerSize, length);
     m_buffer.remove(0, Frame::headerSize + length);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const auto fail = [this] {
         m_failed = true;
         m_buffer.clear();
-        throw FrameError();
+        return FrameError();
+    };
+    ReceivedFrame frame;
+    if (json.startsWith(kPayloadOpening)) {
+        const qsizetype end = skipContainer(json, kPayloadOpening.size());
+        if (end < 0 || end >= json.size() || (json[end] != ',' && json[end] != '}'))
+            throw fail();
+        frame.payload = json.sliced(kPayloadOpening.size(), end - kPayloadOpening.size());
+        // What follows is the rest of the object, read as one without the payload.
+        if (json[end] == '}') {
+            if (end + 1 != json.size())
+                throw fail();
+            json = "{}";
+        } else {
+            json = json.sliced(end + 1);
+            if (json.startsWith('}'))
+                throw fail(); // a comma with no member after it
+            json.prepend('{');
+        }
     }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw fail();
+    frame.object = document.object();
     try {
         checkHeader();
     } catch (const FrameError&) {
         // The frame in hand is whole; the bad header fails the next call.
         m_failed = true;
     }
-    return document.object();
+    return frame;
 }
 
 } // namespace corvane::platform
