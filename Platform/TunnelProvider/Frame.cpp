@@ -1,5 +1,7 @@
 #include "TunnelProvider/Frame.h"
 
+#include "Json/JsonScan.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -7,45 +9,14 @@ namespace corvane::platform {
 
 namespace {
 
+using JsonScan::skipContainer;
+
 quint32 readLength(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
 constexpr QByteArrayView kPayloadOpening = "{\"payload\":";
-
-// Past the string that opens at `i`; -1 when it doesn't end.
-qsizetype skipString(QByteArrayView json, qsizetype i) {
-    for (++i; i < json.size(); ++i) {
-        if (json[i] == '\\')
-            ++i;
-        else if (json[i] == '"')
-            return i + 1;
-    }
-    return -1;
-}
-
-// Past the object or array that opens at `i`; -1 when it doesn't end or isn't one.
-qsizetype skipContainer(QByteArrayView json, qsizetype i) {
-    if (i >= json.size() || (json[i] != '{' && json[i] != '['))
-        return -1;
-    qsizetype depth = 0;
-    while (i < json.size()) {
-        const char c = json[i];
-        if (c == '"') {
-            i = skipString(json, i);
-            if (i < 0)
-                return -1;
-            continue;
-        }
-        if (c == '{' || c == '[')
-            ++depth;
-        else if ((c == '}' || c == ']') && --depth == 0)
-            return i + 1;
-        ++i;
-    }
-    return -1;
-}
 
 } // namespace
 
