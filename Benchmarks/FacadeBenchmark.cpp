@@ -7,15 +7,14 @@
 #include "../Tests/Core/Facade/FacadeTestOperations.h"
 #include "../Tests/Support/AwaitTask.h"
 
+#include "RouteServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include <memory>
 
@@ -31,64 +30,14 @@ QCoreApplication& application() {
     return app;
 }
 
-// A keep-alive HTTP/1.1 server answering every request with one JSON body.
-class BodyServer : public QObject {
-public:
-    explicit BodyServer(QByteArray body) : m_body(std::move(body)) {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-        });
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    void answer(QTcpSocket* socket) {
-        QByteArray& pending = m_pending[socket];
-        pending += socket->readAll();
-        for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0; end = pending.indexOf("\r\n\r\n")) {
-            pending.remove(0, end + 4); // GET requests: no body
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
-        }
-    }
-
-    QTcpServer m_server;
-    QByteArray m_body;
-    QHash<QTcpSocket*, QByteArray> m_pending;
-};
-
-// The server on a thread of its own, as a real service is in another process.
-class ServerThread {
-public:
-    explicit ServerThread(QByteArray body) {
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            &m_context, [&] { m_server = std::make_unique<BodyServer>(body); }, Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread() {
-        QMetaObject::invokeMethod(
-            &m_context, [&] { m_server.reset(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QUrl baseURL() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(m_server->port())); }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    std::unique_ptr<BodyServer> m_server;
-};
-
 struct Setup {
     QByteArray body = facadetest::accessDocument().toJson(QJsonDocument::Compact);
-    std::unique_ptr<ServerThread> server;
+    std::unique_ptr<bench::ServerThread> server;
 
     Setup() {
         application();
-        server = std::make_unique<ServerThread>(body);
+        server =
+            std::make_unique<bench::ServerThread>(QHash<QByteArray, QByteArray>{{"/v1/me/access", body}});
     }
 };
 

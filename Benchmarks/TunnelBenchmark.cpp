@@ -1,5 +1,7 @@
 // From start to the connected status against the development extension, and a status request,
-// each compared with a bare round trip of one frame over the same socket to the same process.
+// each compared with a bare round trip of one frame over the same socket to the same process. On a
+// busy machine compare them with --benchmark_enable_random_interleaving=true, so that the load of
+// the moment falls on all three alike.
 #include "Tunnel/ProviderManagerDriver.h"
 
 #include "../Tests/Support/AwaitTask.h"
@@ -55,7 +57,7 @@ struct Setup {
     }
     ~Setup() {
         driver.reset();
-        extension.kill();
+        extension.terminate();
         extension.waitForFinished();
     }
 

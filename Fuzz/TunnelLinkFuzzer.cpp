@@ -1,10 +1,12 @@
-// What the tunnel extension sends is outside input: any bytes on the link end in frames, status
-// events and replies, or in an error that ends the exchange, never in a crash, another exception
-// or memory that grows with the input. A status that reads is also written and read back equal.
+// What the tunnel extension sends is outside input: any bytes on the link end in frames (with the
+// payloads they carry), status events and replies, or in an error that ends the exchange, never in
+// a crash, another exception or memory that grows with the input. A status that reads is also
+// written and read back equal.
 
 #include "Tunnel/TunnelStatus.h"
 
 #include <TunnelProvider/Frame.h>
+#include <TunnelProvider/MessagePayload.h>
 #include <TunnelProvider/VPNStatus.h>
 
 #include <QJsonObject>
@@ -37,16 +39,19 @@ void readStatus(const QByteArray& bytes) {
         fault("a status changed in a round trip:", written);
 }
 
-// As the application's end of the link reads a frame.
-void readFrame(const QJsonObject& frame) {
-    (void)platform::vpnStatusFromText(frame.value(QStringLiteral("status")).toString());
-    const QJsonValue data = frame.value(QStringLiteral("data"));
-    if (data.isString()) {
-        const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            readStatus(*decoded);
+// As the application's end of the link reads a frame: its status, and the reply it carries.
+void readFrame(const platform::ReceivedFrame& frame) {
+    (void)platform::vpnStatusFromText(frame.object.value(QStringLiteral("status")).toString());
+    if (frame.payload && !platform::Frame::isPayload(*frame.payload))
+        fault("the frame reader handed on a payload it doesn't delimit:", *frame.payload);
+    std::optional<QByteArray> reply;
+    try {
+        reply = platform::MessagePayload::read(frame);
+    } catch (const platform::FrameError&) {
+        return;
     }
+    if (reply)
+        readStatus(*reply);
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 using namespace corvane;
 
 int main(int argc, char** argv) {
-    // The web engine shares its drawing contexts with the windows; this must precede the application.
+    // The web engine module, loaded with the first page, shares its drawing contexts with the windows:
+    // that must be asked for before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorvaneVPN"));

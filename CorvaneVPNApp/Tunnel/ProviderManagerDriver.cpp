@@ -181,13 +181,17 @@ ProviderManagerDriver::configure(const DeviceConfig& config, const ConnectTarget
     protocol.serverAddress = peer ? peer->endpoint : serverAddressPlaceholder;
 
     QVariantMap providerConfiguration;
-    QByteArray lastConfig;
-    try {
-        lastConfig = config.jsonData();
-    } catch (const std::exception&) {
-        // The extension then falls back to asking for a configuration.
+    // A reconnect starts with the configuration of the last start: encoded once.
+    if (!m_lastConfig || !(m_lastConfig->first == config)) {
+        QByteArray data;
+        try {
+            data = config.jsonData();
+        } catch (const std::exception&) {
+            // The extension then falls back to asking for a configuration.
+        }
+        m_lastConfig.emplace(config, std::move(data));
     }
-    providerConfiguration.insert(SharedNames::lastConfig, lastConfig);
+    providerConfiguration.insert(SharedNames::lastConfig, m_lastConfig->second);
     providerConfiguration.insert(SharedNames::locationCode, target.locationCode());
     if (const auto id = target.dedicatedIPID())
         providerConfiguration.insert(SharedNames::dedicatedIPID, *id);
@@ -296,7 +300,10 @@ QCoro::Task<void> ProviderManagerDriver::start(DeviceConfig config, ConnectTarge
     observeStart(connection);
     QVariantMap startOptions;
     try {
-        startOptions.insert(SharedNames::secrets, secrets.jsonData());
+        // Like the configuration, the secrets of a reconnect are those of the last start.
+        if (!m_lastSecrets || !(m_lastSecrets->first == secrets))
+            m_lastSecrets.emplace(secrets, secrets.jsonData());
+        startOptions.insert(SharedNames::secrets, m_lastSecrets->second);
     } catch (const std::exception&) {
         stopObserving();
         throw;
@@ -497,6 +504,7 @@ QCoro::Task<void> ProviderManagerDriver::setShowRecentBlocks(bool show) {
 }
 
 QCoro::Task<void> ProviderManagerDriver::forgetSecrets() {
+    m_lastSecrets.reset();
     // Written first, so that an extension that is not running finds it when it next starts.
     if (platform::Defaults* defaults = appGroupDefaults())
         defaults->set(true, SharedNames::signedOut);

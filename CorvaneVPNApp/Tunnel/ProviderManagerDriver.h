@@ -19,6 +19,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace corvane::platform {
 class Defaults;
@@ -98,6 +100,8 @@ private:
     quint64 m_watchedFrom = 0;      // changes up to this one happened before the watch began
     bool m_watchedStarting = false; // the watched start reached connecting
     QList<QMetaObject::Connection> m_systemObservers;
+    std::optional<std::pair<DeviceConfig, QByteArray>> m_lastConfig; // and its encoding
+    std::optional<std::pair<TunnelSecrets, QByteArray>> m_lastSecrets;
 };
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Tunnel/WideCounters.h"
 
 #include "Coding/CodingErrors.h"
+#include "Json/JsonScan.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,6 +9,8 @@
 namespace corvane::WideCounters {
 
 namespace {
+
+using platform::JsonScan::skipString;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -19,41 +22,14 @@ qsizetype skipSpace(const QByteArray& json, qsizetype i) {
     return i;
 }
 
-// From the opening quote to just past the closing one; -1 when the string does not end.
-qsizetype skipString(const QByteArray& json, qsizetype i) {
-    for (++i; i < json.size(); ++i) {
-        if (json[i] == '\\')
-            ++i;
-        else if (json[i] == '"')
-            return i + 1;
-    }
-    return -1;
-}
-
 // Past one value of any kind; -1 when it does not end.
 qsizetype skipValue(const QByteArray& json, qsizetype i) {
     if (i >= json.size())
         return -1;
     if (json[i] == '"')
         return skipString(json, i);
-    if (json[i] == '{' || json[i] == '[') {
-        int depth = 0;
-        while (i < json.size()) {
-            const char c = json[i];
-            if (c == '"') {
-                i = skipString(json, i);
-                if (i < 0)
-                    return -1;
-                continue;
-            }
-            if (c == '{' || c == '[')
-                ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0)
-                return i + 1;
-            ++i;
-        }
-        return -1;
-    }
+    if (json[i] == '{' || json[i] == '[')
+        return platform::JsonScan::skipContainer(json, i);
     while (i < json.size() && json[i] != ',' && json[i] != '}' && json[i] != ']' && !isSpace(json[i]))
         ++i;
     return i;

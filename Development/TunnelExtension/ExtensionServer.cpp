@@ -5,6 +5,7 @@
 #include <Bundle/Bundle.h>
 #include <Defaults/Defaults.h>
 #include <TunnelProvider/ExtensionLauncher.h>
+#include <TunnelProvider/MessagePayload.h>
 #include <TunnelProvider/PeerCredentials.h>
 #include <TunnelProvider/PropertyListJson.h>
 
@@ -60,25 +61,33 @@ void ExtensionServer::onReadyRead(QLocalSocket* socket) {
     auto it = m_clients.find(socket);
     if (it == m_clients.end())
         return;
+    // Everything answered to what arrived together leaves together: one write, one wake-up for
+    // the application.
+    m_holding = true;
     try {
         it->reader.append(socket->readAll());
         while (const auto frame = it->reader.next()) {
             if (!m_behaviour.stall)
                 handle(socket, *frame);
-            it = m_clients.find(socket);
-            if (it == m_clients.end())
-                return;
+            if (!m_clients.contains(socket))
+                break;
         }
     } catch (const platform::FrameError&) {
         m_clients.remove(socket);
         socket->abort();
         socket->deleteLater();
     }
+    m_holding = false;
+    for (const Client& client : std::as_const(m_clients))
+        if (client.socket->bytesToWrite() > 0)
+            client.socket->flush();
 }
 
-void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
+void ExtensionServer::handle(QLocalSocket* socket, const platform::ReceivedFrame& frame) {
+    const QJsonObject& request = frame.object;
     const QString call = request.value(QStringLiteral("call")).toString();
     QJsonObject reply{{QStringLiteral("reply"), request.value(QStringLiteral("id"))}};
+    QByteArray payload;
     journal(call);
     bool quitting = false;
     bool connectNow = false;
@@ -89,21 +98,19 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     } else if (call == QLatin1String("quit")) {
         quitting = true;
     } else if (call == QLatin1String("start")) {
-        connectNow = start(request);
+        connectNow = start(frame);
     } else if (call == QLatin1String("stop")) {
         ++m_attempt;
         setStatus(platform::VPNStatus::disconnecting);
         m_tunnel.connectedSince.reset();
         setStatus(platform::VPNStatus::disconnected);
     } else if (call == QLatin1String("message")) {
-        const QJsonObject answer = handleMessage(request.value(QStringLiteral("data")).toString());
-        for (auto it = answer.begin(); it != answer.end(); ++it)
-            reply.insert(it.key(), it.value());
+        payload = handleMessage(frame, reply);
     } else {
         reply.insert(QStringLiteral("error"), QStringLiteral("unknown call"));
     }
     reply.insert(kStatus, platform::vpnStatusText(m_tunnel.status));
-    send(socket, reply);
+    send(socket, reply, payload);
     // Without a delay the tunnel comes up right after the reply, as it would after a timer, but
     // without another turn of the event loop.
     if (connectNow)
@@ -115,17 +122,17 @@ void ExtensionServer::handle(QLocalSocket* socket, const QJsonObject& request) {
     }
 }
 
-QJsonObject ExtensionServer::handleMessage(const QString& base64) {
-    const auto data =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+QByteArray ExtensionServer::handleMessage(const platform::ReceivedFrame& request, QJsonObject& reply) {
     std::optional<ProviderMessage> message;
     try {
-        if (data)
+        if (const auto data = platform::MessagePayload::read(request))
             message = ProviderMessage::fromJsonData(*data);
     } catch (const std::exception&) {
     }
-    if (!message)
-        return {{QStringLiteral("error"), QStringLiteral("malformed message")}};
+    if (!message) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("malformed message"));
+        return {};
+    }
     // The first key names the case; nothing secret is written.
     if (!m_behaviour.journalPath.isEmpty())
         journal(QStringLiteral("message ") +
@@ -133,30 +140,33 @@ QJsonObject ExtensionServer::handleMessage(const QString& base64) {
     m_tunnel.apply(*message);
     if (message->is<ProviderMessage::SetConfig>() && m_behaviour.ignoreConfig)
         return {};
-    const QByteArray status = m_tunnel.tunnelStatus(QDateTime::currentDateTimeUtc()).jsonData();
-    return {{QStringLiteral("data"), QString::fromLatin1(status.toBase64())}};
+    return platform::MessagePayload::attach(reply, statusData());
 }
 
-bool ExtensionServer::start(const QJsonObject& request) {
-    const QVariantMap configuration =
-        platform::PropertyListJson::mapFromJson(request.value(QStringLiteral("configuration"))
-                                                    .toObject()
-                                                    .value(QStringLiteral("providerConfiguration"))
-                                                    .toObject());
+const QByteArray& ExtensionServer::statusData() {
+    // The status carries whole seconds, so the pretend one changes at most once a second: each
+    // change is encoded once.
+    const TunnelStatus status =
+        m_tunnel.tunnelStatus(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC));
+    if (!m_lastStatus || !(m_lastStatus->first == status))
+        m_lastStatus.emplace(status, status.jsonData());
+    return m_lastStatus->second;
+}
+
+bool ExtensionServer::start(const platform::ReceivedFrame& request) {
+    // A reconnect hands over the configuration of the last start: read once.
+    const QByteArray payload = request.payload.value_or(QByteArray());
+    if (!m_configuration || m_configuration->first != payload)
+        m_configuration.emplace(payload, platform::PropertyListJson::mapFromJson(
+                                             QJsonDocument::fromJson(payload)
+                                                 .object()
+                                                 .value(QStringLiteral("providerConfiguration"))
+                                                 .toObject()));
+    const QVariantMap& configuration = m_configuration->second;
     const QVariantMap options =
-        platform::PropertyListJson::mapFromJson(request.value(QStringLiteral("options")).toObject());
-    try {
-        m_tunnel.config =
-            DeviceConfig::fromJsonData(configuration.value(QStringLiteral("lastConfig")).toByteArray());
-    } catch (const std::exception&) {
-        m_tunnel.config.reset();
-    }
-    try {
-        m_tunnel.secrets =
-            TunnelSecrets::fromJsonData(options.value(QStringLiteral("secrets")).toByteArray());
-    } catch (const std::exception&) {
-        m_tunnel.secrets.reset();
-    }
+        platform::PropertyListJson::mapFromJson(request.object.value(QStringLiteral("options")).toObject());
+    m_tunnel.config = m_configs.read(configuration.value(QStringLiteral("lastConfig")).toByteArray());
+    m_tunnel.secrets = m_secrets.read(options.value(QStringLiteral("secrets")).toByteArray());
     journal(QStringLiteral("started for ") + configuration.value(QStringLiteral("locationCode")).toString() +
             (m_tunnel.secrets ? QStringLiteral(" with secrets") : QStringLiteral(" without secrets")));
     m_tunnel.onBackup = false;
@@ -186,16 +196,34 @@ void ExtensionServer::finishConnecting() {
 
 void ExtensionServer::setStatus(platform::VPNStatus status, const QString& error) {
     m_tunnel.status = status;
-    QJsonObject event{{QStringLiteral("event"), kStatus}, {kStatus, platform::vpnStatusText(status)}};
-    if (!error.isEmpty())
-        event.insert(QStringLiteral("error"), error);
+    const auto event = [&] {
+        QJsonObject object{{QStringLiteral("event"), kStatus}, {kStatus, platform::vpnStatusText(status)}};
+        if (!error.isEmpty())
+            object.insert(QStringLiteral("error"), error);
+        return platform::Frame::encode(object);
+    };
+    // The events without an error are the same every time: each is encoded once.
+    QByteArray frame;
+    if (error.isEmpty()) {
+        QByteArray& known = m_eventFrames[status];
+        if (known.isEmpty())
+            known = event();
+        frame = known;
+    } else {
+        frame = event();
+    }
     for (const Client& client : std::as_const(m_clients))
-        send(client.socket, event);
+        write(client.socket, frame);
 }
 
-void ExtensionServer::send(QLocalSocket* socket, const QJsonObject& object) {
-    socket->write(platform::Frame::encode(object));
-    socket->flush();
+void ExtensionServer::send(QLocalSocket* socket, const QJsonObject& object, QByteArrayView payload) {
+    write(socket, platform::Frame::encode(object, payload));
+}
+
+void ExtensionServer::write(QLocalSocket* socket, const QByteArray& frame) {
+    socket->write(frame);
+    if (!m_holding)
+        socket->flush();
 }
 
 void ExtensionServer::journal(const QString& line) {

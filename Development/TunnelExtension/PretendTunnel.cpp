@@ -33,9 +33,10 @@ TunnelStatus PretendTunnel::tunnelStatus(const QDateTime& now) const {
         out.canPause = config->pauseDNS.has_value();
     }
     if (connectedSince && status == platform::VPNStatus::connected) {
-        const quint64 elapsedMs = quint64(std::max<qint64>(0, connectedSince->msecsTo(now)));
-        out.bytesReceived = elapsedMs * 5200 + 1;
-        out.bytesSent = elapsedMs * 400 + 1;
+        // Whole seconds, as the status carries its times: the counters grow once a second.
+        const quint64 elapsed = quint64(std::max<qint64>(0, connectedSince->secsTo(now)));
+        out.bytesReceived = elapsed * 5'200'000 + 1;
+        out.bytesSent = elapsed * 400'000 + 1;
         out.lastHandshake = now;
     }
     out.onBackup = onBackup;

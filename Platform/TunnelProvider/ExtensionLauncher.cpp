@@ -47,9 +47,9 @@ QCoro::Task<Probe> probe(QString extensionID, std::chrono::milliseconds deadline
     ExtensionLink link(*socketPath);
     QJsonObject request{{QStringLiteral("call"), QStringLiteral("status")}};
     try {
-        QCoro::Task<QJsonObject> calling = link.call(std::move(request), deadline);
-        QJsonObject status = co_await std::move(calling);
-        co_return Probe{Probe::Kind::answering, std::move(status)};
+        QCoro::Task<ReceivedFrame> calling = link.call(std::move(request), deadline);
+        ReceivedFrame status = co_await std::move(calling);
+        co_return Probe{Probe::Kind::answering, std::move(status.object)};
     } catch (const TunnelProviderError& error) {
         if (error.kind() == TunnelProviderError::Kind::notRunning)
             co_return Probe{};
@@ -86,7 +86,7 @@ QCoro::Task<bool> quit(QString extensionID, std::chrono::milliseconds deadlineIn
         ExtensionLink link(*socketPath);
         QJsonObject request{{QStringLiteral("call"), QStringLiteral("quit")}};
         try {
-            QCoro::Task<QJsonObject> calling = link.call(std::move(request), left(deadline));
+            QCoro::Task<ReceivedFrame> calling = link.call(std::move(request), left(deadline));
             co_await std::move(calling);
         } catch (const TunnelProviderError& error) {
             // Gone before it answered is gone all the same.

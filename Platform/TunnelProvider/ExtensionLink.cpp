@@ -28,7 +28,7 @@ std::chrono::milliseconds remaining(const QDeadlineTimer& deadline) {
 class ExtensionLink::PendingCall : public QObject {
     Q_OBJECT
 public:
-    std::optional<QJsonObject> reply;
+    std::optional<ReceivedFrame> reply;
     std::optional<TunnelProviderError> error;
 
     void settle() { Q_EMIT settled(); }
@@ -103,7 +103,8 @@ QCoro::Task<void> ExtensionLink::open(std::chrono::milliseconds deadlineIn) {
         onReadyRead();
 }
 
-QCoro::Task<QJsonObject> ExtensionLink::call(QJsonObject request, std::chrono::milliseconds deadlineIn) {
+QCoro::Task<ReceivedFrame> ExtensionLink::call(QJsonObject request, std::chrono::milliseconds deadlineIn,
+                                               QByteArray payload) {
     const QDeadlineTimer deadline(deadlineIn);
     QPointer<ExtensionLink> self(this);
     // An open link needs no second coroutine per call.
@@ -116,7 +117,9 @@ QCoro::Task<QJsonObject> ExtensionLink::call(QJsonObject request, std::chrono::m
     request.insert(QStringLiteral("id"), id);
     auto pending = std::make_unique<PendingCall>();
     m_pending.insert(id, pending.get());
-    m_socket->write(Frame::encode(request));
+    m_socket->write(Frame::encode(request, payload));
+    // Written now rather than on the next turn of the event loop, which the reply must wait for.
+    m_socket->flush();
 
     const auto settled = co_await qCoro(pending.get(), &PendingCall::settled, remaining(deadline));
     if (!self)
@@ -136,8 +139,8 @@ QCoro::Task<QJsonObject> ExtensionLink::call(QJsonObject request, std::chrono::m
     }
     if (pending->error)
         throw *pending->error;
-    const QJsonObject reply = *pending->reply;
-    const QJsonValue error = reply.value(QStringLiteral("error"));
+    ReceivedFrame reply = std::move(*pending->reply);
+    const QJsonValue error = reply.object.value(QStringLiteral("error"));
     if (error.isString())
         throw TunnelProviderError(TunnelProviderError::Kind::refused, error.toString());
     co_return reply;
@@ -149,15 +152,15 @@ void ExtensionLink::onReadyRead() {
     try {
         m_reader.append(m_socket->readAll());
         while (const auto frame = m_reader.next()) {
-            const QJsonValue reply = frame->value(QStringLiteral("reply"));
+            const QJsonValue reply = frame->object.value(QStringLiteral("reply"));
             if (reply.isDouble()) {
                 const auto pending = m_pending.value(qint64(reply.toDouble()));
                 if (pending && !pending->reply && !pending->error) {
-                    pending->reply = *frame;
+                    pending->reply = std::move(*frame);
                     pending->settle();
                 }
-            } else if (frame->value(QStringLiteral("event")).isString()) {
-                Q_EMIT event(*frame);
+            } else if (frame->object.value(QStringLiteral("event")).isString()) {
+                Q_EMIT event(frame->object);
             } else {
                 throw FrameError();
             }

@@ -3,8 +3,10 @@
 // The application's end of the link to a tunnel extension: one UNIX stream socket carrying
 // frames. A call is a request {"id": n, "call": …} answered by {"reply": n, …}; the extension
 // also sends events {"event": …} at any time. The calls: "status" (answered with the extension's
-// "bundleVersion" besides the tunnel status), "start", "stop", "message", and "quit" (answered,
-// then the extension closes its socket and ends). The peer must run as this user. Every call has a
+// "bundleVersion" besides the tunnel status), "start" (the saved configuration as the frame's
+// payload, the start options in "options"), "stop", "message" (the provider message and its reply
+// as MessagePayload carries them), and "quit" (answered, then the extension closes its socket and
+// ends). The peer must run as this user. Every call has a
 // deadline; a call past it, or a peer that breaks the protocol, ends the link.
 
 #include "TunnelProvider/Frame.h"
@@ -36,9 +38,11 @@ public:
     bool isOpen() const { return m_open; }
     // Connects when not yet open. Throws TunnelProviderError (notRunning, peerRefused, timedOut).
     QCoro::Task<void> open(std::chrono::milliseconds deadline);
-    // Sends the request with a fresh id and returns the reply's object. Throws TunnelProviderError:
-    // the kinds of open(), timedOut, linkClosed, malformed, or refused with the reply's "error".
-    QCoro::Task<QJsonObject> call(QJsonObject request, std::chrono::milliseconds deadline);
+    // Sends the request (with the payload, when given) with a fresh id and returns the reply.
+    // Throws TunnelProviderError: the kinds of open(), timedOut, linkClosed, malformed, or refused
+    // with the reply's "error".
+    QCoro::Task<ReceivedFrame> call(QJsonObject request, std::chrono::milliseconds deadline,
+                                    QByteArray payload = {});
     // Ends the link; pending calls fail with linkClosed.
     void close();
 

@@ -1,5 +1,7 @@
 #include "TunnelProvider/Frame.h"
 
+#include "Json/JsonScan.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -7,15 +9,33 @@ namespace corvane::platform {
 
 namespace {
 
+using JsonScan::skipContainer;
+
 quint32 readLength(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
+constexpr QByteArrayView kPayloadOpening = "{\"payload\":";
+
 } // namespace
 
-QByteArray Frame::encode(const QJsonObject& object) {
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+bool Frame::isPayload(QByteArrayView bytes) {
+    return !bytes.isEmpty() && skipContainer(bytes, 0) == bytes.size();
+}
+
+QByteArray Frame::encode(const QJsonObject& object, QByteArrayView payload) {
+    QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (!payload.isEmpty()) {
+        // The payload goes first, where the reader looks for it.
+        const QByteArray rest = json.sliced(1);
+        json.clear();
+        json.reserve(kPayloadOpening.size() + payload.size() + rest.size() + 1);
+        json.append(kPayloadOpening).append(payload);
+        if (rest != "}")
+            json.append(',');
+        json.append(rest);
+    }
     if (json.size() > maximumSize)
         throw FrameError();
     const auto length = quint32(json.size());
@@ -54,7 +74,7 @@ void FrameReader::checkHeader() {
     }
 }
 
-std::optional<QJsonObject> FrameReader::next() {
+std::optional<ReceivedFrame> FrameReader::next() {
     if (m_failed)
         throw FrameError();
     if (m_buffer.size() < Frame::headerSize)
@@ -62,22 +82,43 @@ std::optional<QJsonObject> FrameReader::next() {
     const qsizetype length = qsizetype(readLength(m_buffer));
     if (m_buffer.size() < Frame::headerSize + length)
         return std::nullopt;
-    const QByteArray json = m_buffer.mid(Frame::headerSize, length);
+    QByteArray json = m_buffer.mid(Frame::headerSize, length);
     m_buffer.remove(0, Frame::headerSize + length);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const auto fail = [this] {
         m_failed = true;
         m_buffer.clear();
-        throw FrameError();
+        return FrameError();
+    };
+    ReceivedFrame frame;
+    if (json.startsWith(kPayloadOpening)) {
+        const qsizetype end = skipContainer(json, kPayloadOpening.size());
+        if (end < 0 || end >= json.size() || (json[end] != ',' && json[end] != '}'))
+            throw fail();
+        frame.payload = json.sliced(kPayloadOpening.size(), end - kPayloadOpening.size());
+        // What follows is the rest of the object, read as one without the payload.
+        if (json[end] == '}') {
+            if (end + 1 != json.size())
+                throw fail();
+            json = "{}";
+        } else {
+            json = json.sliced(end + 1);
+            if (json.startsWith('}'))
+                throw fail(); // a comma with no member after it
+            json.prepend('{');
+        }
     }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw fail();
+    frame.object = document.object();
     try {
         checkHeader();
     } catch (const FrameError&) {
         // The frame in hand is whole; the bad header fails the next call.
         m_failed = true;
     }
-    return document.object();
+    return frame;
 }
 
 } // namespace corvane::platform

@@ -1,7 +1,10 @@
 #pragma once
 
 // The framing of the link between the application and the tunnel extension: each message is one
-// JSON object preceded by its length as four bytes, most significant first.
+// JSON object preceded by its length as four bytes, most significant first. A frame may open with
+// a "payload" member (a provider message, its reply, the configuration of a start): JSON text that
+// one end writes and only the other end's reader of it reads, so the link carries it verbatim
+// rather than encoding and parsing it once more around it.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,10 +26,21 @@ namespace Frame {
 inline constexpr qsizetype headerSize = 4;
 inline constexpr qsizetype maximumSize = 1 << 20; // bytes of JSON in one frame
 
-// Throws FrameError for an object whose JSON is longer than the limit.
-QByteArray encode(const QJsonObject& object);
+// Throws FrameError for an object whose JSON, with the payload, is longer than the limit. A
+// payload must be the JSON text of an object or array.
+QByteArray encode(const QJsonObject& object, QByteArrayView payload = {});
+// Whether the bytes are one JSON object or array as far as the frame reader delimits it (strings
+// and brackets balanced), nothing around it.
+bool isPayload(QByteArrayView bytes);
 
 } // namespace Frame
+
+struct ReceivedFrame {
+    QJsonObject object;
+    std::optional<QByteArray> payload; // the "payload" member's text, as written
+
+    bool operator==(const ReceivedFrame&) const = default;
+};
 
 // Collects bytes as they arrive and hands out whole frames. Never holds more than one frame's
 // worth beyond what was handed out, because an oversized length is refused at its header.
@@ -35,8 +49,9 @@ public:
     // Throws FrameError as soon as a header announces an oversized or empty frame.
     void append(QByteArrayView bytes);
     // The next whole frame; absent until all of it arrived. Throws FrameError for a frame that
-    // is not a JSON object; after an error the reader stays failed.
-    std::optional<QJsonObject> next();
+    // is not a JSON object; after an error the reader stays failed. The payload's own reader
+    // checks its JSON.
+    std::optional<ReceivedFrame> next();
 
     qsizetype buffered() const { return m_buffer.size(); }
 

@@ -2,10 +2,12 @@
 
 #include "TunnelProvider/Detached.h"
 #include "TunnelProvider/ExtensionSocket.h"
+#include "TunnelProvider/MessagePayload.h"
 #include "TunnelProvider/PropertyListJson.h"
 #include "TunnelProvider/TunnelNotifications.h"
 
 #include <QHash>
+#include <QJsonDocument>
 #include <QPointer>
 
 namespace corvane::platform {
@@ -60,15 +62,25 @@ void VPNConnection::setStatus(VPNStatus status) {
     TunnelNotifications::shared().postStatusChange(this, status, m_changes);
 }
 
+void VPNConnection::setSavedProtocol(const TunnelProviderProtocol& protocol) {
+    // Every start saves the configuration again, mostly unchanged: it is encoded once per change.
+    if (protocol == m_protocol && !m_protocolJson.isEmpty())
+        return;
+    m_protocol = protocol;
+    m_protocolJson.clear();
+}
+
 QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
     if (!m_link)
         throw TunnelProviderError(TunnelProviderError::Kind::notRunning,
                                   QStringLiteral("The tunnel extension is not running."));
     const auto optionsJson = PropertyListJson::toJson(options);
+    // The configuration rides as the payload, encoded once per change.
+    if (m_protocolJson.isEmpty())
+        m_protocolJson = QJsonDocument(toJson(m_protocol)).toJson(QJsonDocument::Compact);
     QJsonObject request{
         {QStringLiteral("call"), QStringLiteral("start")},
         {QStringLiteral("options"), optionsJson ? *optionsJson : QJsonValue(QJsonObject())},
-        {QStringLiteral("configuration"), toJson(m_protocol)},
     };
     // The status follows the extension's own reports, which arrive in order on the link; a
     // guess made here could be overtaken by the answer to an earlier status request.
@@ -76,7 +88,7 @@ QCoro::Task<void> VPNConnection::startVPNTunnel(QVariantMap options) {
     try {
         // The extension reports each step as an event; the reply's status may be older than those
         // already read, as the caller resumes after the link has read on.
-        co_await m_link->call(std::move(request), deadlines().start);
+        co_await m_link->call(std::move(request), deadlines().start, m_protocolJson);
     } catch (const TunnelProviderError&) {
         if (self && isUnderway(m_status) && m_status != VPNStatus::disconnecting)
             setStatus(VPNStatus::disconnected);
@@ -114,18 +126,16 @@ QCoro::Task<std::optional<QByteArray>> VPNConnection::sendProviderMessage(QByteA
     if (!m_link)
         throw TunnelProviderError(TunnelProviderError::Kind::notRunning,
                                   QStringLiteral("The tunnel extension is not running."));
-    QJsonObject request{{QStringLiteral("call"), QStringLiteral("message")},
-                        {QStringLiteral("data"), QString::fromLatin1(message.toBase64())}};
-    const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().message);
-    const QJsonValue data = reply.value(QStringLiteral("data"));
-    if (data.isUndefined() || data.isNull())
-        co_return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!data.isString() || !decoded)
+    QJsonObject request{{QStringLiteral("call"), QStringLiteral("message")}};
+    QByteArray payload = MessagePayload::attach(request, message);
+    const ReceivedFrame reply =
+        co_await m_link->call(std::move(request), deadlines().message, std::move(payload));
+    try {
+        co_return MessagePayload::read(reply);
+    } catch (const FrameError&) {
         throw TunnelProviderError(TunnelProviderError::Kind::malformed,
                                   QStringLiteral("The tunnel extension sent a malformed answer."));
-    co_return *decoded;
+    }
 }
 
 QCoro::Task<void> VPNConnection::refresh() {
@@ -135,10 +145,10 @@ QCoro::Task<void> VPNConnection::refresh() {
     QJsonObject request{{QStringLiteral("call"), kStatus}};
     const quint64 eventsBefore = m_events;
     try {
-        const QJsonObject reply = co_await m_link->call(std::move(request), deadlines().message);
+        const ReceivedFrame reply = co_await m_link->call(std::move(request), deadlines().message);
         // Only a reply that no event overtook tells the current status.
         if (self && m_events == eventsBefore)
-            onEvent(reply);
+            onEvent(reply.object);
     } catch (const TunnelProviderError& error) {
         // Not running is the usual answer before the first start.
         if (error.kind() != TunnelProviderError::Kind::notRunning)

@@ -42,7 +42,7 @@ public:
     quint64 statusChangeCount() const { return m_changes; }
 
     // The configuration handed to the extension with the next start.
-    void setSavedProtocol(const TunnelProviderProtocol& protocol) { m_protocol = protocol; }
+    void setSavedProtocol(const TunnelProviderProtocol& protocol);
 
     // Asks the extension to bring the tunnel up with the options (property-list values). Throws
     // TunnelProviderError when the extension can't be reached, refuses or misses the deadline;
@@ -71,8 +71,9 @@ private:
     VPNStatus m_status;
     std::optional<TunnelProviderError> m_lastError;
     TunnelProviderProtocol m_protocol;
-    quint64 m_events = 0;  // status reports read so far
-    quint64 m_changes = 0; // status changes so far
+    QByteArray m_protocolJson; // m_protocol as the start request carries it; empty until needed
+    quint64 m_events = 0;      // status reports read so far
+    quint64 m_changes = 0;     // status changes so far
 };
 
 } // namespace corvane::platform

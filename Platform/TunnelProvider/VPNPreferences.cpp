@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvane::platform {
 
@@ -79,24 +80,58 @@ QString VPNPreferences::defaultFilePath() {
            QStringLiteral("/CorvaneVPN/vpn-preferences.json");
 }
 
+namespace {
+
+// What tells one version of the file from another without reading it: a save replaces the file
+// (a new inode), and any write changes its change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+} // namespace
+
 struct VPNPreferences::Parsed {
     QByteArray bytes;
     QList<TunnelProviderManager> managers;
-    QList<QJsonObject> entries; // as they stand in the file
+    QList<QJsonObject> entries;     // as they stand in the file
+    std::optional<FileStamp> stamp; // of the file these were read from or written to
 };
 
 VPNPreferences::VPNPreferences(QString filePath)
     : m_filePath(std::move(filePath)), m_parsed(std::make_shared<Parsed>()) {}
 
 QList<TunnelProviderManager> VPNPreferences::read() const {
+    // A start reads the file three times: unchanged since the last look, it needs no reading.
+    const std::optional<FileStamp> stamp = stampOf(m_filePath);
+    if (stamp && m_parsed->stamp == stamp)
+        return m_parsed->managers;
     QFile file(m_filePath);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw failure(QStringLiteral("The VPN preferences can't be read."));
     const QByteArray bytes = file.readAll();
-    if (!bytes.isEmpty() && bytes == m_parsed->bytes)
+    if (!bytes.isEmpty() && bytes == m_parsed->bytes) {
+        m_parsed->stamp = stamp;
         return m_parsed->managers;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -109,7 +144,7 @@ QList<TunnelProviderManager> VPNPreferences::read() const {
         if (!manager.identifier.isNull())
             managers.append(std::move(manager));
     }
-    *m_parsed = Parsed{bytes, managers, entries};
+    *m_parsed = Parsed{bytes, managers, entries, stamp};
     return managers;
 }
 
@@ -127,7 +162,7 @@ void VPNPreferences::write(const QList<TunnelProviderManager>& managers) const {
     // The file names the tunnel's settings and places: only the user may read it.
     if (fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 || file.write(bytes) != bytes.size() || !file.commit())
         throw failure(QStringLiteral("The VPN preferences can't be written."));
-    *m_parsed = Parsed{bytes, managers, objects};
+    *m_parsed = Parsed{bytes, managers, objects, stampOf(m_filePath)};
 }
 
 namespace {
@@ -160,10 +195,18 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
     // A start saves the same configuration again and again: what is already on disk needs no lock.
     // Compared with the entries as the file holds them (which name the identifier), so that only
     // the configuration at hand is encoded.
-    const QJsonObject wanted = toJson(manager);
-    const bool alreadySaved =
-        !manager.identifier.isNull() && !read().isEmpty() && m_parsed->entries.contains(wanted);
+    bool alreadySaved = false;
+    std::optional<QJsonObject> encoded;
+    if (!manager.identifier.isNull()) {
+        // Equal values make an equal entry, so only a difference needs the entries compared.
+        alreadySaved = read().contains(manager);
+        if (!alreadySaved) {
+            encoded = toJson(manager);
+            alreadySaved = m_parsed->entries.contains(*encoded);
+        }
+    }
     if (!alreadySaved) {
+        const QJsonObject wanted = encoded ? *encoded : toJson(manager);
         PreferencesLock lock(m_filePath);
         QList<TunnelProviderManager> managers = read();
         if (manager.identifier.isNull())
@@ -184,7 +227,9 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
             write(managers);
     }
     publish(manager);
-    TunnelNotifications::shared().postConfigurationChange();
+    // Only a save that changed something is news to those who watch the configurations.
+    if (!alreadySaved)
+        TunnelNotifications::shared().postConfigurationChange();
 }
 
 void VPNPreferences::loadFromPreferences(TunnelProviderManager& manager) const {

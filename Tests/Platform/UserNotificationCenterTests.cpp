@@ -5,12 +5,11 @@
 
 #include "AwaitTask.h"
 #include "FakeNotificationService.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace corvane;
 using namespace corvane::platform;
@@ -24,15 +23,8 @@ protected:
                                   QStringLiteral("com.hollin.corvanevpn"), service.serviceName()};
 
     bool waitUntilShown(qsizetype count) {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&center, &UserNotificationCenter::shownChanged, &loop, &QEventLoop::quit);
-        deadline.start(10000);
-        while (center.shownCount() != count && deadline.isActive())
-            loop.exec();
-        return center.shownCount() == count;
+        return test::waitUntil(&center, &UserNotificationCenter::shownChanged,
+                               [&] { return center.shownCount() == count; });
     }
 };
 

@@ -1,7 +1,7 @@
 #include "Kit/Compose/BrandTextField.h"
 
-#include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/EditColours.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/FocusRing.h"
@@ -60,16 +60,6 @@ private:
     QLineEdit* m_edit = nullptr;
 };
 
-void applyEditColours(QLineEdit* edit) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, P::foreground.resolved());
-    palette.setColor(QPalette::PlaceholderText, P::fgFaint.resolved());
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
-    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
-    edit->setPalette(palette);
-}
-
 } // namespace
 
 BrandTextField::BrandTextField(const QString& objectName, std::optional<QString> label,
@@ -91,9 +81,7 @@ BrandTextField::BrandTextField(const QString& objectName, std::optional<QString>
     m_edit->setAccessibleName(label.value_or(placeholder));
     m_edit->setFont(CorvaneType::field().drawnFont());
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    applyEditColours(m_edit);
-    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
-            [edit = m_edit] { applyEditColours(edit); });
+    followBrandEditColours(m_edit);
     row->addWidget(m_edit, 1, Qt::AlignVCenter);
     box->setEdit(m_edit);
     m_box->setFocusProxy(m_edit);

@@ -2,6 +2,7 @@
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/EditColours.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
@@ -31,20 +32,6 @@ void ActionMessageText::setMessage(const std::optional<ActionMessage>& message) 
     setVisible(message.has_value());
 }
 
-namespace {
-
-void applyColours(QLineEdit* edit) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, P::foreground.resolved());
-    palette.setColor(QPalette::PlaceholderText, P::fgFaint.resolved());
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
-    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
-    edit->setPalette(palette);
-}
-
-} // namespace
-
 InputBox::InputBox(const QString& objectName, const QString& placeholder, QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)) {
     setFixedHeight(kHeight);
@@ -55,9 +42,7 @@ InputBox::InputBox(const QString& objectName, const QString& placeholder, QWidge
     m_edit->setPlaceholderText(placeholder);
     m_edit->setAccessibleName(placeholder);
     m_edit->setFont(TextStyle::corvane(kFontSize, Font::Weight::regular).drawnFont());
-    applyColours(m_edit);
-    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
-            [edit = m_edit] { applyColours(edit); });
+    followBrandEditColours(m_edit);
     setFocusProxy(m_edit);
 }
 

@@ -1,7 +1,7 @@
 #include "Views/SignIn/LabeledField.h"
 
-#include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/EditColours.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
@@ -33,16 +33,6 @@ protected:
     }
 };
 
-void applyColours(QLineEdit* edit) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, P::foreground.resolved());
-    palette.setColor(QPalette::PlaceholderText, P::fgFaint.resolved());
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Highlight, P::blueTint.resolved());
-    palette.setColor(QPalette::HighlightedText, P::foreground.resolved());
-    edit->setPalette(palette);
-}
-
 } // namespace
 
 LabeledField::LabeledField(const QString& objectName, const QString& label, const QString& placeholder,
@@ -60,9 +50,7 @@ LabeledField::LabeledField(const QString& objectName, const QString& label, cons
     m_edit->setPlaceholderText(placeholder);
     m_edit->setAccessibleName(label);
     m_edit->setFont(Font::corvane(14, Font::Weight::regular));
-    applyColours(m_edit);
-    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_edit,
-            [edit = m_edit] { applyColours(edit); });
+    followBrandEditColours(m_edit);
     row->addWidget(m_edit, 1, Qt::AlignVCenter);
     box->setFocusProxy(m_edit);
     setFocusProxy(m_edit);

@@ -11,9 +11,9 @@ namespace corvane {
 
 // An embedded web page. It loads its address once, when made; where each navigation goes is
 // decided by decideNavigation and decideNewWindow, and links that leave it go through openURL.
-// The page itself is drawn by the engine the program installs (useWebEngine); in a process without
-// one the view stays empty and loading, so that programs which never show a page (the tests) don't
-// load the browser engine at all.
+// The page itself is drawn by the engine the program installs (useWebEngine, a module loaded when
+// the first view is filled); in a process without one the view stays empty and loading, so that
+// programs which never show a page (the tests) don't load the browser engine at all.
 class WebView : public QWidget {
     Q_OBJECT
 public:

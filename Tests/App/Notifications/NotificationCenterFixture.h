@@ -6,11 +6,9 @@
 #include "UserNotifications/UserNotificationCenter.h"
 
 #include "FakeNotificationService.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
-
-#include <QEventLoop>
-#include <QTimer>
 
 namespace corvane::notificationstest {
 
@@ -22,15 +20,9 @@ protected:
 
     // Waits until the centre has taken in the service's answers for `count` notifications.
     bool waitUntilShown(qsizetype count, int timeoutMs = 10000) {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&center, &platform::UserNotificationCenter::shownChanged, &loop, &QEventLoop::quit);
-        deadline.start(timeoutMs);
-        while (center.shownCount() < count && deadline.isActive())
-            loop.exec();
-        return center.shownCount() >= count;
+        return test::waitUntil(
+            &center, &platform::UserNotificationCenter::shownChanged,
+            [&] { return center.shownCount() >= count; }, timeoutMs);
     }
 };
 

@@ -15,15 +15,13 @@
 #include "Support/ManualClock.h"
 
 #include "LocalHTTPServer.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
-
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -32,27 +30,8 @@
 namespace corvane::signintest {
 
 using test::LocalHTTPServer;
+using test::waitUntil;
 
-inline constexpr std::chrono::seconds kPatience{10};
-
-// Runs the event loop until `done` holds, checking whenever the sender signals; false when the
-// patience runs out first.
-template <typename Sender, typename Signal>
-bool waitUntil(Sender* sender, Signal signal, const std::function<bool()>& done) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(sender, signal, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    timer.start(kPatience);
-    loop.exec();
-    return done();
-}
 using test::ScriptedResponse;
 using Step = SignInFlow::Step;
 

@@ -56,15 +56,21 @@ TEST(ExtensionLink, CallGetsItsReply) {
     Peer peer([](QLocalSocket* socket, const QByteArray& bytes) {
         FrameReader reader;
         reader.append(bytes);
-        const QJsonObject request = *reader.next();
+        const ReceivedFrame request = *reader.next();
         socket->write(Frame::encode({{"event", "status"}, {"status", "connecting"}}));
-        socket->write(Frame::encode({{"reply", request.value("id")}, {"status", "connected"}}));
+        // The payload comes back with a member added, as a reply to a message would.
+        QByteArray answer = request.payload.value_or("{}");
+        answer.insert(1, "\"seen\":true,");
+        socket->write(
+            Frame::encode({{"reply", request.object.value("id")}, {"status", "connected"}}, answer));
     });
     ExtensionLink link(peer.path());
     QList<QJsonObject> events;
     QObject::connect(&link, &ExtensionLink::event, [&](const QJsonObject& e) { events.append(e); });
-    const QJsonObject reply = test::await(link.call({{"call", "status"}}, 2s));
-    EXPECT_EQ(reply.value("status"), "connected");
+    const ReceivedFrame reply =
+        test::await(link.call({{"call", "message"}}, 2s, R"({"a":"}{\"[","b":[1,{}]})"));
+    EXPECT_EQ(reply.object.value("status"), "connected");
+    EXPECT_EQ(reply.payload, R"({"seen":true,"a":"}{\"[","b":[1,{}]})");
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].value("status"), "connecting");
 }
@@ -93,9 +99,15 @@ TEST(ExtensionLink, PeersThatBreakTheProtocolEndTheCall) {
          [](QLocalSocket* s, const QByteArray& bytes) {
              FrameReader reader;
              reader.append(bytes);
-             s->write(Frame::encode({{"reply", reader.next()->value("id")}, {"error", "no"}}));
+             s->write(Frame::encode({{"reply", reader.next()->object.value("id")}, {"error", "no"}}));
          },
          TunnelProviderError::Kind::refused},
+        {"payload that doesn't end",
+         [](QLocalSocket* s, const QByteArray&) {
+             const QByteArray json = R"({"payload":{"a":[1,2},"reply":1})";
+             s->write(QByteArray(3, '\0') + char(json.size()) + json);
+         },
+         TunnelProviderError::Kind::malformed},
     };
     for (const Case& c : cases) {
         Peer peer(c.answer);

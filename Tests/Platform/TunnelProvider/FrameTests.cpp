@@ -1,9 +1,11 @@
 #include <TunnelProvider/Frame.h>
+#include <TunnelProvider/MessagePayload.h>
 #include <TunnelProvider/PropertyListJson.h>
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace corvane::platform {
 namespace {
@@ -27,15 +29,15 @@ TEST(FrameReader, ReadsFramesThatArriveInPiecesAndTogether) {
     for (char byte : stream) {
         reader.append(QByteArrayView(&byte, 1));
         while (const auto frame = reader.next())
-            read.append(*frame);
+            read.append(frame->object);
     }
     EXPECT_EQ(read, (QList<QJsonObject>{first, second}));
     EXPECT_EQ(reader.buffered(), 0);
 
     FrameReader whole;
     whole.append(stream);
-    EXPECT_EQ(whole.next(), first);
-    EXPECT_EQ(whole.next(), second);
+    EXPECT_EQ(whole.next(), ReceivedFrame{first});
+    EXPECT_EQ(whole.next(), ReceivedFrame{second});
     EXPECT_EQ(whole.next(), std::nullopt);
 }
 
@@ -71,12 +73,58 @@ TEST(FrameReader, TruncatedFrameWaitsForTheRest) {
     reader.append(frame.left(frame.size() - 1));
     EXPECT_EQ(reader.next(), std::nullopt);
     reader.append(frame.right(1));
-    EXPECT_EQ(reader.next(), (QJsonObject{{"id", 7}}));
+    EXPECT_EQ(reader.next(), (ReceivedFrame{{{"id", 7}}}));
+}
+
+TEST(FrameReader, HandsOnAPayloadAsWritten) {
+    struct Case {
+        const char* name;
+        QJsonObject object;
+        QByteArray payload;
+    };
+    const QList<Case> cases = {
+        {"with members", {{"reply", 3}, {"status", "connected"}}, R"({"x":"a\"}{b","y":[{},[]]})"},
+        {"alone", {}, "[1,2,3]"},
+        {"empty object", {{"id", 1}}, "{}"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray frame = Frame::encode(c.object, c.payload);
+        EXPECT_TRUE(QJsonDocument::fromJson(frame.sliced(Frame::headerSize)).isObject()) << c.name;
+        FrameReader reader;
+        reader.append(frame);
+        EXPECT_EQ(reader.next(), (ReceivedFrame{c.object, c.payload})) << c.name;
+    }
+}
+
+TEST(FrameReader, RefusesAPayloadThatDoesNotEnd) {
+    for (const QByteArray json : {R"({"payload":{"a":1,"id":2})", R"({"payload":"text","id":2})",
+                                  R"({"payload":{}x})", R"({"payload":{},})", R"({"payload":[]}})"}) {
+        FrameReader reader;
+        reader.append(header(quint32(json.size())) + json);
+        EXPECT_THROW(reader.next(), FrameError) << json.constData();
+    }
+}
+
+TEST(MessagePayload, CarriesJSONTextVerbatimAndOtherBytesAsBase64) {
+    const QList<QByteArray> cases = {R"({"status":{}})", QByteArray("\x00\xFFnot json", 10), "plain", ""};
+    for (const QByteArray& bytes : cases) {
+        QJsonObject object{{"call", "message"}};
+        const QByteArray payload = MessagePayload::attach(object, bytes);
+        EXPECT_EQ(payload.isEmpty(), !Frame::isPayload(bytes)) << bytes.constData();
+        FrameReader reader;
+        reader.append(Frame::encode(object, payload));
+        EXPECT_EQ(MessagePayload::read(*reader.next()), bytes) << bytes.constData();
+    }
+    EXPECT_EQ(MessagePayload::read((ReceivedFrame{{{"reply", 1}}})), std::nullopt);
+    EXPECT_THROW(MessagePayload::read(ReceivedFrame{{{"data", "not base64!"}}}), FrameError);
+    EXPECT_THROW(MessagePayload::read(ReceivedFrame{{{"data", 5}}}), FrameError);
 }
 
 TEST(Frame, RefusesToWriteAnOversizedObject) {
     const QJsonObject big{{"data", QString(Frame::maximumSize, QLatin1Char('a'))}};
     EXPECT_THROW(Frame::encode(big), FrameError);
+    const QByteArray bigPayload = "[\"" + QByteArray(Frame::maximumSize, 'a') + "\"]";
+    EXPECT_THROW(Frame::encode({{"id", 1}}, bigPayload), FrameError);
 }
 
 TEST(PropertyListJson, RoundTripsEveryKindOfValue) {

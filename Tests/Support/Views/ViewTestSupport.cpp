@@ -9,12 +9,21 @@
 
 #include <QAnimationDriver>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPainter>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <sstream>
 
 namespace corvane::test {
+
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    const QPoint at =
+        qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
 
 void ViewTest::SetUp() {
     static const bool fontsRegistered = [] {

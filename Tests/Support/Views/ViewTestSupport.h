@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <chrono>
@@ -38,6 +39,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The named child, failing the test when there is none.
+template <typename T> T* find(QObject* root, const QString& name) {
+    T* found = root->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+// A mouse click where a person would click: the middle, or a check box's own box at its leading end.
+void click(QWidget* widget);
 
 // Lays the widget out at the size (its own size hint when none) and paints it to an image.
 QImage render(QWidget* widget, QSize size = {});

@@ -3,6 +3,7 @@
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "WaitUntil.h"
 
 #include "Views/Protection/BlockedSiteRow.h"
 #include "Views/Protection/ProtectionLinkPrompts.h"
@@ -50,27 +51,8 @@ protected:
     }
 };
 
-template <typename T> T* find(QObject* root, const QString& name) {
-    T* found = root->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-void click(QWidget* widget) {
-    const QPoint at =
-        qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-}
-
-// Waits until `done` holds, on the object's signal, failing after a time-out.
-template <typename Sender, typename Signal>
-bool waitFor(Sender* sender, Signal signal, const std::function<bool()>& done) {
-    QSignalSpy spy(sender, signal);
-    while (!done())
-        if (!spy.wait(kWaitMs))
-            return done();
-    return true;
-}
+using test::click;
+using test::find;
 
 // An updater whose found version the test sets.
 class FakeUpdater : public QObject, public AppUpdating {
@@ -175,8 +157,8 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
 
     click(find<QPushButton>(confirm, QStringLiteral("turnOff")));
     // The change shows at once; the preview service refuses it, and the page tells why.
-    EXPECT_TRUE(waitFor(&protection, &ProtectionModel::messageChanged,
-                        [&] { return protection.message().has_value(); }));
+    EXPECT_TRUE(test::waitUntil(&protection, &ProtectionModel::messageChanged,
+                                [&] { return protection.message().has_value(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.messageLine()->isVisibleTo(&page));
     EXPECT_EQ(page.messageLine()->fullText(), *protection.message());

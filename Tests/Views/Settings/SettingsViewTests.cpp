@@ -56,18 +56,8 @@ protected:
     }
 };
 
-template <typename T> T* find(QWidget* root, const QString& name) {
-    T* found = root->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-void click(QWidget* widget) {
-    // A check box reacts on its box and title, at the leading end of a possibly wider widget.
-    const QPoint at =
-        qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-}
+using test::click;
+using test::find;
 
 platform::Defaults& freshDefaults() {
     return *platform::Defaults::suite(QStringLiteral("corvanevpn.settings-test.") +

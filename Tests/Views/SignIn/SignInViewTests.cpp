@@ -44,11 +44,7 @@ const QSize kWindow(1000, 680);
 
 class SignInViewTest : public ViewTest {};
 
-template <typename T> T* find(QWidget* root, const char* name) {
-    T* found = root->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using test::find;
 
 SignInFlow::PasskeyAssertionFunction noPasskey() {
     return [](PasskeyRequest) -> QCoro::Task<PasskeyAssertion> { throw std::runtime_error("no key"); };

@@ -4,13 +4,12 @@
 // clicking through the account-security views and checking what reached the service.
 
 #include "LocalHTTPServer.h"
+#include "WaitUntil.h"
 
 #include "Model/AppModel.h"
 
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -44,24 +43,5 @@ private:
     std::unique_ptr<platform::Defaults> m_settings;
     std::unique_ptr<AppModel> m_model;
 };
-
-// Runs the event loop until `done` holds, checking after every emission of the signal; false when
-// it still does not hold after a generous time-out.
-template <typename Sender, typename Signal>
-bool waitUntil(Sender* sender, Signal signal, const std::function<bool()>& done) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(sender, signal, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    timer.start(10000);
-    loop.exec();
-    return done();
-}
 
 } // namespace corvane::test

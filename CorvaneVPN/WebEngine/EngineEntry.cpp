@@ -1,0 +1,48 @@
+#include "WebEngine/RuledPage.h"
+#include "WebEngine/WebEngineInterface.h"
+
+#include <QLayout>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QWidget>
+
+using namespace corvane;
+using namespace corvane::webengine;
+
+extern "C" Q_DECL_EXPORT int corvane_web_engine_version() {
+    return kInterfaceVersion;
+}
+
+extern "C" Q_DECL_EXPORT void corvane_web_engine_fill(const ViewHost& host) {
+    QWidget* view = host.view;
+    // A profile without a storage name is off the record. It must outlive its page, which goes with
+    // the engine's view; the profile follows once that has gone.
+    auto* engine = new QWebEngineView(view);
+    auto* profile = new QWebEngineProfile;
+    QObject::connect(engine, &QObject::destroyed, profile, &QObject::deleteLater);
+    auto* page = new RuledPage(profile, host, engine);
+    engine->setPage(page);
+    view->layout()->addWidget(engine);
+
+    QObject::connect(page, &QWebEnginePage::loadStarted, view, host.loadStarted);
+    QObject::connect(
+        page, &QWebEnginePage::loadFinished, view,
+        [finished = host.loadFinished, page](bool ok) { finished(ok, page->title(), page->url()); });
+    QObject::connect(page, &QWebEnginePage::newWindowRequested, view,
+                     [decide = host.decideNewWindow, openOutside = host.openOutside,
+                      page](QWebEngineNewWindowRequest& request) {
+                         const QUrl target = request.requestedUrl();
+                         switch (decide(target)) {
+                         case NewWindowDecision::loadHere:
+                             page->load(target);
+                             break;
+                         case NewWindowDecision::openOutside:
+                             openOutside(target);
+                             break;
+                         case NewWindowDecision::ignore:
+                             break;
+                         }
+                     });
+    page->load(host.url);
+}
