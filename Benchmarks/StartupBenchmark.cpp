@@ -222,15 +222,27 @@ BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
 
 // Switches the shown window to the screen and waits until its page has painted and the work it
 // queued has run; returns the longest stall meanwhile.
-double switchStall(CorvaneVPNApp& app, Screen screen) {
-    bench::StallMeter stalls;
-    app.model().setScreen(screen);
-    auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.") + rawValue(screen));
-    if (page) {
+// Shows the window and lets its first paint and the start's follow-up work settle.
+void showAndSettle(CorvaneVPNApp& app) {
+    PaintWatch paint(&app.mainWindow());
+    app.showMainWindow();
+    waitForPaint(paint);
+    processFor(200);
+}
+
+// Waits until the screen's page (or any widget inside it) has painted, and a little more.
+void waitForPagePaint(CorvaneVPNApp& app, Screen screen) {
+    if (auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.") + rawValue(screen))) {
         PaintWatch paint(page);
         waitForPaint(paint);
     }
     processFor(100);
+}
+
+double switchStall(CorvaneVPNApp& app, Screen screen) {
+    bench::StallMeter stalls;
+    app.model().setScreen(screen);
+    waitForPagePaint(app, screen);
     return stalls.longestMs();
 }
 
@@ -240,10 +252,7 @@ void BM_PageSwitchStalls(benchmark::State& state) {
     QMap<Screen, double> longest;
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions());
-        PaintWatch paint(&app.mainWindow());
-        app.showMainWindow();
-        waitForPaint(paint);
-        processFor(200);
+        showAndSettle(app);
         // Each page from another one, the first page last.
         const QList<Screen> cases = allCases<Screen>();
         QList<Screen> order = cases.mid(1);
@@ -271,10 +280,7 @@ void BM_SignInStall(benchmark::State& state) {
     double completing = 0;
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions(AppModel::Phase::signedOut));
-        PaintWatch paint(&app.mainWindow());
-        app.showMainWindow();
-        waitForPaint(paint);
-        processFor(200);
+        showAndSettle(app);
 
         auto* email = app.mainWindow().findChild<QLineEdit*>(QStringLiteral("email"));
         auto* proceed = app.mainWindow().findChild<QAbstractButton*>(QStringLiteral("continue"));
@@ -293,12 +299,7 @@ void BM_SignInStall(benchmark::State& state) {
         {
             bench::StallMeter stalls;
             app.model().setPhase(AppModel::Phase::ready);
-            auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.connect"));
-            if (page) {
-                PaintWatch pagePaint(page);
-                waitForPaint(pagePaint);
-            }
-            processFor(100);
+            waitForPagePaint(app, Screen::connect);
             completing = std::max(completing, stalls.longestMs());
         }
     }
@@ -318,10 +319,7 @@ void BM_ConnectStall(benchmark::State& state) {
     double disconnecting = 0;
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions());
-        PaintWatch paint(&app.mainWindow());
-        app.showMainWindow();
-        waitForPaint(paint);
-        processFor(200);
+        showAndSettle(app);
         const auto settled = [&] {
             const ConnectionState& now = app.model().connectionState();
             return now.is<ConnectionState::Connected>() || now.is<ConnectionState::Failed>();
