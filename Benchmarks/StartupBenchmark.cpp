@@ -118,6 +118,12 @@ void processFor(int ms) {
     processUntil([] { return false; }, ms);
 }
 
+// Each start's refresh leaves a request to the out-of-reach service running after its window is gone;
+// a stall benchmark first lets those of the starts before it end, so that they don't count as its own.
+void settleEarlierStarts() {
+    processFor(2000);
+}
+
 void waitForPaint(const PaintWatch& paint) {
     processUntil([&] { return paint.painted; });
 }
@@ -220,8 +226,6 @@ void BM_MainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
 
-// Switches the shown window to the screen and waits until its page has painted and the work it
-// queued has run; returns the longest stall meanwhile.
 // Shows the window and lets its first paint and the start's follow-up work settle.
 void showAndSettle(CorvaneVPNApp& app) {
     PaintWatch paint(&app.mainWindow());
@@ -239,6 +243,8 @@ void waitForPagePaint(CorvaneVPNApp& app, Screen screen) {
     processFor(100);
 }
 
+// Switches the shown window to the screen and waits until its page has painted and the work it
+// queued has run; returns the longest stall meanwhile.
 double switchStall(CorvaneVPNApp& app, Screen screen) {
     bench::StallMeter stalls;
     app.model().setScreen(screen);
@@ -248,6 +254,7 @@ double switchStall(CorvaneVPNApp& app, Screen screen) {
 
 void BM_PageSwitchStalls(benchmark::State& state) {
     warmUp();
+    settleEarlierStarts();
     registerBrandFonts();
     QMap<Screen, double> longest;
     for (auto _ : state) {
@@ -275,6 +282,7 @@ BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 // verified code completes it, and the main window takes over until its page has painted.
 void BM_SignInStall(benchmark::State& state) {
     warmUp();
+    settleEarlierStarts();
     registerBrandFonts();
     double sending = 0;
     double completing = 0;
@@ -314,6 +322,7 @@ BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 // disconnect.
 void BM_ConnectStall(benchmark::State& state) {
     warmUp();
+    settleEarlierStarts();
     registerBrandFonts();
     double connecting = 0;
     double disconnecting = 0;
