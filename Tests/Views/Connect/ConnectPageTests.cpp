@@ -1,4 +1,5 @@
 #include "../Support/ServiceModel.h"
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -32,23 +33,14 @@ using corvane::test::ViewTest;
 
 namespace {
 
-class ConnectPageTest : public ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
-};
+using ConnectPageTest = test::SheetFreeTest;
 
 std::unique_ptr<AppModel> previewModel(ConnectionState state = ConnectionState::disconnected()) {
     return AppModel::preview(std::move(state), AppModel::Phase::ready, QStringLiteral("mac-1"),
                              AppPlatform::preview(QStringLiteral("computer")));
 }
 
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 void click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);

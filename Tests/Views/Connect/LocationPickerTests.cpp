@@ -1,3 +1,4 @@
+#include "../Support/SheetFreeTest.h"
 #include "ViewTestSupport.h"
 
 #include "Views/Connect/LocationPicker.h"
@@ -29,13 +30,7 @@ QStringList codes(const QList<Location>& locations) {
     return out;
 }
 
-class LocationPickerTest : public ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
-};
+using LocationPickerTest = test::SheetFreeTest;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -19,12 +20,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::settle;
 
 qreal opacity(QWidget* widget) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());

@@ -1,4 +1,5 @@
 #include "../Support/ServiceModel.h"
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -29,18 +30,9 @@ using Tone = StatusPill::Tone;
 
 namespace {
 
-class DedicatedIPsTest : public ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
-};
+using DedicatedIPsTest = test::SheetFreeTest;
 
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 HealthCheck check(HealthCheck::Kind kind, HealthCheck::Result result) {
     return HealthCheck{QStringLiteral("c"), QStringLiteral("t"), kind, result, QString(), QDateTime()};

@@ -1,3 +1,4 @@
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -24,12 +25,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::settle;
 
 QList<DedicatedIP> teamIPsOnly() {
     QList<DedicatedIP> ips;

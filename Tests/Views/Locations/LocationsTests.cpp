@@ -1,4 +1,5 @@
 #include "../Support/ServiceModel.h"
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -25,18 +26,9 @@ using corvane::test::ViewTest;
 
 namespace {
 
-class LocationsTest : public ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
-};
+using LocationsTest = test::SheetFreeTest;
 
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 QStringList ids(const QList<DedicatedIP>& ips) {
     QStringList out;

@@ -1,4 +1,5 @@
 #include "../Support/ServiceModel.h"
+#include "../Support/SheetFreeTest.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -25,13 +26,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-class MenuBarTest : public ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
-};
+using MenuBarTest = test::SheetFreeTest;
 
 QStringList titles(const QList<MenuEntry>& entries) {
     QStringList out;
