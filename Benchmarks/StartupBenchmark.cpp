@@ -84,23 +84,35 @@ void forgetFonts() {
 }
 
 // Notes a paint of the watched widget or of any widget inside it (a page covered by opaque
-// children gets no paint of its own).
+// children gets no paint of its own); given a name, only of the widget of that name inside it,
+// which may not exist yet when the watch starts.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* widget) : m_widget(widget) { qApp->installEventFilter(this); }
+    explicit PaintWatch(QWidget* widget, QString name = {}) : m_widget(widget), m_name(std::move(name)) {
+        qApp->installEventFilter(this);
+    }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
     bool painted = false;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Paint && object->isWidgetType() && m_widget &&
-            (object == m_widget || m_widget->isAncestorOf(static_cast<QWidget*>(object))))
+        if (event->type() == QEvent::Paint && object->isWidgetType() && m_widget && watched(object))
             painted = true;
         return false;
     }
 
 private:
+    bool watched(QObject* object) const {
+        if (m_name.isEmpty())
+            return object == m_widget || m_widget->isAncestorOf(static_cast<QWidget*>(object));
+        for (QObject* at = object; at && at != m_widget; at = at->parent())
+            if (at->objectName() == m_name)
+                return true;
+        return false;
+    }
+
     QPointer<QWidget> m_widget;
+    QString m_name;
 };
 
 // Turns the loop as the running application's loop does: outside a running loop Qt keeps the
@@ -234,12 +246,10 @@ void showAndSettle(CorvaneVPNApp& app) {
     processFor(200);
 }
 
-// Waits until the screen's page (or any widget inside it) has painted, and a little more.
-void waitForPagePaint(CorvaneVPNApp& app, Screen screen) {
-    if (auto* page = app.mainWindow().findChild<QWidget*>(QStringLiteral("page.") + rawValue(screen))) {
-        PaintWatch paint(page);
-        waitForPaint(paint);
-    }
+// Waits until the screen's page (or any widget inside it) has painted, and a little more. A page
+// shown on screen comes in over a few turns of the loop, so it may not exist yet.
+void waitForPagePaint(const PaintWatch& paint) {
+    waitForPaint(paint);
     processFor(100);
 }
 
@@ -247,8 +257,9 @@ void waitForPagePaint(CorvaneVPNApp& app, Screen screen) {
 // queued has run; returns the longest stall meanwhile.
 double switchStall(CorvaneVPNApp& app, Screen screen) {
     bench::StallMeter stalls;
+    const PaintWatch paint(&app.mainWindow(), QStringLiteral("page.") + rawValue(screen));
     app.model().setScreen(screen);
-    waitForPagePaint(app, screen);
+    waitForPagePaint(paint);
     return stalls.longestMs();
 }
 
@@ -306,8 +317,9 @@ void BM_SignInStall(benchmark::State& state) {
         }
         {
             bench::StallMeter stalls;
+            const PaintWatch paint(&app.mainWindow(), QStringLiteral("page.connect"));
             app.model().setPhase(AppModel::Phase::ready);
-            waitForPagePaint(app, Screen::connect);
+            waitForPagePaint(paint);
             completing = std::max(completing, stalls.longestMs());
         }
     }

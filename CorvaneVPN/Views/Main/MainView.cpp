@@ -13,6 +13,7 @@
 #include "Kit/Notices/NoticeBanner.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
+#include "Kit/Page/StagedPageHost.h"
 #include "Kit/Paint/Shapes.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
@@ -60,8 +61,7 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     auto* detail = Stack::column(0);
     m_bannerStack = new QWidget(this);
     Stack::vertical(m_bannerStack, 0);
-    m_pageHost = new QWidget(this);
-    Stack::vertical(m_pageHost, 0);
+    m_pageHost = new StagedPageHost(this);
     detail->addWidget(m_bannerStack);
     detail->addWidget(m_pageHost, 1);
     row->addLayout(detail, 1);
@@ -118,22 +118,19 @@ void MainView::openPendingDestination() {
     apply(effect.selection);
 }
 
+QWidget* MainView::pageWidget() const {
+    return m_pageHost->page();
+}
+
 void MainView::syncPage() {
     const MainPage page = selection().page();
     m_sidebar->setPage(page);
-    if (m_builtPage == page && m_pageWidget)
-        return;
-    m_builtPage = page;
-    // The old page may be running the click that changed the screen: it goes once that is over.
-    if (m_pageWidget) {
-        m_pageWidget->hide();
-        m_pageWidget->deleteLater();
-    }
-    m_pageWidget = page.isInvite() ? makeInvitePage(m_model, m_pageHost)
-                                   : makePage(*page.screenValue(), m_model, m_billing, m_pageHost);
-    m_pageWidget->setObjectName(page.isInvite() ? QStringLiteral("page.invite")
-                                                : QStringLiteral("page.") + rawValue(*page.screenValue()));
-    m_pageHost->layout()->addWidget(m_pageWidget);
+    const QString name = page.isInvite() ? QStringLiteral("page.invite")
+                                         : QStringLiteral("page.") + rawValue(*page.screenValue());
+    m_pageHost->setPage(name, [this, page](QWidget* host) {
+        return page.isInvite() ? makeInvitePage(m_model, host)
+                               : makePage(*page.screenValue(), m_model, m_billing, host);
+    });
 }
 
 void MainView::syncBanners() {

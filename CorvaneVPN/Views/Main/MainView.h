@@ -19,6 +19,7 @@ class AppModel;
 class BillingModel;
 class NoticeBanner;
 class Sidebar;
+class StagedPageHost;
 
 // The signed-in window: the sidebar beside the banners and the page of the selected entry. It owns
 // the invite flag and the account tab (the screen itself is the model's), opens the destinations
@@ -37,7 +38,7 @@ public:
     Sidebar* sidebar() const { return m_sidebar; }
     QList<NoticeBanner*> banners() const { return m_banners; }
     // The page widget now shown.
-    QWidget* pageWidget() const { return m_pageWidget; }
+    QWidget* pageWidget() const;
     AccountTabBinding* accountTab() const { return m_accountTab; }
 
 protected:
@@ -61,9 +62,7 @@ private:
     QWidget* m_bannerStack;
     QList<NoticeBanner*> m_banners;
     QList<MainBanner> m_shownBanners;
-    QWidget* m_pageHost;
-    QPointer<QWidget> m_pageWidget;
-    std::optional<MainPage> m_builtPage;
+    StagedPageHost* m_pageHost;
     std::unique_ptr<PendingTimer> m_countdown;
 };
 
