@@ -4,7 +4,7 @@
 // fonts. The main side builds the model the program starts with (the preview model, signed in),
 // the application, shows the main window and waits for its first paint.
 //
-// Counters: resident memory after each side and the heap a model holds (goal: the main side at
+// Counters: resident memory after each side's first start and the heap a model holds (goal: the main side at
 // most 1.3 times the bare side plus the model's data), whether the web engine's library is mapped,
 // and the longest stall of the event loop (goal: one frame, 16 ms) while the started window
 // switches to each page (until the page has painted), while a signed-out window signs in, and while
@@ -176,6 +176,17 @@ CorvaneVPNApp::Options previewOptions(AppModel::Phase phase) {
 double bareMeanNs = 0;
 double bareResidentMb = 0;
 
+// The resident memory of a side is read once, after its first timed start in the process, with the
+// window still up and the start's follow-up work (the refresh it sends after the first frame) under
+// way: later starts would also count the requests that earlier windows left running, each holding
+// its network thread until it ends.
+void noteFirstStart(double& resident) {
+    if (resident > 0)
+        return;
+    processFor(300);
+    resident = residentMegabytes();
+}
+
 void BM_BareWindow(benchmark::State& state) {
     warmUp();
     qint64 total = 0;
@@ -191,12 +202,12 @@ void BM_BareWindow(benchmark::State& state) {
             waitForPaint(paint);
             total += clock.nsecsElapsed();
             state.PauseTiming();
+            noteFirstStart(bareResidentMb);
         }
         forgetFonts();
         state.ResumeTiming();
     }
     bareMeanNs = double(total) / double(state.iterations());
-    bareResidentMb = residentMegabytes();
     state.counters["rss_mb"] = bareResidentMb;
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
@@ -212,7 +223,7 @@ void BM_MainWindow(benchmark::State& state) {
         modelMb = heapMegabytes() - heapBefore;
     }
     qint64 total = 0;
-    double resident = 0;
+    static double resident = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -224,7 +235,7 @@ void BM_MainWindow(benchmark::State& state) {
             waitForPaint(paint);
             total += clock.nsecsElapsed();
             state.PauseTiming();
-            resident = std::max(resident, residentMegabytes());
+            noteFirstStart(resident);
         }
         forgetFonts();
         state.ResumeTiming();

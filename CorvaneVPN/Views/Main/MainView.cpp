@@ -15,6 +15,7 @@
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Page/StagedPageHost.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/AfterPaint.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
@@ -201,9 +202,10 @@ void MainView::perform(MainBanner::Kind kind) {
 
 void MainView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A still picture is drawn from the state as it is.
+    // A still picture is drawn from the state as it is. The refresh waits for the frame, which
+    // shows what the model already holds.
     if (!EnvironmentValues::isSnapshotRendering(this))
-        launch(m_model.refresh(), this);
+        afterNextPaint(this, [this] { launch(m_model.refresh(), this); });
 }
 
 } // namespace corvane

@@ -7,16 +7,20 @@
 #include "Views/Main/SidebarRow.h"
 
 #include "Gallery.h"
+#include "WaitUntil.h"
 
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Notices/NoticeBanner.h"
+#include "Kit/Page/StagedPageHost.h"
 #include "Kit/Text/Text.h"
 #include "Notifications/NotificationsModel.h"
 #include "Protection/ProtectionModel.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 namespace corvane::test {
 namespace {
@@ -96,6 +100,26 @@ TEST_F(MainViewTest, APendingDestinationIsOpenedOnceWhenTheWindowComes) {
     model->notifications().setPendingDestination(NotificationDestination::invite());
     EXPECT_EQ(view->page(), MainPage::invite());
     EXPECT_FALSE(model->notifications().pendingDestination().has_value());
+}
+
+TEST_F(MainViewTest, OnScreenTheRefreshWaitsForTheFrameAndPagesArriveInLaterTurns) {
+    auto view = makeView();
+    QSignalSpy refreshing(model.get(), &AppModel::refreshingChanged);
+    view->show();
+    EXPECT_EQ(refreshing.count(), 0);
+    // It runs (and, as the preview holds no session, ends) after the frame.
+    EXPECT_TRUE(test::waitUntil(model.get(), &AppModel::refreshingChanged,
+                                [&] { return refreshing.count() > 0 && !model->refreshing(); }));
+
+    QWidget* before = view->pageWidget();
+    click(view.get(), QStringLiteral("sidebar.devices"));
+    EXPECT_EQ(view->pageWidget(), before);
+    auto* host = qobject_cast<StagedPageHost*>(before->parentWidget());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(test::waitUntil(host, &StagedPageHost::pageShown, [&] {
+        return view->pageWidget()->objectName() == QStringLiteral("page.devices");
+    }));
+    EXPECT_TRUE(view->pageWidget()->isVisible());
 }
 
 TEST_F(MainViewTest, BannersFollowTheModelAndTheirActionsReachIt) {
