@@ -10,8 +10,11 @@
 // switches to each page (until the page has painted), while a signed-out window signs in, and while
 // it connects. The start itself runs on the event loop's thread, so its whole time is one stall:
 // that is the start time above.
+#include "Views/Settings/SettingsTab.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/Shell/SettingsWindow.h"
 
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
@@ -298,6 +301,59 @@ void BM_PageSwitchStalls(benchmark::State& state) {
     forgetFonts();
 }
 BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The settings window opened from the shown main window, then each of its tabs chosen (built on the
+// first visit) until the tab's page has painted.
+void BM_SettingsTabStalls(benchmark::State& state) {
+    warmUp();
+    settleEarlierStarts();
+    registerBrandFonts();
+    double opening = 0;
+    QMap<SettingsTab, double> longest;
+    for (auto _ : state) {
+        CorvaneVPNApp app(previewOptions());
+        showAndSettle(app);
+        SettingsWindow& window = app.settingsWindow();
+        {
+            bench::StallMeter stalls;
+            PaintWatch paint(&window);
+            window.present();
+            waitForPaint(paint);
+            processFor(100);
+            opening = std::max(opening, stalls.longestMs());
+        }
+        auto* settings = qobject_cast<SettingsView*>(window.currentContent());
+        if (!settings) {
+            state.SkipWithError("no settings content");
+            return;
+        }
+        for (const SettingsTab tab : {SettingsTab::general, SettingsTab::notifications, SettingsTab::network,
+                                      SettingsTab::protection, SettingsTab::about, SettingsTab::user}) {
+            bench::StallMeter stalls;
+            settings->select(tab);
+            // A first visit's page comes in a few turns later; its paint follows in a later one.
+            processUntil([&] { return settings->page(tab) != nullptr; });
+            if (QWidget* page = settings->page(tab)) {
+                PaintWatch paint(page);
+                waitForPaint(paint);
+            }
+            processFor(100);
+            longest[tab] = std::max(longest.value(tab), stalls.longestMs());
+        }
+        window.hide();
+    }
+    state.counters["stall_open_settings_ms"] = opening;
+    double worst = 0;
+    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+        state.counters
+            [QStringLiteral("stall_settings_%1_ms").arg(SettingsTabs::rawValue(it.key())).toStdString()] =
+            it.value();
+        worst = std::max(worst, it.value());
+    }
+    state.counters["settings_tab_stall_ms"] = worst;
+    forgetFonts();
+}
+BENCHMARK(BM_SettingsTabStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A signed-out window: the address typed and sent through the sign-in screen (the preview's
 // service is out of reach, so the screen shows its failure), then the session completes the way a

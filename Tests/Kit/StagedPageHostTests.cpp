@@ -28,8 +28,8 @@ protected:
         };
     }
 
-    // One turn of the loop for the host: the posted steps it had, not those they post.
-    static void turn(StagedPageHost& host) { QCoreApplication::sendPostedEvents(&host, 0); }
+    // One turn of the loop for the host: the queued steps it had, not those they queue.
+    static void turn() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
     static void deleteLetGo() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -82,7 +82,7 @@ TEST_F(StagedPageHostTest, OnScreenTheNewPageIsMadeLaidOutAndShownInSeparateTurn
     EXPECT_EQ(made[QStringLiteral("b")], 0);
     EXPECT_EQ(host->page(), old);
 
-    turn(*host);
+    turn();
     EXPECT_EQ(made[QStringLiteral("b")], 1);
     auto* incoming = host->findChild<QWidget*>(QStringLiteral("b"));
     ASSERT_NE(incoming, nullptr);
@@ -90,7 +90,7 @@ TEST_F(StagedPageHostTest, OnScreenTheNewPageIsMadeLaidOutAndShownInSeparateTurn
     EXPECT_EQ(host->page(), old);
     EXPECT_TRUE(old->isVisible());
 
-    turn(*host);
+    turn();
     EXPECT_FALSE(incoming->isVisible());
     EXPECT_EQ(incoming->size(), host->size());
 
@@ -113,7 +113,7 @@ TEST_F(StagedPageHostTest, ALaterPageSupersedesOneOnItsWayAndTheShownPageCancels
     QSignalSpy shown(host.get(), &StagedPageHost::pageShown);
 
     host->setPage(QStringLiteral("b"), page(QStringLiteral("b")));
-    turn(*host);
+    turn();
     QPointer<QWidget> dropped = host->findChild<QWidget*>(QStringLiteral("b"));
     ASSERT_NE(dropped, nullptr);
     // Asked again on its way: not made twice.
@@ -128,11 +128,11 @@ TEST_F(StagedPageHostTest, ALaterPageSupersedesOneOnItsWayAndTheShownPageCancels
     // Back to the shown page while another is on its way: the shown one stays, nothing is made.
     QPointer<QWidget> c = host->page();
     host->setPage(QStringLiteral("d"), page(QStringLiteral("d")));
-    turn(*host);
+    turn();
     host->setPage(QStringLiteral("c"), page(QStringLiteral("c")));
     EXPECT_FALSE(host->isSwitching());
     for (int i = 0; i < 5; ++i)
-        turn(*host);
+        turn();
     deleteLetGo();
     EXPECT_EQ(host->page(), c);
     EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("d")), nullptr);
@@ -144,7 +144,7 @@ TEST_F(StagedPageHostTest, ALaterPageSupersedesOneOnItsWayAndTheShownPageCancels
 TEST_F(StagedPageHostTest, AHostGoneWithAPageOnItsWayLeavesNothingBehind) {
     auto host = shownHost(QStringLiteral("a"));
     host->setPage(QStringLiteral("b"), page(QStringLiteral("b")));
-    turn(*host);
+    turn();
     QPointer<QWidget> incoming = host->findChild<QWidget*>(QStringLiteral("b"));
     ASSERT_NE(incoming, nullptr);
     host.reset();

@@ -1,21 +1,20 @@
 #pragma once
 
+#include "Kit/Page/StagedBuild.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace corvane {
 
-// Shows one page at a time. While it is on screen a new page comes in over three turns of the
-// event loop (made, laid out while hidden, then shown in place of the old one), so a switch never
-// holds the loop for the whole of it and the old page stays up until the new one is ready. Hidden,
-// or drawn as a still picture, it swaps at once.
+// Shows one page at a time. While it is on screen a new page is built over turns of the event loop
+// (see StagedBuild) and the old page stays up until the new one is ready; hidden, or drawn as a
+// still picture, it swaps at once.
 class StagedPageHost : public QWidget {
     Q_OBJECT
 public:
-    using Make = std::function<QWidget*(QWidget* parent)>;
+    using Make = StagedBuild::Make;
 
     explicit StagedPageHost(QWidget* parent = nullptr);
 
@@ -27,27 +26,18 @@ public:
     // The page shown now.
     QWidget* page() const { return m_page; }
     // Whether a page is on its way.
-    bool isSwitching() const { return !m_incomingName.isEmpty(); }
+    bool isSwitching() const { return m_build->isRunning(); }
 
 Q_SIGNALS:
     void pageShown(QWidget* page);
 
 private:
-    bool staged() const;
-    void dropIncoming();
-    void nextTurn(void (StagedPageHost::*step)());
-    void build();
-    void layOut();
-    void swapIn();
-    void replaceWith(QWidget* page);
+    void replaceWith(QWidget* page, const QString& name);
 
+    StagedBuild* m_build;
     QPointer<QWidget> m_page;
     QString m_pageName;
     QString m_incomingName;
-    Make m_make;
-    QPointer<QWidget> m_incoming;
-    // Steps of a superseded switch still queued find another generation and do nothing.
-    quint64 m_generation = 0;
 };
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/AbstractButton.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Page/StagedBuild.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Type/Font.h"
@@ -103,6 +104,7 @@ SettingsView::SettingsView(AppModel& model, BillingModel& billing, platform::Def
     stack->addWidget(line);
     auto* pages = new QWidget(this);
     m_stack = new QStackedLayout(pages);
+    m_build = new StagedBuild(pages);
     stack->addWidget(pages, 1);
 
     connect(&SettingsTabRequests::shared(), &SettingsTabRequests::requested, this, &SettingsView::select);
@@ -127,16 +129,27 @@ void SettingsView::openMainWindow() const {
 void SettingsView::select(SettingsTab tab) {
     for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
         it.value()->setChecked(it.key() == tab);
-    if (!m_pages.contains(tab)) {
-        QWidget* page = makePage(tab);
-        m_pages.insert(tab, page);
-        m_stack->addWidget(page);
-    }
-    m_stack->setCurrentWidget(m_pages.value(tab));
-    if (m_tab == tab)
-        return;
+    const bool changed = m_tab != tab;
     m_tab = tab;
-    m_defaults.set(SettingsTabs::rawValue(tab), SettingsTabs::storageKey);
+    if (m_pages.contains(tab))
+        m_stack->setCurrentWidget(m_pages.value(tab));
+    else if (!m_build->wanted())
+        addPage(tab, makePage(tab));
+    // On screen a tab's first page comes in over a few turns; the page shown stays until then.
+    else if (!m_build->isRunning() || m_building != tab) {
+        m_building = tab;
+        m_build->start([this, tab](QWidget*) { return makePage(tab); },
+                       [this, tab](QWidget* page) { addPage(tab, page); });
+    }
+    if (changed)
+        m_defaults.set(SettingsTabs::rawValue(tab), SettingsTabs::storageKey);
+}
+
+void SettingsView::addPage(SettingsTab tab, QWidget* page) {
+    m_pages.insert(tab, page);
+    m_stack->addWidget(page);
+    if (m_tab == tab)
+        m_stack->setCurrentWidget(page);
 }
 
 QWidget* SettingsView::makePage(SettingsTab tab) {

@@ -14,6 +14,7 @@ namespace corvane {
 class AbstractButton;
 class AppModel;
 class BillingModel;
+class StagedBuild;
 
 namespace platform {
 class Defaults;
@@ -48,6 +49,7 @@ protected:
 
 private:
     QWidget* makePage(SettingsTab tab);
+    void addPage(SettingsTab tab, QWidget* page);
     void openMainWindow() const;
 
     AppModel& m_model;
@@ -59,6 +61,8 @@ private:
     QHash<SettingsTab, AbstractButton*> m_tabs;
     QHash<SettingsTab, QWidget*> m_pages;
     QStackedLayout* m_stack;
+    StagedBuild* m_build;
+    SettingsTab m_building = SettingsTab::user;
 };
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include "Views/Settings/LoginItem.h"
 #include "Views/Settings/NetworkSettingsPage.h"
 #include "Views/Settings/NotificationSettingsPage.h"
+#include "Views/Settings/ProtectionSettingsPage.h"
 #include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/WindowActions.h"
@@ -35,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -145,6 +147,44 @@ TEST_F(SettingsViewTest, RemembersTheTabAndKeepsItsTitle) {
     SettingsView reopened(*model, billing, defaults);
     EXPECT_EQ(reopened.tab(), SettingsTab::network);
     EXPECT_NE(reopened.page(SettingsTab::network), nullptr);
+}
+
+TEST_F(SettingsViewTest, OnScreenATabsFirstPageArrivesInLaterTurnsAndIsKept) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    SettingsView view(*model, billing, freshDefaults());
+    view.show();
+    QWidget* general = view.page(SettingsTab::general);
+    ASSERT_NE(general, nullptr);
+
+    view.select(SettingsTab::protection);
+    // The choice is made and kept at once; the page shown stays until the new one is ready.
+    EXPECT_EQ(view.tab(), SettingsTab::protection);
+    EXPECT_EQ(view.page(SettingsTab::protection), nullptr);
+    EXPECT_TRUE(general->isVisible());
+    // Chosen again on its way, it is still made once.
+    view.select(SettingsTab::protection);
+    QElapsedTimer clock;
+    clock.start();
+    while (!view.page(SettingsTab::protection) && clock.elapsed() < kWaitMs)
+        QCoreApplication::processEvents();
+    QWidget* protection = view.page(SettingsTab::protection);
+    ASSERT_NE(protection, nullptr);
+    EXPECT_TRUE(protection->isVisible());
+    EXPECT_FALSE(general->isVisible());
+    EXPECT_EQ(view.findChildren<ProtectionSettingsPage*>().size(), 1);
+
+    // A built page comes back at once; one still on its way for a tab left meanwhile is kept hidden.
+    view.select(SettingsTab::network);
+    view.select(SettingsTab::general);
+    EXPECT_TRUE(general->isVisible());
+    clock.restart();
+    while (!view.page(SettingsTab::network) && clock.elapsed() < kWaitMs)
+        QCoreApplication::processEvents();
+    ASSERT_NE(view.page(SettingsTab::network), nullptr);
+    EXPECT_FALSE(view.page(SettingsTab::network)->isVisible());
+    EXPECT_TRUE(general->isVisible());
+    EXPECT_EQ(view.tab(), SettingsTab::general);
 }
 
 TEST_F(SettingsViewTest, AboutMenuItemOpensTheWindowOnAbout) {
