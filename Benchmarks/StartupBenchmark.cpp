@@ -10,6 +10,7 @@
 // switches to each page (until the page has painted), while a signed-out window signs in, and while
 // it connects. The start itself runs on the event loop's thread, so its whole time is one stall:
 // that is the start time above.
+#include "Views/Account/AccountPageTab.h"
 #include "Views/Settings/SettingsTab.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CorvaneVPNApp.h"
@@ -282,6 +283,7 @@ void BM_PageSwitchStalls(benchmark::State& state) {
     settleEarlierStarts();
     registerBrandFonts();
     QMap<Screen, double> longest;
+    double accountTabs = 0;
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions());
         showAndSettle(app);
@@ -291,6 +293,18 @@ void BM_PageSwitchStalls(benchmark::State& state) {
         order.append(cases.front());
         for (const Screen screen : order)
             longest[screen] = std::max(longest.value(screen), switchStall(app, screen));
+        // The account page's tabs, each from the one before.
+        switchStall(app, Screen::user);
+        for (const AccountTab tab : allCases<AccountTab>()) {
+            auto* chip =
+                app.mainWindow().findChild<QAbstractButton*>(QStringLiteral("account.tab.") + rawValue(tab));
+            if (!chip)
+                continue;
+            bench::StallMeter stalls;
+            chip->click();
+            processFor(150);
+            accountTabs = std::max(accountTabs, stalls.longestMs());
+        }
     }
     double worst = 0;
     for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
@@ -298,6 +312,7 @@ void BM_PageSwitchStalls(benchmark::State& state) {
         worst = std::max(worst, it.value());
     }
     state.counters["page_switch_stall_ms"] = worst;
+    state.counters["stall_account_tab_ms"] = accountTabs;
     forgetFonts();
 }
 BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);

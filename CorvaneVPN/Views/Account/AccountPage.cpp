@@ -8,6 +8,8 @@
 #include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
+
+#include "Kit/Page/StagedPageHost.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -30,14 +32,14 @@ namespace {
 constexpr qreal kAvatarSize = 76;
 
 // The tabs after the overview, each built afresh with its own state.
-QWidget* makeAccountTab(AccountTab tab, AppModel& model) {
+QWidget* makeAccountTab(AccountTab tab, AppModel& model, QWidget* parent) {
     switch (tab) {
     case AccountTab::profile:
-        return new ProfileForm(model);
+        return new ProfileForm(model, parent);
     case AccountTab::security:
-        return new SecurityPage(model);
+        return new SecurityPage(model, parent);
     case AccountTab::privacy:
-        return new PrivacyPage(model);
+        return new PrivacyPage(model, parent);
     case AccountTab::overview:
         break;
     }
@@ -87,7 +89,7 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
     chipRow->addStretch(1);
     page->addWidget(chips);
 
-    m_content = new ContentSlot;
+    m_content = new StagedPageHost;
     page->addWidget(m_content);
     m_sheet = new PageSheet(this);
 
@@ -98,7 +100,7 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
 }
 
 QWidget* UserView::tabContent() const {
-    return m_content->content();
+    return m_content->page();
 }
 
 void UserView::syncHeader() {
@@ -113,11 +115,15 @@ void UserView::syncTab() {
     const QList<AccountTab> tabs = allCases<AccountTab>();
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(tabs[i] == tab);
-    if (tab == AccountTab::overview)
-        m_content->setContent(new AccountOverview(
-            m_model, m_billing, *m_tab, {[this] { confirmSignOut(); }, [this] { setUpTwoFactor(); }}));
-    else
-        m_content->setContent(makeAccountTab(tab, m_model));
+    // On screen a tab comes in over a few turns, as a page does.
+    m_content->setPage(
+        QStringLiteral("account.content.") + rawValue(tab), [this, tab](QWidget* parent) -> QWidget* {
+            if (tab == AccountTab::overview)
+                return new AccountOverview(m_model, m_billing, *m_tab,
+                                           {[this] { confirmSignOut(); }, [this] { setUpTwoFactor(); }},
+                                           parent);
+            return makeAccountTab(tab, m_model, parent);
+        });
 }
 
 void UserView::confirmSignOut() {

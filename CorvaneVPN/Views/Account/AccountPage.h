@@ -10,6 +10,7 @@ class AccountTabBinding;
 class AppModel;
 class BillingModel;
 class ContentSlot;
+class StagedPageHost;
 class FilterChip;
 class PageSheet;
 class Text;
@@ -42,7 +43,7 @@ private:
     Text* m_name;
     Text* m_line;
     QList<FilterChip*> m_chips;
-    ContentSlot* m_content;
+    StagedPageHost* m_content;
     PageSheet* m_sheet;
 };
 
