@@ -5,15 +5,18 @@
 #include "Views/Account/AccountPage.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/PrivacyPage.h"
+#include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Gallery.h"
+#include "WaitUntil.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/DisclosureCard.h"
+#include "Kit/Page/StagedPageHost.h"
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Text/Text.h"
@@ -90,6 +93,24 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     confirmation->actionButton()->click();
     ASSERT_TRUE(phase.count() > 0 || phase.wait(kTimeoutMs));
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+TEST_F(AccountPageTest, OnScreenATabsContentArrivesInALaterTurn) {
+    UserView page(*model, *billing);
+    page.resize(800, 1200);
+    page.show();
+    QWidget* overview = page.tabContent();
+    ASSERT_NE(qobject_cast<AccountOverview*>(overview), nullptr);
+
+    click(&page, QStringLiteral("account.tab.security"));
+    EXPECT_TRUE(page.chips()[2]->isSelected());
+    EXPECT_EQ(page.tabContent(), overview);
+    auto* host = qobject_cast<StagedPageHost*>(overview->parentWidget());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(waitUntil(
+        host, &StagedPageHost::pageShown,
+        [&] { return qobject_cast<SecurityPage*>(page.tabContent()) != nullptr; }, kTimeoutMs));
+    EXPECT_TRUE(page.tabContent()->isVisible());
 }
 
 TEST_F(AccountPageTest, TheTabBelongsToTheHostAndOutlivesThePage) {
