@@ -8,14 +8,13 @@
 #include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
-
-#include "Kit/Page/StagedPageHost.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/PageColumn.h"
+#include "Kit/Page/StagedPageHost.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/Text/Text.h"

@@ -10,9 +10,9 @@ class AccountTabBinding;
 class AppModel;
 class BillingModel;
 class ContentSlot;
-class StagedPageHost;
 class FilterChip;
 class PageSheet;
+class StagedPageHost;
 class Text;
 
 // The account page: the person's avatar, name, address and the month they joined, a chip per tab,
