@@ -256,8 +256,17 @@ BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
 // Shows the window and lets its first paint and the start's follow-up work settle.
 void showAndSettle(CorvaneVPNApp& app) {
     PaintWatch paint(&app.mainWindow());
+    bool refreshed = false;
+    const QMetaObject::Connection ended = QObject::connect(&app.model(), &AppModel::refreshingChanged, [&] {
+        refreshed = refreshed || !app.model().refreshing();
+    });
     app.showMainWindow();
     waitForPaint(paint);
+    // The refresh a shown signed-in window sends (and its failure against the out-of-reach service)
+    // is the start's, not part of what a benchmark measures next.
+    if (app.model().phase() == AppModel::Phase::ready)
+        processUntil([&] { return refreshed; }, 5000);
+    QObject::disconnect(ended);
     processFor(200);
 }
 
