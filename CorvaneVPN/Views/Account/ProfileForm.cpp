@@ -105,6 +105,10 @@ QWidget* ProfileForm::profileCard() {
     m_country->setObjectName(QStringLiteral("billing-country"));
     m_country->setAccessibleName(QStringLiteral("Billing country"));
     m_country->setMaximumWidth(240);
+    // Sized from a length rather than from every country's name, which costs milliseconds to measure:
+    // either way the box is wider than its 240-point cap, so it is drawn at the cap.
+    m_country->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_country->setMinimumContentsLength(24);
     applyControlLook(m_country);
     countryRow->addWidget(m_country);
     country->addLayout(countryRow);

@@ -198,6 +198,8 @@ TEST_F(ProfileFormTest, Pictures) {
     served.model().setUser(user);
     open();
     galleryShot(QStringLiteral("profile-form"), form.get(), QSize(600, 700));
+    // Drawn at its cap, whatever the longest country's name.
+    EXPECT_EQ(find<QWidget>(form.get(), QStringLiteral("billing-country"))->width(), 240);
 }
 
 } // namespace
