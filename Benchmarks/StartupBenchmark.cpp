@@ -4,12 +4,13 @@
 // fonts. The main side builds the model the program starts with (the preview model, signed in),
 // the application, shows the main window and waits for its first paint.
 //
-// Counters: resident memory after each side's first start and the heap a model holds (goal: the main side at
-// most 1.3 times the bare side plus the model's data), whether the web engine's library is mapped,
-// and the longest stall of the event loop (goal: one frame, 16 ms) while the started window
-// switches to each page (until the page has painted), while a signed-out window signs in, and while
-// it connects. The start itself runs on the event loop's thread, so its whole time is one stall:
-// that is the start time above.
+// Counters: resident memory after each side's first start and the heap a model holds (goal: the
+// main side at most 1.3 times the bare side plus the model's data), whether the web engine's
+// library is mapped, and the longest stall of the event loop (goal: one frame, 16 ms) while the
+// started window switches to each page and account tab (until it has painted), while the settings
+// window opens and shows each tab, while a signed-out window signs in, and while it connects. The
+// start itself runs on the event loop's thread, so its whole time is one stall: that is the start
+// time above.
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Settings/SettingsTab.h"
 #include "Views/Settings/SettingsView.h"
