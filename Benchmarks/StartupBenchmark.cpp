@@ -254,6 +254,33 @@ void BM_MainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
 
+// What every stall benchmark runs in: the earlier starts' leftovers ended and the fonts registered,
+// as the program has them, until it is over.
+class StallRun {
+public:
+    StallRun() {
+        warmUp();
+        settleEarlierStarts();
+        registerBrandFonts();
+    }
+    ~StallRun() { forgetFonts(); }
+    StallRun(const StallRun&) = delete;
+    StallRun& operator=(const StallRun&) = delete;
+};
+
+// A counter per case ("stall_<prefix><name>_ms") and the worst of them under `worstName`.
+template <typename Key, typename Name>
+void reportLongest(benchmark::State& state, const QMap<Key, double>& longest, const QString& prefix,
+                   Name name, const char* worstName) {
+    double worst = 0;
+    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+        state.counters[QStringLiteral("stall_%1%2_ms").arg(prefix, name(it.key())).toStdString()] =
+            it.value();
+        worst = std::max(worst, it.value());
+    }
+    state.counters[worstName] = worst;
+}
+
 // Shows the window and lets its first paint and the start's follow-up work settle.
 void showAndSettle(CorvaneVPNApp& app) {
     PaintWatch paint(&app.mainWindow());
@@ -289,9 +316,7 @@ double switchStall(CorvaneVPNApp& app, Screen screen) {
 }
 
 void BM_PageSwitchStalls(benchmark::State& state) {
-    warmUp();
-    settleEarlierStarts();
-    registerBrandFonts();
+    const StallRun run;
     QMap<Screen, double> longest;
     double accountTabs = 0;
     for (auto _ : state) {
@@ -316,23 +341,16 @@ void BM_PageSwitchStalls(benchmark::State& state) {
             accountTabs = std::max(accountTabs, stalls.longestMs());
         }
     }
-    double worst = 0;
-    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
-        state.counters[QStringLiteral("stall_%1_ms").arg(rawValue(it.key())).toStdString()] = it.value();
-        worst = std::max(worst, it.value());
-    }
-    state.counters["page_switch_stall_ms"] = worst;
+    reportLongest(
+        state, longest, QString(), [](Screen screen) { return rawValue(screen); }, "page_switch_stall_ms");
     state.counters["stall_account_tab_ms"] = accountTabs;
-    forgetFonts();
 }
 BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The settings window opened from the shown main window, then each of its tabs chosen (built on the
 // first visit) until the tab's page has painted.
 void BM_SettingsTabStalls(benchmark::State& state) {
-    warmUp();
-    settleEarlierStarts();
-    registerBrandFonts();
+    const StallRun run;
     double opening = 0;
     QMap<SettingsTab, double> longest;
     for (auto _ : state) {
@@ -368,15 +386,9 @@ void BM_SettingsTabStalls(benchmark::State& state) {
         window.hide();
     }
     state.counters["stall_open_settings_ms"] = opening;
-    double worst = 0;
-    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
-        state.counters
-            [QStringLiteral("stall_settings_%1_ms").arg(SettingsTabs::rawValue(it.key())).toStdString()] =
-            it.value();
-        worst = std::max(worst, it.value());
-    }
-    state.counters["settings_tab_stall_ms"] = worst;
-    forgetFonts();
+    reportLongest(
+        state, longest, QStringLiteral("settings_"),
+        [](SettingsTab tab) { return SettingsTabs::rawValue(tab); }, "settings_tab_stall_ms");
 }
 BENCHMARK(BM_SettingsTabStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -384,9 +396,7 @@ BENCHMARK(BM_SettingsTabStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 // service is out of reach, so the screen shows its failure), then the session completes the way a
 // verified code completes it, and the main window takes over until its page has painted.
 void BM_SignInStall(benchmark::State& state) {
-    warmUp();
-    settleEarlierStarts();
-    registerBrandFonts();
+    const StallRun run;
     double sending = 0;
     double completing = 0;
     for (auto _ : state) {
@@ -417,7 +427,6 @@ void BM_SignInStall(benchmark::State& state) {
     }
     state.counters["stall_send_code_ms"] = sending;
     state.counters["stall_signed_in_ms"] = completing;
-    forgetFonts();
 }
 BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -425,9 +434,7 @@ BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 // once the simulated driver asks for its configuration), and the failure is dismissed by a
 // disconnect.
 void BM_ConnectStall(benchmark::State& state) {
-    warmUp();
-    settleEarlierStarts();
-    registerBrandFonts();
+    const StallRun run;
     double connecting = 0;
     double disconnecting = 0;
     for (auto _ : state) {
@@ -454,7 +461,6 @@ void BM_ConnectStall(benchmark::State& state) {
     }
     state.counters["stall_connect_ms"] = connecting;
     state.counters["stall_disconnect_ms"] = disconnecting;
-    forgetFonts();
 }
 BENCHMARK(BM_ConnectStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,10 +2,9 @@
 
 #include "Kit/Support/AfterPaint.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QStringList>
+#include <QTest>
 
 using namespace corvane;
 using corvane::test::ViewTest;
@@ -26,13 +25,6 @@ protected:
     }
 };
 
-void turnUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 class AfterPaintTest : public ViewTest {};
 
 TEST_F(AfterPaintTest, TheActionRunsAfterTheFirstFrameAndAfterTheNextOneOnScreen) {
@@ -42,7 +34,7 @@ TEST_F(AfterPaintTest, TheActionRunsAfterTheFirstFrameAndAfterTheNextOneOnScreen
     afterNextPaint(&window, [&] { journal.entries.append(QStringLiteral("action")); });
     window.show();
     EXPECT_TRUE(journal.entries.isEmpty());
-    turnUntil([&] { return journal.entries.contains(QStringLiteral("action")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journal.entries.contains(QStringLiteral("action")); }, 5000));
     ASSERT_EQ(journal.entries.value(0), QStringLiteral("paint"));
     EXPECT_EQ(journal.entries.count(QStringLiteral("action")), 1);
 
@@ -50,7 +42,7 @@ TEST_F(AfterPaintTest, TheActionRunsAfterTheFirstFrameAndAfterTheNextOneOnScreen
     journal.entries.clear();
     afterNextPaint(&window, [&] { journal.entries.append(QStringLiteral("action")); });
     window.update();
-    turnUntil([&] { return journal.entries.contains(QStringLiteral("action")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journal.entries.contains(QStringLiteral("action")); }, 5000));
     EXPECT_EQ(journal.entries, (QStringList{"paint", "action"}));
 }
 
@@ -59,9 +51,9 @@ TEST_F(AfterPaintTest, WithoutAFrameItRunsAfterTheWaitAndNeverOnceTheWidgetHasGo
     int ran = 0;
     afterNextPaint(
         &hidden, [&] { ++ran; }, 10);
-    turnUntil([&] { return ran > 0; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran > 0; }, 5000));
     EXPECT_EQ(ran, 1);
-    turnUntil([] { return false; }, 50);
+    QTest::qWait(50);
     EXPECT_EQ(ran, 1);
 
     int late = 0;
@@ -71,7 +63,7 @@ TEST_F(AfterPaintTest, WithoutAFrameItRunsAfterTheWaitAndNeverOnceTheWidgetHasGo
         afterNextPaint(
             &gone, [&] { ++late; }, 10);
     }
-    turnUntil([] { return false; }, 50);
+    QTest::qWait(50);
     EXPECT_EQ(late, 0);
 }
 

@@ -141,6 +141,23 @@ TEST_F(StagedPageHostTest, ALaterPageSupersedesOneOnItsWayAndTheShownPageCancels
     EXPECT_EQ(first, nullptr);
 }
 
+TEST_F(StagedPageHostTest, APageDestroyedOnItsWayLeavesTheShownOneAndAllowsAnotherTry) {
+    auto host = shownHost(QStringLiteral("a"));
+    QWidget* first = host->page();
+    host->setPage(QStringLiteral("b"), page(QStringLiteral("b")));
+    turn();
+    delete host->findChild<QWidget*>(QStringLiteral("b"));
+    for (int i = 0; i < 3; ++i)
+        turn();
+    EXPECT_FALSE(host->isSwitching());
+    EXPECT_EQ(host->page(), first);
+    EXPECT_TRUE(first->isVisible());
+
+    host->setPage(QStringLiteral("b"), page(QStringLiteral("b")));
+    ASSERT_TRUE(arrives(*host, QStringLiteral("b")));
+    EXPECT_EQ(made[QStringLiteral("b")], 2);
+}
+
 TEST_F(StagedPageHostTest, AHostGoneWithAPageOnItsWayLeavesNothingBehind) {
     auto host = shownHost(QStringLiteral("a"));
     host->setPage(QStringLiteral("b"), page(QStringLiteral("b")));

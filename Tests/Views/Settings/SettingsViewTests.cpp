@@ -36,7 +36,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,10 +163,7 @@ TEST_F(SettingsViewTest, OnScreenATabsFirstPageArrivesInLaterTurnsAndIsKept) {
     EXPECT_TRUE(general->isVisible());
     // Chosen again on its way, it is still made once.
     view.select(SettingsTab::protection);
-    QElapsedTimer clock;
-    clock.start();
-    while (!view.page(SettingsTab::protection) && clock.elapsed() < kWaitMs)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.page(SettingsTab::protection) != nullptr; }, kWaitMs));
     QWidget* protection = view.page(SettingsTab::protection);
     ASSERT_NE(protection, nullptr);
     EXPECT_TRUE(protection->isVisible());
@@ -178,9 +174,7 @@ TEST_F(SettingsViewTest, OnScreenATabsFirstPageArrivesInLaterTurnsAndIsKept) {
     view.select(SettingsTab::network);
     view.select(SettingsTab::general);
     EXPECT_TRUE(general->isVisible());
-    clock.restart();
-    while (!view.page(SettingsTab::network) && clock.elapsed() < kWaitMs)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.page(SettingsTab::network) != nullptr; }, kWaitMs));
     ASSERT_NE(view.page(SettingsTab::network), nullptr);
     EXPECT_FALSE(view.page(SettingsTab::network)->isVisible());
     EXPECT_TRUE(general->isVisible());
