@@ -221,17 +221,19 @@ void PrivacyPage::saveCopy() {
 }
 
 // The downloaded copy never outlives the save: it goes once it is in place, and on a cancel or a
-// failure too.
+// failure too. The page may go during the download or while the dialog is open: after each wait
+// only `model`, which outlives every page, is used until `self` has been checked again.
 QCoro::Task<> PrivacyPage::runSave() {
     const QPointer<PrivacyPage> self(this);
+    AppModel& model = m_model;
     std::optional<QUrl> downloaded;
     try {
-        QCoro::Task<QUrl> downloading = m_model.downloadDataExport();
+        QCoro::Task<QUrl> downloading = model.downloadDataExport();
         downloaded = co_await std::move(downloading);
     } catch (...) {
     }
     if (!self) {
-        m_model.removeDataExportFiles();
+        model.removeDataExportFiles();
         co_return;
     }
     if (!downloaded) {
@@ -240,7 +242,8 @@ QCoro::Task<> PrivacyPage::runSave() {
     } else {
         const QString file = downloaded->toLocalFile();
         const SaveLocationChooser ask = chooser() ? chooser() : SaveLocationChooser(askWithDialog);
-        const QString destination = ask(this, QFileInfo(file).fileName());
+        // Parented to the window: a dialog that is the page's child would be deleted with it mid-loop.
+        const QString destination = ask(window(), QFileInfo(file).fileName());
         if (self && !destination.isEmpty()) {
             if (saveExportCopy(file, destination))
                 openURL(QUrl::fromLocalFile(QFileInfo(destination).absolutePath()));
@@ -248,7 +251,7 @@ QCoro::Task<> PrivacyPage::runSave() {
                 m_message = ActionMessage{
                     QStringLiteral("Couldn't save your data there. Choose another folder."), true};
         }
-        m_model.removeDataExportFiles();
+        model.removeDataExportFiles();
     }
     if (!self)
         co_return;

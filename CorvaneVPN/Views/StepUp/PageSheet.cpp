@@ -15,6 +15,10 @@ PageSheet::PageSheet(QWidget* page) : QObject(page), m_page(page), m_presented(n
     });
 }
 
+PageSheet::~PageSheet() {
+    delete m_sheet;
+}
+
 // Over the whole window the page is in now (a page may sit in a scrolled column, or be the content
 // of another sheet), made when first needed so that the page has found its window.
 BottomSheet* PageSheet::sheetOverWindow() {

@@ -19,6 +19,8 @@ class PageSheet : public QObject {
     Q_OBJECT
 public:
     explicit PageSheet(QWidget* page);
+    // The sheet lies over the window but belongs to the page: it goes with it.
+    ~PageSheet() override;
 
     // Shows the content (the sheet takes it), replacing what was shown.
     void present(QWidget* content);

@@ -184,6 +184,32 @@ TEST_F(PrivacyPageTest, ACancelledSaveLeavesNoCopyAndNoMessage) {
     EXPECT_TRUE(button("save-copy")->isEnabled());
 }
 
+// A page switch during the save: the page goes while the copy downloads, or while the save dialog
+// is open. The save ends without the page, and the downloaded copy still goes.
+TEST_F(PrivacyPageTest, APageThatGoesDuringTheSaveLeavesNoCopyBehind) {
+    for (const bool duringTheDialog : {false, true}) {
+        SCOPED_TRACE(duringTheDialog ? "during the dialog" : "during the download");
+        readyExport();
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return button("save-copy") != nullptr; }, 10000));
+        bool asked = false;
+        const auto previous = PrivacyPage::setSaveLocationChooser([&](QWidget*, const QString&) {
+            asked = true;
+            page.reset();
+            return chosen.filePath("mine.json");
+        });
+        button("save-copy")->click();
+        if (!duringTheDialog)
+            page.reset();
+        const QDir folder(served.exportFolder());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists() && downloads().isEmpty(); }, 10000));
+        EXPECT_EQ(asked, duringTheDialog);
+        EXPECT_FALSE(QFile::exists(chosen.filePath("mine.json")));
+        PrivacyPage::setSaveLocationChooser(previous);
+        QDir(served.exportFolder()).removeRecursively();
+    }
+}
+
 TEST_F(PrivacyPageTest, ADeletionRefusedForATeamSaysWhy) {
     served.server.on("DELETE", ServedModel::path("/me"), ScriptedResponse::problem(409, "team_has_members"));
     open();

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace corvane;
@@ -34,6 +35,25 @@ TEST_F(PageSheetTest, LiesOverTheWholeWindowAndLetsItsContentGo) {
     EXPECT_EQ(closed.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
+}
+
+// A status-bar entry or a sign-out can take the page away while its sheet is up: the sheet goes
+// with it, and a click where the scrim was reaches the window.
+TEST_F(PageSheetTest, GoesWithThePageThatPresentedIt) {
+    QWidget window;
+    auto* page = new QWidget;
+    (new QVBoxLayout(&window))->addWidget(page);
+    window.resize(600, 500);
+    window.show();
+    auto* sheet = new PageSheet(page);
+    auto* content = new RecoveryCodesSheet({QStringLiteral("k3x9-77qa")});
+    const QPointer<QWidget> watched(content);
+    sheet->present(content);
+    const QPointer<BottomSheet> shown(sheet->sheet());
+    delete page;
+    EXPECT_TRUE(shown.isNull()) << "the sheet outlives its page and its flag";
+    EXPECT_TRUE(watched.isNull());
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 40));
 }
 
 } // namespace
