@@ -3,6 +3,7 @@
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -45,8 +46,16 @@ struct Registry {
     QHash<QString, std::shared_ptr<Defaults>> suites;
 };
 
+void synchronizeAll();
+
 Registry& registry() {
+    // The logger is made first so that it outlives the suites, which may still log as they go.
+    log();
     static Registry instance;
+    // Every pending change reaches the disk while the application object goes, before the process
+    // tears down what a flush on the writer thread still uses.
+    static const bool flushesOnQuit = (qAddPostRoutine(synchronizeAll), true);
+    Q_UNUSED(flushesOnQuit);
     return instance;
 }
 
@@ -85,6 +94,18 @@ QThreadPool& writer() {
         return made;
     }();
     return *pool;
+}
+
+void synchronizeAll() {
+    writer().waitForDone();
+    QList<std::shared_ptr<Defaults>> suites;
+    {
+        auto& reg = registry();
+        QMutexLocker lock(&reg.mutex);
+        suites = reg.suites.values();
+    }
+    for (const auto& suite : suites)
+        suite->synchronize();
 }
 
 // The suite's values on disk; empty when there is no file or it cannot be read.

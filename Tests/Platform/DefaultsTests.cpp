@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointF>
 #include <QSignalSpy>
 
@@ -147,6 +148,21 @@ TEST_F(DefaultsTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
         EXPECT_EQ(suite->string(QStringLiteral("peer%1").arg(i)), QString::number(i));
         EXPECT_EQ(suite->integer(QStringLiteral("local%1").arg(i)), i);
     }
+}
+
+// A program's last changes are on disk once its application object has gone, even when another
+// process holds the file for a while: nothing is left to a writer racing the process's end.
+TEST_F(DefaultsTest, PendingChangesReachTheDiskBeforeTheApplicationObjectGoes) {
+    QDir().mkpath(QFileInfo(suite->filePath()).path());
+    QLockFile held(suite->filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(1000));
+    auto peer = startPeer({QStringLiteral("defaults-set-and-quit"), suiteName, QStringLiteral("last"),
+                           QStringLiteral("words")});
+    peer->waitForFinished(1500);
+    held.unlock();
+    ASSERT_TRUE(peer->waitForFinished(30000));
+    EXPECT_EQ(peer->readAllStandardOutput().trimmed(), "on-disk");
+    EXPECT_EQ(suite->string(QStringLiteral("last")), QStringLiteral("words"));
 }
 
 TEST_F(DefaultsTest, TakingAKeyReturnsItOnceAndLeavesTheOthers) {

@@ -1,6 +1,9 @@
 // A second process for cross-process tests. Commands:
 //   defaults-set <suite> <key> <text>   stores text under the key
 //   defaults-get <suite> <key>          prints the stored text
+//   defaults-set-and-quit <suite> <key> <text>
+//                                       stores text under the key, lets the application object go,
+//                                       then prints "on-disk" or "pending"
 //   notify-post <name>                  posts the notification
 //   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
 //   widget-request <ms since 1970> connect [placeID] | disconnect
@@ -32,9 +35,27 @@ int exitOnceDelivered(corvane::test::OwnNotifications& own, const QString& name)
     return own.waitFor(name) ? 0 : 3;
 }
 
+int setAndQuit(int argc, char** argv) {
+    QString path;
+    QString key;
+    {
+        QCoreApplication app(argc, argv);
+        const QStringList args = app.arguments().mid(1);
+        Defaults* suite = Defaults::suite(args[1]);
+        if (!suite || !suite->set(args[3], args[2]))
+            return 1;
+        path = suite->filePath();
+        key = args[2];
+    }
+    std::puts(Defaults(QStringLiteral("peer-check"), path).string(key) ? "on-disk" : "pending");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && qstrcmp(argv[1], "defaults-set-and-quit") == 0)
+        return setAndQuit(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
