@@ -74,6 +74,9 @@ std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle) {
     const QString hostName = localHostName();
     auto api = std::make_shared<CorvaneVPNAPI>(
         base, session, hostName.isEmpty() ? std::nullopt : std::optional<QString>(hostName));
+    // Without it a stored sign-in could never be renewed: every start and every expired access
+    // token would end in the signed-out screens.
+    api->installRefresher();
     auto* preferences = new Preferences(nullptr, ServerScope(base));
     auto model = std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName));
     preferences->setParent(model.get());
