@@ -74,8 +74,9 @@ QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions&
 
 } // namespace
 
-CorvaneVPNApp::Options CorvaneVPNApp::live() {
-    return {[] { return makeLiveModel(); }, AppMover::isOutsideApplications(), true};
+CorvaneVPNApp::Options CorvaneVPNApp::live(const QString& extensionProgram) {
+    return {[extensionProgram] { return makeLiveModel(extensionProgram); }, AppMover::isOutsideApplications(),
+            true};
 }
 
 std::optional<ColorScheme> CorvaneVPNApp::scheme(Appearance appearance) {

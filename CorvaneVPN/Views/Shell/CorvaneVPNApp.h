@@ -38,7 +38,8 @@ public:
         bool startUp = true;
     };
     // The live application: the live model, and where this copy runs read from the file system.
-    static Options live();
+    // The tunnel extension's program is the bundle's own unless `extensionProgram` names another.
+    static Options live(const QString& extensionProgram = {});
 
     explicit CorvaneVPNApp(Options options, QObject* parent = nullptr);
     ~CorvaneVPNApp() override;
