@@ -4,14 +4,27 @@
 #include "JourneyFixture.h"
 
 #include "Views/Connect/ConnectPage.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Shell/SettingsWindow.h"
 
+#include "Kit/Notices/Snackbar.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 
+#include "Problems/FailureReason.h"
 #include "Secrets/SecretStore.h"
+#include "TunnelProvider/VPNPreferences.h"
+
+#include <QFile>
 
 namespace corvane::test {
 namespace {
+
+// The text of the connect page's snackbar while one shows; empty otherwise.
+QString snackbarText(ConnectPage* page) {
+    return page && page->snackbar() && page->snackbar()->isVisible() ? page->snackbar()->message()->fullText()
+                                                                     : QString();
+}
 
 // Sign in, registration, connect, quit and start again: the same person on the same device. Then
 // signing out and in again, in the same run and across a start.
@@ -70,6 +83,35 @@ TEST_F(Journey, AnExpiringAccessTokenIsRenewedAndThePersonStaysSignedIn) {
     })) << "the devices page never listed this computer";
     EXPECT_EQ(model().phase(), AppModel::Phase::ready);
     EXPECT_EQ(shown(mainWindow(), QStringLiteral("signInView")), nullptr);
+}
+
+// A start the extension refuses shows its failure; with the VPN configuration gone as well, "Open
+// Settings" opens the settings window on the network tab.
+TEST_F(Journey, AFailedStartOffersItsRemedyAndOpenSettingsShowsTheNetworkTab) {
+    startStandIns({}, {QStringLiteral("--refuse-start")});
+    startProgram();
+    signIn();
+    reachConnectPage();
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("connectPage"));
+    ASSERT_NE(page, nullptr);
+    click(page->connectButton());
+    ASSERT_TRUE(until([&] { return !snackbarText(page).isEmpty(); })) << "no failure shown";
+    EXPECT_EQ(snackbarText(page),
+              QStringLiteral("CorvaneVPN's network extension couldn't start. Try again, or "
+                             "reinstall CorvaneVPN if it keeps happening."));
+
+    // The person removed the VPN configuration meanwhile.
+    ASSERT_TRUE(QFile::remove(platform::VPNPreferences::defaultFilePath()));
+    click(page->snackbar()->actionButton());
+    ASSERT_TRUE(until([&] {
+        return page->snackbar() &&
+               page->snackbar()->actionButton()->text() == QStringLiteral("Open Settings");
+    })) << "no permission failure";
+    click(page->snackbar()->actionButton());
+    ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
+    auto* settings = shown<SettingsView>(settingsWindow(), QStringLiteral("settingsView"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->tab(), SettingsTab::network);
 }
 
 // Signing out leaves nothing behind: the service no longer lists the device, and the keychain
