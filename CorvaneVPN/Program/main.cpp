@@ -1,12 +1,4 @@
-#include "Views/Shell/AppDelegate.h"
-#include "Views/Shell/CorvaneVPNApp.h"
-#include "Views/Shell/LiveModel.h"
-#include "Views/Shell/MainWindow.h"
-#include "Views/WebPage/OpensPagesInApp.h"
-#include "Views/WebPage/WebEngine.h"
-
-#include "WebAuthentication/SchemeCallbacks.h"
-#include "WebAuthentication/SingleInstance.h"
+#include "Views/Shell/Program.h"
 
 #include <QApplication>
 
@@ -17,36 +9,8 @@ int main(int argc, char** argv) {
     // that must be asked for before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("CorvaneVPN"));
-    QApplication::setDesktopFileName(LiveIdentifiers::base);
-
-    // A second start hands its addresses (or just itself) to the running one and ends.
-    platform::SingleInstance instance(LiveIdentifiers::base);
-    const QList<QUrl> addresses = platform::SingleInstance::schemeAddresses(QApplication::arguments());
-    if (!instance.claim()) {
-        if (addresses.isEmpty())
-            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress());
-        for (const QUrl& url : addresses)
-            platform::SingleInstance::handOff(LiveIdentifiers::base, url);
+    const std::unique_ptr<Program> program = Program::start(QApplication::arguments());
+    if (!program)
         return 0;
-    }
-
-    useWebEngine();
-    installOpensPagesInApp();
-    CorvaneVPNApp app(CorvaneVPNApp::live());
-    auto& callbacks = platform::SchemeCallbacks::instance();
-    QObject::connect(&callbacks, &platform::SchemeCallbacks::unclaimed, &app.delegate(),
-                     [&app](const QUrl& url) { app.delegate().openURLs({url}); });
-    QObject::connect(&instance, &platform::SingleInstance::opened, &callbacks, [&](const QUrl& url) {
-        if (url == AppDelegate::reopenAddress())
-            app.delegate().shouldHandleReopen(app.mainWindow().isVisible());
-        else
-            callbacks.deliver(url);
-    });
-
-    app.showMainWindow();
-    app.delegate().didFinishLaunching(QApplication::arguments());
-    for (const QUrl& url : addresses)
-        callbacks.deliver(url);
     return QApplication::exec();
 }

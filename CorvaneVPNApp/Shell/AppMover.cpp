@@ -4,6 +4,7 @@
 
 #include "Bundle/Bundle.h"
 #include "Updater/VersionOrder.h"
+#include "WebAuthentication/Successor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,7 +200,8 @@ void moveToApplications(const Environment& environment) {
 
 void openInstalledCopy(const Environment& environment) {
     const QString program = QDir(environment.installedPath()).filePath(environment.programName);
-    const QStringList arguments{QLatin1String(movedFromArgument), environment.bundlePath};
+    const QStringList arguments = QStringList{QLatin1String(movedFromArgument), environment.bundlePath} +
+                                  platform::Successor::arguments();
     if (!environment.launch || !environment.launch(program, arguments))
         throw MoveError(MoveError::Kind::openFailed, "the installed copy could not be started");
     if (environment.terminate)

@@ -90,6 +90,8 @@ struct AccountState {
 
     QRandomGenerator random;
     qint64 nextId = 1;
+    // How long a session's access token is good for (tests shorten it to see it expire).
+    qint64 accessLifetimeSeconds = 900;
 
     Schemas::User user;
     std::optional<Schemas::Subscription> subscription;

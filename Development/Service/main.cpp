@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Answer every request of the operation with a problem "
                                                  "(OPERATION or OPERATION=STATUS; repeatable)."),
                                   QStringLiteral("operation"));
-    parser.addOptions({port, seed, fail});
+    const QCommandLineOption accessSeconds(
+        QStringLiteral("access-token-seconds"),
+        QStringLiteral("Lifetime of a session's access token (default 900)."), QStringLiteral("seconds"),
+        QStringLiteral("900"));
+    parser.addOptions({port, seed, fail, accessSeconds});
     parser.process(app);
 
     bool portIsNumber = false;
@@ -62,7 +66,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    bool secondsIsNumber = false;
+    const qint64 lifetime = parser.value(accessSeconds).toLongLong(&secondsIsNumber);
+    if (!secondsIsNumber || lifetime < 1) {
+        std::fprintf(stderr, "--access-token-seconds takes a number of seconds, at least 1\n");
+        return 2;
+    }
+
     AccountState account(parser.value(seed).toUInt());
+    account.accessLifetimeSeconds = lifetime;
     ProbePorts probes;
     for (ServedLocation& served : account.locations) {
         const quint8 load = served.location.loadBand == QLatin1String("low")      ? 20

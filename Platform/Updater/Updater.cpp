@@ -4,6 +4,7 @@
 #include "Updater/UpdateInstaller.h"
 #include "Updater/UpdateSignature.h"
 #include "Updater/UpdaterKeys.h"
+#include "WebAuthentication/Successor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ constexpr qint64 maxArchiveBytes = 512LL * 1024 * 1024;
 void relaunchFromBundle(const QString& bundlePath) {
     const QString program =
         QDir(bundlePath).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (QProcess::startDetached(program, {}))
+    if (QProcess::startDetached(program, Successor::arguments()))
         QCoreApplication::quit();
 }
 

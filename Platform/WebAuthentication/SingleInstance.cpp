@@ -5,6 +5,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace corvane::platform {
 
@@ -56,16 +60,39 @@ SingleInstance::~SingleInstance() {
     bus.unregisterService(m_serviceName);
 }
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(std::optional<qint64> predecessor, std::chrono::milliseconds wait) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return true;
+    if (predecessor)
+        waitForRelease(*predecessor, wait);
     if (!bus.registerService(m_serviceName))
         return false;
     m_owned = true;
     bus.registerObject(QLatin1String(objectPath), new LinksAdaptor(this),
                        QDBusConnection::ExportScriptableSlots);
     return true;
+}
+
+void SingleInstance::waitForRelease(qint64 predecessor, std::chrono::milliseconds wait) const {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* names = bus.interface();
+    if (!names)
+        return;
+    const auto heldByPredecessor = [&] {
+        const QDBusReply<uint> owner = names->servicePid(m_serviceName);
+        return owner.isValid() && qint64(owner.value()) == predecessor;
+    };
+    QEventLoop loop;
+    QDBusServiceWatcher watcher(m_serviceName, bus, QDBusServiceWatcher::WatchForOwnerChange);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(wait);
+    // The watcher listens before the first look, so a release in between still ends the wait.
+    while (deadline.isActive() && heldByPredecessor())
+        loop.exec();
 }
 
 bool SingleInstance::handOff(const QString& serviceName, const QUrl& url, std::chrono::milliseconds timeout) {

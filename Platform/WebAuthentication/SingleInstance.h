@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 namespace corvane::platform {
 
@@ -21,8 +22,12 @@ public:
     ~SingleInstance() override;
 
     // True when this start now owns the name (or there is no bus): it is the running instance and
-    // receives handed-over addresses through opened().
-    bool claim();
+    // receives handed-over addresses through opened(). A successor first waits, up to `wait`, while
+    // its predecessor (a process id, Successor.h) still owns the name; a name owned by any other
+    // process is a running instance, and the claim fails at once.
+    bool claim(std::optional<qint64> predecessor = std::nullopt,
+               std::chrono::milliseconds wait = defaultHandOverWait);
+    static constexpr std::chrono::milliseconds defaultHandOverWait{10000};
 
     // Hands the address to the running instance; true when it took it.
     static bool handOff(const QString& serviceName, const QUrl& url,
@@ -38,6 +43,8 @@ Q_SIGNALS:
     void opened(const QUrl& url);
 
 private:
+    void waitForRelease(qint64 predecessor, std::chrono::milliseconds wait) const;
+
     QString m_serviceName;
     bool m_owned = false;
 };

@@ -16,6 +16,8 @@
 #include "Views/Plans/PlansSheet.h"
 #include "Views/Referral/InviteView.h"
 #include "Views/ServiceStatus/ServiceStatusSheet.h"
+#include "Views/Shell/OpenURL.h"
+#include "Views/Shell/SettingsAddress.h"
 #include "Views/SignIn/SignInView.h"
 #include "Views/Team/IPAccessSheet.h"
 #include "Views/Team/TeamSheet.h"
@@ -25,8 +27,12 @@ namespace corvane {
 
 QWidget* makePage(Screen screen, AppModel& model, BillingModel& billing, QWidget* parent) {
     switch (screen) {
-    case Screen::connect:
-        return new ConnectPage(model, parent);
+    case Screen::connect: {
+        auto* page = new ConnectPage(model, parent);
+        // "Change" beside the protection level in the connection details.
+        page->setOpenSettings([] { openURL(SettingsAddress::of(SettingsTab::protection)); });
+        return page;
+    }
     case Screen::locations:
         return new LocationsPage(model, billing, parent);
     case Screen::dedicatedIPs:

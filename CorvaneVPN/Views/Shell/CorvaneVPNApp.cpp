@@ -4,10 +4,13 @@
 #include "Views/Main/RootView.h"
 
 #include "Views/MenuBar/MenuBarMenu.h"
+#include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/Shell/OpenURL.h"
+#include "Views/Shell/SettingsAddress.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/WindowActions.h"
 #include "Views/StepUp/PageSheet.h"
@@ -24,6 +27,7 @@
 #include "Shell/WidgetBridge.h"
 
 #include "Color/AppliedAppearance.h"
+#include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/Look.h"
 #include "Support/Launch.h"
@@ -32,6 +36,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDesktopServices>
 
 namespace corvane {
 
@@ -74,8 +79,9 @@ QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions&
 
 } // namespace
 
-CorvaneVPNApp::Options CorvaneVPNApp::live() {
-    return {[] { return makeLiveModel(); }, AppMover::isOutsideApplications(), true};
+CorvaneVPNApp::Options CorvaneVPNApp::live(const QString& extensionProgram) {
+    return {[extensionProgram] { return makeLiveModel(extensionProgram); }, AppMover::isOutsideApplications(),
+            true};
 }
 
 std::optional<ColorScheme> CorvaneVPNApp::scheme(Appearance appearance) {
@@ -136,6 +142,18 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
                             .outsideApplications = outside},
             nullptr));
 
+    // Settings addresses open this application's settings window; every other link goes on as before.
+    URLOpener previous = setURLOpener({});
+    m_previousOpener = previous;
+    setURLOpener([this, previous](const QUrl& url) {
+        if (const std::optional<SettingsTab> tab = SettingsAddress::tab(url))
+            presentSettings(*tab);
+        else if (previous)
+            previous(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
+
     QGuiApplication::setQuitOnLastWindowClosed(m_delegate->shouldTerminateAfterLastWindowClosed());
     connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
             [this](Qt::ApplicationState state) {
@@ -149,6 +167,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 }
 
 CorvaneVPNApp::~CorvaneVPNApp() {
+    setURLOpener(m_previousOpener);
     // The windows and the menu hold the models' references; they go first.
     m_mainWindow.reset();
     m_settingsWindow.reset();
@@ -157,6 +176,13 @@ CorvaneVPNApp::~CorvaneVPNApp() {
 
 void CorvaneVPNApp::showMainWindow() {
     m_mainWindow->present();
+}
+
+void CorvaneVPNApp::presentSettings(SettingsTab tab) {
+    // Stored for a window not built yet; an open one switches at the request.
+    platform::Defaults::standard().set(SettingsTabs::rawValue(tab), SettingsTabs::storageKey);
+    Q_EMIT SettingsTabRequests::shared().requested(tab);
+    m_settingsWindow->present();
 }
 
 void CorvaneVPNApp::applyCrashReportsChoice() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class WidgetBridge;
 class WindowActions;
 enum class Appearance;
 enum class ColorScheme;
+enum class SettingsTab;
 
 // The application: builds every long-lived object before the first window shows, in a fixed
 // order, and starts the model. A copy running outside ~/Applications only offers to move itself:
@@ -38,7 +40,8 @@ public:
         bool startUp = true;
     };
     // The live application: the live model, and where this copy runs read from the file system.
-    static Options live();
+    // The tunnel extension's program is the bundle's own unless `extensionProgram` names another.
+    static Options live(const QString& extensionProgram = {});
 
     explicit CorvaneVPNApp(Options options, QObject* parent = nullptr);
     ~CorvaneVPNApp() override;
@@ -54,6 +57,8 @@ public:
 
     // The first main window of the launch (hidden again at once after a start at login).
     void showMainWindow();
+    // Opens (or brings forward) the settings window on the tab.
+    void presentSettings(SettingsTab tab);
 
     // The scheme the whole application draws in: none follows the desktop.
     static std::optional<ColorScheme> scheme(Appearance appearance);
@@ -72,6 +77,8 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MenuBarMenu> m_menuBar;
     std::unique_ptr<WidgetBridge> m_widgets;
+    // The links opener in place before this application routed settings addresses; back at the end.
+    std::function<void(const QUrl&)> m_previousOpener;
 };
 
 } // namespace corvane

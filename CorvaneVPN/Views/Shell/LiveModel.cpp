@@ -21,13 +21,16 @@ namespace {
 
 // The driver keeps a plain pointer to its activation: both live and die together, the driver first.
 struct LiveTunnel {
-    SystemExtensionActivation activation{LiveIdentifiers::tunnelExtension, LiveIdentifiers::logSubsystem};
+    explicit LiveTunnel(const QString& program)
+        : activation(LiveIdentifiers::tunnelExtension, LiveIdentifiers::logSubsystem, program) {}
+
+    SystemExtensionActivation activation;
     ProviderManagerDriver driver{LiveIdentifiers::tunnelExtension, LiveIdentifiers::logSubsystem,
                                  &activation};
 };
 
-std::shared_ptr<TunnelDriver> makeLiveTunnel() {
-    auto tunnel = std::make_shared<LiveTunnel>();
+std::shared_ptr<TunnelDriver> makeLiveTunnel(const QString& program) {
+    auto tunnel = std::make_shared<LiveTunnel>(program);
     return std::shared_ptr<TunnelDriver>(tunnel, &tunnel->driver);
 }
 
@@ -63,25 +66,28 @@ QString localHostName() {
     return QHostInfo::localHostName();
 }
 
-std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle) {
+std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram) {
     const QUrl base = corvane::apiBaseURL(bundle);
     const KeychainSettings keychain = keychainSettings(base, keychainPrefix(bundle));
     auto secrets =
         std::make_shared<KeychainStore>(keychain.service, keychain.appAccessGroup, keychain.sharedAccessGroup,
                                         keychain.useDataProtectionKeychain);
-    auto tunnel = makeLiveTunnel();
+    auto tunnel = makeLiveTunnel(extensionProgram);
     auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
     const QString hostName = localHostName();
     auto api = std::make_shared<CorvaneVPNAPI>(
         base, session, hostName.isEmpty() ? std::nullopt : std::optional<QString>(hostName));
+    // Without it a stored sign-in could never be renewed: every start and every expired access
+    // token would end in the signed-out screens.
+    api->installRefresher();
     auto* preferences = new Preferences(nullptr, ServerScope(base));
     auto model = std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName));
     preferences->setParent(model.get());
     return model;
 }
 
-std::unique_ptr<AppModel> makeLiveModel() {
-    return makeLiveModel(platform::Bundle::main());
+std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram) {
+    return makeLiveModel(platform::Bundle::main(), extensionProgram);
 }
 
 } // namespace corvane

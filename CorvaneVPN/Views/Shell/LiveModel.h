@@ -43,8 +43,9 @@ QUrl apiBaseURL();
 QString localHostName();
 
 // The application model over the live services: the keychain, the tunnel extension, the service
-// and the app group's preferences, all named after the bundle's base address.
-std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle);
-std::unique_ptr<AppModel> makeLiveModel();
+// and the app group's preferences, all named after the bundle's base address. The tunnel
+// extension's program is the bundle's own unless `extensionProgram` names another.
+std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram = {});
+std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram = {});
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Facade/Middlewares/AuthMiddleware.h"
 
 #include "Facade/Middlewares/OperationSets.h"
+#include "Facade/Session/SessionError.h"
 #include "Facade/Session/SessionStore.h"
 
 namespace corvane {
@@ -22,18 +23,29 @@ QCoro::Task<http::ResponseAndBody> AuthMiddleware::intercept(http::Request reque
                                                              QString operationID, http::MiddlewareNext next) {
     // Each call is its own statement: GCC 12 destroys temporaries of a co_await expression twice.
     const std::shared_ptr<SessionStore> session = m_session.lock();
-    const bool signs = !isPublicOperation(operationID) &&
-                       !(session && isOptionallySignedOperation(operationID) && !session->refreshToken());
-    if (!signs) {
+    const bool optional = isOptionallySignedOperation(operationID);
+    const bool signs = !isPublicOperation(operationID) && !(session && optional && !session->refreshToken());
+    std::optional<QString> token;
+    if (signs) {
+        if (!session)
+            throw SessionError::signedOut();
+        try {
+            QCoro::Task<QString> asking = session->validAccessToken();
+            token = co_await std::move(asking);
+        } catch (const SessionError&) {
+            // A stored refresh token that can't be renewed is no session: an optionally signed
+            // call goes unsigned, as from the signed-out screens, instead of failing unsent.
+            if (!optional)
+                throw;
+        }
+    }
+    if (!token) {
         QCoro::Task<http::ResponseAndBody> passing =
             next(std::move(request), std::move(body), std::move(baseURL));
         co_return co_await std::move(passing);
     }
-    if (!session)
-        throw SessionError::signedOut();
 
-    QCoro::Task<QString> token = session->validAccessToken();
-    authorize(request, co_await std::move(token));
+    authorize(request, *token);
     QCoro::Task<http::ResponseAndBody> first = next(request, body, baseURL);
     http::ResponseAndBody response = co_await std::move(first);
     if (response.response.status != 401)

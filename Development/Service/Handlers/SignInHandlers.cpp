@@ -13,7 +13,6 @@ namespace {
 using namespace Operations;
 
 constexpr qint64 codeLifetimeSeconds = 600;
-constexpr qint64 accessLifetimeSeconds = 900;
 
 constexpr qint64 secondFactorSeconds = 300;
 
@@ -22,7 +21,7 @@ constexpr qint64 secondFactorSeconds = 300;
 Schemas::Session startSession(AccountState& account, SignedInTokens tokens) {
     tokens.accessToken = AccountState::newSecret();
     tokens.refreshToken = AccountState::newSecret();
-    tokens.accessExpiresAt = account.now().addSecs(accessLifetimeSeconds);
+    tokens.accessExpiresAt = account.now().addSecs(account.accessLifetimeSeconds);
     tokens.lastActiveAt = account.now();
     if (tokens.id.isEmpty()) {
         tokens.id = account.newId(QStringLiteral("ses"));

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -128,8 +129,11 @@ TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/CorvaneVPN\" %u").arg(installed())));
 
     EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
-    // The installed copy learns where the move came from, to tidy up after it.
-    EXPECT_EQ(launchArguments, (QStringList{QStringLiteral("--moved-from"), environment.bundlePath}));
+    // The installed copy learns where the move came from, to tidy up after it, and which process
+    // to wait for before it claims the single-instance name.
+    EXPECT_EQ(launchArguments, (QStringList{QStringLiteral("--moved-from"), environment.bundlePath,
+                                            QStringLiteral("--predecessor"),
+                                            QString::number(QCoreApplication::applicationPid())}));
     EXPECT_EQ(terminations, 1);
 }
 

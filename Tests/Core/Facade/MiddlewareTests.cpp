@@ -195,6 +195,24 @@ TEST(AuthMiddleware, OptionallySignedOperationsAreSignedOnlyWithASession) {
     EXPECT_EQ(requests[2].header("Authorization"), "Bearer access-2");
 }
 
+// A stored refresh token that can't be renewed (no refresher to renew it with) is no session: a
+// sign-in from the signed-out screens goes out unsigned instead of failing unsent.
+TEST(AuthMiddleware, OptionallySignedOperationsOfASessionThatCantBeRenewedGoUnsigned) {
+    ChainFixture f;
+    f.session->store({QStringLiteral("access-1"), at(1'800'000'000)}, QStringLiteral("refresh-1"));
+    f.session->setRefresher({});
+    f.server.on("POST", QStringLiteral("/v1/auth/otp"), ok());
+
+    EXPECT_EQ(await(f.call(QStringLiteral("requestOtp"), "POST", QStringLiteral("/auth/otp"))).status, 200);
+
+    ASSERT_EQ(f.server.requests().size(), 1);
+    EXPECT_TRUE(f.server.requests()[0].header("Authorization").isEmpty());
+    // A call that needs the session still fails unsent.
+    EXPECT_EQ(f.failure<SessionError>(QStringLiteral("getMe"), "GET", QStringLiteral("/me")),
+              SessionError::signedOut());
+    EXPECT_EQ(f.server.requests().size(), 1);
+}
+
 TEST(IdempotencyMiddleware, UnsafeRequestsGetOneKeyUnlessTheirOperationGoesWithout) {
     struct Case {
         const char* operationID;

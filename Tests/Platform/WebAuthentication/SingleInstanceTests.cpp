@@ -3,6 +3,7 @@
 
 #include "WebAuthentication/SchemeCallbacks.h"
 #include "WebAuthentication/SingleInstance.h"
+#include "WebAuthentication/Successor.h"
 
 #include "TestPeer.h"
 
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace corvane::platform;
 
@@ -47,6 +49,32 @@ TEST(SingleInstance, TheFirstStartRunsAndTheNameIsFreeAgainWhenItEnds) {
         EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "handed-off");
     }
     EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "primary");
+}
+
+// A copy started by its predecessor (a move, an update) waits for the predecessor to let go of the
+// name, and only a name held by someone else makes it a second start.
+TEST(SingleInstance, ASuccessorWaitsForItsPredecessorToLetGo) {
+    std::unique_ptr<QProcess> predecessor = corvane::test::startPeer({QStringLiteral("hold"), busName()});
+    ASSERT_TRUE(predecessor->waitForReadyRead(10000));
+    ASSERT_EQ(predecessor->readLine().trimmed(), "holding");
+
+    // Someone else's name: a second start at once, however long it may wait.
+    EXPECT_FALSE(SingleInstance(busName()).claim(QCoreApplication::applicationPid()));
+    // A predecessor that keeps the name past the wait: a second start too.
+    EXPECT_FALSE(SingleInstance(busName()).claim(predecessor->processId(), std::chrono::milliseconds(100)));
+
+    // Let go once the successor waits.
+    QTimer::singleShot(0, predecessor.get(), [&] { predecessor->closeWriteChannel(); });
+    SingleInstance successor(busName());
+    EXPECT_TRUE(successor.claim(predecessor->processId()));
+    EXPECT_TRUE(predecessor->waitForFinished(10000));
+
+    EXPECT_EQ(Successor::predecessor(
+                  {QStringLiteral("CorvaneVPN"), QStringLiteral("--predecessor"), QStringLiteral("42")}),
+              42);
+    EXPECT_EQ(Successor::predecessor({QStringLiteral("CorvaneVPN"), QStringLiteral("--predecessor")}),
+              std::nullopt);
+    EXPECT_EQ(Successor::predecessor({QStringLiteral("--predecessor"), QStringLiteral("x")}), std::nullopt);
 }
 
 TEST(SingleInstance, OnlyAddressesOfTheApplicationsSchemeAreHandedOver) {

@@ -16,6 +16,7 @@
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
 #include "WebAuthentication/SingleInstance.h"
+#include "WebAuthentication/Successor.h"
 #include "WidgetRequestInbox.h"
 
 #include "OwnNotifications.h"
@@ -105,9 +106,19 @@ int main(int argc, char** argv) {
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return 0;
     }
+    if (command == QStringLiteral("hold") && args.size() == 2) {
+        // Owns the name until its input closes: a predecessor on its way out.
+        SingleInstance instance(args[1]);
+        if (!instance.claim())
+            return 1;
+        std::puts("holding");
+        std::fflush(stdout);
+        std::getchar();
+        return 0;
+    }
     if (command == QStringLiteral("start") && args.size() >= 2) {
         SingleInstance instance(args[1]);
-        if (instance.claim()) {
+        if (instance.claim(Successor::predecessor(args))) {
             std::puts("primary");
             return 0;
         }

@@ -9,7 +9,12 @@
 
 #include "Bundle/Bundle.h"
 #include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionStore.h"
 #include "Secrets/KeychainStore.h"
+
+#include "../../Core/Facade/FacadeTestOperations.h"
+#include "AwaitTask.h"
+#include "LocalHTTPServer.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,27 @@ TEST_F(LiveModelTest, AnUnusableBaseAddressSelectsProductionAndTheBareNames) {
         EXPECT_EQ(model->api().baseURL().path(), QStringLiteral("/v1"));
         EXPECT_TRUE(model->preferences().scope().suffix.isEmpty());
     }
+}
+
+// A stored sign-in is renewed through the composed facade: without its refresher the session store
+// could only answer "signed out", and a person would sign in again at every start.
+TEST_F(LiveModelTest, AStoredSignInIsRenewedThroughTheService) {
+    test::LocalHTTPServer server;
+    const QString base = server.baseUrl().toString() + QStringLiteral("/v1");
+    server.on("POST", QStringLiteral("/v1/auth/refresh"),
+              test::ScriptedResponse::json(
+                  200, facadetest::sessionDocument(QStringLiteral("access-2"), QStringLiteral("refresh-2"),
+                                                   QDateTime::currentDateTimeUtc())));
+    const auto model = makeLiveModel(bundle({{QStringLiteral("CorvaneVPNAPIBaseURL"), base}}));
+    model->secrets()->writeString(QStringLiteral("refresh-1"), Secret::refreshToken);
+
+    const AccessToken renewed = test::await(model->api().session()->refresh());
+
+    EXPECT_EQ(renewed.value, QStringLiteral("access-2"));
+    const auto refreshes = server.requests("POST", QStringLiteral("/v1/auth/refresh"));
+    ASSERT_EQ(refreshes.size(), 1);
+    EXPECT_EQ(refreshes[0].json()[QStringLiteral("refreshToken")].toString(), QStringLiteral("refresh-1"));
+    model->api().session()->signOut();
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "Views/Shell/Program.h"
+
+#include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/CorvaneVPNApp.h"
+#include "Views/Shell/LiveModel.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/WebPage/OpensPagesInApp.h"
+#include "Views/WebPage/WebEngine.h"
+
+#include "WebAuthentication/SchemeCallbacks.h"
+#include "WebAuthentication/SingleInstance.h"
+#include "WebAuthentication/Successor.h"
+
+#include <QApplication>
+
+namespace corvane {
+
+std::unique_ptr<Program> Program::start(const QStringList& arguments) {
+    return start(arguments, Settings{});
+}
+
+std::unique_ptr<Program> Program::start(const QStringList& arguments, const Settings& settings) {
+    QApplication::setApplicationName(QStringLiteral("CorvaneVPN"));
+    QApplication::setDesktopFileName(LiveIdentifiers::base);
+
+    // A second start hands its addresses (or just itself) to the running one and ends.
+    auto instance = std::make_unique<platform::SingleInstance>(LiveIdentifiers::base);
+    const QList<QUrl> addresses = platform::SingleInstance::schemeAddresses(arguments);
+    if (!instance->claim(platform::Successor::predecessor(arguments))) {
+        if (addresses.isEmpty())
+            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress());
+        for (const QUrl& url : addresses)
+            platform::SingleInstance::handOff(LiveIdentifiers::base, url);
+        return nullptr;
+    }
+
+    std::unique_ptr<Program> program(new Program);
+    program->m_instance = std::move(instance);
+    useWebEngine();
+    program->m_previousOpener = installOpensPagesInApp();
+    program->m_app = std::make_unique<CorvaneVPNApp>(CorvaneVPNApp::live(settings.extensionProgram));
+    CorvaneVPNApp& app = *program->m_app;
+
+    auto& callbacks = platform::SchemeCallbacks::instance();
+    QObject::connect(&callbacks, &platform::SchemeCallbacks::unclaimed, &app.delegate(),
+                     [&app](const QUrl& url) { app.delegate().openURLs({url}); });
+    QObject::connect(program->m_instance.get(), &platform::SingleInstance::opened, &app.delegate(),
+                     [&app, &callbacks](const QUrl& url) {
+                         if (url == AppDelegate::reopenAddress())
+                             app.delegate().shouldHandleReopen(app.mainWindow().isVisible());
+                         else
+                             callbacks.deliver(url);
+                     });
+
+    app.showMainWindow();
+    app.delegate().didFinishLaunching(arguments);
+    for (const QUrl& url : addresses)
+        callbacks.deliver(url);
+    return program;
+}
+
+Program::~Program() {
+    // The application goes before the name: a successor waiting for it starts on a quiet desktop.
+    m_app.reset();
+    setURLOpener(m_previousOpener);
+    m_instance.reset();
+}
+
+} // namespace corvane

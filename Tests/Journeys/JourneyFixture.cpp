@@ -1,0 +1,187 @@
+#include "JourneyFixture.h"
+
+#include "Views/Connect/ConnectPage.h"
+#include "Views/Shell/CorvaneVPNApp.h"
+#include "Views/Shell/LiveModel.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/SettingsWindow.h"
+#include "Views/SignIn/CodeField.h"
+
+#include "Model/AppModel.h"
+
+#include "AwaitTask.h"
+#include "Bundle/Bundle.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionStore.h"
+#include "Secrets/InMemorySecretStore.h"
+#include "Secrets/KeychainStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace corvane::test {
+
+namespace {
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+// The bundle as a person has it after the move into ~/Applications, naming the service.
+void installBundle(const QUrl& serviceAddress) {
+    QFile built(programFolder() + QStringLiteral("/Info.json"));
+    QJsonObject info;
+    if (built.open(QIODevice::ReadOnly))
+        info = QJsonDocument::fromJson(built.readAll()).object();
+    info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), serviceAddress.toString());
+    const QString folder = QDir::homePath() + QStringLiteral("/Applications/CorvaneVPN");
+    QDir().mkpath(folder);
+    QFile written(folder + QStringLiteral("/Info.json"));
+    if (written.open(QIODevice::WriteOnly))
+        written.write(QJsonDocument(info).toJson());
+    // The fonts, symbols and licences stay where the build put them.
+    platform::Bundle::setMain(platform::Bundle(info, programFolder() + QStringLiteral("/Resources"), folder));
+}
+
+} // namespace
+
+Journey::Journey() : m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
+    // The extension's socket lives here: each journey has its own.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+Journey::~Journey() {
+    program.reset();
+    m_observer.reset();
+    extension.reset();
+    service.reset();
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    platform::Bundle::setMain(platform::Bundle::fromDirectory(programFolder()));
+}
+
+void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& extensionFlags) {
+    service = std::make_unique<DevService>(serviceFlags);
+    ASSERT_TRUE(service->isReady()) << "the development service didn't start";
+    extension = std::make_unique<TunnelExtension>(LiveIdentifiers::tunnelExtension, extensionFlags);
+    ASSERT_TRUE(extension->isReady()) << "the tunnel extension didn't start";
+    installBundle(service->baseURL());
+
+    // A second client of the same account, to see what the service holds.
+    m_observerSession = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
+                                                       [] { return QDateTime::currentDateTimeUtc(); });
+    m_observer =
+        std::make_shared<CorvaneVPNAPI>(service->baseURL(), m_observerSession, QStringLiteral("Observer"));
+    m_observer->installRefresher();
+    await(m_observer->requestOtp(email));
+    const QString code = service->signInCode(email);
+    ASSERT_EQ(code.size(), 6) << "the service printed no code";
+    await(m_observer->verifyOtp(email, code, false));
+}
+
+void Journey::startProgram() {
+    program = Program::start({QStringLiteral("CorvaneVPN")}, {tunnelExtensionProgram()});
+    ASSERT_NE(program, nullptr) << "the program took itself for a second start";
+}
+
+void Journey::quit() {
+    program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+AppModel& Journey::model() const {
+    return program->app().model();
+}
+
+QWidget& Journey::mainWindow() const {
+    return program->app().mainWindow();
+}
+
+QWidget& Journey::settingsWindow() const {
+    return program->app().settingsWindow();
+}
+
+bool Journey::until(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool Journey::clickWhenShown(QWidget& window, const QString& name) {
+    QWidget* widget = nullptr;
+    if (!until([&] { return (widget = shown(window, name)) != nullptr && widget->isEnabled(); })) {
+        ADD_FAILURE() << name.toStdString() << " never showed";
+        return false;
+    }
+    click(widget);
+    return true;
+}
+
+void Journey::signIn() {
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(until([&] { return (field = shown<QLineEdit>(mainWindow(), QStringLiteral("email"))); }))
+        << "no sign-in screen";
+    field->clear();
+    QTest::keyClicks(field, email);
+    QTest::keyClick(field, Qt::Key_Return);
+    const QString code = service->signInCode(email);
+    ASSERT_EQ(code.size(), 6) << "the service printed no code";
+    CodeField* codeField = nullptr;
+    ASSERT_TRUE(until([&] { return (codeField = shown<CodeField>(mainWindow(), QStringLiteral("code"))); }))
+        << "no code step";
+    QTest::keyClicks(codeField->input(), code);
+}
+
+void Journey::reachConnectPage() {
+    const auto allowOrConnect = [&] {
+        return shown(mainWindow(), QStringLiteral("allowVPN")) ||
+               shown(mainWindow(), QStringLiteral("connectPage"));
+    };
+    ASSERT_TRUE(until(allowOrConnect)) << "neither the VPN permission nor the connect page came";
+    if (QWidget* allow = shown(mainWindow(), QStringLiteral("allowVPN")))
+        ASSERT_TRUE(clickWhenShown(*allow, QStringLiteral("primary")));
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("connectPage")) != nullptr; }))
+        << "no connect page";
+    EXPECT_EQ(shown(mainWindow(), QStringLiteral("signInView")), nullptr);
+}
+
+void Journey::connectAndWaitUntilConnected() {
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("connectPage"));
+    ASSERT_NE(page, nullptr);
+    click(page->connectButton());
+    ASSERT_TRUE(until([&] { return model().connectionState().is<ConnectionState::Connected>(); }))
+        << "never connected";
+}
+
+void Journey::signOutInSettings() {
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.settings")));
+    ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
+    ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("settingsTab-user")));
+    ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("signOut")));
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(until([&] {
+        return (confirm = shown<QPushButton>(settingsWindow(), QStringLiteral("confirmSignOut"))) != nullptr;
+    })) << "no confirmation";
+    confirm->click();
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signInView")) != nullptr; }))
+        << "still signed in";
+    settingsWindow().close();
+}
+
+QStringList Journey::serviceDeviceIDs() {
+    QStringList ids;
+    for (const Device& device : await(m_observer->listDevices()).devices)
+        ids.append(device.id);
+    return ids;
+}
+
+std::shared_ptr<SecretStore> Journey::programSecrets() const {
+    const KeychainSettings names = keychainSettings(service->baseURL(), QString());
+    return std::make_shared<KeychainStore>(names.service, names.appAccessGroup, names.sharedAccessGroup,
+                                           names.useDataProtectionKeychain);
+}
+
+} // namespace corvane::test

@@ -1,0 +1,79 @@
+#pragma once
+
+// The program composed as a person starts it, against the development service and the
+// development tunnel extension running as processes, driven through its windows.
+
+#include "StandIns.h"
+#include "ViewTestSupport.h"
+
+#include "Views/Shell/Program.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class AppModel;
+class CorvaneVPNAPI;
+class SecretStore;
+class SessionStore;
+} // namespace corvane
+
+namespace corvane::test {
+
+class Journey : public ViewTest {
+protected:
+    static inline const QString email = QStringLiteral("someone@example.com");
+
+    Journey();
+    ~Journey() override;
+
+    // The service and the extension with their flags, and the bundle that names the service.
+    void startStandIns(const QStringList& serviceFlags = {}, const QStringList& extensionFlags = {});
+    // A start of the program as `main` does it; a quit ends it as the end of `main` does.
+    void startProgram();
+    void quit();
+
+    AppModel& model() const;
+    QWidget& mainWindow() const;
+    QWidget& settingsWindow() const;
+
+    // The shown widget of that name in the window; null when none shows.
+    template <typename T = QWidget> T* shown(QWidget& window, const QString& name) const {
+        for (T* widget : window.findChildren<T*>(name))
+            if (widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    // Waits, with the events running, until the condition holds; false at the time-out.
+    static bool until(const std::function<bool()>& condition, int timeoutMs = 20000);
+    // Waits until the widget shows in the window, then clicks it where a person would.
+    bool clickWhenShown(QWidget& window, const QString& name);
+
+    // The journeys' steps, each through the windows only.
+    void signIn();
+    // Allows the VPN when the program asks, and waits for the connect page.
+    void reachConnectPage();
+    void connectAndWaitUntilConnected();
+    void signOutInSettings();
+
+    // What the service lists and what the keychain holds, seen from outside the program.
+    QStringList serviceDeviceIDs();
+    std::shared_ptr<SecretStore> programSecrets() const;
+
+    std::unique_ptr<DevService> service;
+    std::unique_ptr<TunnelExtension> extension;
+    std::unique_ptr<Program> program;
+
+private:
+    QTemporaryDir m_runtime{QStringLiteral("/tmp/corvane-run-XXXXXX")};
+    QByteArray m_oldRuntime;
+    std::shared_ptr<SessionStore> m_observerSession;
+    std::shared_ptr<CorvaneVPNAPI> m_observer;
+};
+
+} // namespace corvane::test

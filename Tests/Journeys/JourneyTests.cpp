@@ -1,0 +1,138 @@
+// Journeys through the program as a person runs it: composed as `main` composes it, against the
+// development service and extension as processes, and driven only through its windows.
+
+#include "JourneyFixture.h"
+
+#include "Views/Connect/ConnectPage.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Shell/SettingsWindow.h"
+
+#include "Kit/Notices/Snackbar.h"
+#include "Kit/Text/Text.h"
+#include "Model/AppModel.h"
+
+#include "Problems/FailureReason.h"
+#include "Secrets/SecretStore.h"
+#include "TunnelProvider/VPNPreferences.h"
+
+#include <QFile>
+
+namespace corvane::test {
+namespace {
+
+// The text of the connect page's snackbar while one shows; empty otherwise.
+QString snackbarText(ConnectPage* page) {
+    return page && page->snackbar() && page->snackbar()->isVisible() ? page->snackbar()->message()->fullText()
+                                                                     : QString();
+}
+
+// Sign in, registration, connect, quit and start again: the same person on the same device. Then
+// signing out and in again, in the same run and across a start.
+TEST_F(Journey, ASignInIsKeptAcrossStartsAndSigningOutAndInWorksInEveryOrder) {
+    startStandIns();
+    const QStringList seeded = serviceDeviceIDs();
+
+    startProgram();
+    signIn();
+    reachConnectPage();
+    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }))
+        << "this computer was never registered";
+    const QString device = *model().deviceID();
+    EXPECT_EQ(serviceDeviceIDs(), seeded + QStringList{device});
+    connectAndWaitUntilConnected();
+
+    quit();
+    startProgram();
+    reachConnectPage();
+    EXPECT_EQ(model().deviceID(), device);
+    EXPECT_EQ(serviceDeviceIDs(), seeded + QStringList{device}) << "registered a second time";
+
+    signOutInSettings();
+    signIn();
+    reachConnectPage();
+    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }));
+    const QString again = *model().deviceID();
+
+    quit();
+    startProgram();
+    reachConnectPage();
+    EXPECT_EQ(model().deviceID(), again);
+    EXPECT_EQ(serviceDeviceIDs(), seeded + QStringList{again});
+}
+
+// Every access token the service hands out has less than the minute left at which the program
+// renews it: each call renews it first, and the person stays signed in throughout.
+TEST_F(Journey, AnExpiringAccessTokenIsRenewedAndThePersonStaysSignedIn) {
+    startStandIns({QStringLiteral("--access-token-seconds"), QStringLiteral("30")});
+    startProgram();
+    signIn();
+    reachConnectPage();
+    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }));
+    const std::optional<QString> renewed = programSecrets()->readString(Secret::refreshToken);
+    ASSERT_TRUE(renewed.has_value());
+
+    // The devices page asks the service once more, with a token that has expired meanwhile.
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.devices")));
+    ASSERT_TRUE(until([&] { return programSecrets()->readString(Secret::refreshToken) != renewed; }))
+        << "the token was never renewed";
+    EXPECT_TRUE(until([&] {
+        for (const Text* text : mainWindow().findChildren<Text*>())
+            if (text->isVisible() && text->fullText() == model().platform().deviceName())
+                return true;
+        return false;
+    })) << "the devices page never listed this computer";
+    EXPECT_EQ(model().phase(), AppModel::Phase::ready);
+    EXPECT_EQ(shown(mainWindow(), QStringLiteral("signInView")), nullptr);
+}
+
+// A start the extension refuses shows its failure; with the VPN configuration gone as well, "Open
+// Settings" opens the settings window on the network tab.
+TEST_F(Journey, AFailedStartOffersItsRemedyAndOpenSettingsShowsTheNetworkTab) {
+    startStandIns({}, {QStringLiteral("--refuse-start")});
+    startProgram();
+    signIn();
+    reachConnectPage();
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("connectPage"));
+    ASSERT_NE(page, nullptr);
+    click(page->connectButton());
+    ASSERT_TRUE(until([&] { return !snackbarText(page).isEmpty(); })) << "no failure shown";
+    EXPECT_EQ(snackbarText(page),
+              QStringLiteral("CorvaneVPN's network extension couldn't start. Try again, or "
+                             "reinstall CorvaneVPN if it keeps happening."));
+
+    // The person removed the VPN configuration meanwhile.
+    ASSERT_TRUE(QFile::remove(platform::VPNPreferences::defaultFilePath()));
+    click(page->snackbar()->actionButton());
+    ASSERT_TRUE(until([&] {
+        return page->snackbar() &&
+               page->snackbar()->actionButton()->text() == QStringLiteral("Open Settings");
+    })) << "no permission failure";
+    click(page->snackbar()->actionButton());
+    ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
+    auto* settings = shown<SettingsView>(settingsWindow(), QStringLiteral("settingsView"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->tab(), SettingsTab::network);
+}
+
+// Signing out leaves nothing behind: the service no longer lists the device, and the keychain
+// holds nothing of the session.
+TEST_F(Journey, SigningOutRemovesTheDeviceAndEverySecret) {
+    startStandIns();
+    startProgram();
+    signIn();
+    reachConnectPage();
+    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }));
+    const QString device = *model().deviceID();
+    ASSERT_TRUE(serviceDeviceIDs().contains(device));
+
+    signOutInSettings();
+
+    EXPECT_TRUE(until([&] { return !serviceDeviceIDs().contains(device); })) << "the service still lists it";
+    const std::shared_ptr<SecretStore> secrets = programSecrets();
+    for (const Secret secret : {Secret::refreshToken, Secret::deviceID, Secret::devicePrivateKey,
+                                Secret::deviceConfigToken, Secret::deviceOwner})
+        EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
+}
+
+} // namespace
+} // namespace corvane::test
