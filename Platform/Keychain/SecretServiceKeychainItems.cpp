@@ -50,6 +50,25 @@ qint32 statusOfCall(const GError* error) {
     return KeychainStatus::serviceFailure;
 }
 
+// Runs one call in a main context of its own, drained at the end. GIO frees a D-Bus object's
+// signal subscriptions from the context it was made in; a worker thread never runs its own, so
+// without this every keyring read there would leave them behind.
+class CallContext {
+public:
+    CallContext() : m_context(g_main_context_new()) { g_main_context_push_thread_default(m_context); }
+    ~CallContext() {
+        g_main_context_pop_thread_default(m_context);
+        while (g_main_context_iteration(m_context, FALSE)) {
+        }
+        g_main_context_unref(m_context);
+    }
+    CallContext(const CallContext&) = delete;
+    CallContext& operator=(const CallContext&) = delete;
+
+private:
+    GMainContext* m_context;
+};
+
 // One call's connection to the Secret Service; libsecret shares it across the process.
 class Connection {
 public:
@@ -83,6 +102,7 @@ public:
     }
 
 private:
+    CallContext m_call;
     SecretService* m_service = nullptr;
     qint32 m_status = KeychainStatus::success;
 };

@@ -1,5 +1,6 @@
 #include "JourneyFixture.h"
 
+#include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/LiveModel.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +112,17 @@ bool Journey::until(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+QString Journey::shownNames(QWidget& window) {
+    QStringList names;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->isVisible() && !widget->objectName().isEmpty() && !widget->objectName().startsWith(u'q'))
+            names << widget->objectName();
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            names << QStringLiteral("\"%1\"").arg(label->text());
+    return names.join(QStringLiteral(", "));
+}
+
 bool Journey::clickWhenShown(QWidget& window, const QString& name) {
     QWidget* widget = nullptr;
     if (!until([&] { return (widget = shown(window, name)) != nullptr && widget->isEnabled(); })) {
@@ -138,18 +151,20 @@ void Journey::signIn() {
 void Journey::reachConnectPage() {
     const auto allowOrConnect = [&] {
         return shown(mainWindow(), QStringLiteral("allowVPN")) ||
-               shown(mainWindow(), QStringLiteral("connectPage"));
+               shown(mainWindow(), QStringLiteral("page.connect"));
     };
-    ASSERT_TRUE(until(allowOrConnect)) << "neither the VPN permission nor the connect page came";
-    if (QWidget* allow = shown(mainWindow(), QStringLiteral("allowVPN")))
+    ASSERT_TRUE(until(allowOrConnect)) << "neither the VPN permission nor the connect page came; showing: "
+                                       << shownNames(mainWindow()).toStdString();
+    if (QWidget* allow = shown(mainWindow(), QStringLiteral("allowVPN"))) {
         ASSERT_TRUE(clickWhenShown(*allow, QStringLiteral("primary")));
-    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("connectPage")) != nullptr; }))
-        << "no connect page";
+    }
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("page.connect")) != nullptr; }))
+        << "no connect page; showing: " << shownNames(mainWindow()).toStdString();
     EXPECT_EQ(shown(mainWindow(), QStringLiteral("signInView")), nullptr);
 }
 
 void Journey::connectAndWaitUntilConnected() {
-    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("connectPage"));
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
     ASSERT_NE(page, nullptr);
     click(page->connectButton());
     ASSERT_TRUE(until([&] { return model().connectionState().is<ConnectionState::Connected>(); }))

@@ -51,6 +51,8 @@ protected:
     }
     // Waits, with the events running, until the condition holds; false at the time-out.
     static bool until(const std::function<bool()>& condition, int timeoutMs = 20000);
+    // The names and label texts that show in the window, for a failure's message.
+    static QString shownNames(QWidget& window);
     // Waits until the widget shows in the window, then clicks it where a person would.
     bool clickWhenShown(QWidget& window, const QString& name);
 

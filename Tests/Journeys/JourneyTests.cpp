@@ -3,10 +3,12 @@
 
 #include "JourneyFixture.h"
 
+#include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/SettingsWindow.h"
 
+#include "Kit/Controls/PlainButton.h"
 #include "Kit/Notices/Snackbar.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
@@ -92,12 +94,12 @@ TEST_F(Journey, AFailedStartOffersItsRemedyAndOpenSettingsShowsTheNetworkTab) {
     startProgram();
     signIn();
     reachConnectPage();
-    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("connectPage"));
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
     ASSERT_NE(page, nullptr);
     click(page->connectButton());
     ASSERT_TRUE(until([&] { return !snackbarText(page).isEmpty(); })) << "no failure shown";
     EXPECT_EQ(snackbarText(page),
-              QStringLiteral("CorvaneVPN's network extension couldn't start. Try again, or "
+              QStringLiteral("CorvaneVPN's tunnel extension couldn't start. Try again, or "
                              "reinstall CorvaneVPN if it keeps happening."));
 
     // The person removed the VPN configuration meanwhile.
