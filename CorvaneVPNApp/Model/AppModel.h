@@ -289,6 +289,9 @@ public:
     // Launches once; later calls do nothing.
     void start();
     void startPathMonitor();
+    // A path change before a session is ready is kept for the end of the session's start.
+    void networkPathChanged();
+    void checkMissedPathChange();
     void retryLaunch();
     QCoro::Task<> checkWiFiTrust();
     void trustSuspectWiFi();
@@ -555,6 +558,7 @@ private:
     Clock* m_clock;
     bool m_settingsChangeQueued = false;
     std::optional<QString> m_trustRefusal;
+    bool m_pathChangeMissed = false;
     std::unique_ptr<ClockTimer> m_statusTimer;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     int m_refreshesRunning = 0; // overlapping refreshes: the indicator stays on until the last ends

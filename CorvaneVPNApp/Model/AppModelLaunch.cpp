@@ -8,9 +8,11 @@
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionError.h"
 #include "Facade/Session/SessionStore.h"
-#include "Network/LinuxPathMonitor.h"
+#include "Network/NetworkManagerPathMonitor.h"
 #include "Problems/APIProblem.h"
 #include "Support/Launch.h"
+
+#include <utility>
 
 namespace corvane {
 
@@ -106,11 +108,26 @@ void AppModel::startPathMonitor() {
     if (m_pathMonitor)
         return;
     m_pathMonitor = m_platform.makePathMonitor ? m_platform.makePathMonitor()
-                                               : std::make_unique<platform::LinuxPathMonitor>();
-    const QPointer<AppModel> model(this);
+                                               : std::make_unique<platform::NetworkManagerPathMonitor>();
     QObject::connect(m_pathMonitor.get(), &platform::PathMonitor::pathUpdated, this,
-                     [model](const platform::NetworkPath&) { launch(afterPathChange(model), model.data()); });
+                     [this](const platform::NetworkPath&) { networkPathChanged(); });
     m_pathMonitor->start();
+}
+
+void AppModel::networkPathChanged() {
+    // The checks judge nothing before a session is ready; the first path arrives while the launch
+    // still runs, and the network may change while the person signs in.
+    if (m_phase != Phase::ready && m_phase != Phase::needsPermission) {
+        m_pathChangeMissed = true;
+        return;
+    }
+    launch(afterPathChange(this), this);
+}
+
+void AppModel::checkMissedPathChange() {
+    if (!std::exchange(m_pathChangeMissed, false))
+        return;
+    networkPathChanged();
 }
 
 QCoro::Task<> AppModel::checkWiFiTrust() {

@@ -96,6 +96,8 @@ QCoro::Task<> AppModel::startSession() {
     if (ended())
         co_return;
     co_await handleConfigRequest();
+    if (!ended())
+        checkMissedPathChange();
 }
 
 QCoro::Task<> AppModel::registerDeviceIfNeeded() {

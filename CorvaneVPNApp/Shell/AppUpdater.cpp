@@ -11,6 +11,13 @@ AppUpdater::AppUpdater(Preferences& preferences, platform::updater::UpdaterSetti
         settings.bundle = platform::Bundle::main();
     m_bundle = settings.bundle;
     m_controller = platform::updater::Updater::start(std::move(settings), this);
+    if (!m_controller)
+        return;
+    using platform::updater::Updater;
+    connect(m_controller.get(), &Updater::upToDate, this, &AppUpdater::upToDate);
+    connect(m_controller.get(), &Updater::updateFound, this, &AppUpdater::updateFound);
+    connect(m_controller.get(), &Updater::updateFailed, this, &AppUpdater::updateFailed);
+    connect(m_controller.get(), &Updater::updateInstalled, this, &AppUpdater::updateInstalled);
 }
 
 AppUpdater::~AppUpdater() = default;
@@ -25,6 +32,15 @@ void AppUpdater::setReadyVersion(std::optional<QString> version) {
 void AppUpdater::checkForUpdates() {
     if (m_controller)
         m_controller->checkForUpdates();
+}
+
+void AppUpdater::installFoundUpdate() {
+    if (m_controller)
+        m_controller->installFoundUpdate();
+}
+
+QString AppUpdater::runningVersion() const {
+    return m_bundle.shortVersionString().value_or(m_bundle.version().value_or(QString()));
 }
 
 std::optional<QString> AppUpdater::feedURLString() {

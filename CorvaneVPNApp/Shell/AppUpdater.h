@@ -30,11 +30,20 @@ public:
     std::optional<QString> readyVersion() const override { return m_readyVersion; }
     void setReadyVersion(std::optional<QString> version);
     void checkForUpdates() override;
+    // Installs the update that the person's check found, once they agreed; the program restarts.
+    void installFoundUpdate();
+    // The running version as the person knows it.
+    QString runningVersion() const;
 
     platform::updater::Updater* controller() const { return m_controller.get(); }
 
 Q_SIGNALS:
     void readyVersionChanged();
+    // The answers to a check the person started, and to the install they agreed to.
+    void upToDate();
+    void updateFound(const QString& displayVersion);
+    void updateFailed(const QString& message);
+    void updateInstalled(const QString& displayVersion);
 
 private:
     std::optional<QString> feedURLString() override;

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <utility>
+
 namespace corvane::platform::updater {
 
 namespace {
@@ -68,6 +70,9 @@ Updater::Updater(UpdaterSettings settings, QByteArray publicKey, UpdaterDelegate
     m_timer.start(m_settings.backgroundInterval);
 }
 
+QString Updater::checkFailedText() {
+    return tr("Couldn't check for updates. Check your connection and try again.");
+}
 QString Updater::downloadFailedText() {
     return tr("The update could not be downloaded. Check your connection and try again.");
 }
@@ -80,6 +85,10 @@ QString Updater::installFailedText() {
 
 void Updater::checkForUpdates() {
     runCheck(true);
+}
+
+void Updater::installFoundUpdate() {
+    runInstall();
 }
 
 std::optional<QUrl> Updater::feedURL() const {
@@ -113,45 +122,60 @@ QCoro::Task<std::optional<QByteArray>> Updater::download(std::shared_ptr<http::T
     }
 }
 
-QCoro::Task<> Updater::runCheck(bool install) {
-    if (m_busy)
+QCoro::Task<> Updater::runCheck(bool answer) {
+    // What was found stays put while it installs.
+    if (m_installing)
         co_return;
+    // A check already under way answers when it ends.
+    if (m_busy) {
+        m_answerWanted = m_answerWanted || answer;
+        co_return;
+    }
     const auto url = feedURL();
     if (!url) {
-        if (install)
-            fail(downloadFailedText());
+        if (answer)
+            fail(checkFailedText());
         co_return;
     }
     m_busy = true;
+    m_answerWanted = answer;
     QPointer<Updater> self(this);
     QCoro::Task<std::optional<QByteArray>> fetching = download(m_settings.transport, *url, maxFeedBytes);
     const std::optional<QByteArray> xml = co_await std::move(fetching);
     if (!self)
         co_return;
+    m_busy = false;
+    answer = std::exchange(m_answerWanted, false);
     const std::optional<AppcastFeed> feed = xml ? AppcastFeed::fromXml(*xml) : std::nullopt;
     if (!feed) {
-        m_busy = false;
-        if (install)
-            fail(downloadFailedText());
+        if (answer)
+            fail(checkFailedText());
         co_return;
     }
-    const auto found = feed->bestUpdate(m_settings.bundle.version().value_or(QString()));
-    if (!found) {
-        m_busy = false;
+    m_found = feed->bestUpdate(m_settings.bundle.version().value_or(QString()));
+    if (!m_found) {
         if (m_delegate)
             m_delegate->didNotFindUpdate();
+        if (self && answer)
+            Q_EMIT upToDate();
         co_return;
     }
+    const UpdateItem found = *m_found;
     if (m_delegate)
-        m_delegate->didFindValidUpdate(*found);
-    if (!install) {
-        m_busy = false;
+        m_delegate->didFindValidUpdate(found);
+    if (self && answer)
+        Q_EMIT updateFound(found.displayVersion);
+}
+
+QCoro::Task<> Updater::runInstall() {
+    if (m_busy || m_installing || !m_found)
         co_return;
-    }
-    QCoro::Task<> installing = this->install(*found);
+    m_installing = true;
+    QPointer<Updater> self(this);
+    QCoro::Task<> installing = install(*m_found);
     co_await std::move(installing);
     if (self)
-        m_busy = false;
+        m_installing = false;
 }
 
 QCoro::Task<> Updater::install(UpdateItem item) {

@@ -39,10 +39,10 @@ struct UpdaterSettings {
     std::chrono::milliseconds backgroundInterval = std::chrono::hours(24);
 };
 
-// The application's updater: reads the feed over HTTPS (or plain HTTP to this computer), finds
-// the newest signed build after the running one, and on the user's request downloads it, checks
-// its Ed25519 signature against the bundle's public key, swaps the bundle folder and relaunches.
-// An archive whose signature is missing or wrong is never unpacked.
+// The application's updater: reads the feed over HTTPS (or plain HTTP to this computer) and finds
+// the newest signed build after the running one. Once the person agrees, it downloads that build,
+// checks its Ed25519 signature against the bundle's public key, swaps the bundle folder and
+// relaunches. An archive whose signature is missing or wrong is never unpacked.
 class Updater : public QObject {
     Q_OBJECT
 public:
@@ -53,18 +53,28 @@ public:
 
     bool canCheckForUpdates() const { return true; }
     bool isBusy() const { return m_busy; }
-    // A check on the user's behalf: a found update is downloaded, verified and installed.
+    // A check on the person's behalf: it ends in upToDate, updateFound or updateFailed. A check
+    // already running in the background answers instead; nothing is asked while installing.
     void checkForUpdates();
+    // Installs what the last check found, once the person agreed: updateInstalled just before the
+    // relaunch, or updateFailed. Nothing happens without a found update.
+    void installFoundUpdate();
+    const std::optional<UpdateItem>& foundUpdate() const { return m_found; }
 
-    // One check: tells the delegate what it found; installs it when `install` is set. Never fails.
-    QCoro::Task<> runCheck(bool install);
+    // One check: tells the delegate what it found, and with `answer` the person too. Never fails.
+    QCoro::Task<> runCheck(bool answer);
+    // The install of the found update. Never fails.
+    QCoro::Task<> runInstall();
 
-    // The texts the user driver shows when an update the user asked for fails.
+    // The reasons an update the person asked for failed.
+    static QString checkFailedText();
     static QString downloadFailedText();
     static QString signatureFailedText();
     static QString installFailedText();
 
 Q_SIGNALS:
+    void upToDate();
+    void updateFound(const QString& displayVersion);
     void updateFailed(const QString& message);
     void updateInstalled(const QString& displayVersion);
 
@@ -81,7 +91,10 @@ private:
     QByteArray m_publicKey;
     UpdaterDelegate* m_delegate;
     QTimer m_timer;
+    std::optional<UpdateItem> m_found;
     bool m_busy = false;
+    bool m_answerWanted = false; // the running check owes the person an answer
+    bool m_installing = false;
 };
 
 // Whether an address may carry updates: HTTPS, or HTTP to this computer's loopback.

@@ -3,6 +3,7 @@
 #include "Views/Settings/LoginItem.h"
 #include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
+#include "Views/Shell/MainWindowPresence.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
@@ -34,6 +35,9 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     outer->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
     Preferences& prefs = m_preferences;
+    // What happens at login is the desktop's autostart entry: the box and the preference show
+    // it. A fresh start has none, so the box starts unticked; only the person writes the entry.
+    prefs.setOpenAtLogin(m_loginItem->isEnabled());
 
     QVBoxLayout* general = grid->addSection(tr("General"));
     m_openAtLogin =
@@ -101,6 +105,9 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
                          &Preferences::crashReportsChanged})
         connect(&prefs, changed, this, &GeneralSettingsPage::refresh);
     connect(&model, &AppModel::accessChanged, this, &GeneralSettingsPage::refresh);
+    // The taskbar entry follows the two settings at once.
+    for (auto changed : {&Preferences::showInMenuBarChanged, &Preferences::showInDockChanged})
+        connect(&prefs, changed, this, [&prefs] { MainWindowPresence::updateActivationPolicy(prefs); });
     refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "Views/Shell/OpenURL.h"
 #include "Views/Shell/SettingsAddress.h"
 #include "Views/Shell/SettingsWindow.h"
+#include "Views/Shell/UpdateAnswers.h"
 #include "Views/Shell/WindowActions.h"
 #include "Views/StepUp/PageSheet.h"
 
@@ -106,7 +107,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
     if (!outside)
-        m_model->setUpdater(std::make_shared<AppUpdater>(m_model->preferences()));
+        m_model->setUpdater(makeAnsweringUpdater(m_model->preferences()));
     applyCrashReportsChoice();
 
     m_billing = std::make_unique<BillingModel>(m_model->billingHost());

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace corvane {
 
 class AppDelegate;
@@ -24,6 +26,16 @@ bool isShowing();
 ActivationPolicy appliedPolicy();
 // Applies the rule to the application (the settings call it when the two preferences change).
 void updateActivationPolicy(const Preferences& preferences);
+
+// Whether a window of an application with this policy keeps out of the taskbar.
+bool skipsTaskbar(ActivationPolicy policy);
+// Gives the application's shown windows the taskbar presence of the applied policy: as an
+// accessory, each of its own windows is a tool window, which the taskbar leaves out; as a regular
+// application, each has its entry again. A window shown later takes the policy as it shows.
+void applyToWindows();
+// The same for one shown window: a settings or web page window, never a popup or a dialog over
+// another window.
+void applyToWindow(QWidget* window);
 
 // The main window came on screen: after a start at login with the status-bar item on, it goes away
 // again at once (`dismiss`); otherwise it counts as showing. Only the first appearance of a launch

@@ -1,8 +1,13 @@
 #include "AccountService.h"
 
+#include "TrustedNetworks/NetworkManagerPlatform.h"
+
 #include "Network/FakePathMonitor.h"
+#include "WiFi/AccessPointSecurity.h"
 
 #include "AwaitTask.h"
+#include "FakeNetworkManager.h"
+#include "WaitUntil.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -163,6 +168,43 @@ TEST_F(WiFiTrustCheck, TrustingAnOpenNetworkIsRefusedAndTheWarningStays) {
     model->dismissSuspectWiFi();
     EXPECT_EQ(model->suspectWiFi(), std::nullopt);
     EXPECT_EQ(model->trustRefusal(), std::nullopt);
+}
+
+// The first path arrives while the launch still runs, when nothing can be judged yet; it is judged
+// once the session has started.
+TEST_F(WiFiTrustCheck, APathThatArrivedDuringTheLaunchIsJudgedWhenTheSessionHasStarted) {
+    const WiFiNetwork imitation(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true);
+    seeWiFi(imitation);
+    platform.makePathMonitor = [] {
+        return std::make_unique<platform::FakePathMonitor>(
+            QList<platform::NetworkPath>{platform::NetworkPath{}});
+    };
+    remakeModel();
+
+    startAndSettle();
+    ASSERT_NE(model->phase(), AppModel::Phase::launching);
+
+    EXPECT_TRUE(waitUntil(model.get(), &AppModel::suspectWiFiChanged,
+                          [&] { return model->suspectWiFi() == WiFiTrust::unfamiliarRouter(imitation); }));
+}
+
+TEST_F(WiFiTrustCheck, ANetworkJoinedOnNetworkManagerIsJudged) {
+    namespace Security = platform::AccessPointSecurity;
+    const quint32 wpa2 = Security::keyManagementPSK;
+    auto fake = FakeNetworkManager::start(
+        FakeNetworkManager::onWiFi({"Home", "aa:bb:cc:dd:ee:01", Security::privacy, 0, wpa2}));
+    ASSERT_TRUE(fake);
+    useNetworkManager(platform, QDBusConnection::sessionBus(), fake->service());
+    remakeModel();
+    startAndSettle();
+
+    fake->joinWiFi({"Home", "aa:bb:cc:dd:ee:02", Security::privacy, 0, wpa2});
+
+    EXPECT_TRUE(waitUntil(model.get(), &AppModel::suspectWiFiChanged, [this] {
+        return model->suspectWiFi() ==
+               WiFiTrust::unfamiliarRouter(
+                   WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true));
+    }));
 }
 
 TEST_F(WiFiTrustCheck, NothingIsJudgedBeforeASessionStarts) {

@@ -135,23 +135,86 @@ protected:
     QStringList relaunched;
 };
 
-TEST_F(UpdaterTest, SignedUpdateReplacesTheBundleAndRelaunches) {
+TEST_F(UpdaterTest, AFoundUpdateIsInstalledOnlyOnceThePersonAgrees) {
     const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
     serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}}, archiveURL()), archive);
     auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
     ASSERT_TRUE(updater);
     EXPECT_TRUE(updater->canCheckForUpdates());
+    QSignalSpy found(updater.get(), &Updater::updateFound);
     QSignalSpy failures(updater.get(), &Updater::updateFailed);
+    QSignalSpy installed(updater.get(), &Updater::updateInstalled);
 
     corvane::test::await(updater->runCheck(true));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().first().toString(), QStringLiteral("2.101"));
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz")).isEmpty())
+        << "nothing is downloaded before the person agrees";
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
 
+    corvane::test::await(updater->runInstall());
     EXPECT_EQ(delegate.found, QStringList{QStringLiteral("2.101")});
     EXPECT_TRUE(failures.isEmpty());
+    ASSERT_EQ(installed.size(), 1);
+    EXPECT_EQ(installed.first().first().toString(), QStringLiteral("2.101"));
     EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "updated program");
     EXPECT_EQ(relaunched, QStringList{bundlePath});
     // Nothing is left beside the bundle.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("CorvaneVPN")});
+}
+
+TEST_F(UpdaterTest, ACheckThePersonStartedAlwaysAnswers) {
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), "updated program");
+    const struct {
+        const char* name;
+        ScriptedResponse feed;
+        const char* answer;
+        QString failure;
+    } cases[] = {
+        {"a newer build",
+         ScriptedResponse{200, {}, feedXml({{QStringLiteral("101"), keys.sign(archive)}}, archiveURL())},
+         "found",
+         {}},
+        {"nothing newer",
+         ScriptedResponse{200, {}, feedXml({{QStringLiteral("100"), keys.sign(archive)}}, archiveURL())},
+         "up to date",
+         {}},
+        {"no feed", ScriptedResponse{500, {}, "down"}, "failed", Updater::checkFailedText()},
+        {"not a feed", ScriptedResponse{200, {}, "<html>"}, "failed", Updater::checkFailedText()},
+    };
+    for (const auto& c : cases) {
+        server.on("GET", QStringLiteral("/linux/appcast.xml"), c.feed);
+        auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+        QSignalSpy found(updater.get(), &Updater::updateFound);
+        QSignalSpy upToDate(updater.get(), &Updater::upToDate);
+        QSignalSpy failures(updater.get(), &Updater::updateFailed);
+
+        corvane::test::await(updater->runCheck(true));
+
+        const QString answer = !found.isEmpty()      ? QStringLiteral("found")
+                               : !upToDate.isEmpty() ? QStringLiteral("up to date")
+                               : !failures.isEmpty() ? QStringLiteral("failed")
+                                                     : QStringLiteral("none");
+        EXPECT_EQ(answer, QString::fromLatin1(c.answer)) << c.name;
+        EXPECT_EQ(found.size() + upToDate.size() + failures.size(), 1) << c.name;
+        if (!failures.isEmpty()) {
+            EXPECT_EQ(failures.first().first().toString(), c.failure) << c.name;
+        }
+    }
+}
+
+// A background check is under way when the person asks: it answers them, and no second one runs.
+TEST_F(UpdaterTest, APersonsCheckDuringABackgroundCheckIsAnsweredByIt) {
+    serve(feedXml({}, archiveURL()), {});
+    auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
+    QSignalSpy upToDate(updater.get(), &Updater::upToDate);
+    QCoro::Task<> background = updater->runCheck(false);
+    ASSERT_TRUE(updater->isBusy());
+    updater->checkForUpdates();
+    corvane::test::await(std::move(background));
+    EXPECT_EQ(upToDate.size(), 1);
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/linux/appcast.xml")).size(), 1);
 }
 
 TEST_F(UpdaterTest, BackgroundCheckOnlyReportsWhatItFound) {
@@ -177,9 +240,12 @@ TEST_F(UpdaterTest, TamperedOrForeignSignedArchiveIsNeverInstalled) {
         serve(feedXml({{QStringLiteral("101"), signature}}, archiveURL()), served);
         auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
         QSignalSpy failures(updater.get(), &Updater::updateFailed);
+        QSignalSpy installed(updater.get(), &Updater::updateInstalled);
         corvane::test::await(updater->runCheck(true));
+        corvane::test::await(updater->runInstall());
         ASSERT_EQ(failures.size(), 1);
         EXPECT_EQ(failures.first().first().toString(), Updater::signatureFailedText());
+        EXPECT_TRUE(installed.isEmpty());
         EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
         EXPECT_TRUE(relaunched.isEmpty());
     }
@@ -192,6 +258,7 @@ TEST_F(UpdaterTest, UnsignedItemsAreNoUpdate) {
           archive);
     auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
     corvane::test::await(updater->runCheck(true));
+    corvane::test::await(updater->runInstall());
     EXPECT_TRUE(delegate.found.isEmpty());
     EXPECT_EQ(delegate.notFound, 1);
     EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz")).isEmpty());
@@ -203,6 +270,7 @@ TEST_F(UpdaterTest, ArchiveOfAnotherBuildIsRefusedAndLeavesNothingBehind) {
     auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
     QSignalSpy failures(updater.get(), &Updater::updateFailed);
     corvane::test::await(updater->runCheck(true));
+    corvane::test::await(updater->runInstall());
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.first().first().toString(), Updater::installFailedText());
     EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");

@@ -235,6 +235,19 @@ TEST_F(SettingsViewTest, GeneralStoresEachChoiceAndAppliesIt) {
     EXPECT_EQ(find<QCheckBox>(&page, QStringLiteral("crashReports"))->isChecked(), prefs.crashReports());
 }
 
+// The preference starts ticked, but only an autostart entry starts the program at login.
+TEST_F(SettingsViewTest, GeneralShowsWhetherTheAutostartEntryExists) {
+    for (const bool entry : {false, true}) {
+        auto model = AppModel::preview();
+        model->preferences().setOpenAtLogin(!entry);
+        auto item = std::make_unique<RecordingLoginItem>();
+        item->enabled = entry;
+        GeneralSettingsPage page(*model, std::move(item));
+        EXPECT_EQ(find<QCheckBox>(&page, QStringLiteral("openAtLogin"))->isChecked(), entry) << entry;
+        EXPECT_EQ(model->preferences().openAtLogin(), entry) << entry;
+    }
+}
+
 TEST_F(SettingsViewTest, GeneralShowsALoginItemFailureAndTheRealState) {
     auto model = AppModel::preview();
     GeneralSettingsPage page(*model, std::make_unique<RefusingLoginItem>());

@@ -19,6 +19,7 @@
 
 #include <QJsonObject>
 #include <QTest>
+#include <QWidget>
 
 namespace corvane {
 namespace {
@@ -173,6 +174,38 @@ TEST_F(Delegate, AStartAtLoginHidesTheFirstMainWindowOnlyWhenTheStatusItemIsTher
     EXPECT_EQ(dismissed, 1);
     MainWindowPresence::disappeared(model->preferences());
     EXPECT_EQ(MainWindowPresence::appliedPolicy(), ActivationPolicy::regular);
+}
+
+// As an accessory the application's shown windows keep out of the taskbar; they get their entries
+// back, still shown, once it is regular again. A dialog over a window is left alone.
+TEST_F(Delegate, TheAppliedPolicyDecidesWhichShownWindowsHaveATaskbarEntry) {
+    Preferences& prefs = model->preferences();
+    prefs.setShowInMenuBar(true);
+    prefs.setShowInDock(true);
+    MainWindowPresence::disappeared(prefs);
+    QWidget settings;
+    settings.show();
+    QWidget dialogOwner;
+    QWidget dialog(&dialogOwner, Qt::Dialog);
+    dialog.show();
+
+    prefs.setShowInDock(false);
+    MainWindowPresence::updateActivationPolicy(prefs);
+    ASSERT_EQ(MainWindowPresence::appliedPolicy(), ActivationPolicy::accessory);
+    EXPECT_EQ(settings.windowType(), Qt::Tool);
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+
+    // A window that shows while the application is an accessory follows as it shows.
+    QWidget later;
+    later.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.windowType() == Qt::Tool && later.isVisible(); }, 10000));
+
+    prefs.setShowInDock(true);
+    MainWindowPresence::updateActivationPolicy(prefs);
+    EXPECT_EQ(settings.windowType(), Qt::Window);
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(later.windowType(), Qt::Window);
 }
 
 } // namespace

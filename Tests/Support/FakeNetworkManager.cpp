@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QMutex>
@@ -16,28 +15,69 @@ namespace corvane::test {
 namespace {
 
 const QString kRoot = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString kConnection = QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/1");
 const QString kDevice = QStringLiteral("/org/freedesktop/NetworkManager/Devices/3");
-const QString kAccessPoint = QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/7");
 const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString kWireless = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
 const QString kPoint = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// NetworkManager's NMState and NMConnectivityState values.
+constexpr quint32 stateDisconnected = 20;
+constexpr quint32 stateConnectedGlobal = 70;
+constexpr quint32 connectivityNone = 1;
+constexpr quint32 connectivityFull = 4;
 
 QVariant path(const QString& value) {
     return QVariant::fromValue(QDBusObjectPath(value));
 }
 
+QString connectionPath(int number) {
+    return QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/%1").arg(number);
+}
+
+QString accessPointPath(int number) {
+    return QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/%1").arg(number + 6);
+}
+
+// The objects of one primary connection; `number` tells one joined network from the next.
+FakeNetworkManager::Objects connected(const QString& type, const FakeNetworkManager::AccessPoint& accessPoint,
+                                      int number) {
+    QVariantMap point{{QStringLiteral("Ssid"), accessPoint.ssid}, {QStringLiteral("Strength"), quint8(80)}};
+    if (!accessPoint.hwAddress.isEmpty())
+        point.insert(QStringLiteral("HwAddress"), accessPoint.hwAddress);
+    if (accessPoint.reportsSecurity) {
+        point.insert(QStringLiteral("Flags"), accessPoint.flags);
+        point.insert(QStringLiteral("WpaFlags"), accessPoint.wpaFlags);
+        point.insert(QStringLiteral("RsnFlags"), accessPoint.rsnFlags);
+    }
+    const QString connection = connectionPath(number);
+    FakeNetworkManager::Objects objects;
+    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(connection)},
+                                {QStringLiteral("State"), stateConnectedGlobal},
+                                {QStringLiteral("Connectivity"), connectivityFull}};
+    objects[connection][kActive] = {
+        {QStringLiteral("Type"), type},
+        {QStringLiteral("Devices"), QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kDevice)})},
+        // Where the connection started, not where the device is now.
+        {QStringLiteral("SpecificObject"),
+         path(QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/1"))},
+    };
+    objects[kDevice][kWireless] = {{QStringLiteral("ActiveAccessPoint"), path(accessPointPath(number))}};
+    objects[accessPointPath(number)][kPoint] = point;
+    return objects;
+}
+
 } // namespace
 
 struct FakeNetworkManagerState {
+    mutable QMutex mutex;
     FakeNetworkManager::Objects objects;
     bool answers = true;
-    mutable QMutex mutex;
     QStringList calls;
 };
 
-// Called on the bus's own thread; the objects never change once served.
+// Called on the bus's own thread.
 class FakeNetworkManagerObject : public QDBusVirtualObject {
 public:
     explicit FakeNetworkManagerObject(std::shared_ptr<FakeNetworkManagerState> state)
@@ -46,16 +86,17 @@ public:
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        FakeNetworkManager::Objects objects;
         {
             QMutexLocker lock(&m_state->mutex);
             m_state->calls.append(message.member() + QLatin1Char(' ') + message.path());
+            if (!m_state->answers)
+                return true;
+            objects = m_state->objects;
         }
-        if (!m_state->answers)
-            return true;
         const QVariantList args = message.arguments();
-        const auto object = m_state->objects.constFind(message.path());
-        if (message.interface() != QStringLiteral("org.freedesktop.DBus.Properties") || args.isEmpty() ||
-            object == m_state->objects.cend()) {
+        const auto object = objects.constFind(message.path());
+        if (message.interface() != kProperties || args.isEmpty() || object == objects.cend()) {
             connection.send(
                 message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
                                          QStringLiteral("No such object")));
@@ -84,26 +125,7 @@ private:
 
 FakeNetworkManager::Objects FakeNetworkManager::onConnectionOfType(const QString& type,
                                                                    const AccessPoint& accessPoint) {
-    QVariantMap point{{QStringLiteral("Ssid"), accessPoint.ssid}};
-    if (!accessPoint.hwAddress.isEmpty())
-        point.insert(QStringLiteral("HwAddress"), accessPoint.hwAddress);
-    if (accessPoint.reportsSecurity) {
-        point.insert(QStringLiteral("Flags"), accessPoint.flags);
-        point.insert(QStringLiteral("WpaFlags"), accessPoint.wpaFlags);
-        point.insert(QStringLiteral("RsnFlags"), accessPoint.rsnFlags);
-    }
-    Objects objects;
-    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(kConnection)}};
-    objects[kConnection][kActive] = {
-        {QStringLiteral("Type"), type},
-        {QStringLiteral("Devices"), QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kDevice)})},
-        // Where the connection started, not where the device is now.
-        {QStringLiteral("SpecificObject"),
-         path(QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/1"))},
-    };
-    objects[kDevice][kWireless] = {{QStringLiteral("ActiveAccessPoint"), path(kAccessPoint)}};
-    objects[kAccessPoint][kPoint] = point;
-    return objects;
+    return connected(type, accessPoint, 1);
 }
 
 FakeNetworkManager::Objects FakeNetworkManager::onWiFi(const AccessPoint& accessPoint) {
@@ -112,7 +134,9 @@ FakeNetworkManager::Objects FakeNetworkManager::onWiFi(const AccessPoint& access
 
 FakeNetworkManager::Objects FakeNetworkManager::withoutConnection() {
     Objects objects;
-    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(QStringLiteral("/"))}};
+    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(QStringLiteral("/"))},
+                                {QStringLiteral("State"), stateDisconnected},
+                                {QStringLiteral("Connectivity"), connectivityNone}};
     return objects;
 }
 
@@ -153,6 +177,52 @@ FakeNetworkManager::~FakeNetworkManager() {
 QStringList FakeNetworkManager::calls() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->calls;
+}
+
+void FakeNetworkManager::serve(Objects objects) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->objects = std::move(objects);
+}
+
+void FakeNetworkManager::announceManager(quint32 state) {
+    Objects objects;
+    {
+        QMutexLocker lock(&m_state->mutex);
+        objects = m_state->objects;
+    }
+    const QDBusConnection connection(m_connectionName);
+    QDBusMessage stateChanged = QDBusMessage::createSignal(kRoot, kManager, QStringLiteral("StateChanged"));
+    stateChanged << state;
+    connection.send(stateChanged);
+    QDBusMessage properties =
+        QDBusMessage::createSignal(kRoot, kProperties, QStringLiteral("PropertiesChanged"));
+    properties << kManager << QVariant::fromValue(objects.value(kRoot).value(kManager)) << QStringList();
+    connection.send(properties);
+}
+
+void FakeNetworkManager::joinWiFi(const AccessPoint& accessPoint) {
+    serve(connected(QStringLiteral("802-11-wireless"), accessPoint, ++m_joined));
+    announceManager(stateConnectedGlobal);
+}
+
+void FakeNetworkManager::disconnect() {
+    serve(withoutConnection());
+    announceManager(stateDisconnected);
+}
+
+void FakeNetworkManager::announceSignalStrength(quint8 strength) {
+    QString accessPoint;
+    {
+        QMutexLocker lock(&m_state->mutex);
+        const QVariant active =
+            m_state->objects.value(kDevice).value(kWireless).value(QStringLiteral("ActiveAccessPoint"));
+        accessPoint = active.value<QDBusObjectPath>().path();
+    }
+    QDBusMessage properties = QDBusMessage::createSignal(accessPoint.isEmpty() ? kRoot : accessPoint,
+                                                         kProperties, QStringLiteral("PropertiesChanged"));
+    properties << kPoint << QVariant::fromValue(QVariantMap{{QStringLiteral("Strength"), strength}})
+               << QStringList();
+    QDBusConnection(m_connectionName).send(properties);
 }
 
 } // namespace corvane::test

@@ -11,6 +11,7 @@ namespace corvane::test {
 
 // A NetworkManager stand-in on the session bus under a name of its own: it answers the property
 // calls (Get and GetAll) of the objects it is given, or, when silent, reads them and never answers.
+// It can move to another network and announce that with NetworkManager's own signals.
 class FakeNetworkManager {
 public:
     // Object path -> interface -> properties.
@@ -42,11 +43,24 @@ public:
     // The calls received so far, as "member path".
     QStringList calls() const;
 
+    // Joins another Wi-Fi network as NetworkManager does: a new active connection on the Wi-Fi
+    // device, associated with `accessPoint`, becomes the primary one; then the manager announces
+    // its new state and primary connection.
+    void joinWiFi(const AccessPoint& accessPoint);
+    // Drops the primary connection and announces it.
+    void disconnect();
+    // Announces what says nothing about the path: the signal strength of the current access point.
+    void announceSignalStrength(quint8 strength);
+
 private:
     FakeNetworkManager() = default;
 
+    void serve(Objects objects);
+    void announceManager(quint32 state);
+
     QString m_service;
     QString m_connectionName;
+    int m_joined = 1;
     std::shared_ptr<struct FakeNetworkManagerState> m_state;
     std::unique_ptr<class FakeNetworkManagerObject> m_object;
 };
