@@ -105,4 +105,18 @@ void applyToWindow(QWidget* window) {
     window->show();
 }
 
+void appeared(AppDelegate& delegate, const Preferences& preferences, const std::function<void()>& dismiss) {
+    if (delegate.takeLaunchedAtLogin() && preferences.showInMenuBar()) {
+        dismiss();
+        return;
+    }
+    showing = true;
+    updateActivationPolicy(preferences);
+}
+
+void disappeared(const Preferences& preferences) {
+    showing = false;
+    updateActivationPolicy(preferences);
+}
+
 } // namespace corvane::MainWindowPresence

@@ -62,6 +62,10 @@ UpdateAnswers::~UpdateAnswers() {
     delete m_box.data();
 }
 
+QMessageBox* UpdateAnswers::current() const {
+    return m_box.data();
+}
+
 void UpdateAnswers::show(const UpdateAnswer& answer) {
     if (m_box)
         m_box->close();

@@ -38,7 +38,7 @@ public:
     ~UpdateAnswers() override;
 
     // The answer on screen, if any.
-    QMessageBox* current() const { return m_box.data(); }
+    QMessageBox* current() const;
 
 private:
     void show(const UpdateAnswer& answer);
