@@ -27,8 +27,8 @@ void readRequest(const QByteArray& bytes) {
     std::optional<WidgetRequest> request;
     try {
         request = coding::decodeJsonBytes<WidgetRequest>(bytes, coding::platformDefaultCoding);
-    } catch (const std::exception&) {
-        return; // refused: the bridge drops it
+    } catch (const coding::DecodingError&) {
+        return; // refused: the inbox drops it, as it drops nothing else
     }
     const QByteArray again = coding::encodeJsonBytes(*request, coding::platformDefaultCoding);
     if (coding::decodeJsonBytes<WidgetRequest>(again, coding::platformDefaultCoding) != *request)

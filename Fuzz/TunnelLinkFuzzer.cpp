@@ -39,8 +39,10 @@ void readStatus(const QByteArray& bytes) {
         fault("a status changed in a round trip:", written);
 }
 
-// As the application's end of the link reads a frame: its status, and the reply it carries.
+// As the application's end of the link reads a frame: the call it answers, its status, and the
+// reply it carries. A FrameError ends the link, as it does there.
 void readFrame(const platform::ReceivedFrame& frame) {
+    (void)platform::Frame::replyID(frame.object);
     (void)platform::vpnStatusFromText(frame.object.value(QStringLiteral("status")).toString());
     if (frame.payload && !platform::Frame::isPayload(*frame.payload))
         fault("the frame reader handed on a payload it doesn't delimit:", *frame.payload);

@@ -33,7 +33,7 @@ extern "C" Q_DECL_EXPORT void corvane_web_engine_fill(const ViewHost& host) {
                      [decide = host.decideNewWindow, openOutside = host.openOutside,
                       page](QWebEngineNewWindowRequest& request) {
                          const QUrl target = request.requestedUrl();
-                         switch (decide(target)) {
+                         switch (decide(target, request.isUserInitiated())) {
                          case NewWindowDecision::loadHere:
                              page->load(target);
                              break;

@@ -1,5 +1,6 @@
 #include "Shell/AppMover.h"
 
+#include "Shell/DesktopEntryExec.h"
 #include "Shell/FreedesktopTrash.h"
 
 #include "Bundle/Bundle.h"
@@ -90,20 +91,6 @@ bool exchange(const QString& a, const QString& b) {
         return false;
     }
     return std::rename(aside.constData(), first.constData()) == 0;
-}
-
-// Desktop-entry Exec quoting: the path in double quotes with the shell's specials escaped, then
-// the backslashes doubled once more for the entry's own string escapes, and "%" doubled.
-QString quotedExec(const QString& path) {
-    QString quoted;
-    for (QChar c : path) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 } // namespace
@@ -245,7 +232,7 @@ QString desktopEntry(const QString& programPath) {
                           "Terminal=false\n"
                           "Categories=Network;\n"
                           "MimeType=x-scheme-handler/corvanevpn;\n")
-        .arg(quotedExec(programPath));
+        .arg(quotedExecArgument(programPath));
 }
 
 void writeDesktopEntry(const Environment& environment) {

@@ -1,6 +1,7 @@
 #include "Shell/CrashReporting.h"
 
 #include "Bundle/Bundle.h"
+#include "CrashReporter/CrashScrub.h"
 #include "Links/VersionText.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ crash::CrashEvent scrubbedCrashEvent(crash::CrashEvent event) {
     event.request.reset();
     event.serverName.reset();
     event.breadcrumbs = {};
-    return event;
+    return crash::withoutPersonalDetails(std::move(event), crash::PersonalNames::current());
 }
 
 void startCrashReporting(CrashReporterService& reporter, const platform::Bundle* bundle) {

@@ -1,5 +1,6 @@
 #include "API/Operations/InvoiceOperations.h"
 #include "API/Operations/PaymentMethodAndPlanOperations.h"
+#include "API/Runtime/ResponseLimits.h"
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/FacadeCall.h"
@@ -11,8 +12,6 @@ namespace Schemas = Components::Schemas;
 namespace {
 
 constexpr qint64 invoicesPerPage = 20;
-// An invoice document is held whole in memory; this bounds it.
-constexpr qint64 maxInvoiceDocumentBytes = 20 * 1024 * 1024;
 
 SavedCard toDomain(const Schemas::SavedCard& card) {
     return SavedCard{card.id,      rawValue(card.brand),    card.last4,    card.expMonth,
@@ -41,7 +40,9 @@ QCoro::Task<QByteArray> downloadDocument(std::shared_ptr<const Client> client,
     QCoro::Task<Operations::DownloadInvoicePdf::Output> sending =
         perform<Operations::DownloadInvoicePdf>(*client, std::move(input));
     const Operations::DownloadInvoicePdf::Output output = co_await std::move(sending);
-    QCoro::Task<QByteArray> reading = output.ok().body.pdf.collect(maxInvoiceDocumentBytes);
+    // The document is held whole in memory; its cap bounds that.
+    QCoro::Task<QByteArray> reading =
+        output.ok().body.pdf.collect(api::maxResponseBytes(Operations::DownloadInvoicePdf::id));
     co_return co_await std::move(reading);
 }
 

@@ -1,5 +1,7 @@
 #include "CrashReporter/CrashEvent.h"
 
+#include "CrashReporter/CrashScrub.h"
+
 #include <QList>
 #include <QUuid>
 
@@ -65,7 +67,7 @@ std::optional<CrashEvent> CrashEvent::fromCrashNote(const QByteArray& note) {
         const QByteArray& line = lines[i];
         if (inBacktrace) {
             if (!line.isEmpty())
-                event.frames.append(QString::fromUtf8(line));
+                event.frames.append(backtraceFrame(QString::fromUtf8(line)));
             continue;
         }
         if (line == "backtrace") {

@@ -1,5 +1,6 @@
 #include "CrashReporter/CrashReporter.h"
 
+#include "CrashReporter/CrashScrub.h"
 #include "HTTP/NetworkTransport.h"
 
 #include <QCoreApplication>
@@ -262,9 +263,12 @@ QCoro::Task<int> CrashReporter::sendEach(CrashReporterOptions options) {
         filled.contexts = QJsonObject{
             {QStringLiteral("os"), QJsonObject{{QStringLiteral("name"), QSysInfo::kernelType()},
                                                {QStringLiteral("version"), QSysInfo::kernelVersion()}}}};
-        const std::optional<CrashEvent> outgoing = options.beforeSend
-                                                       ? options.beforeSend(std::move(filled))
-                                                       : std::optional<CrashEvent>(std::move(filled));
+        std::optional<CrashEvent> outgoing = options.beforeSend
+                                                 ? options.beforeSend(std::move(filled))
+                                                 : std::optional<CrashEvent>(std::move(filled));
+        // Whatever the hook left or added, no path or name of the person leaves unasked.
+        if (outgoing && !options.sendDefaultPii)
+            outgoing = withoutPersonalDetails(std::move(*outgoing), PersonalNames::current());
         if (!outgoing) {
             QFile::remove(path);
             continue;

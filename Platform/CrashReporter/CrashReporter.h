@@ -20,6 +20,8 @@ struct CrashReporterOptions {
     QString endpoint; // where events are posted as JSON; nothing starts without it
     QString environment = QStringLiteral("production");
     QString release;
+    // False: every event leaves with its paths cut to file names and without the home folder or
+    // login name (see CrashScrub.h), whatever the before-send hook did.
     bool sendDefaultPii = false;
     int maxBreadcrumbs = 100;
     bool enableNetworkTracking = true;

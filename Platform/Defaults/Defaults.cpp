@@ -2,6 +2,7 @@
 
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
+#include "Json/IntegerRange.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -63,16 +64,101 @@ QString suitePath(const QString& suiteName) {
     return QDir(Defaults::storageDirectory()).filePath(suiteName + QStringLiteral(".defaults"));
 }
 
+// The file is read back value by value, taking only the property-list types that encode() writes:
+// Qt's own reader takes any type it knows, and some of those readers trust the lengths a damaged
+// file gives them. Nesting is bounded so that a file can't run the reader out of stack.
+constexpr int kMaxNesting = 64;
+
+std::optional<QVariant> readValue(QDataStream& in, int nesting);
+
+bool readCount(QDataStream& in, quint32& count) {
+    in >> count;
+    // Larger counts have an extended form that no settings file needs.
+    return in.status() == QDataStream::Ok && count < 0xfffffffeu;
+}
+
+std::optional<QVariantList> readList(QDataStream& in, int nesting) {
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return std::nullopt;
+    QVariantList list;
+    for (quint32 i = 0; i < count; ++i) {
+        std::optional<QVariant> value = readValue(in, nesting + 1);
+        if (!value)
+            return std::nullopt;
+        list.append(std::move(*value));
+    }
+    return list;
+}
+
+std::optional<QVariantMap> readMap(QDataStream& in, int nesting) {
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return std::nullopt;
+    QVariantMap map;
+    for (quint32 i = 0; i < count; ++i) {
+        QString key;
+        in >> key;
+        std::optional<QVariant> value = readValue(in, nesting + 1);
+        if (in.status() != QDataStream::Ok || !value)
+            return std::nullopt;
+        map.insert(key, std::move(*value));
+    }
+    return map;
+}
+
+template <typename T> std::optional<QVariant> readPlain(QDataStream& in) {
+    T value{};
+    in >> value;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    return QVariant::fromValue(value);
+}
+
+std::optional<QVariant> readValue(QDataStream& in, int nesting) {
+    if (nesting > kMaxNesting)
+        return std::nullopt;
+    // A variant is its type, whether it is null, then its value.
+    quint32 type = 0;
+    qint8 isNull = 0;
+    in >> type >> isNull;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    switch (type) {
+    case QMetaType::Bool:
+        return readPlain<bool>(in);
+    case QMetaType::LongLong:
+        return readPlain<qint64>(in);
+    case QMetaType::Double:
+        return readPlain<double>(in);
+    case QMetaType::QString:
+        return readPlain<QString>(in);
+    case QMetaType::QByteArray:
+        return readPlain<QByteArray>(in);
+    case QMetaType::QDateTime:
+        return readPlain<QDateTime>(in);
+    case QMetaType::QVariantList:
+        if (auto list = readList(in, nesting))
+            return QVariant(std::move(*list));
+        return std::nullopt;
+    case QMetaType::QVariantMap:
+        if (auto map = readMap(in, nesting))
+            return QVariant(std::move(*map));
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QVariantMap> decode(const QByteArray& bytes) {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0;
-    QVariantMap values;
     in >> magic >> version;
     if (magic != kMagic || version != kFormatVersion)
         return std::nullopt;
-    in >> values;
-    if (in.status() != QDataStream::Ok)
+    std::optional<QVariantMap> values = readMap(in, 0);
+    if (!values || in.status() != QDataStream::Ok)
         return std::nullopt;
     return values;
 }
@@ -431,7 +517,8 @@ qint64 Defaults::integer(const QString& key) const {
     case QMetaType::LongLong:
         return value->toLongLong();
     case QMetaType::Double:
-        return qint64(value->toDouble());
+        // A number that fits no integer reads as none, like text that is no number.
+        return truncatedInteger(value->toDouble()).value_or(0);
     case QMetaType::QString:
         return value->toString().toLongLong();
     default:

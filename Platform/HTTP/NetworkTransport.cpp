@@ -90,8 +90,8 @@ QCoro::Task<ResponseAndBody> NetworkTransport::exchange(std::shared_ptr<QNetwork
     } else {
         reply = manager->sendCustomRequest(*networkRequest, request.method, static_cast<QIODevice*>(nullptr));
     }
-    auto exchange =
-        std::make_shared<ReplyExchange>(manager, reply, settings.timeout, std::move(cancellation));
+    auto exchange = std::make_shared<ReplyExchange>(manager, reply, settings.timeout, settings.deadline,
+                                                    std::move(cancellation));
     co_await exchange->waitForHead();
     co_return ResponseAndBody{exchange->head(), Body::fromStream(exchange)};
 }

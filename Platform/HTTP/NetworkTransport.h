@@ -15,6 +15,9 @@ struct NetworkTransportSettings {
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
     // Sent with every request unless the request sets the field itself ("User-Agent" …).
     HeaderFields additionalHeaderFields;
+    // How long a whole exchange may take, from sending to the body's last byte, however steadily
+    // it progresses.
+    std::chrono::milliseconds deadline = std::chrono::minutes(3);
 };
 
 // The transport over Qt Network. Requests go out as they are: redirects are handed back, not

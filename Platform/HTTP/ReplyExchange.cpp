@@ -4,10 +4,8 @@
 
 namespace corvane::platform::http {
 
-ReplyWatcher::ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation,
-                           std::chrono::milliseconds timeout) {
+ReplyWatcher::ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation) {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(timeout);
     connect(&m_timer, &QTimer::timeout, this, [this] { wake(false); });
     const auto progress = [this] { wake(true); };
     connect(reply, &QNetworkReply::metaDataChanged, this, progress);
@@ -19,11 +17,11 @@ ReplyWatcher::ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation
     connect(cancellation, &CancellationState::cancelled, this, progress);
 }
 
-void ReplyWatcher::arm(std::coroutine_handle<> waiter) {
+void ReplyWatcher::arm(std::coroutine_handle<> waiter, std::chrono::milliseconds within) {
     m_waiter = waiter;
     m_armed = true;
     m_progressed = false;
-    m_timer.start();
+    m_timer.start(within);
 }
 
 void ReplyWatcher::wake(bool progressed) {
@@ -77,10 +75,11 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError error) {
 } // namespace
 
 ReplyExchange::ReplyExchange(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply,
-                             std::chrono::milliseconds timeout, CancellationToken cancellation)
+                             std::chrono::milliseconds timeout, std::chrono::milliseconds deadline,
+                             CancellationToken cancellation)
     : m_manager(std::move(manager)), m_reply(reply),
-      m_watcher(std::make_unique<ReplyWatcher>(reply, cancellation.notifier(), timeout)),
-      m_cancellation(std::move(cancellation)) {}
+      m_watcher(std::make_unique<ReplyWatcher>(reply, cancellation.notifier())),
+      m_cancellation(std::move(cancellation)), m_timeout(timeout), m_deadline(deadline) {}
 
 ReplyExchange::~ReplyExchange() {
     m_watcher.reset();
@@ -102,6 +101,13 @@ void ReplyExchange::throwIfCancelledOrGone() {
                              QStringLiteral("The exchange ended before it was complete."));
 }
 
+std::chrono::milliseconds ReplyExchange::nextWait() {
+    // Progress doesn't move the deadline: a peer that sends a byte now and then ends here too.
+    if (m_deadline.hasExpired())
+        failTimedOut();
+    return std::min(m_timeout, std::chrono::milliseconds(m_deadline.remainingTime()));
+}
+
 void ReplyExchange::failTimedOut() {
     if (m_reply && !m_reply->isFinished())
         m_reply->abort();
@@ -119,7 +125,7 @@ QCoro::Task<void> ReplyExchange::waitForHead() {
             co_return;
         if (m_reply->isFinished())
             failFromReply();
-        const bool progressed = co_await m_watcher->nextProgress();
+        const bool progressed = co_await m_watcher->nextProgress(nextWait());
         if (!progressed)
             failTimedOut();
     }
@@ -136,6 +142,8 @@ Response ReplyExchange::head() const {
 QCoro::Task<std::optional<QByteArray>> ReplyExchange::next() {
     for (;;) {
         throwIfCancelledOrGone();
+        if (!m_reply->isFinished() && m_deadline.hasExpired())
+            failTimedOut();
         if (m_reply->bytesAvailable() > 0)
             co_return m_reply->readAll();
         if (m_reply->isFinished()) {
@@ -143,7 +151,7 @@ QCoro::Task<std::optional<QByteArray>> ReplyExchange::next() {
                 failFromReply();
             co_return std::nullopt;
         }
-        const bool progressed = co_await m_watcher->nextProgress();
+        const bool progressed = co_await m_watcher->nextProgress(nextWait());
         if (!progressed)
             failTimedOut();
     }

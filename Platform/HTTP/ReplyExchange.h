@@ -4,6 +4,7 @@
 #include "HTTP/CancellationToken.h"
 #include "HTTP/Message.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -22,19 +23,20 @@ namespace corvane::platform::http {
 class ReplyWatcher : public QObject {
     Q_OBJECT
 public:
-    ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation, std::chrono::milliseconds timeout);
+    ReplyWatcher(QNetworkReply* reply, CancellationState* cancellation);
 
     struct Wait {
         ReplyWatcher* watcher;
+        std::chrono::milliseconds within;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiter) { watcher->arm(waiter); }
-        // False when the time-out passed without progress.
+        void await_suspend(std::coroutine_handle<> waiter) { watcher->arm(waiter, within); }
+        // False when `within` passed without progress.
         bool await_resume() const noexcept { return watcher->m_progressed; }
     };
-    Wait nextProgress() { return {this}; }
+    Wait nextProgress(std::chrono::milliseconds within) { return {this, within}; }
 
 private:
-    void arm(std::coroutine_handle<> waiter);
+    void arm(std::coroutine_handle<> waiter, std::chrono::milliseconds within);
     void wake(bool progressed);
     void resumeWaiter();
 
@@ -46,11 +48,13 @@ private:
 
 // One request in flight over Qt Network: waits for the response head, then hands out the body
 // as it arrives. Every wait ends after the time-out without progress, and on cancellation; the
+// whole exchange, body included, ends at its deadline however steadily bytes trickle in. The
 // reply is aborted when the exchange ends early and is deleted with it.
 class ReplyExchange : public BodyStream {
 public:
     ReplyExchange(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply,
-                  std::chrono::milliseconds timeout, CancellationToken cancellation);
+                  std::chrono::milliseconds timeout, std::chrono::milliseconds deadline,
+                  CancellationToken cancellation);
     ~ReplyExchange() override;
 
     // Throws TransportError when no response head arrives.
@@ -61,6 +65,8 @@ public:
 
 private:
     void throwIfCancelledOrGone();
+    // The next wait: the idle time-out, cut short by what is left of the deadline.
+    std::chrono::milliseconds nextWait();
     [[noreturn]] void failTimedOut();
     [[noreturn]] void failFromReply() const;
 
@@ -68,6 +74,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<ReplyWatcher> m_watcher;
     CancellationToken m_cancellation;
+    std::chrono::milliseconds m_timeout;
+    QDeadlineTimer m_deadline;
 };
 
 } // namespace corvane::platform::http

@@ -1,6 +1,7 @@
 #include "Passkeys/Fido2SecurityKey.h"
 
 #include "Passkeys/Cbor.h"
+#include "Passkeys/SecurityKeyPin.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -122,7 +123,7 @@ Outcome withDevice(const std::shared_ptr<Fido2SecurityKey::Exchange>& shared, co
     return outcome;
 }
 
-void assertOn(fido_dev_t* device, const AssertionOptions& options, const std::optional<QByteArray>& pin,
+void assertOn(fido_dev_t* device, const AssertionOptions& options, const SecurityKeyPin* pin,
               Outcome& outcome) {
     fido_assert_t* assertion = fido_assert_new();
     if (!assertion)
@@ -135,7 +136,7 @@ void assertOn(fido_dev_t* device, const AssertionOptions& options, const std::op
         if (outcome.status == FIDO_OK)
             outcome.status = fido_assert_allow_cred(assertion, raw(id), static_cast<size_t>(id.size()));
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_dev_get_assert(device, assertion, pin ? pin->constData() : nullptr);
+        outcome.status = fido_dev_get_assert(device, assertion, pin ? pin->data() : nullptr);
     if (outcome.status == FIDO_OK && fido_assert_count(assertion) > 0) {
         outcome.credentialID = bytes(fido_assert_id_ptr(assertion, 0), fido_assert_id_len(assertion, 0));
         // libfido2 hands the authenticator data out wrapped as a CBOR byte string.
@@ -151,7 +152,7 @@ void assertOn(fido_dev_t* device, const AssertionOptions& options, const std::op
     fido_assert_free(&assertion);
 }
 
-void createOn(fido_dev_t* device, const CredentialOptions& options, const std::optional<QByteArray>& pin,
+void createOn(fido_dev_t* device, const CredentialOptions& options, const SecurityKeyPin* pin,
               Outcome& outcome) {
     fido_cred_t* credential = fido_cred_new();
     if (!credential)
@@ -171,7 +172,7 @@ void createOn(fido_dev_t* device, const CredentialOptions& options, const std::o
     if (outcome.status == FIDO_OK)
         outcome.status = fido_cred_set_rk(credential, FIDO_OPT_TRUE);
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_dev_make_cred(device, credential, pin ? pin->constData() : nullptr);
+        outcome.status = fido_dev_make_cred(device, credential, pin ? pin->data() : nullptr);
     if (outcome.status == FIDO_OK) {
         outcome.credentialID = bytes(fido_cred_id_ptr(credential), fido_cred_id_len(credential));
         outcome.authenticatorData =
@@ -210,18 +211,19 @@ QCoro::Task<Outcome> ceremony(std::shared_ptr<Fido2SecurityKey::Exchange> shared
     const std::optional<QString> path = firstKeyPath();
     if (!path)
         throw SecurityKeyError(Kind::notAvailable);
-    std::optional<QByteArray> pin;
+    // Shared with the worker, never copied; wiped once neither holds it.
+    std::shared_ptr<const SecurityKeyPin> pin;
     for (int attempt = 0;; ++attempt) {
         if (prompts.touch)
             prompts.touch();
         auto work = [shared, path = *path, timeout, exchange, pin] {
-            return withDevice(shared, path, timeout,
-                              [&](fido_dev_t* device, Outcome& outcome) { exchange(device, pin, outcome); });
+            return withDevice(shared, path, timeout, [&](fido_dev_t* device, Outcome& outcome) {
+                exchange(device, pin.get(), outcome);
+            });
         };
         QFuture<Outcome> running = onWorker(std::move(work));
         const Outcome outcome = co_await running;
-        if (pin)
-            pin->fill('\0');
+        pin.reset();
         if (outcome.status == FIDO_OK)
             co_return outcome;
         if (wasCancelled(shared))
@@ -229,10 +231,10 @@ QCoro::Task<Outcome> ceremony(std::shared_ptr<Fido2SecurityKey::Exchange> shared
         if (!asksForPin(outcome.status) || attempt >= 2 || !prompts.pin)
             throw SecurityKeyError(kindOf(outcome.status));
         QCoro::Task<std::optional<QString>> asking = prompts.pin(outcome.triesLeft);
-        const std::optional<QString> given = co_await std::move(asking);
+        std::optional<QString> given = co_await std::move(asking);
         if (!given || wasCancelled(shared))
             throw SecurityKeyError(Kind::cancelled);
-        pin = given->toUtf8();
+        pin = SecurityKeyPin::fromTyped(*given);
     }
 }
 
@@ -271,7 +273,7 @@ void Fido2SecurityKey::cancel() {
 }
 
 QCoro::Task<AssertionResponse> Fido2SecurityKey::getAssertion(AssertionOptions options) {
-    auto exchange = [options](fido_dev_t* device, const std::optional<QByteArray>& pin, Outcome& outcome) {
+    auto exchange = [options](fido_dev_t* device, const SecurityKeyPin* pin, Outcome& outcome) {
         assertOn(device, options, pin, outcome);
     };
     QCoro::Task<Outcome> running = ceremony(m_exchange, m_prompts, m_timeout, std::move(exchange));
@@ -281,7 +283,7 @@ QCoro::Task<AssertionResponse> Fido2SecurityKey::getAssertion(AssertionOptions o
 }
 
 QCoro::Task<CredentialResponse> Fido2SecurityKey::makeCredential(CredentialOptions options) {
-    auto exchange = [options](fido_dev_t* device, const std::optional<QByteArray>& pin, Outcome& outcome) {
+    auto exchange = [options](fido_dev_t* device, const SecurityKeyPin* pin, Outcome& outcome) {
         createOn(device, options, pin, outcome);
     };
     QCoro::Task<Outcome> running = ceremony(m_exchange, m_prompts, m_timeout, std::move(exchange));

@@ -152,9 +152,8 @@ void ExtensionLink::onReadyRead() {
     try {
         m_reader.append(m_socket->readAll());
         while (const auto frame = m_reader.next()) {
-            const QJsonValue reply = frame->object.value(QStringLiteral("reply"));
-            if (reply.isDouble()) {
-                const auto pending = m_pending.value(qint64(reply.toDouble()));
+            if (const std::optional<qint64> id = Frame::replyID(frame->object)) {
+                const auto pending = m_pending.value(*id);
                 if (pending && !pending->reply && !pending->error) {
                     pending->reply = std::move(*frame);
                     pending->settle();

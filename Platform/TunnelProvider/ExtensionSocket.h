@@ -9,9 +9,12 @@
 
 namespace corvane::platform::ExtensionSocket {
 
-// "$XDG_RUNTIME_DIR/corvanevpn" (the temporary folder's when the variable is unset).
+// "$XDG_RUNTIME_DIR/corvanevpn", or "<temporary folder>/corvanevpn-<uid>/corvanevpn" when the
+// variable is unset.
 QString directory();
-// Creates the folder with mode 0700, or tightens an existing one; false when that fails.
+// Creates each folder of the path below the runtime or temporary folder with mode 0700, or takes
+// an existing one that is a real folder (no link) of this user and tightens it. False, with the
+// reason logged, when one of them is not or can't be made private.
 bool prepareDirectory();
 // Absent for an identifier that is not a plain reverse-DNS name (letters, digits, '.', '-').
 std::optional<QString> path(const QString& extensionID);

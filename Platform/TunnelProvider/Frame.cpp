@@ -1,5 +1,6 @@
 #include "TunnelProvider/Frame.h"
 
+#include "Json/IntegerRange.h"
 #include "Json/JsonScan.h"
 
 #include <QJsonDocument>
@@ -119,6 +120,16 @@ std::optional<ReceivedFrame> FrameReader::next() {
         m_failed = true;
     }
     return frame;
+}
+
+std::optional<qint64> Frame::replyID(const QJsonObject& object) {
+    const QJsonValue reply = object.value(QStringLiteral("reply"));
+    if (!reply.isDouble())
+        return std::nullopt;
+    const std::optional<qint64> id = exactInteger(reply.toDouble());
+    if (!id)
+        throw FrameError();
+    return id;
 }
 
 } // namespace corvane::platform

@@ -33,6 +33,10 @@ QByteArray encode(const QJsonObject& object, QByteArrayView payload = {});
 // and brackets balanced), nothing around it.
 bool isPayload(QByteArrayView bytes);
 
+// The id of the call that a frame answers ("reply"); absent for a frame that is no reply. Throws
+// FrameError for a reply number that can be no call's id (fractional, or beyond 64 bits).
+std::optional<qint64> replyID(const QJsonObject& object);
+
 } // namespace Frame
 
 struct ReceivedFrame {

@@ -54,15 +54,65 @@ QCoro::Task<bool> UserNotificationCenter::requestAuthorization() {
     co_return status == AuthorizationStatus::authorized;
 }
 
+QString notificationBody(const QString& text, bool serviceReadsMarkup) {
+    if (!serviceReadsMarkup)
+        return text;
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            escaped += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<'))
+            escaped += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            escaped += QLatin1String("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 void UserNotificationCenter::add(const NotificationRequest& request) {
     if (!m_connection.isConnected())
         return;
+    if (m_bodyMarkup) {
+        notify(request);
+        return;
+    }
+    // Texts come from the service and from place names: they go out only once it is known how the
+    // notification service reads them.
+    m_waiting.append(request);
+    if (m_waiting.size() == 1)
+        askForCapabilities();
+}
+
+void UserNotificationCenter::askForCapabilities() {
+    const QDBusMessage question =
+        QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                                       QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *call;
+        const QList<NotificationRequest> waiting = std::exchange(m_waiting, {});
+        // No service, or none that answers: nothing can be shown, and the next request asks again.
+        if (reply.isError()) {
+            log().warning("Couldn't show a notification: %1", {publicValue(reply.error().name())});
+            return;
+        }
+        m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+        for (const NotificationRequest& request : waiting)
+            notify(request);
+    });
+}
+
+void UserNotificationCenter::notify(const NotificationRequest& request) {
     QDBusMessage notify = QDBusMessage::createMethodCall(
         m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("Notify"));
     const QStringList actions{QString::fromLatin1(kDefaultAction), QStringLiteral("Open")};
     const QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry}};
     notify << m_applicationName << m_idByIdentifier.value(request.identifier, 0u) << m_desktopEntry
-           << request.title << request.body << actions << hints << -1;
+           << request.title << notificationBody(request.body, *m_bodyMarkup) << actions << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(notify, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, request](QDBusPendingCallWatcher* call) {

@@ -3,9 +3,12 @@
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace corvane::platform {
 
@@ -83,6 +86,8 @@ private:
     };
 
     void remember(uint id, const NotificationRequest& request);
+    void askForCapabilities();
+    void notify(const NotificationRequest& request);
 
     QDBusConnection m_connection;
     QString m_applicationName;
@@ -90,6 +95,13 @@ private:
     QString m_service;
     QHash<uint, Shown> m_shown;            // by the service's id
     QHash<QString, uint> m_idByIdentifier; // the id that a request with this identifier replaces
+    // Whether the service reads markup in bodies; unknown until it said, and requests wait for that.
+    std::optional<bool> m_bodyMarkup;
+    QList<NotificationRequest> m_waiting;
 };
+
+// The text as a notification body that the service shows as it reads: "&", "<" and ">" escaped
+// for a service that reads markup in bodies, unchanged for one that doesn't.
+QString notificationBody(const QString& text, bool serviceReadsMarkup);
 
 } // namespace corvane::platform

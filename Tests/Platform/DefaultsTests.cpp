@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QBitArray>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPoint>
 #include <QPointF>
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace corvane::platform;
 using corvane::test::runPeer;
@@ -81,6 +86,23 @@ TEST_F(DefaultsTest, TypedReadersConvertLikeTheSystemDoes) {
     EXPECT_FALSE(suite->data(QStringLiteral("s")));
 }
 
+TEST_F(DefaultsTest, ANumberThatFitsNoIntegerReadsAsZero) {
+    const struct {
+        double stored;
+        qint64 read;
+    } cases[] = {{2.7, 2},
+                 {-2.7, -2},
+                 {1e300, 0},
+                 {-1e300, 0},
+                 {9223372036854775808.0, 0},
+                 {std::numeric_limits<double>::infinity(), 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        suite->set(c.stored, QStringLiteral("d"));
+        EXPECT_EQ(suite->integer(QStringLiteral("d")), c.read) << c.stored;
+    }
+}
+
 TEST_F(DefaultsTest, RemovingAndRefusingValues) {
     QSignalSpy changed(suite, &Defaults::changed);
     suite->set(QStringLiteral("v"), QStringLiteral("k"));
@@ -117,6 +139,42 @@ TEST_F(DefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnWrite) {
     suite->set(1, QStringLiteral("k"));
     suite->synchronize();
     EXPECT_EQ(Defaults(suiteName, suite->filePath()).integer(QStringLiteral("k")), 1);
+}
+
+// Only what the suite writes is read back: Qt's reader of other types trusts a damaged file's
+// lengths (the last case once crashed the reader).
+TEST_F(DefaultsTest, AFileHoldingOtherTypesReadsAsEmpty) {
+    const auto fileOf = [](const QVariant& value) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << quint32(0x43564446) << quint32(1) << QVariantMap{{QStringLiteral("k"), value}};
+        return bytes;
+    };
+    QVariantList deep{1};
+    for (int i = 0; i < 100; ++i)
+        deep = QVariantList{QVariant(deep)};
+    const QByteArray damaged =
+        QByteArray::fromBase64("Q1ZERgAAAAEAAAAJAAAABh5iAGkAZwAAAAYAfjfkPIgAdZwAAAAQAG4AZQBn////"
+                               "BgBpAHYAZQAAAAYA/jfkPIgAdZwAAAAQAGkAbgBmAGkA"
+                               "bgBpAHQAZQAAAA0G8AAAfwAAAAAAAAAABgBuAGEAbgAAAAYAf/"
+                               "gAAAAAAAAAAAAQAGYAcgBhAGMAdABpAG8AbgAAAAYAQAWZmZmZmZoAAAAK"
+                               "/wBjAG8AdQBuAHQAAAAEAAAAAAAAAACaAAAACgBjAG8AdQBuAHQAAJc/ZEA=");
+    for (const QByteArray& bytes :
+         {fileOf(QBitArray(3, true)), fileOf(QPoint(1, 2)), fileOf(QVariant(deep)), damaged}) {
+        QDir().mkpath(QFileInfo(suite->filePath()).path());
+        QFile file(suite->filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const Defaults reader(suiteName, suite->filePath());
+        EXPECT_TRUE(reader.dictionaryRepresentation().isEmpty()) << bytes.toHex().left(80).toStdString();
+    }
+    // A list nested as deep as a person could want still reads.
+    suite->set(QVariantList{QVariantList{QVariantList{1}}}, QStringLiteral("k"));
+    suite->synchronize();
+    EXPECT_EQ(Defaults(suiteName, suite->filePath()).array(QStringLiteral("k")),
+              QVariantList{QVariantList{QVariantList{1}}});
 }
 
 TEST_F(DefaultsTest, AnotherProcessSeesWritesAndItsWritesAreSeen) {

@@ -5,11 +5,13 @@
 
 #include "AwaitTask.h"
 #include "FakeNotificationService.h"
+#include "LogCapture.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::platform;
@@ -43,6 +45,49 @@ TEST_F(UserNotificationCenterTest, ARequestIsShownWithItsTextsAndAClickAction) {
     EXPECT_EQ(shown.hints,
               QVariantMap({{QStringLiteral("desktop-entry"), QStringLiteral("com.hollin.corvanevpn")}}));
     EXPECT_EQ(shown.expireTimeout, -1);
+}
+
+// A place name from the service is shown as the text it is, whether the notification service
+// reads markup in bodies or not; the title is plain text either way.
+TEST(UserNotificationCenterMarkup, TextsFromOutsideAreShownAsTheyAre) {
+    const QString place = QStringLiteral(R"(<b>Oslo</b> & <a href="https://evil.test">Bergen</a>)");
+    const QString escaped =
+        QStringLiteral(R"(&lt;b&gt;Oslo&lt;/b&gt; &amp; &lt;a href="https://evil.test"&gt;Bergen&lt;/a&gt;)");
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup);
+        test::FakeNotificationService service;
+        service.setCapabilities(markup ? QStringList{QStringLiteral("actions"), QStringLiteral("body"),
+                                                     QStringLiteral("body-markup"),
+                                                     QStringLiteral("body-hyperlinks")}
+                                       : QStringList{QStringLiteral("actions"), QStringLiteral("body")});
+        UserNotificationCenter center{QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                      QStringLiteral("com.hollin.corvanevpn"), service.serviceName()};
+        center.add(
+            {QStringLiteral("connection"), place, QStringLiteral("You're protected through ") + place, {}});
+        center.add({QStringLiteral("other"), QStringLiteral("A & B"), QStringLiteral("1 < 2"), {}});
+        ASSERT_TRUE(service.waitForNotifications(2));
+        const auto& shown = service.notifications();
+        EXPECT_EQ(shown[0].summary, place);
+        EXPECT_EQ(shown[0].body, QStringLiteral("You're protected through ") + (markup ? escaped : place));
+        EXPECT_EQ(shown[1].summary, QStringLiteral("A & B"));
+        EXPECT_EQ(shown[1].body, markup ? QStringLiteral("1 &lt; 2") : QStringLiteral("1 < 2"));
+    }
+}
+
+// With no service to ask, a request is dropped with a warning and the next one asks again.
+TEST(UserNotificationCenterMarkup, WithoutAServiceEachRequestAsksAndIsDropped) {
+    test::LogCapture log;
+    UserNotificationCenter center{QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                  QStringLiteral("com.hollin.corvanevpn"),
+                                  QStringLiteral("com.hollin.corvanevpn.test.NoService")};
+    const auto warnings = [&] {
+        return log.linesOf(QStringLiteral("com.hollin.corvanevpn.notifications")).size();
+    };
+    center.add({QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("a"), {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 1; }, 10000));
+    center.add({QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("b"), {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 2; }, 10000));
+    EXPECT_EQ(center.shownCount(), 0);
 }
 
 TEST_F(UserNotificationCenterTest, ARequestWithTheSameIdentifierReplacesTheShownOne) {

@@ -47,7 +47,7 @@ uint FakeNotificationService::Notify(const QString& appName, uint replacesId, co
 }
 
 QStringList FakeNotificationService::GetCapabilities() {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    return m_capabilities;
 }
 
 QString FakeNotificationService::GetServerInformation(QString& vendor, QString& version,

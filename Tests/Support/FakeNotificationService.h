@@ -38,6 +38,8 @@ public:
     ~FakeNotificationService() override;
 
     QString serviceName() const { return m_name; }
+    // What GetCapabilities answers ("actions" and "body" unless set).
+    void setCapabilities(QStringList capabilities) { m_capabilities = std::move(capabilities); }
     const QList<Notification>& notifications() const { return m_notifications; }
     const QList<Badge>& badges() const { return m_badges; }
     // Notifications still shown, by id.
@@ -78,6 +80,7 @@ private:
     QDBusConnection m_bus;
     QString m_name;
     uint m_nextId = 1;
+    QStringList m_capabilities{QStringLiteral("actions"), QStringLiteral("body")};
     QList<Notification> m_notifications;
     QList<uint> m_shown;
     QList<Badge> m_badges;

@@ -1,5 +1,6 @@
 #include "Views/Settings/LoginItem.h"
 
+#include "Shell/DesktopEntryExec.h"
 #include "Views/Shell/AppDelegate.h"
 
 #include <QCoreApplication>
@@ -9,18 +10,6 @@
 #include <QStandardPaths>
 
 namespace corvane {
-
-namespace {
-
-// An Exec value quoted as the desktop entry format asks.
-QString quoted(const QString& program) {
-    QString escaped = program;
-    for (const char* special : {"\\", "\"", "`", "$"})
-        escaped.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-} // namespace
 
 AutostartLoginItem::AutostartLoginItem(QString configFolder, QString program)
     : m_configFolder(std::move(configFolder)), m_program(std::move(program)) {}
@@ -50,9 +39,10 @@ void AutostartLoginItem::setEnabled(bool enabled) {
     if (!file.open(QIODevice::WriteOnly))
         throw LoginItemError();
     // The argument tells the program it was started at login, so it can stay in the tray.
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
-                                         "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
-                              .arg(quoted(m_program), QLatin1String(AppDelegate::loginItemArgument));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
+                       "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
+            .arg(quotedExecArgument(m_program), QLatin1String(AppDelegate::loginItemArgument));
     file.write(entry.toUtf8());
     if (!file.commit())
         throw LoginItemError();

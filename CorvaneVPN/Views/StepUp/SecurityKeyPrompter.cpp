@@ -66,9 +66,12 @@ QCoro::Task<std::optional<QString>> askForPin(QPointer<QWidget> owner, int tries
     QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, &QDialog::accept);
     window->open();
     const std::optional<int> result = co_await qCoro(dialog, &QDialog::finished, kPinWait);
-    if (result != QDialog::Accepted || field->text().isEmpty())
+    // The field lets its text go, so that the one returned is the only copy left to wipe.
+    QString pin = field->text();
+    field->lineEdit()->clear();
+    if (result != QDialog::Accepted || pin.isEmpty())
         co_return std::nullopt;
-    co_return field->text();
+    co_return pin;
 }
 
 } // namespace

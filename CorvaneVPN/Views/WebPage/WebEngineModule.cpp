@@ -70,7 +70,10 @@ webengine::ViewHost webEngineHost(WebView& view) {
         .url = view.url(),
         .decideNavigation =
             [&view](const WebNavigationAction& action) { return decideNavigation(action, view.rules()); },
-        .decideNewWindow = [&view](const QUrl& url) { return decideNewWindow(url, view.rules()); },
+        .decideNewWindow =
+            [&view](const QUrl& url, bool userInitiated) {
+                return decideNewWindow(url, userInitiated, view.rules());
+            },
         .openOutside = [](const QUrl& url) { openURL(url); },
         .loadStarted = [&view] { view.loadStarted(); },
         .loadFinished = [&view](bool ok, const QString& title,

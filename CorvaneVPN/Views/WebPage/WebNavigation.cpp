@@ -1,8 +1,21 @@
 #include "Views/WebPage/WebNavigation.h"
 
+#include "Log/Logger.h"
+#include "Views/Shell/LiveModel.h"
+
 namespace corvane {
 
 namespace {
+
+const platform::Logger& webLog() {
+    static const platform::Logger log(LiveIdentifiers::logSubsystem, QStringLiteral("web"));
+    return log;
+}
+
+void logRefusal(const char* what, const QUrl& url) {
+    webLog().info(QStringLiteral("Refused %1 to %2"), {platform::publicValue(QString::fromLatin1(what)),
+                                                       platform::publicValue(loggedAddress(url))});
+}
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host(QUrl::FullyEncoded) == b.host(QUrl::FullyEncoded) &&
@@ -28,10 +41,6 @@ bool mayOpenOutside(const QUrl& url) {
            scheme == QLatin1String("mailto");
 }
 
-WebNavigationDecision leave(const QUrl& url) {
-    return mayOpenOutside(url) ? WebNavigationDecision::openOutside : WebNavigationDecision::cancel;
-}
-
 bool hostAllowed(const QUrl& url, const WebViewRules& rules) {
     if (!rules.allowedHost)
         return true;
@@ -48,20 +57,34 @@ WebNavigationDecision decideNavigation(const WebNavigationAction& action, const 
         return WebNavigationDecision::cancel;
     if (action.ownLoad)
         return WebNavigationDecision::allow;
-    if (!action.mainFrame)
-        return staysOnWeb(url, rules) || isFrameScheme(url) ? WebNavigationDecision::allow
-                                                            : WebNavigationDecision::cancel;
-    if (!action.linkActivation || hostAllowed(url, rules))
-        return staysOnWeb(url, rules) ? WebNavigationDecision::allow : leave(url);
-    return leave(url);
+    if (!action.mainFrame) {
+        if (staysOnWeb(url, rules) || isFrameScheme(url))
+            return WebNavigationDecision::allow;
+        logRefusal("a frame", url);
+        return WebNavigationDecision::cancel;
+    }
+    if (hostAllowed(url, rules) && staysOnWeb(url, rules))
+        return WebNavigationDecision::allow;
+    // Only the person's click hands an address to the desktop; a script or a redirect can't.
+    if (action.linkActivation && mayOpenOutside(url))
+        return WebNavigationDecision::openOutside;
+    logRefusal("a navigation", url);
+    return WebNavigationDecision::cancel;
 }
 
-NewWindowDecision decideNewWindow(const QUrl& url, const WebViewRules& rules) {
+NewWindowDecision decideNewWindow(const QUrl& url, bool userInitiated, const WebViewRules& rules) {
     if (url.isEmpty() || !url.isValid() || (rules.onNavigate && rules.onNavigate(url)))
         return NewWindowDecision::ignore;
     if (hostAllowed(url, rules) && staysOnWeb(url, rules))
         return NewWindowDecision::loadHere;
-    return mayOpenOutside(url) ? NewWindowDecision::openOutside : NewWindowDecision::ignore;
+    if (userInitiated && mayOpenOutside(url))
+        return NewWindowDecision::openOutside;
+    logRefusal("a new window", url);
+    return NewWindowDecision::ignore;
+}
+
+QString loggedAddress(const QUrl& url) {
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
 QString pageTitle(const QString& reported, const QUrl& url) {

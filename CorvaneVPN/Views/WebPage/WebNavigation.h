@@ -9,8 +9,10 @@
 namespace corvane {
 
 // What a web view does with a navigation or a new-window request. The view stays on the web:
-// it follows only https (or the origin it was given, for a development service on http), and
-// hands an address elsewhere to the desktop only when it is a web or mail address.
+// it follows only https (or the origin it was given, for a development service on http) on its
+// allowed host, whatever started the navigation (a click, a script, a form or a redirect). An
+// address elsewhere goes to the desktop only when the person clicked it and it is a web or mail
+// address; anything else is refused and logged, without the address's query.
 enum class WebNavigationDecision { allow, cancel, openOutside };
 enum class NewWindowDecision { ignore, loadHere, openOutside };
 
@@ -35,7 +37,11 @@ struct WebViewRules {
 };
 
 WebNavigationDecision decideNavigation(const WebNavigationAction& action, const WebViewRules& rules);
-NewWindowDecision decideNewWindow(const QUrl& url, const WebViewRules& rules);
+// `userInitiated`: the page asked for the window in answer to the person's click.
+NewWindowDecision decideNewWindow(const QUrl& url, bool userInitiated, const WebViewRules& rules);
+
+// The address as a refusal logs it: no query, fragment or user information.
+QString loggedAddress(const QUrl& url);
 
 // The title to show: the engine reports the address when a page has none, which counts as none.
 QString pageTitle(const QString& reported, const QUrl& url);

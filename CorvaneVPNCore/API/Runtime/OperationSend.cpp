@@ -3,8 +3,8 @@
 namespace corvane::api {
 
 QCoro::Task<Exchange> exchange(platform::http::RuntimeClient client, platform::http::detail::CallRecord call,
-                               platform::http::CancellationToken cancellation,
-                               bool (*readsBytes)(int status)) {
+                               platform::http::CancellationToken cancellation, bool (*readsBytes)(int status),
+                               qint64 maxBytes) {
     std::exception_ptr failure;
     std::optional<platform::http::ResponseAndBody> received;
     try {
@@ -20,7 +20,7 @@ QCoro::Task<Exchange> exchange(platform::http::RuntimeClient client, platform::h
     std::optional<QByteArray> bytes;
     if (received->body && readsBytes(received->response.status)) {
         try {
-            bytes = co_await received->body->collect();
+            bytes = co_await received->body->collect(maxBytes);
         } catch (...) {
             failure = std::current_exception();
         }

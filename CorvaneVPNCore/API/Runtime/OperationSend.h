@@ -4,6 +4,7 @@
 #include "API/Runtime/Operation.h"
 #include "API/Runtime/RequestSerializer.h"
 #include "API/Runtime/ResponseDeserializer.h"
+#include "API/Runtime/ResponseLimits.h"
 #include "HTTP/RuntimeClient.h"
 
 #include <QCoroTask>
@@ -21,11 +22,12 @@ struct Exchange {
 };
 
 // The part of every call that waits: the middlewares and the transport for the built request,
-// then the body's bytes when `readsBytes(status)`. Shared by all operations, so that each of them
-// adds one small coroutine only. Every failure is thrown as the runtime's ClientError.
+// then the body's bytes, at most `maxBytes`, when `readsBytes(status)`. Shared by all operations,
+// so that each of them adds one small coroutine only. Every failure is thrown as the runtime's
+// ClientError.
 QCoro::Task<Exchange> exchange(platform::http::RuntimeClient client, platform::http::detail::CallRecord call,
-                               platform::http::CancellationToken cancellation,
-                               bool (*readsBytes)(int status));
+                               platform::http::CancellationToken cancellation, bool (*readsBytes)(int status),
+                               qint64 maxBytes);
 
 // Runs one operation: its request built by the client's coders, the exchange, then its output
 // read from the response. Every failure becomes a ClientError whose underlying error is what a
@@ -49,7 +51,7 @@ QCoro::Task<typename Op::Output> sendOperation(platform::http::RuntimeClient cli
     call.baseURL = client.serverURL;
 
     Exchange exchanged = co_await exchange(std::move(client), std::move(call), std::move(cancellation),
-                                           &readsBodyBytes<Output>);
+                                           &readsBodyBytes<Output>, maxResponseBytes(Op::id));
 
     std::optional<Output> output;
     try {

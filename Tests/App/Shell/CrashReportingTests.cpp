@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 
 using namespace corvane;
@@ -65,6 +67,11 @@ TEST_F(CrashReportingTest, StartsOnceWithOptionsThatKeepPersonalDataOut) {
     event.serverName = QStringLiteral("laptop");
     event.breadcrumbs = QJsonArray{QStringLiteral("crumb")};
     event.release = QStringLiteral("kept");
+    // The program runs from the person's home; neither it nor a field of the event names them.
+    const QString home = QDir::homePath();
+    event.frames = {home + QStringLiteral("/Applications/CorvaneVPN/CorvaneVPN(+0x1162)[0x5635]")};
+    event.environment = QStringLiteral("built in ") + home + QStringLiteral("/src");
+    event.contexts = QJsonObject{{QStringLiteral("os"), home}};
     const auto sent = options.beforeSend(event);
     ASSERT_TRUE(sent); // never dropped
     EXPECT_FALSE(sent->user);
@@ -72,6 +79,9 @@ TEST_F(CrashReportingTest, StartsOnceWithOptionsThatKeepPersonalDataOut) {
     EXPECT_FALSE(sent->serverName);
     EXPECT_TRUE(sent->breadcrumbs.isEmpty());
     EXPECT_EQ(sent->release, QStringLiteral("kept"));
+    EXPECT_EQ(sent->frames, QStringList{QStringLiteral("CorvaneVPN(+0x1162) [0x5635]")});
+    EXPECT_EQ(sent->environment, QStringLiteral("built in src"));
+    EXPECT_EQ(sent->contexts.value(QStringLiteral("os")).toString(), QStringLiteral("~"));
 }
 
 TEST_F(CrashReportingTest, StartStopStartStartsTwiceAndClosesOnce) {

@@ -5,10 +5,12 @@
 
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"
+#include "StreamingPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTimer>
 
 using namespace frametest;
 using corvane::Client;
@@ -164,4 +166,23 @@ TEST(ClientWire, ReaderAndTransportFailuresReachTheCallerWrapped) {
     ASSERT_NE(refused.underlyingErrorAs<http::TransportError>(), nullptr);
     EXPECT_EQ(refused.underlyingErrorAs<http::TransportError>()->kind(),
               http::TransportError::Kind::cannotConnect);
+}
+
+// A body that never ends stops at its operation's cap: small for the service's records, larger for
+// documents. A call that still runs after a while is cancelled, which fails the test.
+TEST(ClientWire, AnEndlessAnswerStopsAtItsOperationsCap) {
+    corvane::test::StreamingPeer peer(corvane::test::StreamingPeer::Pace::endless);
+    const Client client{peer.url(), ClientConfiguration{}, std::make_shared<http::NetworkTransport>(), {}};
+    const auto limitOf = [](auto task) {
+        const http::ClientError error = clientErrorOf(std::move(task));
+        const auto* tooLong = error.underlyingErrorAs<http::BodyTooLongError>();
+        return tooLong ? tooLong->limit() : -1;
+    };
+    http::CancellationToken giveUp;
+    QTimer::singleShot(std::chrono::seconds(20), [giveUp] { giveUp.cancel(); });
+    EXPECT_EQ(limitOf(client.getMe({}, giveUp)), corvane::api::maxAnswerBytes);
+    corvane::Operations::DownloadDataExport::Input exportInput;
+    exportInput.path.exportId = QStringLiteral("e1");
+    EXPECT_EQ(limitOf(client.downloadDataExport(exportInput, giveUp)), corvane::api::maxDocumentBytes);
+    EXPECT_LT(corvane::api::maxAnswerBytes, corvane::api::maxDocumentBytes);
 }

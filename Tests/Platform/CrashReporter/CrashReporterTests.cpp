@@ -1,4 +1,5 @@
 #include "CrashReporter/CrashReporter.h"
+#include "CrashReporter/CrashScrub.h"
 
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -59,7 +61,33 @@ protected:
     LocalHTTPServer server;
 };
 
-TEST_F(CrashReporterTest, CrashNoteSurvivesARealCrashAndIsSentOnce) {
+// The person's home folder and login name, for one test.
+class PersonalEnvironment {
+public:
+    PersonalEnvironment(const QString& home, const QString& user)
+        : m_home(qgetenv("HOME")), m_user(qgetenv("USER")) {
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("USER", user.toUtf8());
+    }
+    ~PersonalEnvironment() {
+        qputenv("HOME", m_home);
+        qputenv("USER", m_user);
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_user;
+};
+
+TEST_F(CrashReporterTest, CrashNoteSurvivesARealCrashAndIsSentOnceWithoutThePersonsPaths) {
+    // The program runs from the person's home, whose folder carries their login name.
+    const QString user = QStringLiteral("ada-lovelace");
+    const QString home = folder.filePath(QStringLiteral("home/") + user);
+    const PersonalEnvironment personal(home, user);
+    const QString program = home + QStringLiteral("/Applications/CorvaneVPN/CorvaneVPN");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), program));
+
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildFolderVariable), folder.path());
@@ -67,15 +95,19 @@ TEST_F(CrashReporterTest, CrashNoteSurvivesARealCrashAndIsSentOnce) {
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        QStringLiteral("handle_segv=0:allow_user_segv_handler=1"));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=CrashReporterChild.*"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    child.start(program, {QStringLiteral("--gtest_filter=CrashReporterChild.*"),
+                          QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForFinished(30'000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     const QStringList notes = notesIn(folder.path());
     ASSERT_EQ(notes.size(), 1) << child.readAllStandardError().toStdString();
-    EXPECT_EQ(QFile(folder.filePath(notes.first())).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    QFile note(folder.filePath(notes.first()));
+    EXPECT_EQ(note.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    // The note on disk has the full paths; they stay on this machine.
+    ASSERT_TRUE(note.readAll().contains(QFile::encodeName(program)));
+    note.close();
 
     server.on("POST", QStringLiteral("/events"), ScriptedResponse{200, {}, "{}"});
     startOn(server.baseUrl().toString() + QStringLiteral("/events"),
@@ -102,6 +134,12 @@ TEST_F(CrashReporterTest, CrashNoteSurvivesARealCrashAndIsSentOnce) {
                      .isEmpty());
     EXPECT_FALSE(event.contains(QStringLiteral("server_name")));
     EXPECT_TRUE(notesIn(folder.path()).isEmpty());
+
+    const QByteArray sent = server.requests().first().body;
+    EXPECT_FALSE(sent.contains(QFile::encodeName(home))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(user.toUtf8())) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("/usr/lib")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("CorvaneVPN(")) << sent.toStdString();
 }
 
 TEST_F(CrashReporterTest, NoteStaysUntilTheEndpointTakesIt) {
@@ -141,6 +179,39 @@ TEST_F(CrashReporterTest, WithoutEndpointNothingStartsAndCloseStopsIt) {
     CrashReporter::close();
     EXPECT_FALSE(CrashReporter::isEnabled());
     EXPECT_EQ(corvane::test::await(CrashReporter::sendPendingReports()), 0);
+}
+
+TEST(CrashScrub, PathsAreCutToFileNamesAndTheNamesOfThePersonTakenOut) {
+    const PersonalNames names{QStringLiteral("/home/ada"), QStringLiteral("ada")};
+    const struct {
+        const char* text;
+        const char* sent;
+    } cases[] = {
+        {"/home/ada/Applications/CorvaneVPN/CorvaneVPN(+0x1162)[0x5635d8d06162]",
+         "CorvaneVPN(+0x1162) [0x5635d8d06162]"},
+        {"/lib/x86_64-linux-gnu/libc.so.6(abort+0x85) [0x7fd2]", "libc.so.6(abort+0x85) [0x7fd2]"},
+        {"./bin/CorvaneVPN(+0x10)[0x1]", "CorvaneVPN(+0x10) [0x1]"},
+        {"[0x7fd2]", "[0x7fd2]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutPersonalPaths(backtraceFrame(QString::fromUtf8(c.text)), names),
+                  QString::fromUtf8(c.sent))
+            << c.text;
+    EXPECT_EQ(
+        withoutPersonalPaths(QStringLiteral("built in /home/ada/src for Ada on ada-laptop, TCP/IP"), names),
+        QStringLiteral("built in src for <user> on <user>-laptop, TCP/IP"));
+    EXPECT_EQ(withoutPersonalPaths(QStringLiteral("adamant"), names), QStringLiteral("adamant"));
+
+    CrashEvent event;
+    event.release = QStringLiteral("corvanevpn-linux@2.3.0 (/home/ada/build)");
+    event.contexts =
+        QJsonObject{{QStringLiteral("os"), QJsonObject{{QStringLiteral("name"), QStringLiteral("ada's")}}}};
+    event.frames = {QStringLiteral("/home/ada/x.so(+0x1)[0x2]")};
+    const CrashEvent sent = withoutPersonalDetails(event, names);
+    EXPECT_EQ(sent.release, QStringLiteral("corvanevpn-linux@2.3.0 (build)"));
+    EXPECT_EQ(sent.contexts.value(QStringLiteral("os")).toObject().value(QStringLiteral("name")).toString(),
+              QStringLiteral("<user>'s"));
+    EXPECT_EQ(sent.frames, QStringList{QStringLiteral("x.so(+0x1) [0x2]")});
 }
 
 TEST(CrashEvent, NotesThatAreNotOursReadAsNothing) {

@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"
+#include "StreamingPeer.h"
 
 #include <HTTP/NetworkTransport.h>
 
@@ -7,6 +8,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace corvane::platform::http;
 using corvane::test::await;
@@ -244,6 +246,20 @@ TEST(NetworkTransport, SilenceBeyondTheTimeOutIsATransportFailure) {
     EXPECT_EQ(failureKindOf(
                   exchange(transport, request("GET", QStringLiteral("/slow")), std::nullopt, apiURL(server))),
               TransportError::Kind::timedOut);
+}
+
+// Each byte comes well inside the idle time-out, so only the whole exchange's deadline ends it; a
+// call still running after a while is cancelled instead, which fails the test.
+TEST(NetworkTransport, ABodyThatTricklesEndsAtTheExchangesDeadline) {
+    corvane::test::StreamingPeer peer(corvane::test::StreamingPeer::Pace::trickle,
+                                      std::chrono::milliseconds(50));
+    NetworkTransport transport({std::chrono::seconds(5), {}, std::chrono::milliseconds(600)});
+    const CancellationToken giveUp;
+    QTimer::singleShot(std::chrono::seconds(20), [giveUp] { giveUp.cancel(); });
+    EXPECT_EQ(failureKindOf(exchange(transport, request("GET", QStringLiteral("/me")), std::nullopt,
+                                     peer.url(), giveUp)),
+              TransportError::Kind::timedOut);
+    EXPECT_GT(peer.written(), 2);
 }
 
 TEST(NetworkTransport, CancellationEndsTheExchangeAtOnce) {

@@ -4,6 +4,7 @@
 #include "Passkeys/Cbor.h"
 #include "Passkeys/ClientData.h"
 #include "Passkeys/Fido2SecurityKey.h"
+#include "Passkeys/SecurityKeyPin.h"
 
 #include "AwaitTask.h"
 
@@ -34,6 +35,21 @@ TEST(Fido2SecurityKey, WithoutAKeyEveryCeremonyEndsAsNotAvailable) {
         SecurityKeyError::Kind::notAvailable);
     EXPECT_EQ(asked, 0) << "the person was asked to touch a key that is not there";
     key.cancel(); // nothing runs: harmless
+}
+
+TEST(SecurityKeyPin, TheTypedTextIsWipedInPlaceAndThePinOnceUsed) {
+    QString typed = QString::number(4711) + QStringLiteral("é");
+    const QChar* storage = typed.constData();
+    const auto pin = SecurityKeyPin::fromTyped(typed);
+    EXPECT_EQ(QByteArray(pin->data()), QByteArray("4711\xc3\xa9"));
+    EXPECT_EQ(pin->size(), 6u);
+    // The same characters, not a copy of them, are zero.
+    EXPECT_EQ(typed.constData(), storage);
+    EXPECT_EQ(typed, QString(5, QChar(0)));
+
+    const char* bytes = pin->data();
+    const_cast<SecurityKeyPin&>(*pin).wipe();
+    EXPECT_EQ(QByteArray(bytes, 7), QByteArray(7, '\0'));
 }
 
 TEST(Cbor, ItemsAreWrittenWithTheShortestHeads) {

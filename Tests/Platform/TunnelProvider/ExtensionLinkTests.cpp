@@ -81,7 +81,7 @@ TEST(ExtensionLink, PeersThatBreakTheProtocolEndTheCall) {
         Peer::Answer answer;
         TunnelProviderError::Kind kind;
     };
-    const QList<Case> cases = {
+    QList<Case> cases = {
         {"garbage", [](QLocalSocket* s, const QByteArray&) { s->write("HTTP/1.1 200 OK\r\n\r\n"); },
          TunnelProviderError::Kind::malformed},
         {"oversized frame",
@@ -109,6 +109,15 @@ TEST(ExtensionLink, PeersThatBreakTheProtocolEndTheCall) {
          },
          TunnelProviderError::Kind::malformed},
     };
+    // A reply number that is no call's id: out of every integer's range, or fractional.
+    for (const char* number : {"1e300", "-1e300", "1.5", "9223372036854775808"}) {
+        const QByteArray json = QByteArray(R"({"reply":)") + number + "}";
+        cases.append({number,
+                      [json](QLocalSocket* s, const QByteArray&) {
+                          s->write(QByteArray(3, '\0') + char(json.size()) + json);
+                      },
+                      TunnelProviderError::Kind::malformed});
+    }
     for (const Case& c : cases) {
         Peer peer(c.answer);
         ExtensionLink link(peer.path());

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 
@@ -184,6 +186,68 @@ TEST(LoginItem, WritesAndRemovesTheAutostartEntry) {
     item.setEnabled(false);
     EXPECT_FALSE(item.isEnabled());
     item.setEnabled(false); // nothing to remove is no failure
+}
+
+// The arguments of an Exec value as a launcher reads them: the entry's string escapes, then "%%",
+// then the quoting rules.
+QStringList execArguments(const QString& value) {
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            text += next == QLatin1Char('n')   ? QChar(u'\n')
+                    : next == QLatin1Char('t') ? QChar(u'\t')
+                    : next == QLatin1Char('r') ? QChar(u'\r')
+                    : next == QLatin1Char('s') ? QChar(u' ')
+                                               : next;
+        } else {
+            text += value[i];
+        }
+    }
+    text.replace(QLatin1String("%%"), QLatin1String("%"));
+    QStringList arguments;
+    QString current;
+    bool inQuotes = false, started = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes && c == QLatin1Char('\\') && i + 1 < text.size()) {
+            current += text[++i];
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            started = true;
+        } else if (c == QLatin1Char(' ') && !inQuotes) {
+            if (started)
+                arguments.append(current);
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        arguments.append(current);
+    return arguments;
+}
+
+TEST(LoginItem, TheEntryStartsTheProgramWhateverItsPathHolds) {
+    for (const char* program :
+         {"/opt/Corvane VPN/CorvaneVPN", "/home/a\\b/CorvaneVPN", "/home/100%/CorvaneVPN",
+          "/home/$HOME `id` \"q\"/CorvaneVPN", "/home/two\nlines/CorvaneVPN"}) {
+        QTemporaryDir config;
+        AutostartLoginItem item(config.path(), QString::fromUtf8(program));
+        item.setEnabled(true);
+        QFile entry(item.entryPath());
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+        const auto exec = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("Exec="));
+        });
+        ASSERT_NE(exec, lines.end()) << program;
+        EXPECT_EQ(execArguments(exec->mid(5)),
+                  QStringList({QString::fromUtf8(program), QStringLiteral("--login-item")}))
+            << exec->toStdString();
+    }
 }
 
 TEST(LoginItem, ReportsAFolderItCannotWrite) {

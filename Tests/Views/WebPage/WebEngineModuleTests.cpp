@@ -114,10 +114,10 @@ TEST_F(WebEngineModuleTest, TheEngineDecidesByTheViewsCurrentRulesAndReportsToIt
     const QUrl elsewhere(QStringLiteral("https://elsewhere.test/"));
     const WebNavigationAction click{elsewhere, true, true, false};
     EXPECT_EQ(host.decideNavigation(click), WebNavigationDecision::openOutside);
-    EXPECT_EQ(host.decideNewWindow(kTerms), NewWindowDecision::loadHere);
+    EXPECT_EQ(host.decideNewWindow(kTerms, true), NewWindowDecision::loadHere);
     view.setNavigationHook([](const QUrl&) { return true; });
     EXPECT_EQ(host.decideNavigation(click), WebNavigationDecision::cancel);
-    EXPECT_EQ(host.decideNewWindow(kTerms), NewWindowDecision::ignore);
+    EXPECT_EQ(host.decideNewWindow(kTerms, true), NewWindowDecision::ignore);
 
     host.openOutside(elsewhere);
     setURLOpener(previous);

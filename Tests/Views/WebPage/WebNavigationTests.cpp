@@ -2,6 +2,8 @@
 #include "Views/WebPage/WebNavigation.h"
 #include "Views/WebPage/WebPageWindow.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -44,15 +46,25 @@ TEST(WebNavigation, DecidesEveryNavigationByFrameKindHostAndScheme) {
         {"link to the same host", windowRules(), link("https://www.corvanevpn.test/terms"), D::allow},
         {"link to another host", windowRules(), link("https://elsewhere.test/"), D::openOutside},
         {"link without a host", windowRules(), link("mailto:help@corvanevpn.test"), D::openOutside},
-        {"form to another host stays", windowRules(), other("https://elsewhere.test/form"), D::allow},
+        {"form, script or redirect to another host", windowRules(), other("https://elsewhere.test/form"),
+         D::cancel},
+        {"script or redirect to the same host", windowRules(), other("https://www.corvanevpn.test/terms"),
+         D::allow},
+        {"script or redirect to mail", windowRules(), other("mailto:help@corvanevpn.test"), D::cancel},
+        {"script or redirect to plain http of the same host", windowRules(),
+         other("http://www.corvanevpn.test/terms"), D::cancel},
         {"sub-frame of another host", windowRules(), frame("https://frames.test/x"), D::allow},
         {"sub-frame of the browser's own scheme", windowRules(), frame("about:blank"), D::allow},
         {"sub-frame of an application's scheme", windowRules(), frame("zoommtg://join"), D::cancel},
         {"no host rule keeps every https link", paymentRules(), link("https://partner.test/pay"), D::allow},
         {"the payment origin may be http", paymentRules(), other("http://127.0.0.1:8080/checkout/c1/done"),
          D::allow},
-        {"another http origin leaves the view", paymentRules(), other("http://partner.test/pay"),
-         D::openOutside},
+        {"a script can't hand another http origin to the desktop", paymentRules(),
+         other("http://partner.test/pay"), D::cancel},
+        {"a clicked link to another http origin leaves the view", paymentRules(),
+         link("http://partner.test/pay"), D::openOutside},
+        {"no host rule keeps a script's https address", paymentRules(), other("https://partner.test/3ds"),
+         D::allow},
         {"a plain http link of the page window leaves", windowRules(), link("http://www.corvanevpn.test/x"),
          D::openOutside},
         {"an application's scheme is refused", paymentRules(), link("bankapp://pay?x=1"), D::cancel},
@@ -62,24 +74,43 @@ TEST(WebNavigation, DecidesEveryNavigationByFrameKindHostAndScheme) {
         EXPECT_EQ(decideNavigation(c.action, c.rules), c.expected) << c.name;
 }
 
-TEST(WebNavigation, NewWindowsLoadHereOrLeaveButNeverOpenAWindow) {
+TEST(WebNavigation, NewWindowsLoadHereOrLeaveOnAClickButNeverOpenAWindow) {
     const struct {
         const char* name;
         WebViewRules rules;
         const char* url;
+        bool clicked;
         W expected;
     } cases[] = {
-        {"no address", windowRules(), "", W::ignore},
+        {"no address", windowRules(), "", true, W::ignore},
         {"hook takes it over", windowRules([](const QUrl&) { return true; }), "https://www.corvanevpn.test/",
-         W::ignore},
-        {"same host", windowRules(), "https://www.corvanevpn.test/terms", W::loadHere},
-        {"another host", windowRules(), "https://elsewhere.test/", W::openOutside},
-        {"no host rule", paymentRules(), "https://partner.test/3ds", W::loadHere},
-        {"mail", paymentRules(), "mailto:pay@partner.test", W::openOutside},
-        {"an application's scheme", paymentRules(), "bankapp://open", W::ignore},
+         true, W::ignore},
+        {"same host", windowRules(), "https://www.corvanevpn.test/terms", false, W::loadHere},
+        {"another host on a click", windowRules(), "https://elsewhere.test/", true, W::openOutside},
+        {"another host from a script", windowRules(), "https://elsewhere.test/", false, W::ignore},
+        {"no host rule", paymentRules(), "https://partner.test/3ds", false, W::loadHere},
+        {"mail on a click", paymentRules(), "mailto:pay@partner.test", true, W::openOutside},
+        {"mail from a script", paymentRules(), "mailto:pay@partner.test", false, W::ignore},
+        {"an application's scheme", paymentRules(), "bankapp://open", true, W::ignore},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(decideNewWindow(QUrl(QString::fromUtf8(c.url)), c.rules), c.expected) << c.name;
+        EXPECT_EQ(decideNewWindow(QUrl(QString::fromUtf8(c.url)), c.clicked, c.rules), c.expected) << c.name;
+}
+
+TEST(WebNavigation, RefusalsAreLoggedWithoutTheQuery) {
+    test::LogCapture log;
+    decideNavigation({QUrl(QStringLiteral("https://elsewhere.test/pay?token=s3cret#f")), true, false, false},
+                     windowRules());
+    decideNewWindow(QUrl(QStringLiteral("https://user:pw@elsewhere.test/open?code=s3cret")), false,
+                    windowRules());
+    const QStringList lines = log.linesOf(QStringLiteral("com.hollin.corvanevpn.mac.web"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("https://elsewhere.test/pay"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("https://elsewhere.test/open"))) << lines[1].toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("pw"))) << line.toStdString();
+    }
 }
 
 TEST(WebNavigation, TitleOfAPageWithoutOneIsEmptyAndTheWindowIsNamedAfterTheApplication) {
