@@ -139,7 +139,8 @@ TEST_F(CrashReporterTest, CrashNoteSurvivesARealCrashAndIsSentOnceWithoutThePers
     EXPECT_FALSE(sent.contains(QFile::encodeName(home))) << sent.toStdString();
     EXPECT_FALSE(sent.contains(user.toUtf8())) << sent.toStdString();
     EXPECT_FALSE(sent.contains("/usr/lib")) << sent.toStdString();
-    EXPECT_TRUE(sent.contains("CorvaneVPN(")) << sent.toStdString();
+    // The program's own frames keep its file name: with an offset, or an address when it is no PIE.
+    EXPECT_TRUE(sent.contains("\"CorvaneVPN(") || sent.contains("\"CorvaneVPN[")) << sent.toStdString();
 }
 
 TEST_F(CrashReporterTest, NoteStaysUntilTheEndpointTakesIt) {

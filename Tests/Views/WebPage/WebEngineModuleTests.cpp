@@ -72,7 +72,9 @@ TEST_F(WebEngineModuleTest, AModuleThatCantFillLeavesTheViewsEmptyAndIsLoggedOnc
         {"no filling entry", standIn("no-fill"),
          QStringLiteral("The web engine module has no filling entry")},
         {"other version", standIn("other-version"),
-         QStringLiteral("The web engine module was built for interface 2, not 1")},
+         QStringLiteral("The web engine module was built for interface %1, not %2")
+             .arg(webengine::kInterfaceVersion + 1)
+             .arg(webengine::kInterfaceVersion)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
