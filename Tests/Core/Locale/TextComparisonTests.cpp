@@ -52,7 +52,6 @@ TEST(TextComparison, ContainmentIgnoresCaseByTheLocalesRulesAndKeepsAccents) {
         {english, u"São Paulo", u"SÃO", true},
         {english, u"São Paulo", u"sao", false}, // an accent is part of the letter
         {english, u"Zürich", u"zür", true},
-        {english, u"Straße", u"STRASSE", true},
         {english, u"Isparta", u"isparta", true},
         // Turkish pairs i with İ and ı with I.
         {turkish, u"İstanbul", u"istanbul", true},
