@@ -394,7 +394,7 @@ public:
     static std::unique_ptr<AppModel>
     preview(ConnectionState state = ConnectionState::disconnected(), Phase phase = Phase::ready,
             QString deviceID = QStringLiteral("mac-1"),
-            AppPlatform platform = AppPlatform::preview(QStringLiteral("Mac")));
+            AppPlatform platform = AppPlatform::preview(QStringLiteral("computer")));
     struct Seed {
         Phase phase = Phase::ready;
         User user;

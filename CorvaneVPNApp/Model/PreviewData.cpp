@@ -161,12 +161,12 @@ const DeviceList& devices() {
     static const DeviceList value{
         {
             [] {
-                Device mac = device("mac-1", "Mira's MacBook Air", DevicePlatform::macos, State::connected,
-                                    deviceProtection(), "1.0.0", 120);
-                mac.usesDedicatedIP = true;
-                return mac;
+                Device laptop = device("mac-1", "Mira's laptop", DevicePlatform::linux, State::connected,
+                                       deviceProtection(), "1.0.0", 120);
+                laptop.usesDedicatedIP = true;
+                return laptop;
             }(),
-            device("ios-1", "Mira's iPhone", DevicePlatform::ios, State::connected, deviceProtection(),
+            device("ios-1", "Mira's phone", DevicePlatform::ios, State::connected, deviceProtection(),
                    "1.0.0", 90),
             device("win-1", "Studio PC", DevicePlatform::windows, State::idle, std::nullopt, "1.0.0", 60),
             device("and-1", "Pixel", DevicePlatform::android, State::idle, std::nullopt, "0.9.8", 30),
@@ -182,7 +182,8 @@ const MfaOverview& mfa() {
         .enabled = true,
         .factors =
             {
-                MfaFactor{QStringLiteral("f1"), MfaFactor::Kind::passkey, QStringLiteral("This Mac"), now()},
+                MfaFactor{QStringLiteral("f1"), MfaFactor::Kind::passkey, QStringLiteral("Security key"),
+                          now()},
                 MfaFactor{QStringLiteral("f2"), MfaFactor::Kind::totp, QStringLiteral("Authenticator"),
                           QDateTime(QDate(2026, 7, 28), QTime(0, 0))},
             },

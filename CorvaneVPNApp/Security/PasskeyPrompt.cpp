@@ -155,8 +155,10 @@ QCoro::Task<PasskeyRegistration> PasskeyPrompt::registerPasskey(PasskeyRegistrat
 
     if (response->credentialID.isEmpty() || response->authenticatorData.isEmpty())
         throw AuthorizationError(Code::invalidResponse);
+    // A passkey made here lives on a security key: it goes with the key, reached the ways the key is.
     co_return PasskeyRegistration{response->credentialID, clientData,
-                                  platform::passkeys::noneAttestationObject(response->authenticatorData)};
+                                  platform::passkeys::noneAttestationObject(response->authenticatorData),
+                                  AuthenticatorAttachment::crossPlatform, response->transports};
 }
 
 } // namespace corvane

@@ -4,7 +4,7 @@ namespace corvane::locale::detail {
 
 icu::Locale icuLocale(const QLocale& locale) {
     if (locale.language() == QLocale::C)
-        return icu::Locale("en_US_POSIX");
+        return icu::Locale("en_US");
     // The BCP 47 name keeps a script that differs from the language's usual one (sr-Latn), which
     // the underscore name drops.
     UErrorCode status = U_ZERO_ERROR;

@@ -11,7 +11,9 @@
 
 namespace corvane::locale::detail {
 
-// The ICU locale of a Qt locale; Qt's "C" locale becomes ICU's POSIX English.
+// The ICU locale of a Qt locale. Qt's "C" locale (a session set to C or POSIX, as many are by
+// default) becomes American English: a person who never chose a locale reads "$4.99" and
+// "Mar 5, 2026", not POSIX English's "$ 4.99".
 icu::Locale icuLocale(const QLocale& locale);
 
 inline icu::UnicodeString toIcu(QStringView text) {

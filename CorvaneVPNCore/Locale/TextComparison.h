@@ -9,4 +9,9 @@ namespace corvane::locale {
 // comparison: the locale's own rules decide, accents and case included.
 int localizedCompare(QStringView a, QStringView b);
 
+// Whether `text` contains `search` as the user's current locale reads letters: case does not
+// count, by the locale's own case rules (Turkish "i" and "İ" are one letter), and accents do
+// ("e" does not find "é"). An empty search is contained in every text.
+bool localizedContains(QStringView text, QStringView search);
+
 } // namespace corvane::locale

@@ -42,12 +42,14 @@ const unsigned char* raw(const QByteArray& value) {
 
 // One exchange with the key, as the worker saw it.
 struct Outcome {
+    QString path; // the key's
     int status = FIDO_ERR_INTERNAL;
     int triesLeft = -1;
     QByteArray credentialID;
     QByteArray authenticatorData;
     QByteArray signature;
     QByteArray userHandle;
+    QStringList transports; // as the key reports them
 };
 
 Kind kindOf(int status) {
@@ -90,6 +92,7 @@ template <typename Exchange>
 Outcome withDevice(const std::shared_ptr<Fido2SecurityKey::Exchange>& shared, const QString& path,
                    std::chrono::milliseconds timeout, Exchange exchange) {
     Outcome outcome;
+    outcome.path = path;
     fido_dev_t* device = fido_dev_new();
     if (!device)
         return outcome;
@@ -152,6 +155,21 @@ void assertOn(fido_dev_t* device, const AssertionOptions& options, const Securit
     fido_assert_free(&assertion);
 }
 
+// The transports the key names in its information; none from a key that names none.
+QStringList reportedTransports(fido_dev_t* device) {
+    QStringList transports;
+    fido_cbor_info_t* info = fido_cbor_info_new();
+    if (!info)
+        return transports;
+    if (fido_dev_get_cbor_info(device, info) == FIDO_OK) {
+        char** names = fido_cbor_info_transports_ptr(info);
+        for (size_t i = 0; i < fido_cbor_info_transports_len(info); ++i)
+            transports.append(QString::fromUtf8(names[i]));
+    }
+    fido_cbor_info_free(&info);
+    return transports;
+}
+
 void createOn(fido_dev_t* device, const CredentialOptions& options, const SecurityKeyPin* pin,
               Outcome& outcome) {
     fido_cred_t* credential = fido_cred_new();
@@ -177,6 +195,7 @@ void createOn(fido_dev_t* device, const CredentialOptions& options, const Securi
         outcome.credentialID = bytes(fido_cred_id_ptr(credential), fido_cred_id_len(credential));
         outcome.authenticatorData =
             bytes(fido_cred_authdata_raw_ptr(credential), fido_cred_authdata_raw_len(credential));
+        outcome.transports = reportedTransports(device);
     }
     fido_cred_free(&credential);
 }
@@ -265,6 +284,20 @@ QStringList Fido2SecurityKey::attachedKeys() {
     return paths;
 }
 
+QStringList Fido2SecurityKey::transports(const QString& path, const QStringList& reported) {
+    // A key is never built into the computer: "internal" is no transport of one.
+    static const QStringList known{QStringLiteral("ble"), QStringLiteral("hybrid"), QStringLiteral("nfc"),
+                                   QStringLiteral("smart-card"), QStringLiteral("usb")};
+    const bool reader = path.startsWith(QLatin1String("nfc:")) || path.startsWith(QLatin1String("pcsc:"));
+    QStringList found{reader ? QStringLiteral("nfc") : QStringLiteral("usb")};
+    for (const QString& name : reported)
+        if (known.contains(name))
+            found.append(name);
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
 void Fido2SecurityKey::cancel() {
     const std::lock_guard lock(m_exchange->mutex);
     m_exchange->cancelled = true;
@@ -288,7 +321,8 @@ QCoro::Task<CredentialResponse> Fido2SecurityKey::makeCredential(CredentialOptio
     };
     QCoro::Task<Outcome> running = ceremony(m_exchange, m_prompts, m_timeout, std::move(exchange));
     const Outcome outcome = co_await std::move(running);
-    co_return CredentialResponse{outcome.credentialID, outcome.authenticatorData};
+    co_return CredentialResponse{outcome.credentialID, outcome.authenticatorData,
+                                 transports(outcome.path, outcome.transports)};
 }
 
 } // namespace corvane::platform::passkeys

@@ -20,6 +20,9 @@ public:
 
     // The device paths of the FIDO2 keys attached now; empty when there are none.
     static QStringList attachedKeys();
+    // The transports of the key at `path`: those it reports, with the one it is reached by now
+    // (NFC for a reader's path, else USB), WebAuthn's names only, sorted and without repeats.
+    static QStringList transports(const QString& path, const QStringList& reported);
 
     QCoro::Task<AssertionResponse> getAssertion(AssertionOptions options) override;
     QCoro::Task<CredentialResponse> makeCredential(CredentialOptions options) override;

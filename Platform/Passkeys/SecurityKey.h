@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -56,6 +57,7 @@ struct CredentialOptions {
 struct CredentialResponse {
     QByteArray credentialID;
     QByteArray authenticatorData; // raw, with the attested credential data
+    QStringList transports;       // how the key can be reached, as WebAuthn names them ("nfc", "usb"), sorted
 };
 
 // What the person is asked while a key works; the views fill these in. Both are called on the

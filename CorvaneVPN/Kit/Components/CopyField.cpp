@@ -6,6 +6,7 @@
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 
 #include <QClipboard>
@@ -37,7 +38,7 @@ public:
 
     void showCopied(bool copied) {
         m_content = CopyButtonContent::of(copied, m_label);
-        setToolTip(m_content.tooltip);
+        setToolTip(plainToolTip(m_content.tooltip));
         setAccessibleName(m_content.tooltip);
         update();
     }

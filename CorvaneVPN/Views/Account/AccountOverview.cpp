@@ -185,7 +185,7 @@ QWidget* AccountOverview::signOutCard() {
     auto* content = new QWidget;
     auto* row = Stack::horizontal(content, 8);
     auto* texts = Stack::column(4);
-    texts->addWidget(new Text(QStringLiteral("Sign out of this Mac"),
+    texts->addWidget(new Text(QStringLiteral("Sign out of this computer"),
                               TextStyle::corvane(15, Font::Weight::semibold), content));
     texts->addWidget(
         new Text(A::signOutDetail(m_model.devices().limit),

@@ -126,7 +126,7 @@ void UserView::syncTab() {
 }
 
 void UserView::confirmSignOut() {
-    ConfirmationSheet::present(this, QStringLiteral("Sign out of this Mac?"), std::nullopt,
+    ConfirmationSheet::present(this, QStringLiteral("Sign out of this computer?"), std::nullopt,
                                QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
                                    if (model)
                                        launch(model->signOut());

@@ -13,6 +13,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
@@ -260,7 +261,7 @@ QCoro::Task<> PrivacyPage::runSave() {
 }
 
 void PrivacyPage::askToDelete() {
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete your profile?"),
+    auto* alert = plainMessageBox(QMessageBox::Warning, QStringLiteral("Delete your profile?"),
                                   T::deleteAlertMessage(m_model.subscription()), QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("delete-alert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

@@ -29,6 +29,7 @@ RecoveryCodesSheet::RecoveryCodesSheet(QStringList codes, QWidget* parent)
     auto* heading = new QWidget;
     QVBoxLayout* lines = Stack::vertical(heading, kHeadingSpacing);
     auto* title = new QLabel(QStringLiteral("Save your new recovery codes"));
+    title->setTextFormat(Qt::PlainText);
     displayTitle(title, kTitleSize);
     lines->addWidget(title);
     lines->addWidget(

@@ -16,6 +16,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
@@ -219,7 +220,7 @@ QWidget* SecurityPage::sessionsSection() {
 }
 
 void SecurityPage::askToRemove(const MfaFactor& factor) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, T::removalTitle(factor),
+    auto* alert = plainMessageBox(QMessageBox::Warning, T::removalTitle(factor),
                                   T::removalMessage(m_model.mfa()), QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("remove-alert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

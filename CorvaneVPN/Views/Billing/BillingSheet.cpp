@@ -18,6 +18,7 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
@@ -121,6 +122,7 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     auto* column = Stack::vertical(this, 0);
     auto* header = Stack::row(8, Stack::Insets::all(24));
     auto* title = new QLabel(QStringLiteral("Billing"), this);
+    title->setTextFormat(Qt::PlainText);
     displayTitle(title, 24);
     header->addWidget(title);
     header->addStretch(1);
@@ -188,11 +190,10 @@ QMessageBox* BillingSheet::confirmation() const {
 
 void BillingSheet::confirm(const QString& title, const QString& message,
                            QList<std::pair<QString, std::function<void()>>> actions) {
-    auto* box = new QMessageBox(this);
+    QMessageBox* box = plainMessageBox(QMessageBox::NoIcon, QString(), title, QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("billing.confirmation"));
-    box->setText(title);
-    box->setInformativeText(message);
+    setInformativePlainText(box, message);
     for (auto& [text, action] : actions) {
         QPushButton* choice = box->addButton(text, QMessageBox::DestructiveRole);
         connect(choice, &QAbstractButton::clicked, this, action);

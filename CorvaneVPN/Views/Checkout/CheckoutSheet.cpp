@@ -45,6 +45,7 @@ constexpr auto kPollInterval = std::chrono::seconds(3);
 
 QLabel* displayTitleLabel(const QString& text, qreal size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     displayTitle(label, size);
     label->setWordWrap(true);
     return label;

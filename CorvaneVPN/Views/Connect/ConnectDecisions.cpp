@@ -406,12 +406,14 @@ QString byteCountText(quint64 bytes, bool binary) {
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     double value = double(held) / base;
     int unit = 0;
-    while (value >= base && unit < 5) {
+    const auto decimals = [](int unit) { return unit == 0 ? 0 : unit == 1 ? 1 : 2; };
+    // The unit is chosen after rounding: 1,048,575 bytes round to 1024 KB, which reads 1 MB.
+    QString number = QString::number(value, 'f', decimals(unit));
+    while (number.toDouble() >= base && unit < 5) {
         value /= base;
         ++unit;
+        number = QString::number(value, 'f', decimals(unit));
     }
-    const int decimals = unit == 0 ? 0 : unit == 1 ? 1 : 2;
-    QString number = QString::number(value, 'f', decimals);
     if (number.contains(QLatin1Char('.'))) {
         while (number.endsWith(QLatin1Char('0')))
             number.chop(1);

@@ -97,6 +97,7 @@ void ConnectionDetails::rebuild() {
 
     auto* header = Stack::row(8);
     auto* title = new QLabel(QStringLiteral("Connection"));
+    title->setTextFormat(Qt::PlainText);
     displayTitle(title, 22);
     header->addWidget(title);
     header->addStretch(1);

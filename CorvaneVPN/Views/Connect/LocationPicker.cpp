@@ -123,6 +123,7 @@ LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWi
     auto* header = Stack::row(8);
     auto* titles = Stack::column(4);
     auto* title = new QLabel(QStringLiteral("Choose a location"));
+    title->setTextFormat(Qt::PlainText);
     displayTitle(title, 22);
     titles->addWidget(title);
     titles->addWidget(

@@ -96,8 +96,8 @@ QWidget* DeviceRow::nameLine(const DeviceRowSpec& spec, const DeviceRowActions& 
     m_name->setObjectName(QStringLiteral("device.name"));
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     if (spec.thisMac)
-        row->addWidget(new StatusPill(QStringLiteral("This Mac"), StatusPill::Tone::blue, false, line), 0,
-                       Qt::AlignVCenter);
+        row->addWidget(new StatusPill(QStringLiteral("This computer"), StatusPill::Tone::blue, false, line),
+                       0, Qt::AlignVCenter);
     auto* pencil = new SymbolButton(QStringLiteral("device.rename"), QStringLiteral("pencil"),
                                     SymbolStyle{11}, Corvane::Palette::fgFaint, line);
     pencil->setAccessibleName(QStringLiteral("Rename ") + spec.device.name);

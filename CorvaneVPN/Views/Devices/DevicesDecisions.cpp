@@ -41,9 +41,9 @@ QString subtitle(qint64 limit) {
 QString summaryText(const QList<Device>& visible, const std::optional<QString>& deviceID) {
     const qint64 n = visible.size();
     if (n < 2)
-        return QStringLiteral("Only this Mac");
+        return QStringLiteral("Only this computer");
     QString text =
-        QStringLiteral("This Mac and %1 other").arg(n - 1) + (n == 2 ? QString() : QStringLiteral("s"));
+        QStringLiteral("This computer and %1 other").arg(n - 1) + (n == 2 ? QString() : QStringLiteral("s"));
     const qint64 connected = std::count_if(visible.begin(), visible.end(), [&](const Device& device) {
         return !isThisMac(device, deviceID) && device.state == Device::State::connected;
     });

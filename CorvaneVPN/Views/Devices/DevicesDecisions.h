@@ -24,7 +24,7 @@ QList<Device> visibleDevices(const QList<Device>& devices, const std::optional<Q
                              const std::optional<QString>& pendingID);
 
 QString subtitle(qint64 limit);
-// "Only this Mac", "This Mac and 2 others · 1 connected now".
+// "Only this computer", "This computer and 2 others · 1 connected now".
 QString summaryText(const QList<Device>& visible, const std::optional<QString>& deviceID);
 // "Last seen yesterday", "Connected now · London"; `city` is that of the device's last location,
 // when the model knows it; `now` a frozen clock, if any.

@@ -239,7 +239,7 @@ void DevicesView::rebuildRows(const QList<Device>& visible) {
 
 void DevicesView::confirmSignOut() {
     ConfirmationSheet::present(
-        this, QStringLiteral("Sign out of this Mac?"),
+        this, QStringLiteral("Sign out of this computer?"),
         QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
             .arg(m_model.devices().limit),
         QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {

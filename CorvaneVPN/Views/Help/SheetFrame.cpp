@@ -29,6 +29,7 @@ SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, in
     QHBoxLayout* header = Stack::row(12);
     QVBoxLayout* titles = Stack::column(4);
     m_title = new QLabel(title);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     displayTitle(m_title, kTitleSize);
     titles->addWidget(m_title);

@@ -4,6 +4,9 @@
 set(licence_resources ${CMAKE_BINARY_DIR}/bin/Resources)
 set(licence_sources
     "LGPL-3.0-Qt|/usr/share/doc/libqt6core6/copyright"
+    # One text covers the engine and Chromium with each third-party part it ships, file by file.
+    "LGPL-3.0-QtWebEngine|/usr/share/doc/libqt6webenginecore6/copyright"
+    "BSD-3-Clause-Chromium|/usr/share/doc/libqt6webenginecore6/copyright"
     "MIT-QCoro|/usr/share/doc/libqcoro6core0/copyright"
     "LGPL-2.1-libsecret|/usr/share/doc/libsecret-1-0/copyright"
     "ISC-libsodium|/usr/share/doc/libsodium23/copyright"

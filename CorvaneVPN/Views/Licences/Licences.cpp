@@ -11,6 +11,12 @@ QList<OpenSourceLicence> Licences::all() {
     const QString ofl = QStringLiteral("SIL Open Font License");
     return {
         {QStringLiteral("Qt"), QStringLiteral("GNU LGPL 3.0, The Qt Company"), QStringLiteral("LGPL-3.0-Qt")},
+        // The web pages' engine, and the browser it is built from with that browser's own parts.
+        {QStringLiteral("Qt WebEngine"), QStringLiteral("GNU LGPL 3.0, The Qt Company"),
+         QStringLiteral("LGPL-3.0-QtWebEngine")},
+        {QStringLiteral("Chromium"),
+         QStringLiteral("BSD 3-Clause, The Chromium Authors, and the licences of its third-party parts"),
+         QStringLiteral("BSD-3-Clause-Chromium")},
         {QStringLiteral("QCoro"), QStringLiteral("MIT, Daniel Vrátil"), QStringLiteral("MIT-QCoro")},
         {QStringLiteral("libsecret"), QStringLiteral("GNU LGPL 2.1, the GNOME Project"),
          QStringLiteral("LGPL-2.1-libsecret")},

@@ -2,6 +2,8 @@
 
 #include "Model/AppModel.h"
 
+#include "Locale/TextComparison.h"
+
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/Chevron.h"
@@ -45,7 +47,7 @@ QString placeActiveText(const ConnectionState& state) {
 }
 
 bool searchMatches(const QString& text, const QString& search) {
-    return search.isEmpty() || text.contains(search, Qt::CaseInsensitive);
+    return locale::localizedContains(text, search);
 }
 
 QString capacityLine(const Location& location) {

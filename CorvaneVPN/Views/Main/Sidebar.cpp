@@ -74,7 +74,7 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     auto* card = new AccountCardFrame(this);
     auto* lines = Stack::vertical(card, kCardLineSpacing, Stack::Insets::all(kCardPadding));
     auto* caption = new Text(
-        QStringLiteral("This Mac"),
+        QStringLiteral("This computer"),
         TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground).tracking(0.3).upper(),
         card);
     m_deviceName = new Text(

@@ -8,6 +8,7 @@
 
 #include "Color/Palette.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -65,7 +66,7 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
     }
     if (m_statusItem) {
         m_statusItem->setIcon(QIcon(QPixmap::fromImage(statusImage(kind))));
-        m_statusItem->setToolTip(m_label);
+        m_statusItem->setToolTip(plainToolTip(m_label));
     }
 }
 
@@ -117,7 +118,7 @@ void MenuBarMenu::fill(QMenu* menu, const QList<MenuEntry>& entries) {
             break;
         case MenuEntry::Kind::submenu: {
             QMenu* sub = menu->addMenu(entry.title);
-            sub->menuAction()->setToolTip(entry.subtitle);
+            sub->menuAction()->setToolTip(plainToolTip(entry.subtitle));
             fill(sub, entry.children);
             break;
         }
@@ -128,7 +129,7 @@ void MenuBarMenu::fill(QMenu* menu, const QList<MenuEntry>& entries) {
                 text += QLatin1Char('\t') + entry.detail;
             QAction* item = menu->addAction(text);
             item->setEnabled(entry.enabled);
-            item->setToolTip(entry.subtitle);
+            item->setToolTip(plainToolTip(entry.subtitle));
             if (entry.checked) {
                 item->setCheckable(true);
                 item->setChecked(true);

@@ -18,6 +18,7 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
@@ -249,9 +250,9 @@ void PlansSheet::confirm(const Plan& plan, const PlanChangePreview& preview) {
     const T::Confirmation texts =
         T::confirmation(plan, preview, T::changeableSubscription(m_model.subscription()));
     auto* dialog =
-        new QMessageBox(QMessageBox::NoIcon, texts.title, texts.title, QMessageBox::NoButton, this);
+        plainMessageBox(QMessageBox::NoIcon, texts.title, texts.title, QMessageBox::NoButton, this);
     dialog->setObjectName(QStringLiteral("confirmation"));
-    dialog->setInformativeText(texts.message);
+    setInformativePlainText(dialog, texts.message);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* accept = dialog->addButton(texts.button, QMessageBox::AcceptRole);
     accept->setObjectName(QStringLiteral("confirmSwitch"));

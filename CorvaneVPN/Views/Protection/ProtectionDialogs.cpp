@@ -2,6 +2,7 @@
 
 #include "Protection/ProtectionModel.h"
 
+#include "Kit/Text/PlainText.h"
 #include "Support/Launch.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ QString tr(const char* text) {
 } // namespace
 
 QMessageBox* confirmTurnOff(QWidget* parent, ProtectionModel& protection) {
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Turn off phishing protection?"),
+    auto* box = plainMessageBox(QMessageBox::Warning, tr("Turn off phishing protection?"),
                                 ProtectionModel::turnOffWarning, QMessageBox::Cancel, parent);
     box->setObjectName(QStringLiteral("confirmTurnOff"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +35,7 @@ QMessageBox* confirmTurnOff(QWidget* parent, ProtectionModel& protection) {
 }
 
 QMessageBox* confirmPause(QWidget* parent, ProtectionModel& protection, qint64 minutes) {
-    auto* box = new QMessageBox(QMessageBox::Question, tr("Pause phishing protection?"),
+    auto* box = plainMessageBox(QMessageBox::Question, tr("Pause phishing protection?"),
                                 ProtectionModel::pauseQuestion(minutes), QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("confirmPause"));
     box->setAttribute(Qt::WA_DeleteOnClose);

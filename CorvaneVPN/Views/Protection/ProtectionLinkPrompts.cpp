@@ -8,6 +8,7 @@
 #include "Support/Launch.h"
 
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/PlainText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,7 +67,7 @@ void ProtectionLinkPrompts::showPauseAlert() {
         return;
     if (m_alert)
         m_alert->deleteLater();
-    auto* alert = new QMessageBox(prompt->blocked ? QMessageBox::Information : QMessageBox::Question,
+    auto* alert = plainMessageBox(prompt->blocked ? QMessageBox::Information : QMessageBox::Question,
                                   prompt->title, prompt->message, QMessageBox::NoButton, m_window);
     alert->setObjectName(QStringLiteral("pauseLinkAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

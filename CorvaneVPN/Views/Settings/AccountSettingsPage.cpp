@@ -15,6 +15,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -203,7 +204,7 @@ void AccountSettingsPage::present(const MacSheet& sheet) {
 void AccountSettingsPage::confirmSignOut() {
     if (m_confirm)
         return;
-    m_confirm = new QMessageBox(QMessageBox::Warning, tr("Sign out of this computer?"),
+    m_confirm = plainMessageBox(QMessageBox::Warning, tr("Sign out of this computer?"),
                                 D::signOutMessage(m_model.devices().limit), QMessageBox::Cancel, this);
     m_confirm->setObjectName(QStringLiteral("signOutConfirmation"));
     QPushButton* confirm = m_confirm->addButton(tr("Sign Out"), QMessageBox::DestructiveRole);

@@ -16,6 +16,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -42,7 +43,7 @@ public:
         : QWidget(list), m_list(list), m_ssid(network.ssid), m_striped(index % 2 == 1), m_selected(selected) {
         setObjectName(QStringLiteral("trusted-") + network.ssid);
         setFixedHeight(TrustedNetworkList::kRowHeight);
-        setToolTip(D::trustedNetworkHelp(network).value_or(QString()));
+        setToolTip(plainToolTip(D::trustedNetworkHelp(network).value_or(QString())));
         setContextMenuPolicy(Qt::CustomContextMenu);
         connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
             QMenu menu;
@@ -88,7 +89,7 @@ private:
 
 PlainButton* toolbarButton(const QString& name, const QString& text, const QString& help, QWidget* parent) {
     auto* button = new PlainButton(name, text, parent);
-    button->setToolTip(help);
+    button->setToolTip(plainToolTip(help));
     button->setFont(Font::corvane(11, Font::Weight::regular));
     setForegroundColor(button, P::foreground);
     return button;

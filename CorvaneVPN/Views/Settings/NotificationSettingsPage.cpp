@@ -14,6 +14,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -51,7 +52,7 @@ public:
               QWidget* parent)
         : QWidget(parent), m_striped(striped) {
         setFixedHeight(NotificationDeviceTable::kRowHeight);
-        setToolTip(D::deviceHelp(device).value_or(QString()));
+        setToolTip(plainToolTip(D::deviceHelp(device).value_or(QString())));
         auto* row = Stack::horizontal(this, 8, {8, 0, 8, 0});
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("device-") + device.id);

@@ -2,10 +2,11 @@
 
 #include "Views/Common/TimeTexts.h"
 
+#include "Locale/DateFormat.h"
+#include "Locale/TextCase.h"
 #include "TrustedNetworks/TrustedNetwork.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 namespace corvane::SettingsDecisions {
 
@@ -117,8 +118,7 @@ QString trustedNetworkDetail(const TrustedNetwork& network) {
         return tr("Added by name, router not checked");
     QString text = network.bssids.size() == 1 ? tr("1 router") : tr("%1 routers").arg(network.bssids.size());
     if (network.addedAt)
-        text += tr(" · added %1")
-                    .arg(QLocale().toString(network.addedAt->toLocalTime().date(), QLocale::ShortFormat));
+        text += tr(" · added %1").arg(locale::formatDate(*network.addedAt, u"yMMMd"));
     return text;
 }
 
@@ -139,7 +139,7 @@ QString planText(const std::optional<Access>& access, const std::optional<Subscr
         return text;
     }
     if (lapsed)
-        return capitalised(lapsed->planCode.toLower()) + QStringLiteral(" · ended");
+        return locale::capitalizedWords(lapsed->planCode) + QStringLiteral(" · ended");
     return QStringLiteral("No active plan");
 }
 

@@ -54,7 +54,7 @@ MethodContent methodContent(SecondFactorMethod method) {
 Header methodHeader(SecondFactorMethod method) {
     switch (method) {
     case SecondFactorMethod::passkey:
-        return {tr("Use your passkey"), tr("Confirm with Touch ID, your iPhone or a security key.")};
+        return {tr("Use your passkey"), tr("Confirm with your security key.")};
     case SecondFactorMethod::recoveryCode:
         return {tr("Use a recovery code"), tr("Enter one of the recovery codes you saved when you turned on "
                                               "two-factor. Each code works once.")};

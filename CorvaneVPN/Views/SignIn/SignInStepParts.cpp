@@ -27,10 +27,12 @@ SignInStepHeader::SignInStepHeader(std::optional<QString> eyebrow, const QString
         stack->addWidget(new Text(*eyebrow, style, this));
     }
     m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("stepTitle"));
     displayTitle(m_title, kTitleSize);
     stack->addWidget(m_title);
     m_subtitle = new QLabel(this);
+    m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
     m_subtitle->setWordWrap(true);
     m_subtitle->setFont(Font::corvane(15, Font::Weight::regular));

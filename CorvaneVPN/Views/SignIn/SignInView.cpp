@@ -81,6 +81,7 @@ public:
         stack->addStretch(1);
         auto* bottom = Stack::column(24);
         auto* tagline = new QLabel(tr("Private, secure internet for you and your team"), this);
+        tagline->setTextFormat(Qt::PlainText);
         tagline->setWordWrap(true);
         QFont font = Font::corvaneDisplay(32, Font::Weight::semibold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, -1.12);

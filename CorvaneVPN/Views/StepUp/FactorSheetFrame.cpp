@@ -27,6 +27,7 @@ FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* 
         new Text(eyebrow, TextStyle::corvane(kEyebrowSize, Font::Weight::medium, P::mutedForeground)
                               .tracking(kEyebrowTracking)
                               .upper()));
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("sheet-title"));
     displayTitle(m_title, kTitleSize);
     lines->addWidget(m_title);

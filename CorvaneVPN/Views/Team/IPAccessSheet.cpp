@@ -46,6 +46,7 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
     auto* heading = new QWidget;
     QVBoxLayout* lines = Stack::vertical(heading, 4);
     auto* title = new QLabel(QStringLiteral("Who can use ") + m_ip.addressText());
+    title->setTextFormat(Qt::PlainText);
     displayTitle(title, 22);
     lines->addWidget(title);
     lines->addWidget(new Text(QStringLiteral("Members of ") + m_team.name +

@@ -22,6 +22,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Problems/APIProblem.h"
@@ -74,6 +75,8 @@ TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget*
     QHBoxLayout* headerRow = Stack::horizontal(header, 8, Stack::Insets::all(kInset));
     auto* titles = new QWidget;
     QVBoxLayout* lines = Stack::vertical(titles, 2);
+    // The team's name is its owner's text.
+    m_title->setTextFormat(Qt::PlainText);
     displayTitle(m_title, 24);
     lines->addWidget(m_title);
     m_subtitle->setObjectName(QStringLiteral("team-subtitle"));
@@ -259,7 +262,7 @@ QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
 
 void TeamSheet::confirm(const QString& name, const QString& title, const QString& text, const QString& button,
                         std::function<void()> action) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
+    auto* alert = plainMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
     alert->setObjectName(name);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
@@ -492,9 +495,10 @@ QWidget* TeamSheet::settingsSection() {
     devices->setAccessibleName(QStringLiteral("Devices"));
     devices->setFixedWidth(140);
     applyControlLook(devices);
-    for (const qint64 limit : T::deviceChoices())
+    const qint64 stored = m_details ? m_details->defaultDeviceLimit : 3;
+    for (const qint64 limit : T::defaultLimitChoices(stored))
         devices->addItem(QStringLiteral("%1 devices").arg(limit), limit);
-    devices->setCurrentIndex(std::max(0, devices->findData(m_details ? m_details->defaultDeviceLimit : 3)));
+    devices->setCurrentIndex(devices->findData(stored));
     connect(devices, &QComboBox::activated, this,
             [this, devices](int index) { setDefaultLimit(devices->itemData(index).toLongLong()); });
     auto* rows = new QWidget;

@@ -105,10 +105,17 @@ QString memberTitle(const TeamMemberDetails& details) {
 QString memberDetail(const TeamMemberDetails& details) {
     if (details.member.invited)
         return QStringLiteral("Invited · ") + details.member.email;
+    // One call: an address may itself hold "%2", which a later call would fill in.
     return QStringLiteral("%1 · %2 of %3 devices")
-        .arg(details.member.email)
-        .arg(details.devicesInUse)
-        .arg(details.deviceLimit);
+        .arg(details.member.email, QString::number(details.devicesInUse),
+             QString::number(details.deviceLimit));
+}
+
+QList<qint64> defaultLimitChoices(qint64 stored) {
+    QList<qint64> choices = deviceChoices();
+    if (!choices.contains(stored))
+        choices.insert(std::lower_bound(choices.begin(), choices.end(), stored), stored);
+    return choices;
 }
 
 bool isManageable(const TeamMemberDetails& details, bool canManage) {

@@ -45,6 +45,9 @@ inline const QList<qint64>& deviceChoices() {
     static const QList<qint64> choices{1, 2, 3, 5, 8, 10};
     return choices;
 }
+// The default-limit picker's options: the choices, and the stored limit among them in order when
+// it is none of them, so that the picker shows what is stored.
+QList<qint64> defaultLimitChoices(qint64 stored);
 
 } // namespace TeamSheetText
 

@@ -135,11 +135,11 @@ CredentialJSON registrationJSON(const PasskeyRegistration& registration) {
     const QJsonObject response{
         {QStringLiteral("clientDataJSON"), base64URL(registration.clientDataJSON)},
         {QStringLiteral("attestationObject"), base64URL(registration.attestationObject)},
-        {QStringLiteral("transports"), QJsonArray{QStringLiteral("internal")}}};
+        {QStringLiteral("transports"), QJsonArray::fromStringList(registration.transports)}};
     const QJsonObject object{{QStringLiteral("id"), id},
                              {QStringLiteral("rawId"), id},
                              {QStringLiteral("type"), QStringLiteral("public-key")},
-                             {QStringLiteral("authenticatorAttachment"), QStringLiteral("platform")},
+                             {QStringLiteral("authenticatorAttachment"), rawValue(registration.attachment)},
                              {QStringLiteral("response"), response},
                              {QStringLiteral("clientExtensionResults"), QJsonObject()}};
     return {id, openObject(object)};

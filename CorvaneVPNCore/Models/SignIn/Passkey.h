@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,11 +43,24 @@ struct PasskeyRegistrationRequest {
     bool operator==(const PasskeyRegistrationRequest&) const = default;
 };
 
+// Where the authenticator that made a passkey lives: built into this computer, or a security key
+// that can go from one computer to another.
+enum class AuthenticatorAttachment { platform, crossPlatform };
+
+template <>
+inline constexpr auto enumCases<AuthenticatorAttachment> = std::to_array<EnumCase<AuthenticatorAttachment>>({
+    {AuthenticatorAttachment::platform, "platform"},
+    {AuthenticatorAttachment::crossPlatform, "cross-platform"},
+});
+template <> inline constexpr std::string_view enumName<AuthenticatorAttachment> = "AuthenticatorAttachment";
+
 // A newly created passkey.
 struct PasskeyRegistration {
     QByteArray credentialID;
     QByteArray clientDataJSON;
     QByteArray attestationObject;
+    AuthenticatorAttachment attachment = AuthenticatorAttachment::crossPlatform;
+    QStringList transports; // how the authenticator can be reached ("nfc", "usb"), sorted
 
     bool operator==(const PasskeyRegistration&) const = default;
 };
@@ -61,7 +75,8 @@ inline size_t qHash(const PasskeyRegistrationRequest& r, size_t seed = 0) {
     return hashFields(seed, r.relyingPartyID, r.challenge, r.userID, r.userName);
 }
 inline size_t qHash(const PasskeyRegistration& r, size_t seed = 0) {
-    return hashFields(seed, r.credentialID, r.clientDataJSON, r.attestationObject);
+    return hashFields(seed, r.credentialID, r.clientDataJSON, r.attestationObject, r.attachment,
+                      r.transports);
 }
 
 } // namespace corvane

@@ -140,9 +140,9 @@ TEST(AppearanceLabels, NameEachChoice) {
 }
 
 TEST(PreviewPlatform, NamesThePreviewComputer) {
-    const AppPlatform preview = AppPlatform::preview(QStringLiteral("Mac"));
-    EXPECT_EQ(preview.deviceName(), QStringLiteral("Preview Mac"));
-    EXPECT_EQ(preview.deviceNoun, QStringLiteral("Mac"));
+    const AppPlatform preview = AppPlatform::preview(QStringLiteral("computer"));
+    EXPECT_EQ(preview.deviceName(), QStringLiteral("Preview computer"));
+    EXPECT_EQ(preview.deviceNoun, QStringLiteral("computer"));
     EXPECT_EQ(preview.logSubsystem, QStringLiteral("com.hollin.corvanevpn.preview"));
     EXPECT_TRUE(preview.isAppActive());
     EXPECT_FALSE(await(preview.currentWiFi()));

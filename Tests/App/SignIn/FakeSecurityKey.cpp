@@ -189,7 +189,7 @@ QCoro::Task<CredentialResponse> FakeSecurityKey::makeCredential(CredentialOption
     if (failure)
         throw SecurityKeyError(*failure);
     const QByteArray id = enrol(options.relyingPartyID, options.userID);
-    co_return CredentialResponse{id, m_lastCredentialData};
+    co_return CredentialResponse{id, m_lastCredentialData, {QStringLiteral("nfc"), QStringLiteral("usb")}};
 }
 
 } // namespace corvane::signintest

@@ -85,6 +85,9 @@ TEST_F(PasskeyPromptTest, ARegistrationCarriesTheKeysDataInANoneAttestation) {
     EXPECT_EQ(registration.attestationObject,
               QByteArray::fromHex("a363666d74646e6f6e656761747453746d74a068617574684461746158") +
                   char(data.size()) + data);
+    // The key that made it, not this computer: it goes with the key and is reached the key's ways.
+    EXPECT_EQ(registration.attachment, AuthenticatorAttachment::crossPlatform);
+    EXPECT_EQ(registration.transports, (QStringList{QStringLiteral("nfc"), QStringLiteral("usb")}));
 }
 
 TEST(RelyingParty, OnlyTheServicesOwnDomainMayAskForAPasskey) {

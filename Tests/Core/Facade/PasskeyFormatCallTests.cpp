@@ -120,12 +120,22 @@ TEST(PasskeyCredentials, AnAssertionIsWrittenByteForByte) {
 
 TEST(PasskeyCredentials, ARegistrationIsWrittenByteForByte) {
     const passkey::CredentialJSON credential =
-        passkey::registrationJSON({kAwkwardID, "{\"type\":\"webauthn.create\"}", "att"});
+        passkey::registrationJSON({kAwkwardID,
+                                   "{\"type\":\"webauthn.create\"}",
+                                   "att",
+                                   AuthenticatorAttachment::crossPlatform,
+                                   {QStringLiteral("nfc"), QStringLiteral("usb")}});
 
     EXPECT_EQ(credential.credentialID, QStringLiteral("-_8"));
     EXPECT_EQ(
         written(credential),
-        R"({"authenticatorAttachment":"platform","clientExtensionResults":{},"id":"-_8","rawId":"-_8",)"
+        R"({"authenticatorAttachment":"cross-platform","clientExtensionResults":{},"id":"-_8","rawId":"-_8",)"
         R"("response":{"attestationObject":"YXR0","clientDataJSON":"eyJ0eXBlIjoid2ViYXV0aG4uY3JlYXRlIn0",)"
-        R"("transports":["internal"]},"type":"public-key"})");
+        R"("transports":["nfc","usb"]},"type":"public-key"})");
+
+    // An authenticator built into the computer says so, and a key that names no transport sends none.
+    const QByteArray platformKey =
+        written(passkey::registrationJSON({kAwkwardID, "{}", "att", AuthenticatorAttachment::platform, {}}));
+    EXPECT_TRUE(platformKey.contains(R"("authenticatorAttachment":"platform")")) << platformKey.constData();
+    EXPECT_TRUE(platformKey.contains(R"("transports":[])")) << platformKey.constData();
 }

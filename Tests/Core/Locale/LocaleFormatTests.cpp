@@ -40,6 +40,9 @@ TEST(CurrencyFormat, FollowsTheLocaleForAnyCode) {
         {german, 1999, "EUR", 2, u"19,99\u00a0€"},
         {german, 123456789, "USD", 2, u"1.234.567,89\u00a0$"},
         {QLocale(QLocale::English, QLocale::Nigeria), 150000, "NGN", 0, u"₦1,500"},
+        // A session set to C or POSIX reads as American English.
+        {QLocale::c(), 499, "USD", 2, u"$4.99"},
+        {QLocale::c(), 123456789, "EUR", 2, u"€1,234,567.89"},
         // Far beyond what a double holds exactly: the scaling is decimal.
         {usEnglish, 900719925474099999, "USD", 2, u"$9,007,199,254,740,999.99"},
     };
@@ -78,6 +81,7 @@ TEST(DateFormat, SkeletonsInTheLocaleCalendarAndZone) {
         {noon, u"MMMd", QTimeZone::utc(), usEnglish, u"Mar 5"},
         {noon, u"MMMd", QTimeZone::utc(), german, u"5. März"},
         {noon, u"yMMMMd", QTimeZone::utc(), usEnglish, u"March 5, 2026"},
+        {noon, u"yMMMd", QTimeZone::utc(), QLocale::c(), u"Mar 5, 2026"},
         // Late evening in UTC is already the next day in Lagos.
         {utc("2026-03-05T23:30:00Z"), u"MMMd", QTimeZone("Africa/Lagos"), usEnglish, u"Mar 6"},
         {utc("2026-03-05T23:30:00Z"), u"MMMd", QTimeZone::utc(), usEnglish, u"Mar 5"},

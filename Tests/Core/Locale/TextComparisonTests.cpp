@@ -39,3 +39,32 @@ TEST(TextComparison, PicksUpAChangeOfTheDefaultLocale) {
         EXPECT_GT(locale::localizedCompare(angelholm, zagreb), 0);
     }
 }
+
+TEST(TextComparison, ContainmentIgnoresCaseByTheLocalesRulesAndKeepsAccents) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const struct {
+        QLocale locale;
+        const char16_t* text;
+        const char16_t* search;
+        bool contained;
+    } cases[] = {
+        {english, u"São Paulo", u"SÃO", true},
+        {english, u"São Paulo", u"sao", false}, // an accent is part of the letter
+        {english, u"Zürich", u"zür", true},
+        {english, u"Isparta", u"isparta", true},
+        // Turkish pairs i with İ and ı with I.
+        {turkish, u"İstanbul", u"istanbul", true},
+        {turkish, u"Isparta", u"isparta", false},
+        {turkish, u"Isparta", u"ısparta", true},
+        {english, u"Lagos", u"", true},
+        {english, u"", u"a", false},
+        {english, u"Lagos", u"Lagos, Nigeria", false},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale scoped(c.locale);
+        EXPECT_EQ(locale::localizedContains(QStringView(c.text), QStringView(c.search)), c.contained)
+            << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.search).toStdString()
+            << " in " << c.locale.name().toStdString();
+    }
+}

@@ -52,6 +52,23 @@ TEST(SecurityKeyPin, TheTypedTextIsWipedInPlaceAndThePinOnceUsed) {
     EXPECT_EQ(QByteArray(bytes, 7), QByteArray(7, '\0'));
 }
 
+TEST(Fido2SecurityKey, AKeysTransportsAreTheOnesItNamesWithTheOneItIsReachedBy) {
+    const struct {
+        const char* path;
+        QStringList reported;
+        QStringList transports;
+    } cases[] = {
+        {"/dev/hidraw3", {}, {"usb"}},
+        {"/dev/hidraw3", {"usb", "nfc"}, {"nfc", "usb"}},
+        {"nfc:/dev/nfc0", {}, {"nfc"}},
+        {"pcsc://slot0", {"nfc", "usb"}, {"nfc", "usb"}},
+        {"/dev/hidraw0", {"usb", "usb", "lightning", "internal", "ble"}, {"ble", "usb"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fido2SecurityKey::transports(QString::fromLatin1(c.path), c.reported), c.transports)
+            << c.path;
+}
+
 TEST(Cbor, ItemsAreWrittenWithTheShortestHeads) {
     CborWriter writer;
     writer.map(2).integer(0).integer(23).integer(24).integer(-1);

@@ -259,6 +259,19 @@ TEST(ConnectDetailsTexts, ByteCountsAndElapsedTime) {
     EXPECT_EQ(byteCountText(251'658'240), "240 MB");
     EXPECT_EQ(byteCountText(1'288'490'188), "1.2 GB");
     EXPECT_EQ(byteCountText(1'500'000'000, false), "1.5 GB");
+    // The unit is the one the rounded number fits: never "1024 KB" or "1000 MB".
+    const struct {
+        quint64 bytes;
+        bool binary;
+        const char* text;
+    } edges[] = {
+        {1023, true, "1023 bytes"},         {1024, true, "1 KB"},         {1'048'575, true, "1 MB"},
+        {1'048'576, true, "1 MB"},          {1'048'063, true, "1023 KB"}, {1'073'741'823, true, "1 GB"},
+        {1'073'689'395, true, "1023.9 MB"}, {999'999, false, "1 MB"},     {999'499, false, "999 KB"},
+        {999'999'999'999, false, "1 TB"},
+    };
+    for (const auto& c : edges)
+        EXPECT_EQ(byteCountText(c.bytes, c.binary), c.text) << c.bytes;
     // Counts past the signed range are held at its top instead of wrapping to a negative number.
     const QString top = byteCountText(quint64(std::numeric_limits<qint64>::max()));
     EXPECT_EQ(byteCountText(quint64(1) << 63), top);

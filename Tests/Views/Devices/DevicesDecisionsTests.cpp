@@ -44,16 +44,16 @@ TEST(DevicesDecisionsTest, Summary) {
         std::optional<QString> deviceID;
         const char* text;
     } cases[] = {
-        {{}, mac, "Only this Mac"},
-        {{device("mac", S::connected)}, mac, "Only this Mac"},
-        {{device("mac"), device("a")}, mac, "This Mac and 1 other"},
+        {{}, mac, "Only this computer"},
+        {{device("mac", S::connected)}, mac, "Only this computer"},
+        {{device("mac"), device("a")}, mac, "This computer and 1 other"},
         {{device("mac", S::connected), device("a", S::connected), device("b", S::idle),
           device("c", S::revoked)},
          mac,
-         "This Mac and 3 others · 1 connected now"},
+         "This computer and 3 others · 1 connected now"},
         {{device("a", S::connected), device("b", S::connected)},
          std::nullopt,
-         "This Mac and 1 other · 2 connected now"},
+         "This computer and 1 other · 2 connected now"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(D::summaryText(c.visible, c.deviceID), QString::fromUtf8(c.text)) << c.text;

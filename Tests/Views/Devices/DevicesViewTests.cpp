@@ -88,7 +88,7 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
     view.resize(800, 900);
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
     EXPECT_EQ(view.list()->header()->summary()->fullText(),
-              QStringLiteral("This Mac and 3 others · 1 connected now"));
+              QStringLiteral("This computer and 3 others · 1 connected now"));
     EXPECT_EQ(view.usageText()->fullText(), QStringLiteral("4 of 5"));
     EXPECT_EQ(view.hintTitle()->fullText(), QStringLiteral("Add a device"));
 

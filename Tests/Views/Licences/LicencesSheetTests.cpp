@@ -32,9 +32,9 @@ TEST(LicencesTest, TheShippedPartsInTheirOrder) {
     QStringList names;
     for (const OpenSourceLicence& licence : Licences::all())
         names << licence.name;
-    EXPECT_EQ(names,
-              (QStringList{"Qt", "QCoro", "libsecret", "libsodium", "ICU", "libqrencode", "libfido2",
-                           "Space Mono", "Inter", "Geist Mono", "Noto Color Emoji", "Phosphor Icons"}));
+    EXPECT_EQ(names, (QStringList{"Qt", "Qt WebEngine", "Chromium", "QCoro", "libsecret", "libsodium", "ICU",
+                                  "libqrencode", "libfido2", "Space Mono", "Inter", "Geist Mono",
+                                  "Noto Color Emoji", "Phosphor Icons"}));
     EXPECT_EQ(Licences::selected(QStringLiteral("Inter"))->file, "OFL-Inter");
     EXPECT_EQ(Licences::selected(QStringLiteral("inter")), std::nullopt);
     EXPECT_EQ(Licences::selected(std::nullopt), std::nullopt);
@@ -62,6 +62,9 @@ TEST_F(LicencesSheetTest, OpensOnTheFirstFollowsTheSelectionAndCloses) {
 
     sheet.select(QStringLiteral("Inter"));
     EXPECT_TRUE(sheet.detailText().contains("Open Font License")) << "the build copies the font's licence";
+    sheet.select(QStringLiteral("Chromium"));
+    EXPECT_TRUE(sheet.detailText().contains("src/3rdparty/chromium/"))
+        << "the build copies the engine's licences";
     sheet.select(std::nullopt);
     EXPECT_EQ(sheet.detailText(), QString());
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,8 +81,21 @@ TEST(NetworkSettings, DetailsFollowThePlanTheKillSwitchAndTheRouters) {
     EXPECT_EQ(D::trustedNetworkDetail(home), QStringLiteral("1 router"));
     home.bssids << QStringLiteral("bb");
     home.addedAt = QDateTime::fromString(QStringLiteral("2026-03-05T12:00:00Z"), Qt::ISODate);
-    EXPECT_TRUE(D::trustedNetworkDetail(home).startsWith(QStringLiteral("2 routers · added ")));
     EXPECT_EQ(D::trustedNetworkHelp(home), std::nullopt);
+    // The medium date of the person's locale; a session without one reads as American English.
+    const struct {
+        QLocale locale;
+        QString text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("2 routers · added Mar 5, 2026")},
+        {QLocale::c(), QStringLiteral("2 routers · added Mar 5, 2026")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("2 routers · added 5 Mar 2026")},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(D::trustedNetworkDetail(home), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 Subscription subscription(Subscription::Status status, bool appStore, QString plan = QStringLiteral("plus")) {
@@ -130,6 +144,8 @@ TEST(AccountSettings, PlanTextAndAction) {
          std::nullopt, true, "Free", plans},
         {"ended", access(false, Access::Source::none, std::nullopt), std::nullopt,
          subscription(S::expired, false), false, "Plus · ended", renew},
+        {"ended, a plan of two words", access(false, Access::Source::none, std::nullopt), std::nullopt,
+         subscription(S::expired, false, QStringLiteral("family PLUS")), false, "Family Plus · ended", renew},
         {"past due", access(false, Access::Source::none, std::nullopt), subscription(S::pastDue, false),
          std::nullopt, false, "No active plan", billing},
         {"nothing", access(false, Access::Source::none, std::nullopt), std::nullopt, std::nullopt, false,

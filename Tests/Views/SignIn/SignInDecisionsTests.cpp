@@ -95,6 +95,8 @@ TEST(SignInMethods, EachMethodHasItsCardAndHeader) {
     EXPECT_EQ(D::methodContent(SecondFactorMethod::recoveryCode).symbol, QStringLiteral("lifepreserver"));
     EXPECT_EQ(D::methodContent(SecondFactorMethod::emailOtp).title, QStringLiteral("Email code"));
     EXPECT_EQ(D::methodHeader(SecondFactorMethod::passkey).title, QStringLiteral("Use your passkey"));
+    EXPECT_EQ(D::methodHeader(SecondFactorMethod::passkey).subtitle,
+              QStringLiteral("Confirm with your security key."));
     EXPECT_EQ(D::methodHeader(SecondFactorMethod::recoveryCode).title, QStringLiteral("Use a recovery code"));
     EXPECT_EQ(D::methodHeader(SecondFactorMethod::totp).title,
               QStringLiteral("Enter your authenticator code"));

@@ -35,7 +35,7 @@ ServiceModel::ServiceModel() {
                    QStringLiteral("refresh-1"));
     api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     model = std::make_unique<AppModel>(api, secrets, driver, preferences.get(),
-                                       AppPlatform::preview(QStringLiteral("Mac")));
+                                       AppPlatform::preview(QStringLiteral("computer")));
     model->setPhase(AppModel::Phase::ready);
     model->setUser(PreviewData::user());
     model->setDeviceID(deviceID);

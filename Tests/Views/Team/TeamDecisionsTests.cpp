@@ -100,10 +100,29 @@ TEST(TeamSheetText, MembersAreNamedAndInitialled) {
     EXPECT_EQ(T::memberDetail(invited), "Invited · g@x.org");
     TeamMemberDetails joined{{"m", "Grace", "g@x.org", Role::member, false}, 3, 2, false, std::nullopt};
     EXPECT_EQ(T::memberDetail(joined), "g@x.org · 2 of 3 devices");
+    // An address is shown as written, whatever placeholders it holds.
+    for (const char* address : {"a%2b@x.org", "%1@x.org", "100%3@x.org", "%2%1%3@x.org"}) {
+        joined.member.email = QString::fromLatin1(address);
+        EXPECT_EQ(T::memberDetail(joined), QString::fromLatin1(address) + " · 2 of 3 devices") << address;
+    }
     EXPECT_FALSE(
         T::isManageable({{"o", "Ada", "a@x.org", Role::owner, false}, 3, 1, false, std::nullopt}, true));
     EXPECT_TRUE(T::isManageable(joined, true));
     EXPECT_FALSE(T::isManageable(joined, false));
+}
+
+TEST(TeamSheetText, TheDefaultLimitPickerOffersTheStoredLimitWhenItIsNoChoice) {
+    const struct {
+        qint64 stored;
+        QList<qint64> choices;
+    } cases[] = {
+        {3, {1, 2, 3, 5, 8, 10}},
+        {4, {1, 2, 3, 4, 5, 8, 10}},
+        {25, {1, 2, 3, 5, 8, 10, 25}},
+        {0, {0, 1, 2, 3, 5, 8, 10}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T::defaultLimitChoices(c.stored), c.choices) << c.stored;
 }
 
 TEST(TeamSheetText, InvitationsNameTheRoleAndAccessWaitsForTheMembers) {
