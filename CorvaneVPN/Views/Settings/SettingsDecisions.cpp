@@ -18,12 +18,6 @@ QString tr(const char* text) {
 
 const QString kSettingsLoadFailed = QStringLiteral("Couldn't load your notification settings.");
 
-QString capitalised(QString word) {
-    if (!word.isEmpty())
-        word[0] = word[0].toUpper();
-    return word;
-}
-
 QString roleName(Team::Role role) {
     switch (role) {
     case Team::Role::owner:

@@ -1,5 +1,7 @@
 #include "Views/Shell/UpdateAnswers.h"
 
+#include "Kit/Text/PlainText.h"
+
 #include "Shell/AppUpdater.h"
 
 #include <QCoreApplication>
@@ -74,7 +76,7 @@ void UpdateAnswers::show(const UpdateAnswer& answer) {
     box->setObjectName(QStringLiteral("updateAnswer"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(answer.detail);
+    setInformativePlainText(box, answer.detail);
     if (!answer.confirm.isEmpty()) {
         QPushButton* install = box->addButton(answer.confirm, QMessageBox::AcceptRole);
         install->setObjectName(QStringLiteral("installUpdate"));

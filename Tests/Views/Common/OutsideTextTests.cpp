@@ -192,6 +192,10 @@ TEST_F(OutsideTextOnThePages, ThePauseAlertNamesTheEnforcingTeamAsWritten) {
         if (device.id == QStringLiteral("mac-1"))
             device.protection = protection;
     model->setDevices(devices);
+    // The tunnel says pausing is not allowed; the team is the reason.
+    TunnelStatus status = *model->tunnelStatus();
+    status.canPause = false;
+    model->setTunnelStatus(status);
     ASSERT_EQ(model->protection().pauseBlockedReason(),
               kName + QStringLiteral(" doesn't allow pausing phishing protection."));
 
