@@ -106,7 +106,13 @@ QCoro::Task<> removeAddon(AppModel& model, AddonCode code) {
 }
 
 QCoro::Task<> saveSeats(AppModel& model, BillingModel& billing, qint64 seats) {
-    billing.setTeamsBilling(co_await model.api().updateTeamsBilling(seats));
+    const SessionTicket session = model.sessionTicket();
+    const QPointer<BillingModel> billingAlive(&billing);
+    QCoro::Task<TeamsBilling> saving = model.api().updateTeamsBilling(seats);
+    TeamsBilling saved = co_await std::move(saving);
+    // Signed out meanwhile: the answer belongs to nobody here.
+    if (session.isCurrent() && billingAlive)
+        billing.setTeamsBilling(std::move(saved));
 }
 
 } // namespace

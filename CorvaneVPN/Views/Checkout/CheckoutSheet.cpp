@@ -19,6 +19,7 @@
 #include "Links/Links.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
+#include "Model/FailureLog.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CheckoutDecisions.h"
@@ -141,6 +142,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
                                  CheckoutOrder order, std::optional<QString> cardID, bool saveCard) {
     if (order.kind == CheckoutOrder::Kind::trial)
         cardID.reset();
+    const SessionTicket session = model.sessionTicket();
     std::optional<Checkout> created;
     std::exception_ptr failure;
     try {
@@ -156,7 +158,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
                 co_return;
             }
         } else if (created->status == Checkout::Status::paid)
-            co_await refreshAfterPayment(model, billing);
+            co_await refreshAfterPayment(model, billing, session);
     } else if (self) {
         const CheckoutFailure outcome = checkoutFailure(failure);
         if (std::holds_alternative<StepUpNeeded>(outcome)) {
@@ -188,24 +190,30 @@ QCoro::Task<> CheckoutSheet::begin(Checkout checkout) {
 
 void CheckoutSheet::completePaid(Checkout checkout) {
     setStep(Done{std::move(checkout)});
-    launch(refreshAfterPayment(m_model, m_billing));
+    launch(refreshAfterPayment(m_model, m_billing, m_model.sessionTicket()));
 }
 
-QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing) {
-    // Outlives the sheet; the models normally live as long as the process, but stop if they don't.
-    const QPointer<AppModel> modelAlive(&model);
+QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing, SessionTicket session) {
+    // Outlives the sheet; the models normally live as long as the process, but stop if they don't,
+    // and a sign-out meanwhile leaves the next account's state alone.
     const QPointer<BillingModel> billingAlive(&billing);
+    if (!session.isCurrent())
+        co_return;
     co_await model.refresh();
-    if (!modelAlive || !billingAlive)
+    if (!session.isCurrent() || !billingAlive)
         co_return;
     try {
         QCoro::Task<QList<SavedCard>> listing = model.api().listPaymentMethods();
         const QList<SavedCard> cards = co_await guarded(&billing, std::move(listing));
-        billing.setCards(cards);
+        if (session.isCurrent())
+            billing.setCards(cards);
+    } catch (const ContextDestroyed&) {
+        co_return;
     } catch (...) {
         // The saved cards stay as they were.
+        noteFailure(QStringLiteral("saved cards after a payment"));
     }
-    if (!modelAlive || !billingAlive)
+    if (!session.isCurrent() || !billingAlive)
         co_return;
     co_await billing.loadTeamsBilling();
 }
