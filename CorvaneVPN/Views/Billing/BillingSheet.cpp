@@ -105,16 +105,6 @@ QCoro::Task<> removeAddon(AppModel& model, AddonCode code) {
     co_await model.refresh();
 }
 
-QCoro::Task<> saveSeats(AppModel& model, BillingModel& billing, qint64 seats) {
-    const SessionTicket session = model.sessionTicket();
-    const QPointer<BillingModel> billingAlive(&billing);
-    QCoro::Task<TeamsBilling> saving = model.api().updateTeamsBilling(seats);
-    TeamsBilling saved = co_await std::move(saving);
-    // Signed out meanwhile: the answer belongs to nobody here.
-    if (session.isCurrent() && billingAlive)
-        billing.setTeamsBilling(std::move(saved));
-}
-
 } // namespace
 
 BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
@@ -443,7 +433,7 @@ QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
         auto* save = link(QStringLiteral("billing.seatsSave"), QStringLiteral("Save"));
         connect(save, &QAbstractButton::clicked, this, [this] {
             const qint64 seats = m_seatsAtRenewal;
-            m_actions->run([this, seats] { return saveSeats(m_model, m_billing, seats); });
+            m_actions->run([this, seats] { return m_billing.saveSeats(seats); });
         });
         group->addWidget(save);
     }

@@ -19,7 +19,6 @@
 #include "Links/Links.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
-#include "Model/FailureLog.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CheckoutDecisions.h"
@@ -202,17 +201,7 @@ QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& 
     co_await model.refresh();
     if (!session.isCurrent() || !billingAlive)
         co_return;
-    try {
-        QCoro::Task<QList<SavedCard>> listing = model.api().listPaymentMethods();
-        const QList<SavedCard> cards = co_await guarded(&billing, std::move(listing));
-        if (session.isCurrent())
-            billing.setCards(cards);
-    } catch (const ContextDestroyed&) {
-        co_return;
-    } catch (...) {
-        // The saved cards stay as they were.
-        noteFailure(QStringLiteral("saved cards after a payment"));
-    }
+    co_await billing.reloadCards();
     if (!session.isCurrent() || !billingAlive)
         co_return;
     co_await billing.loadTeamsBilling();
