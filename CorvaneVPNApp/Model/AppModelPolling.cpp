@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/SimulatedDriver.h"
 #include "Tunnel/TunnelDriver.h"
 
@@ -24,6 +26,7 @@ QCoro::Task<> resending(std::shared_ptr<TunnelDriver> tunnel, DeviceConfig confi
     try {
         co_await tunnel->send(std::move(config));
     } catch (...) {
+        noteFailure(QStringLiteral("configuration resend"));
     }
 }
 
@@ -142,6 +145,7 @@ QCoro::Task<> AppModel::reportSimulatedUsage(TunnelStatus status) {
         co_await m_api->reportSimulatedUsage(*m_deviceID, m_simulatedConnection->id,
                                              status.bytesReceived + status.bytesSent);
     } catch (...) {
+        noteFailure(QStringLiteral("simulated usage report"));
     }
     if (!self)
         co_return;

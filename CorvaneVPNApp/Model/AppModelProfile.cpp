@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/ErrorDescription.h"
 
 #include "Facade/CorvaneVPNAPI.h"
@@ -97,6 +99,7 @@ QCoro::Task<> AppModel::confirmPhone(QString phoneE164, QString code) {
         if (self && generation == m_sessionGeneration)
             setAccess(std::move(access));
     } catch (...) {
+        noteFailure(QStringLiteral("access after the phone check"));
     }
 }
 
@@ -108,6 +111,7 @@ QCoro::Task<> AppModel::reloadAccount() {
         if (self && generation == m_sessionGeneration)
             setUser(std::move(user));
     } catch (...) {
+        noteFailure(QStringLiteral("account"));
     }
     if (self && generation == m_sessionGeneration)
         co_await refresh();
@@ -120,6 +124,7 @@ QCoro::Task<> AppModel::reloadDevices(qint64 generation) {
         if (self && generation == m_sessionGeneration)
             setDevices(std::move(list));
     } catch (...) {
+        noteFailure(QStringLiteral("devices"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/ErrorDescription.h"
 #include "Protection/ProtectionModel.h"
 #include "Tunnel/TunnelDriver.h"
@@ -203,7 +205,8 @@ QString AppModel::refreshFailureText(const QStringList& names, const QList<std::
 bool AppModel::isOffline(std::exception_ptr error) {
     using platform::http::TransportError;
     const auto offline = [](const TransportError& failure) {
-        return failure.kind() == TransportError::Kind::cannotConnect ||
+        // No network, or the connection dropped on the way; a refusal is the service's trouble.
+        return failure.kind() == TransportError::Kind::notConnected ||
                failure.kind() == TransportError::Kind::connectionLost;
     };
     try {
@@ -247,6 +250,7 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         if (const std::optional<QByteArray> bytes = m_secrets->read(Secret::deviceConfigToken))
             stored = DeviceConfigToken::fromJsonData(*bytes);
     } catch (...) {
+        noteFailure(m_log, QStringLiteral("stored configuration token"));
     }
     if (!force && stored && !stored->needsRenewal(m_clock->now()))
         co_return;
@@ -265,11 +269,19 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
     }
     if (!connectionState().isActive())
         co_return;
-    if (std::optional<TunnelSecrets> secrets = TunnelSecrets::fromStore(*m_secrets)) {
-        try {
-            co_await m_tunnel->send(std::move(*secrets));
-        } catch (...) {
-        }
+    std::optional<TunnelSecrets> secrets;
+    try {
+        secrets = TunnelSecrets::fromStore(*m_secrets);
+    } catch (...) {
+        noteFailure(m_log, QStringLiteral("device secrets for the extension"));
+        co_return;
+    }
+    if (!secrets)
+        co_return;
+    try {
+        co_await m_tunnel->send(std::move(*secrets));
+    } catch (...) {
+        noteFailure(QStringLiteral("secrets for the extension"));
     }
 }
 

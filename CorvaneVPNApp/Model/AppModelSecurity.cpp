@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionError.h"
 #include "Problems/APIProblem.h"
@@ -43,6 +45,7 @@ QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
         if (self && generation == m_sessionGeneration)
             setMfa(std::move(overview));
     } catch (...) {
+        noteFailure(QStringLiteral("two-factor overview after new recovery codes"));
     }
     co_return codes;
 }
@@ -84,6 +87,7 @@ QCoro::Task<> AppModel::revokeOtherSessions() {
     try {
         reloaded = co_await m_api->listSessions();
     } catch (...) {
+        noteFailure(QStringLiteral("sessions after revoking the others"));
     }
     if (!self || generation != m_sessionGeneration)
         co_return;
@@ -106,6 +110,7 @@ QCoro::Task<> AppModel::loadDataExport() {
         if (latest && self && generation == m_sessionGeneration)
             setDataExport(std::move(latest));
     } catch (...) {
+        noteFailure(QStringLiteral("data export"));
     }
 }
 

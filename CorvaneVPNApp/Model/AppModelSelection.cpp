@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
 
@@ -107,6 +109,7 @@ QCoro::Task<> AppModel::loadMembers(Team team) {
     try {
         members = co_await m_api->listMembers(team.id);
     } catch (...) {
+        noteFailure(QStringLiteral("team members"));
     }
     if (!self || generation != m_sessionGeneration)
         co_return;

@@ -1,4 +1,6 @@
 #include "Model/AppModel.h"
+
+#include "Model/FailureLog.h"
 #include "Model/ModelHosts.h"
 
 #include "Model/ErrorDescription.h"
@@ -29,6 +31,7 @@ QCoro::Task<> activateInBackground(std::shared_ptr<TunnelDriver> tunnel) {
     try {
         co_await tunnel->activateExtension();
     } catch (...) {
+        noteFailure(QStringLiteral("extension activation"));
     }
 }
 
@@ -44,6 +47,7 @@ QCoro::Task<> AppModel::startSession() {
         try {
             user = co_await m_api->getMe();
         } catch (...) {
+            noteFailure(QStringLiteral("account at the session start"));
         }
         if (ended())
             co_return;
@@ -181,6 +185,7 @@ QCoro::Task<> AppModel::registerWhenAllowed() {
         if (self && generation == m_sessionGeneration)
             setDevices(std::move(devices));
     } catch (...) {
+        noteFailure(QStringLiteral("devices"));
     }
 }
 
@@ -343,6 +348,7 @@ QCoro::Task<> AppModel::resetSession() {
     try {
         m_secrets->remove(Secret::deviceConfigToken);
     } catch (...) {
+        noteFailure(m_log, QStringLiteral("configuration token removal"));
     }
     setLoadError(std::nullopt);
     setRefreshError(std::nullopt);

@@ -2,6 +2,8 @@
 
 #include "Protection/ProtectionModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/TunnelDriver.h"
 
 #include "Facade/Interfaces/DevicesAPI.h"
@@ -23,6 +25,7 @@ QCoro::Task<void> checkPlacement(TunnelDriver* tunnel) {
     try {
         co_await tunnel->checkPlacement();
     } catch (...) {
+        noteFailure(QStringLiteral("placement check"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Facade/Conversion/AccountConversion.h"
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/PasskeyFormats.h"
+#include "Facade/FacadeLog.h"
 #include "Facade/FacadeProblems.h"
 #include "Facade/Session/SessionStore.h"
 #include "HTTP/Transport.h"
@@ -86,7 +87,9 @@ QCoro::Task<> settleAccessToken(std::shared_ptr<SessionStore> session) {
     try {
         QCoro::Task<QString> token = session->validAccessToken();
         co_await std::move(token);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        sessionLog().notice(QStringLiteral("refresh before logout: %1"),
+                            {platform::publicValue(QString::fromUtf8(error.what()))});
     }
 }
 
@@ -99,7 +102,10 @@ QCoro::Task<> sendLogout(Client client, std::optional<QString> refreshToken) {
     try {
         QCoro::Task<Logout::Output> sending = corvane::perform<Logout>(client, std::move(input));
         co_await std::move(sending);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // The session ends here all the same.
+        sessionLog().notice(QStringLiteral("logout at the service: %1"),
+                            {platform::publicValue(QString::fromUtf8(error.what()))});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Views/Billing/BillingSheet.h"
 
+#include "Model/FailureLog.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Billing/SheetActions.h"
@@ -171,6 +173,7 @@ QCoro::Task<> BillingSheet::load() {
         throw;
     } catch (...) {
         // The receipts stay as they were.
+        noteFailure(QStringLiteral("receipts"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Views/Checkout/CheckoutSheet.h"
 
+#include "Model/FailureLog.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/CheckoutOrderTexts.h"
 #include "Color/Palette.h"
@@ -105,6 +107,7 @@ QCoro::Task<> CheckoutSheet::load() {
         throw;
     } catch (...) {
         // No preview: the price row falls back to the order's price line.
+        noteFailure(QStringLiteral("plan change preview"));
     }
     m_preview = preview;
     rebuild();
@@ -253,6 +256,7 @@ QCoro::Task<> CheckoutSheet::pollOnce(quint64 generation, qint64 request) {
         throw;
     } catch (...) {
         // A failed request counts and is tried again after the next wait.
+        noteFailure(QStringLiteral("checkout status"));
     }
     if (generation != m_pollGeneration)
         co_return;
