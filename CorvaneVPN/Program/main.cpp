@@ -22,12 +22,12 @@ int main(int argc, char** argv) {
 
     // A second start hands its addresses (or just itself) to the running one and ends.
     platform::SingleInstance instance(LiveIdentifiers::base);
-    const QList<QUrl> addresses = platform::SingleInstance::schemeAddresses(QApplication::arguments());
+    const QStringList addresses = platform::SingleInstance::schemeAddresses(QApplication::arguments());
     if (!instance.claim()) {
         if (addresses.isEmpty())
-            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress());
-        for (const QUrl& url : addresses)
-            platform::SingleInstance::handOff(LiveIdentifiers::base, url);
+            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress().toString());
+        for (const QString& address : addresses)
+            platform::SingleInstance::handOff(LiveIdentifiers::base, address);
         return 0;
     }
 
@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
     CorvaneVPNApp app(CorvaneVPNApp::live());
     auto& callbacks = platform::SchemeCallbacks::instance();
     QObject::connect(&callbacks, &platform::SchemeCallbacks::unclaimed, &app.delegate(),
-                     [&app](const QUrl& url) { app.delegate().openURLs({url}); });
-    QObject::connect(&instance, &platform::SingleInstance::opened, &callbacks, [&](const QUrl& url) {
-        if (url == AppDelegate::reopenAddress())
+                     [&app](const QString& address) { app.delegate().openURLs({address}); });
+    QObject::connect(&instance, &platform::SingleInstance::opened, &callbacks, [&](const QString& address) {
+        if (QUrl(address) == AppDelegate::reopenAddress())
             app.delegate().shouldHandleReopen(app.mainWindow().isVisible());
         else
-            callbacks.deliver(url);
+            callbacks.deliver(address);
     });
 
     app.showMainWindow();
     app.delegate().didFinishLaunching(QApplication::arguments());
-    for (const QUrl& url : addresses)
-        callbacks.deliver(url);
+    for (const QString& address : addresses)
+        callbacks.deliver(address);
     return QApplication::exec();
 }

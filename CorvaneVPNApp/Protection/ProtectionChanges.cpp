@@ -96,7 +96,9 @@ QCoro::Task<void> ProtectionModel::setAdFilter(bool on) {
                 co_return;
         }
     } else if (problem && problem->isAdFilterNotIncluded()) {
-        m_refusedAccess = context().access;
+        const Context refused = context();
+        m_refusedAccess = refused.access;
+        m_refusedPlanCode = refused.subscription ? std::optional(refused.subscription->planCode) : std::nullopt;
         setAdFilterRefused(true);
         setMessage(QStringLiteral("Ad and tracker blocking isn't included in your plan."));
     } else {

@@ -87,7 +87,16 @@ QCoro::Task<void> ProviderManagerDriver::install() {
         if (!self)
             co_return;
     }
-    const auto found = loadManager();
+    std::shared_ptr<TunnelProviderManager> found;
+    try {
+        found = loadManager();
+    } catch (const platform::TunnelProviderError& error) {
+        // A damaged file would refuse every save for good: installing starts a new one, keeping
+        // nothing of the old.
+        if (!m_preferences.discardIfDamaged())
+            throw;
+        m_log.error("VPN preferences were damaged, starting them afresh: %1", {described(error)});
+    }
     TunnelProviderManager manager = found ? *found : TunnelProviderManager();
 
     platform::TunnelProviderProtocol protocol;
