@@ -471,7 +471,7 @@ private:
     }
 
     void installDriverCallbacks();
-    QCoro::Task<> reloadDevices(qint64 generation);
+    QCoro::Task<> reloadDevices(SessionTicket session);
     QString exportFolder() const;
     QCoro::Task<> launchBody();
     // The user text of a failed registration at session start; none leaves loadError as it is.

@@ -140,7 +140,7 @@ QCoro::Task<> AppModel::reportSimulatedUsage(TunnelStatus status) {
             SimulatedConnection{connected->since, QUuid::createUuid().toString(QUuid::WithoutBraces)};
 
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_api->reportSimulatedUsage(*m_deviceID, m_simulatedConnection->id,
                                              status.bytesReceived + status.bytesSent);
@@ -151,7 +151,7 @@ QCoro::Task<> AppModel::reportSimulatedUsage(TunnelStatus status) {
         co_return;
     try {
         Access access = co_await m_api->getAccess();
-        if (!self || generation != m_sessionGeneration)
+        if (!session.isCurrent())
             co_return;
         setAccess(std::move(access));
     } catch (...) {

@@ -69,7 +69,7 @@ private:
 
 QCoro::Task<> AppModel::refresh() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const RunningRefresh running(*this, m_refreshesRunning);
 
     // All eight are in flight at once: the tasks start when they are made.
@@ -90,7 +90,7 @@ QCoro::Task<> AppModel::refresh() {
     Outcome<QList<SignedInSession>> sessions = co_await std::move(sessionsTask);
     Outcome<Access> access = co_await std::move(accessTask);
     Outcome<std::optional<Subscription>> subscription = co_await std::move(subscriptionTask);
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
 
     QStringList names;
@@ -179,7 +179,7 @@ QCoro::Task<> AppModel::loadProtectionPlans() {
     if (!m_access || m_access->adFilterAllowed || m_access->source != Access::Source::personalPlan ||
         m_access->freeTier || !m_protection->plans().isEmpty())
         co_return;
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const QPointer<AppModel> self(this);
     QList<Plan> plans;
     try {
@@ -187,7 +187,7 @@ QCoro::Task<> AppModel::loadProtectionPlans() {
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     m_protection->setPlans(std::move(plans));
 }
@@ -222,7 +222,7 @@ bool AppModel::isOffline(std::exception_ptr error) {
 }
 
 QCoro::Task<> AppModel::reloadLocationsIfStale() {
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     if (m_phase != Phase::ready && m_phase != Phase::needsPermission)
         co_return;
     if (m_locationsFetchedAt.secsTo(m_clock->now()) < 30)
@@ -234,7 +234,7 @@ QCoro::Task<> AppModel::reloadLocationsIfStale() {
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     setFetchedLocations(std::move(list));
     m_locationsFetchedAt = m_clock->now();
@@ -256,10 +256,10 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         co_return;
 
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
-        if (!self || generation != m_sessionGeneration)
+        if (!session.isCurrent())
             co_return;
         m_secrets->write(token.jsonData(), Secret::deviceConfigToken);
     } catch (...) {

@@ -91,8 +91,8 @@ QCoro::Task<> AppModel::perform(WidgetRequest request, bool waitUntilConnected,
     if (!waitUntilConnected)
         co_return;
 
-    for (std::chrono::milliseconds waited{0}; connectionState().is<ConnectionState::Connecting>() && waited < timeout;
-         waited += requestPollStep) {
+    for (std::chrono::milliseconds waited{0};
+         connectionState().is<ConnectionState::Connecting>() && waited < timeout; waited += requestPollStep) {
         co_await sleepFor(requestPollStep);
         if (!self)
             throw ConnectionRequestError::notConnected();

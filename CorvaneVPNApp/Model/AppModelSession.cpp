@@ -40,8 +40,8 @@ QCoro::Task<> activateInBackground(std::shared_ptr<TunnelDriver> tunnel) {
 QCoro::Task<> AppModel::startSession() {
     const QPointer<AppModel> self(this);
     // A session ended while it was starting (a sign-out meanwhile) is not started further.
-    const qint64 generation = m_sessionGeneration;
-    const auto ended = [&self, this, generation] { return !self || generation != m_sessionGeneration; };
+    const SessionTicket session = sessionTicket();
+    const auto ended = [&session] { return !session.isCurrent(); };
     if (!m_user) {
         std::optional<User> user;
         try {
@@ -129,9 +129,9 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     const QString name = m_platform.deviceName ? m_platform.deviceName() : QString();
     const QString version = platform::Bundle::main().shortVersionString().value_or(QStringLiteral("0.0.0"));
     const QString publicKey = m_keys.publicKeyBase64();
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const Device device = co_await m_api->registerDevice(name, publicKey, version);
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     try {
         m_secrets->writeString(device.id, Secret::deviceID);
@@ -169,7 +169,7 @@ QCoro::Task<> AppModel::registerWhenAllowed() {
         !m_access || !m_access->active)
         co_return;
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await registerDeviceIfNeeded();
     } catch (...) {
@@ -178,11 +178,11 @@ QCoro::Task<> AppModel::registerWhenAllowed() {
                         {platform::publicValue(describeError(std::current_exception()))});
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     try {
         DeviceList devices = co_await m_api->listDevices();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setDevices(std::move(devices));
     } catch (...) {
         noteFailure(QStringLiteral("devices"));

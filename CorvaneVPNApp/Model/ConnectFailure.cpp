@@ -5,9 +5,9 @@
 #include "Tunnel/TunnelDriverError.h"
 
 #include "Facade/Session/SessionError.h"
-#include "Secrets/KeychainError.h"
 #include "HTTP/ClientError.h"
 #include "HTTP/Transport.h"
+#include "Secrets/KeychainError.h"
 
 namespace corvane {
 
@@ -85,8 +85,8 @@ ConnectFailure ConnectFailure::from(std::exception_ptr error, bool superseded) {
         return failing(FailureReason::signedOut);
     } catch (const KeychainError&) {
         // The device's key could not be read: the tunnel cannot start with it.
-        return failing(FailureReason::tunnelStartFailed, QStringLiteral("connect failed: ") + describeError(error),
-                       true);
+        return failing(FailureReason::tunnelStartFailed,
+                       QStringLiteral("connect failed: ") + describeError(error), true);
     } catch (const TaskCancelled&) {
         return silence();
     } catch (...) {

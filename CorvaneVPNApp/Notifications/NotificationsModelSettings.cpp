@@ -88,7 +88,8 @@ QCoro::Task<void> NotificationsModel::setPreferences(std::optional<bool> securit
 
     // Only what changed goes: a switch changed elsewhere since the load keeps its value there.
     const SessionTicket session(this, m_generation);
-    QCoro::Task<PushPreferences> saving = m_api->updatePushPreferences(security, account, renewal, announcements);
+    QCoro::Task<PushPreferences> saving =
+        m_api->updatePushPreferences(security, account, renewal, announcements);
     const Settled<PushPreferences> answer = co_await settled(this, std::move(saving));
     if (!session.isCurrent())
         co_return;

@@ -98,7 +98,8 @@ QCoro::Task<void> ProtectionModel::setAdFilter(bool on) {
     } else if (problem && problem->isAdFilterNotIncluded()) {
         const Context refused = context();
         m_refusedAccess = refused.access;
-        m_refusedPlanCode = refused.subscription ? std::optional(refused.subscription->planCode) : std::nullopt;
+        m_refusedPlanCode =
+            refused.subscription ? std::optional(refused.subscription->planCode) : std::nullopt;
         setAdFilterRefused(true);
         setMessage(QStringLiteral("Ad and tracker blocking isn't included in your plan."));
     } else {

@@ -167,9 +167,10 @@ bool ProtectionModel::refusalStands(const Context& context) const {
     if (!m_adFilterRefused)
         return false;
     const std::optional<Access>& access = context.access;
-    const bool accessGrants = access && (access->adFilterAllowed == true ||
-                                         (access->active && access->source == Access::Source::team &&
-                                          access->adFilterAllowed != false));
+    const bool accessGrants =
+        access &&
+        (access->adFilterAllowed == true ||
+         (access->active && access->source == Access::Source::team && access->adFilterAllowed != false));
     if (accessGrants && access != m_refusedAccess)
         return false;
     const std::optional<QString> planCode =

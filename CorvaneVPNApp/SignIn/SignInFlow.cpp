@@ -39,6 +39,8 @@ SignInFlow::SignInFlow(SignInHost& host, SecondFactorStart secondFactorStart,
 // A job still running finds the flow gone at its next step and stops there; its token keeps a
 // sign-in that answers afterwards from storing a session.
 SignInFlow::~SignInFlow() {
+    // Stale first: a job that its cancellation ends at once must not settle into this flow.
+    ++m_generation;
     m_cancellation.cancel();
 }
 

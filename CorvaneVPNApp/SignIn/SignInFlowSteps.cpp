@@ -25,8 +25,8 @@ void SignInFlow::verifySecondFactor() {
 
 QCoro::Task<> SignInFlow::verifySecondFactorWork(QString challengeToken, SecondFactorMethod method) {
     const Guard current = guard();
-    QCoro::Task<User> verifying =
-        m_host.api().verifySecondFactor(challengeToken, method, m_secondCode.trimmed(), current.cancellation());
+    QCoro::Task<User> verifying = m_host.api().verifySecondFactor(
+        challengeToken, method, m_secondCode.trimmed(), current.cancellation());
     try {
         co_await std::move(verifying);
     } catch (...) {

@@ -60,7 +60,8 @@ void fillSignIn(Payload& payload, const std::optional<QString>& deviceName, bool
 
 template <typename Op>
 QCoro::Task<SignInStep> completeSignIn(QCoro::Task<typename Op::Output> sending,
-                                       std::shared_ptr<SessionStore> session, CancellationToken cancellation) {
+                                       std::shared_ptr<SessionStore> session,
+                                       CancellationToken cancellation) {
     const typename Op::Output output = co_await std::move(sending);
     const Schemas::DataVerifyOtpResultPayload& data = output.ok().body.json.data;
     if (std::optional<SignInStep> step = secondFactorStep(data))
@@ -283,8 +284,7 @@ CorvaneVPNAPI::beginPasskeyAssertion(std::optional<QString> challengeToken) cons
     co_return passkey::assertionRequest(output.ok().body.json.data.additionalProperties);
 }
 
-QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToken,
-                                                           PasskeyAssertion assertion,
+QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToken, PasskeyAssertion assertion,
                                                            CancellationToken cancellation) const {
     VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::signIn);
     fillPasskey(input.body.json, assertion);

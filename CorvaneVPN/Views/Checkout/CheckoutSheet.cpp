@@ -195,7 +195,8 @@ void CheckoutSheet::completePaid(Checkout checkout) {
     launch(refreshAfterPayment(m_model, m_billing, m_model.sessionTicket()));
 }
 
-QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing, SessionTicket session) {
+QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing,
+                                                 SessionTicket session) {
     // Outlives the sheet; the models normally live as long as the process, but stop if they don't,
     // and a sign-out meanwhile leaves the next account's state alone.
     const QPointer<BillingModel> billingAlive(&billing);

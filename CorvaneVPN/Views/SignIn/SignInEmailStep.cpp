@@ -70,7 +70,8 @@ SignInEmailStep::SignInEmailStep(SignInFlow& flow, Providers providers, QWidget*
     }
     if (providers.apple || providers.google) {
         // The browser can't tell us that its page was closed: the person can stop the wait here.
-        m_cancel = signInButton(QStringLiteral("cancelSignIn"), tr("Cancel"), Variant::ghost, 32, form, false);
+        m_cancel =
+            signInButton(QStringLiteral("cancelSignIn"), tr("Cancel"), Variant::ghost, 32, form, false);
         connect(m_cancel, &QAbstractButton::clicked, this, providers.cancel);
         formStack->addWidget(leadingAligned(m_cancel, form));
         formStack->addWidget(new OrDivider(tr("or use your email"), form));

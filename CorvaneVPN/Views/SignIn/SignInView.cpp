@@ -52,7 +52,8 @@ QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> app
     co_return SignInFlow::ProviderResult{std::move(step), result.givenName, result.familyName};
 }
 
-QCoro::Task<SignInFlow::ProviderResult> googleOperation(QPointer<GoogleSignIn> google, QPointer<AppModel> model,
+QCoro::Task<SignInFlow::ProviderResult> googleOperation(QPointer<GoogleSignIn> google,
+                                                        QPointer<AppModel> model,
                                                         platform::http::CancellationToken cancellation) {
     if (!google || !model)
         throw TaskCancelled();
@@ -179,9 +180,10 @@ void SignInView::signInWithApple() {
         return;
     QPointer<AppleSignIn> apple(&this->apple());
     QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::apple, [apple, model](platform::http::CancellationToken cancellation) {
-        return appleOperation(apple, model, std::move(cancellation));
-    });
+    m_flow->signIn(SignInFlow::Provider::apple,
+                   [apple, model](platform::http::CancellationToken cancellation) {
+                       return appleOperation(apple, model, std::move(cancellation));
+                   });
 }
 
 void SignInView::signInWithGoogle() {
@@ -189,9 +191,10 @@ void SignInView::signInWithGoogle() {
         return;
     QPointer<GoogleSignIn> google(&this->google());
     QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::google, [google, model](platform::http::CancellationToken cancellation) {
-        return googleOperation(google, model, std::move(cancellation));
-    });
+    m_flow->signIn(SignInFlow::Provider::google,
+                   [google, model](platform::http::CancellationToken cancellation) {
+                       return googleOperation(google, model, std::move(cancellation));
+                   });
 }
 
 void SignInView::cancelProviderSignIn() {

@@ -36,26 +36,29 @@ public:
                                               platform::http::CancellationToken cancellation = {}) const = 0;
     // The provider's page to open and the state that its return must carry.
     virtual QCoro::Task<std::pair<QUrl, QString>> startGoogleSignIn(QUrl callbackURL) const = 0;
-    virtual QCoro::Task<SignInStep> completeGoogleSignIn(QString code, QString state, bool signUp,
-                                                         platform::http::CancellationToken cancellation = {}) const = 0;
-    virtual QCoro::Task<SignInStep> completeAppleSignIn(QString identityToken, QString authorizationCode,
-                                                        QString nonce, bool signUp,
-                                                        platform::http::CancellationToken cancellation = {}) const = 0;
+    virtual QCoro::Task<SignInStep>
+    completeGoogleSignIn(QString code, QString state, bool signUp,
+                         platform::http::CancellationToken cancellation = {}) const = 0;
+    virtual QCoro::Task<SignInStep>
+    completeAppleSignIn(QString identityToken, QString authorizationCode, QString nonce, bool signUp,
+                        platform::http::CancellationToken cancellation = {}) const = 0;
     virtual QCoro::Task<std::pair<QUrl, QString>> startAppleWebSignIn(QUrl callbackURL) const = 0;
-    virtual QCoro::Task<SignInStep> completeAppleWebSignIn(QString state, bool signUp,
-                                                           platform::http::CancellationToken cancellation = {}) const = 0;
+    virtual QCoro::Task<SignInStep>
+    completeAppleWebSignIn(QString state, bool signUp,
+                           platform::http::CancellationToken cancellation = {}) const = 0;
     virtual QCoro::Task<User> getMe() const = 0;
     virtual QCoro::Task<User> refreshAndGetMe() const = 0;
     // Ends the session at the service as far as it can and then here; never fails.
     virtual QCoro::Task<> logout() const = 0;
     // Second factor of a sign-in, and step-up of a signed-in person before a sensitive action.
-    virtual QCoro::Task<User> verifySecondFactor(QString challengeToken, SecondFactorMethod method,
-                                                 QString code, platform::http::CancellationToken cancellation = {}) const = 0;
+    virtual QCoro::Task<User>
+    verifySecondFactor(QString challengeToken, SecondFactorMethod method, QString code,
+                       platform::http::CancellationToken cancellation = {}) const = 0;
     virtual QCoro::Task<PasskeyRequest>
     beginPasskeyAssertion(std::optional<QString> challengeToken) const = 0;
-    virtual QCoro::Task<User> verifySecondFactorPasskey(QString challengeToken,
-                                                        PasskeyAssertion assertion,
-                                                        platform::http::CancellationToken cancellation = {}) const = 0;
+    virtual QCoro::Task<User>
+    verifySecondFactorPasskey(QString challengeToken, PasskeyAssertion assertion,
+                              platform::http::CancellationToken cancellation = {}) const = 0;
     virtual QCoro::Task<CodeSent> requestStepUpOtp() const = 0;
     virtual QCoro::Task<> verifyStepUp(SecondFactorMethod method, QString code) const = 0;
     virtual QCoro::Task<> verifyStepUpPasskey(PasskeyAssertion assertion) const = 0;

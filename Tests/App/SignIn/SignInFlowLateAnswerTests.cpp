@@ -21,7 +21,8 @@ QCoro::Task<SignInFlow::ProviderResult> googleSignIn(const CorvaneVPNAPI& api,
 
 QCoro::Task<SignInFlow::ProviderResult> appleSignIn(const CorvaneVPNAPI& api,
                                                     platform::http::CancellationToken cancellation) {
-    QCoro::Task<SignInStep> completing = api.completeAppleWebSignIn(QStringLiteral("a-state"), true, cancellation);
+    QCoro::Task<SignInStep> completing =
+        api.completeAppleWebSignIn(QStringLiteral("a-state"), true, cancellation);
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), QStringLiteral("Stale"), QStringLiteral("Person")};
 }
@@ -95,11 +96,15 @@ TEST_F(SignInFlowLateAnswers, AReplacedProviderSignInLeavesTheNewerOnesWaitAndNa
     server.hold("POST", kAppleCallback);
     server.hold("POST", kGoogleCallback);
 
-    flow.signIn(Provider::apple, [this](platform::http::CancellationToken cancellation) { return appleSignIn(api, cancellation); });
+    flow.signIn(Provider::apple, [this](platform::http::CancellationToken cancellation) {
+        return appleSignIn(api, cancellation);
+    });
     awaitRequest("POST", kAppleCallback);
     flow.restart();
     EXPECT_FALSE(flow.waitingFor());
-    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     awaitRequest("POST", kGoogleCallback);
 
     server.release("POST", kAppleCallback);
@@ -120,10 +125,12 @@ TEST_F(SignInFlowLateAnswers, AReplacedProviderSignInLeavesTheNewerOnesWaitAndNa
 }
 
 TEST_F(SignInFlowLateAnswers, ACancelledProviderSignInStopsWaitingAndKeepsNothingOfItsLateAnswer) {
-    answer(kGoogleCallback, signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-late"), false));
+    answer(kGoogleCallback,
+           signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-late"), false));
     server.hold("POST", kGoogleCallback);
-    flow.signIn(Provider::google,
-                [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     awaitRequest("POST", kGoogleCallback);
 
     flow.cancel();

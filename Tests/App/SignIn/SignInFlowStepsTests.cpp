@@ -162,7 +162,9 @@ TEST_F(SignInFlowSteps, AProviderSignInOfANewAccountFillsTheNamesItGave) {
     });
     EXPECT_EQ(flow.waitingFor(), Provider::apple);
     EXPECT_TRUE(flow.busy());
-    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); }); // busy: ignored
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    }); // busy: ignored
     EXPECT_EQ(flow.waitingFor(), Provider::apple);
     awaitRequest("POST", kAppleCallback);
     server.release("POST", kAppleCallback);
@@ -180,7 +182,9 @@ TEST_F(SignInFlowSteps, AProviderSignInOfANewAccountFillsTheNamesItGave) {
 
 TEST_F(SignInFlowSteps, AProviderSignInCanAskForASecondFactorOrSignIn) {
     answer(kGoogleCallback, challengeJson(QStringLiteral("ch-g"), {"passkey"}));
-    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     settle();
     EXPECT_EQ(flow.step(), Step::twoFactor);
     EXPECT_EQ(flow.method(), Method::passkey);
@@ -189,7 +193,9 @@ TEST_F(SignInFlowSteps, AProviderSignInCanAskForASecondFactorOrSignIn) {
     flow.restart();
     answer(kGoogleCallback,
            signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-g"), false));
-    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     settle();
     EXPECT_EQ(flow.step(), Step::done);
     EXPECT_EQ(host.sessionsStarted, 1);
@@ -211,7 +217,9 @@ TEST_F(SignInFlowSteps, AProviderRefusalShowsTheServicesTitleUnlessTheServiceFai
     };
     for (const Case& c : cases) {
         server.on("POST", kGoogleCallback, c.answer);
-        flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) { return googleSignIn(api, cancellation); });
+        flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+            return googleSignIn(api, cancellation);
+        });
         settle();
         EXPECT_EQ(flow.step(), Step::email);
         EXPECT_EQ(flow.error(), c.text);

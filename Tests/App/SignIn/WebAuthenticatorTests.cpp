@@ -187,7 +187,8 @@ TEST_F(WebAuthenticatorTest, ComingBackWithoutFinishingEndsTheWaitAfterTheGraceU
     ManualClock time(kNow);
     WebAuthenticator returning(browser, callbacks, std::chrono::minutes(10), time);
     const auto open = [&returning] {
-        return returning.open(QUrl(QStringLiteral("https://x.example")), QStringLiteral("/auth/callback/apple"));
+        return returning.open(QUrl(QStringLiteral("https://x.example")),
+                              QStringLiteral("/auth/callback/apple"));
     };
 
     // Back, then off to the browser again within the grace: the wait goes on.
@@ -207,7 +208,8 @@ TEST_F(WebAuthenticatorTest, ComingBackWithoutFinishingEndsTheWaitAfterTheGraceU
     QCoro::Task<QUrl> finishing = open();
     returning.personReturned();
     callbacks.deliver(QUrl(QStringLiteral("corvanevpn://auth/callback/apple?state=s")));
-    EXPECT_EQ(test::await(std::move(finishing)), QUrl(QStringLiteral("corvanevpn://auth/callback/apple?state=s")));
+    EXPECT_EQ(test::await(std::move(finishing)),
+              QUrl(QStringLiteral("corvanevpn://auth/callback/apple?state=s")));
     time.advance(WebAuthenticator::returnGrace);
 
     // Coming back with nothing running starts nothing.

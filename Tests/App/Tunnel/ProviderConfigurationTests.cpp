@@ -62,7 +62,8 @@ TEST_F(ProviderConfiguration, InstallFailsWhenTheConfigurationCantBeSaved) {
 
 // A damaged file would refuse every later save: installing replaces it, keeping nothing of it.
 TEST_F(ProviderConfiguration, InstallStartsDamagedPreferencesAfresh) {
-    for (const QByteArray& damaged : {QByteArray(R"({"configurations": [{"identifier": "x")"), QByteArray("[]")}) {
+    for (const QByteArray& damaged :
+         {QByteArray(R"({"configurations": [{"identifier": "x")"), QByteArray("[]")}) {
         SCOPED_TRACE(damaged.toStdString());
         QFile file(m_preferences.filePath());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));

@@ -59,10 +59,11 @@ TEST(SingleInstance, OnlyAddressesOfTheApplicationsSchemeAreHandedOver) {
                                          QStringLiteral("corvanevpn://pause")));
     EXPECT_TRUE(opened.isEmpty());
 
-    EXPECT_EQ(SingleInstance::schemeAddresses(
-                  {QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("--x"),
-                   QStringLiteral("https://a.example"), QStringLiteral("CORVANEVPN://report"),
-                   QString(9000, QLatin1Char('a')).prepend(QStringLiteral("corvanevpn://"))}),
-              (QStringList{QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("CORVANEVPN://report")}))
+    EXPECT_EQ(
+        SingleInstance::schemeAddresses(
+            {QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("--x"),
+             QStringLiteral("https://a.example"), QStringLiteral("CORVANEVPN://report"),
+             QString(9000, QLatin1Char('a')).prepend(QStringLiteral("corvanevpn://"))}),
+        (QStringList{QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("CORVANEVPN://report")}))
         << "kept as written, for the link's own comparison";
 }

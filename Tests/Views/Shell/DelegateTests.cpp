@@ -84,7 +84,8 @@ TEST_F(Delegate, APauseLinkGoesToTheConnectScreenAndWaitsThereToBeConfirmed) {
 }
 
 TEST_F(Delegate, AScreenLinkOpensThatScreenAndAWebAddressIsIgnored) {
-    delegate.openURLs({QStringLiteral("https://corvanevpn.com/account"), QStringLiteral("corvanevpn://notifications")});
+    delegate.openURLs(
+        {QStringLiteral("https://corvanevpn.com/account"), QStringLiteral("corvanevpn://notifications")});
     EXPECT_EQ(model->screen(), Screen::notifications);
     EXPECT_EQ(opened, QStringList{QStringLiteral("main")});
     EXPECT_FALSE(model->protection().pendingLink().has_value());

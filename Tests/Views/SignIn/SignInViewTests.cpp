@@ -13,8 +13,8 @@
 
 #include "Model/AppModel.h"
 #include "Model/AppPlatform.h"
-#include "SignIn/TaskCancelled.h"
 #include "Preferences/Preferences.h"
+#include "SignIn/TaskCancelled.h"
 #include "Tunnel/SimulatedDriver.h"
 
 #include "Defaults/Defaults.h"
@@ -129,6 +129,14 @@ TEST_F(SignInViewTest, Gallery) {
           false);
     shoot(QStringLiteral("SignIn-name"), SignInFlow::Step::name, {}, std::nullopt, false);
     shoot(QStringLiteral("SignIn-done"), SignInFlow::Step::done, {}, std::nullopt, false);
+
+    SignInView waiting(*model, noPasskey());
+    waiting.setProviders({true, true});
+    waiting.flow().signIn(SignInFlow::Provider::google, [](platform::http::CancellationToken cancellation) {
+        return waitUntilCancelled(cancellation);
+    });
+    galleryShot(QStringLiteral("SignIn-email-waitingForGoogle"), &waiting, kWindow);
+    waiting.cancelProviderSignIn();
 }
 
 // ---- click-through against the model ---------------------------------------------------------
@@ -175,10 +183,11 @@ TEST_F(SignInViewTest, ABrowserSignInCanBeCancelledWhileItWaits) {
     EXPECT_FALSE(cancel->isVisibleTo(&view)) << "nothing to cancel yet";
 
     std::optional<platform::http::CancellationToken> handed;
-    view.flow().signIn(SignInFlow::Provider::google, [&handed](platform::http::CancellationToken cancellation) {
-        handed = cancellation;
-        return waitUntilCancelled(cancellation);
-    });
+    view.flow().signIn(SignInFlow::Provider::google,
+                       [&handed](platform::http::CancellationToken cancellation) {
+                           handed = cancellation;
+                           return waitUntilCancelled(cancellation);
+                       });
     auto* google = find<CorvaneVPNButton>(&view, "googleSignIn");
     EXPECT_EQ(google->text(), QStringLiteral("Waiting for Google…"));
     EXPECT_FALSE(google->isEnabled());
