@@ -95,7 +95,7 @@ std::optional<NotificationDestination> NotificationDestination::fromURL(const st
 
 std::optional<NotificationDestination> NotificationDestination::fromLink(const QString& link,
                                                                          const QUrl& dashboard) {
-    const QUrl url(link, QUrl::StrictMode);
+    const QUrl url(link);
     const std::optional<LinkParts> parts = LinkParts::split(link);
     if (!url.isValid() || !parts)
         return std::nullopt;
