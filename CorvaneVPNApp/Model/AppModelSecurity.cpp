@@ -68,9 +68,9 @@ QCoro::Task<QStringList> AppModel::registerPasskey(QString name, PasskeyRegistra
 
 QCoro::Task<> AppModel::revokeSession(SignedInSession session) {
     const QPointer<AppModel> self(this);
-    const SessionTicket session = sessionTicket();
+    const SessionTicket current = sessionTicket();
     co_await m_api->revokeSession(session.id);
-    if (!session.isCurrent())
+    if (!current.isCurrent())
         co_return;
     changeInPlace(m_sessions, &AppModel::sessionsChanged, [&session](QList<SignedInSession>& sessions) {
         sessions.removeIf([&session](const SignedInSession& s) { return s.id == session.id; });
