@@ -102,8 +102,7 @@ QList<SavedCard> BillingModel::cards(const QString& currency) const {
 
 QCoro::Task<> BillingModel::load() {
     setLoadError(std::nullopt);
-    const quint64 account = m_account;
-    const QPointer<BillingModel> self(this);
+    const SessionTicket session(this, m_account);
 
     // All six are on their way before the first is awaited.
     auto plans = attempt(billingAPI().listPlans());
@@ -119,7 +118,7 @@ QCoro::Task<> BillingModel::load() {
     std::optional<WebPayments> webPaymentsResult = co_await std::move(webPayments);
     std::optional<TeamsBilling> teamsBillingResult = co_await std::move(teamsBilling);
     std::optional<QList<TeamInvitation>> invitationsResult = co_await std::move(invitations);
-    if (!self || m_account != account)
+    if (!session.isCurrent())
         co_return;
 
     if (plansResult)
@@ -137,10 +136,10 @@ QCoro::Task<> BillingModel::load() {
 }
 
 QCoro::Task<> BillingModel::loadInvoices(bool more) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     const qint64 page = more ? m_invoicePages.page + 1 : 1;
     const InvoicePage loaded = co_await guarded(this, billingAPI().listInvoices(page));
-    if (m_account != account)
+    if (!session.isCurrent())
         co_return;
     QList<Invoice> invoices = more ? m_invoices : QList<Invoice>();
     invoices.append(loaded.invoices);
@@ -149,106 +148,114 @@ QCoro::Task<> BillingModel::loadInvoices(bool more) {
 }
 
 QCoro::Task<> BillingModel::loadTeamsBilling() {
-    const quint64 account = m_account;
-    const QPointer<BillingModel> self(this);
+    const SessionTicket session(this, m_account);
     std::optional<TeamsBilling> billing = co_await attempt(teamsAPI().getTeamsBilling());
-    if (self && m_account == account)
+    if (session.isCurrent())
         setTeamsBilling(std::move(billing));
 }
 
-QCoro::Task<> BillingModel::refreshFor(quint64 account) {
-    if (m_account == account)
+QCoro::Task<> BillingModel::reloadCards() {
+    return reloadCardsFor(SessionTicket(this, m_account));
+}
+
+QCoro::Task<> BillingModel::saveSeats(qint64 seatsAtRenewal) {
+    const SessionTicket session(this, m_account);
+    TeamsBilling billing = co_await guarded(this, teamsAPI().updateTeamsBilling(seatsAtRenewal));
+    if (session.isCurrent())
+        setTeamsBilling(std::move(billing));
+}
+
+QCoro::Task<> BillingModel::refreshFor(SessionTicket session) {
+    if (session.isCurrent())
         co_await m_host.refresh();
 }
 
-QCoro::Task<> BillingModel::reloadCardsFor(quint64 account) {
-    const QPointer<BillingModel> self(this);
+QCoro::Task<> BillingModel::reloadCardsFor(SessionTicket session) {
     std::optional<QList<SavedCard>> cards = co_await attempt(billingAPI().listPaymentMethods());
-    if (self && m_account == account && cards)
+    if (session.isCurrent() && cards)
         setCards(std::move(*cards));
 }
 
-QCoro::Task<> BillingModel::reloadInvitationsFor(quint64 account) {
-    const QPointer<BillingModel> self(this);
+QCoro::Task<> BillingModel::reloadInvitationsFor(SessionTicket session) {
     std::optional<QList<TeamInvitation>> invitations = co_await attempt(teamsAPI().listInvitations());
-    if (self && m_account == account && invitations)
+    if (session.isCurrent() && invitations)
         setInvitations(std::move(*invitations));
 }
 
 QCoro::Task<> BillingModel::changePlan(QString planCode, BillingInterval interval) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().changePlan(std::move(planCode), interval));
-    co_await refreshFor(account);
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::cancelSubscription(bool refund) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().cancelSubscription(refund));
-    co_await refreshFor(account);
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::resumeSubscription() {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().resumeSubscription());
-    co_await refreshFor(account);
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::cancelScheduledChange() {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().cancelScheduledChange());
-    co_await refreshFor(account);
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::setRenewalMethod(QString method, std::optional<SavedCard> card) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     std::optional<QString> cardId;
     if (card)
         cardId = card->id;
     co_await guarded(this, billingAPI().setRenewalMethod(std::move(method), std::move(cardId)));
-    co_await refreshFor(account);
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::removeCard(SavedCard card) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().removePaymentMethod(card.id));
-    co_await reloadCardsFor(account);
+    co_await reloadCardsFor(session);
 }
 
 QCoro::Task<> BillingModel::makeDefault(SavedCard card) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, billingAPI().setDefaultPaymentMethod(card.id));
-    co_await reloadCardsFor(account);
+    co_await reloadCardsFor(session);
 }
 
 QCoro::Task<> BillingModel::cancelTeamsPlan() {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     TeamsBilling billing = co_await guarded(this, teamsAPI().cancelTeamsPlan());
-    if (m_account != account)
+    if (!session.isCurrent())
         co_return;
     setTeamsBilling(std::move(billing));
     co_await m_host.refresh();
 }
 
 QCoro::Task<> BillingModel::resumeTeamsPlan() {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     TeamsBilling billing = co_await guarded(this, teamsAPI().resumeTeamsPlan());
-    if (m_account != account)
+    if (!session.isCurrent())
         co_return;
     setTeamsBilling(std::move(billing));
     co_await m_host.refresh();
 }
 
 QCoro::Task<> BillingModel::acceptInvitation(TeamInvitation invitation) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, teamsAPI().acceptInvitation(std::move(invitation)));
-    co_await guarded(this, reloadInvitationsFor(account));
-    co_await refreshFor(account);
+    co_await guarded(this, reloadInvitationsFor(session));
+    co_await refreshFor(session);
 }
 
 QCoro::Task<> BillingModel::declineInvitation(TeamInvitation invitation) {
-    const quint64 account = m_account;
+    const SessionTicket session(this, m_account);
     co_await guarded(this, teamsAPI().declineInvitation(invitation.id));
-    co_await reloadInvitationsFor(account);
+    co_await reloadInvitationsFor(session);
 }
 
 void BillingModel::reset() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/SessionTicket.h"
+
 #include "Billing/BillingHost.h"
 
 #include "Billing/Invoice.h"
@@ -77,6 +79,11 @@ public:
     QCoro::Task<> loadInvoices(bool more);
     // Teams billing alone; none when it fails.
     QCoro::Task<> loadTeamsBilling();
+    // The saved cards alone; a failure keeps them as they are.
+    QCoro::Task<> reloadCards();
+    // Saves the seats to pay for at renewal and keeps the Teams billing the service answers; the
+    // failure reaches the caller.
+    QCoro::Task<> saveSeats(qint64 seatsAtRenewal);
 
     // Each makes one facade call; on success the account is refreshed or a list reloaded (a
     // failed reload is ignored). A failure changes nothing here and reaches the caller.
@@ -112,9 +119,9 @@ private:
     const TeamsAPI& teamsAPI() const;
 
     // Refreshes the account unless the session that started the action has ended.
-    QCoro::Task<> refreshFor(quint64 account);
-    QCoro::Task<> reloadCardsFor(quint64 account);
-    QCoro::Task<> reloadInvitationsFor(quint64 account);
+    QCoro::Task<> refreshFor(SessionTicket session);
+    QCoro::Task<> reloadCardsFor(SessionTicket session);
+    QCoro::Task<> reloadInvitationsFor(SessionTicket session);
 
     void setPlans(QList<Plan> value);
     void setAddons(QList<Addon> value);
@@ -137,7 +144,7 @@ private:
     std::optional<QString> m_loadError;
 
     // Bumped when a session ends; work that began under an older number stores nothing.
-    quint64 m_account = 0;
+    qint64 m_account = 0;
 };
 
 } // namespace corvane

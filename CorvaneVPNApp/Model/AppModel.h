@@ -23,6 +23,7 @@
 
 #include "Model/AppPlatform.h"
 #include "Model/ModelTask.h"
+#include "Model/SessionTicket.h"
 #include "Notifications/ConnectionNotifier.h"
 #include "Notifications/Screen.h"
 #include "Preferences/ConnectTarget.h"
@@ -213,6 +214,8 @@ public:
     TunnelCommandQueue& tunnelCommands() { return m_tunnelCommands; }
     qint64 tunnelGeneration() const { return m_tunnelGeneration; }
     qint64 sessionGeneration() const { return m_sessionGeneration; }
+    // Taken before a call whose answer is written into this account's state; see SessionTicket.
+    SessionTicket sessionTicket() const { return SessionTicket(this, m_sessionGeneration); }
     const std::optional<ConnectionSettings>& sentSettings() const { return m_sentSettings; }
 
     // ---- values read from the state (AppModelState.cpp) ----------------------------------------
@@ -471,7 +474,7 @@ private:
     }
 
     void installDriverCallbacks();
-    QCoro::Task<> reloadDevices(qint64 generation);
+    QCoro::Task<> reloadDevices(SessionTicket session);
     QString exportFolder() const;
     QCoro::Task<> launchBody();
     // The user text of a failed registration at session start; none leaves loadError as it is.

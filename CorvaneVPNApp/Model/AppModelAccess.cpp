@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/TunnelCommandTimedOut.h"
 #include "Preferences/Preferences.h"
 #include "Tunnel/TunnelDriver.h"
@@ -106,6 +108,7 @@ QCoro::Task<> AppModel::endWithFailure(FailureReason reason) {
         co_await stopped;
     } catch (const TunnelCommandTimedOut&) {
         // The queue gave up on the stop; the refresh still shows the service's view.
+        noteFailure(QStringLiteral("tunnel stop after the refusal"));
     }
     if (!alive)
         co_return;

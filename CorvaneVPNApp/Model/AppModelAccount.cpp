@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Facade/CorvaneVPNAPI.h"
 #include "SignIn/TaskCancelled.h"
 #include "Support/Launch.h"
@@ -30,33 +32,39 @@ bool isCancellation(std::exception_ptr error) {
 } // namespace
 
 QCoro::Task<qint64> AppModel::claimReferral(QString code) {
+    const SessionTicket session = sessionTicket();
     const qint64 reward = co_await guarded(this, m_api->claimReferral(std::move(code)));
     // The reward counts whatever the reloads do; a failed one keeps what was shown.
-    const QPointer<AppModel> self(this);
+    if (!session.isCurrent())
+        co_return reward;
     try {
         Access access = co_await m_api->getAccess();
-        if (!self)
+        if (!session.isCurrent())
             co_return reward;
         setAccess(std::move(access));
     } catch (...) {
+        if (session.isCurrent())
+            noteFailure(m_log, QStringLiteral("access after a referral claim"));
     }
-    if (!self)
+    if (!session.isCurrent())
         co_return reward;
     try {
         Referral referral = co_await m_api->getReferral();
-        if (self)
+        if (session.isCurrent())
             setReferral(std::move(referral));
     } catch (...) {
+        if (session.isCurrent())
+            noteFailure(m_log, QStringLiteral("referral after a claim"));
     }
     co_return reward;
 }
 
 QCoro::Task<> AppModel::loadReferral() {
-    const QPointer<AppModel> self(this);
+    const SessionTicket session = sessionTicket();
     std::exception_ptr error;
     try {
         Referral referral = co_await m_api->getReferral();
-        if (!self)
+        if (!session.isCurrent())
             co_return;
         setReferral(std::move(referral));
         setReferralFailed(false);
@@ -64,7 +72,7 @@ QCoro::Task<> AppModel::loadReferral() {
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && !isCancellation(error))
+    if (session.isCurrent() && !isCancellation(error))
         setReferralFailed(true);
 }
 

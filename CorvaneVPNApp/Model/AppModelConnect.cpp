@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/ConnectFailure.h"
 #include "Model/ErrorDescription.h"
 #include "Preferences/Preferences.h"
@@ -219,6 +221,7 @@ QCoro::Task<> AppModel::startingWatchBody(ModelTask task) {
                 m_locationsFetchedAt = m_clock->now();
             }
         } catch (...) {
+            noteFailure(QStringLiteral("locations while a location starts"));
         }
         if (!self || task.isCancelled() || !anyStarting(locations()) || attempt == startingWatchLastAttempt)
             break;

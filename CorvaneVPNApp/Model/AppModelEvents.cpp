@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "Tunnel/TunnelDriver.h"
@@ -24,6 +26,7 @@ QCoro::Task<> applying(std::shared_ptr<TunnelDriver> tunnel, TunnelOptions optio
     try {
         co_await tunnel->apply(std::move(options), isActive, restart, std::move(secrets));
     } catch (...) {
+        noteFailure(QStringLiteral("tunnel options"));
     }
 }
 
@@ -205,6 +208,7 @@ void AppModel::pushSettings(bool restart) {
         secrets = TunnelSecrets::fromStore(*m_secrets);
     } catch (...) {
         // An unreadable store hands no secrets; the options still go.
+        noteFailure(QStringLiteral("device secrets for the tunnel options"));
     }
     m_tunnelCommands.enqueue([tunnel = m_tunnel, options = tunnelOptions(), active, restart, secrets] {
         return applying(tunnel, options, active, restart, secrets);

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/SimulatedDriver.h"
 #include "Tunnel/TunnelDriver.h"
 
@@ -24,6 +26,7 @@ QCoro::Task<> resending(std::shared_ptr<TunnelDriver> tunnel, DeviceConfig confi
     try {
         co_await tunnel->send(std::move(config));
     } catch (...) {
+        noteFailure(QStringLiteral("configuration resend"));
     }
 }
 
@@ -137,17 +140,18 @@ QCoro::Task<> AppModel::reportSimulatedUsage(TunnelStatus status) {
             SimulatedConnection{connected->since, QUuid::createUuid().toString(QUuid::WithoutBraces)};
 
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_api->reportSimulatedUsage(*m_deviceID, m_simulatedConnection->id,
                                              status.bytesReceived + status.bytesSent);
     } catch (...) {
+        noteFailure(QStringLiteral("simulated usage report"));
     }
     if (!self)
         co_return;
     try {
         Access access = co_await m_api->getAccess();
-        if (!self || generation != m_sessionGeneration)
+        if (!session.isCurrent())
             co_return;
         setAccess(std::move(access));
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/ErrorDescription.h"
 
 #include "Facade/CorvaneVPNAPI.h"
@@ -12,25 +14,25 @@ namespace corvane {
 
 QCoro::Task<> AppModel::removeDevice(QString id) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_api->removeDevice(id);
     } catch (const APIProblem& problem) {
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setLoadError(problem.title);
         co_return;
     } catch (...) {
-        if (self && generation == m_sessionGeneration) {
+        if (session.isCurrent()) {
             m_log.error("removing a device: %1",
                         {platform::publicValue(describeError(std::current_exception()))});
             setLoadError(QStringLiteral("Couldn't remove the device. Try again."));
         }
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
-    co_await reloadDevices(generation);
-    if (!self || generation != m_sessionGeneration)
+    co_await reloadDevices(session);
+    if (!session.isCurrent())
         co_return;
     co_await registerWhenAllowed();
 }
@@ -40,22 +42,22 @@ QCoro::Task<bool> AppModel::renameDevice(QString id, QString name) {
     if (trimmed.isEmpty())
         co_return false;
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_api->renameDevice(id, trimmed);
     } catch (const APIProblem& problem) {
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setLoadError(problem.type == QLatin1String("validation_error")
                              ? QStringLiteral("That name can't be used. Use up to 60 characters.")
                              : QStringLiteral("Couldn't rename the device. Try again."));
         co_return false;
     } catch (...) {
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setLoadError(QStringLiteral("Couldn't rename the device. Try again."));
         co_return false;
     }
-    if (self && generation == m_sessionGeneration)
-        co_await reloadDevices(generation);
+    if (session.isCurrent())
+        co_await reloadDevices(session);
     co_return true;
 }
 
@@ -67,17 +69,17 @@ QCoro::Task<> AppModel::renameThisMac(QString name) {
 QCoro::Task<> AppModel::updateProfile(std::optional<QString> name, std::optional<QString> country,
                                       std::optional<QString> email) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     User user = co_await m_api->updateProfile(std::move(name), std::move(country), std::move(email));
-    if (self && generation == m_sessionGeneration)
+    if (session.isCurrent())
         setUser(std::move(user));
 }
 
 QCoro::Task<> AppModel::updateName(QString name) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     User user = co_await m_api->updateName(std::move(name));
-    if (self && generation == m_sessionGeneration)
+    if (session.isCurrent())
         setUser(std::move(user));
 }
 
@@ -87,39 +89,42 @@ QCoro::Task<> AppModel::sendPhoneCode(QString phoneE164, PhoneChannel channel) {
 
 QCoro::Task<> AppModel::confirmPhone(QString phoneE164, QString code) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     User user = co_await m_api->confirmPhone(std::move(phoneE164), std::move(code));
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     setUser(std::move(user));
     try {
         Access access = co_await m_api->getAccess();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setAccess(std::move(access));
     } catch (...) {
+        noteFailure(QStringLiteral("access after the phone check"));
     }
 }
 
 QCoro::Task<> AppModel::reloadAccount() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         User user = co_await m_api->getMe();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setUser(std::move(user));
     } catch (...) {
+        noteFailure(QStringLiteral("account"));
     }
-    if (self && generation == m_sessionGeneration)
+    if (session.isCurrent())
         co_await refresh();
 }
 
-QCoro::Task<> AppModel::reloadDevices(qint64 generation) {
+QCoro::Task<> AppModel::reloadDevices(SessionTicket session) {
     const QPointer<AppModel> self(this);
     try {
         DeviceList list = co_await m_api->listDevices();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setDevices(std::move(list));
     } catch (...) {
+        noteFailure(QStringLiteral("devices"));
     }
 }
 

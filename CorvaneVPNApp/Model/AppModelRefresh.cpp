@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Model/ErrorDescription.h"
 #include "Protection/ProtectionModel.h"
 #include "Tunnel/TunnelDriver.h"
@@ -67,7 +69,7 @@ private:
 
 QCoro::Task<> AppModel::refresh() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const RunningRefresh running(*this, m_refreshesRunning);
 
     // All eight are in flight at once: the tasks start when they are made.
@@ -88,7 +90,7 @@ QCoro::Task<> AppModel::refresh() {
     Outcome<QList<SignedInSession>> sessions = co_await std::move(sessionsTask);
     Outcome<Access> access = co_await std::move(accessTask);
     Outcome<std::optional<Subscription>> subscription = co_await std::move(subscriptionTask);
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
 
     QStringList names;
@@ -177,7 +179,7 @@ QCoro::Task<> AppModel::loadProtectionPlans() {
     if (!m_access || m_access->adFilterAllowed || m_access->source != Access::Source::personalPlan ||
         m_access->freeTier || !m_protection->plans().isEmpty())
         co_return;
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const QPointer<AppModel> self(this);
     QList<Plan> plans;
     try {
@@ -185,7 +187,7 @@ QCoro::Task<> AppModel::loadProtectionPlans() {
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     m_protection->setPlans(std::move(plans));
 }
@@ -203,7 +205,8 @@ QString AppModel::refreshFailureText(const QStringList& names, const QList<std::
 bool AppModel::isOffline(std::exception_ptr error) {
     using platform::http::TransportError;
     const auto offline = [](const TransportError& failure) {
-        return failure.kind() == TransportError::Kind::cannotConnect ||
+        // No network, or the connection dropped on the way; a refusal is the service's trouble.
+        return failure.kind() == TransportError::Kind::notConnected ||
                failure.kind() == TransportError::Kind::connectionLost;
     };
     try {
@@ -219,7 +222,7 @@ bool AppModel::isOffline(std::exception_ptr error) {
 }
 
 QCoro::Task<> AppModel::reloadLocationsIfStale() {
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     if (m_phase != Phase::ready && m_phase != Phase::needsPermission)
         co_return;
     if (m_locationsFetchedAt.secsTo(m_clock->now()) < 30)
@@ -231,7 +234,7 @@ QCoro::Task<> AppModel::reloadLocationsIfStale() {
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     setFetchedLocations(std::move(list));
     m_locationsFetchedAt = m_clock->now();
@@ -247,15 +250,16 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         if (const std::optional<QByteArray> bytes = m_secrets->read(Secret::deviceConfigToken))
             stored = DeviceConfigToken::fromJsonData(*bytes);
     } catch (...) {
+        noteFailure(m_log, QStringLiteral("stored configuration token"));
     }
     if (!force && stored && !stored->needsRenewal(m_clock->now()))
         co_return;
 
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
-        if (!self || generation != m_sessionGeneration)
+        if (!session.isCurrent())
             co_return;
         m_secrets->write(token.jsonData(), Secret::deviceConfigToken);
     } catch (...) {
@@ -265,11 +269,19 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
     }
     if (!connectionState().isActive())
         co_return;
-    if (std::optional<TunnelSecrets> secrets = TunnelSecrets::fromStore(*m_secrets)) {
-        try {
-            co_await m_tunnel->send(std::move(*secrets));
-        } catch (...) {
-        }
+    std::optional<TunnelSecrets> secrets;
+    try {
+        secrets = TunnelSecrets::fromStore(*m_secrets);
+    } catch (...) {
+        noteFailure(m_log, QStringLiteral("device secrets for the extension"));
+        co_return;
+    }
+    if (!secrets)
+        co_return;
+    try {
+        co_await m_tunnel->send(std::move(*secrets));
+    } catch (...) {
+        noteFailure(QStringLiteral("secrets for the extension"));
     }
 }
 

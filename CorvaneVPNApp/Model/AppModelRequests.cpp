@@ -61,8 +61,9 @@ std::pair<QString, QString> AppModel::blockedText(ConnectBlocker blocker) const 
 QCoro::Task<> AppModel::perform(WidgetRequest request, bool waitUntilConnected,
                                 std::chrono::milliseconds timeout) {
     const QPointer<AppModel> self(this);
-    QDateTime deadline = m_clock->now().addMSecs(timeout.count());
-    while (m_phase == Phase::launching && m_clock->now() < deadline) {
+    // Waits are counted in timer steps, never against the wall clock, which may jump meanwhile.
+    for (std::chrono::milliseconds waited{0}; m_phase == Phase::launching && waited < timeout;
+         waited += requestPollStep) {
         co_await sleepFor(requestPollStep);
         if (!self)
             throw ConnectionRequestError::notSignedIn();
@@ -90,8 +91,8 @@ QCoro::Task<> AppModel::perform(WidgetRequest request, bool waitUntilConnected,
     if (!waitUntilConnected)
         co_return;
 
-    deadline = m_clock->now().addMSecs(timeout.count());
-    while (connectionState().is<ConnectionState::Connecting>() && m_clock->now() < deadline) {
+    for (std::chrono::milliseconds waited{0};
+         connectionState().is<ConnectionState::Connecting>() && waited < timeout; waited += requestPollStep) {
         co_await sleepFor(requestPollStep);
         if (!self)
             throw ConnectionRequestError::notConnected();

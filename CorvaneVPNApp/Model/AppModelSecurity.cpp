@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionError.h"
 #include "Problems/APIProblem.h"
@@ -34,15 +36,16 @@ QCoro::Task<> AppModel::removeFactor(MfaFactor factor) {
 
 QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const QStringList codes = co_await m_api->regenerateRecoveryCodes();
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return codes;
     try {
         MfaOverview overview = co_await m_api->getMfa();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setMfa(std::move(overview));
     } catch (...) {
+        noteFailure(QStringLiteral("two-factor overview after new recovery codes"));
     }
     co_return codes;
 }
@@ -65,9 +68,9 @@ QCoro::Task<QStringList> AppModel::registerPasskey(QString name, PasskeyRegistra
 
 QCoro::Task<> AppModel::revokeSession(SignedInSession session) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket current = sessionTicket();
     co_await m_api->revokeSession(session.id);
-    if (!self || generation != m_sessionGeneration)
+    if (!current.isCurrent())
         co_return;
     changeInPlace(m_sessions, &AppModel::sessionsChanged, [&session](QList<SignedInSession>& sessions) {
         sessions.removeIf([&session](const SignedInSession& s) { return s.id == session.id; });
@@ -76,16 +79,17 @@ QCoro::Task<> AppModel::revokeSession(SignedInSession session) {
 
 QCoro::Task<> AppModel::revokeOtherSessions() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     co_await m_api->revokeOtherSessions();
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     std::optional<QList<SignedInSession>> reloaded;
     try {
         reloaded = co_await m_api->listSessions();
     } catch (...) {
+        noteFailure(QStringLiteral("sessions after revoking the others"));
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     if (reloaded) {
         setSessions(std::move(*reloaded));
@@ -100,20 +104,21 @@ QCoro::Task<> AppModel::revokeOtherSessions() {
 
 QCoro::Task<> AppModel::loadDataExport() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         std::optional<DataExport> latest = co_await m_api->getDataExport();
-        if (latest && self && generation == m_sessionGeneration)
+        if (latest && session.isCurrent())
             setDataExport(std::move(latest));
     } catch (...) {
+        noteFailure(QStringLiteral("data export"));
     }
 }
 
 QCoro::Task<> AppModel::requestDataExport() {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     DataExport requested = co_await m_api->requestDataExport();
-    if (self && generation == m_sessionGeneration)
+    if (session.isCurrent())
         setDataExport(std::move(requested));
 }
 
@@ -129,10 +134,10 @@ QCoro::Task<QUrl> AppModel::downloadDataExport() {
         throw APIProblem(QStringLiteral("not_ready"), QStringLiteral("Your copy isn't ready yet"), 409);
     const DataExport ready = *m_dataExport;
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const QByteArray bytes = co_await m_api->downloadDataExport(ready.id);
     // Personal data of an account that is no longer signed in is not written.
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         throw SessionError::signedOut();
 
     const QDate date = ready.readyAt.value_or(m_clock->now()).toUTC().date();

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
 
@@ -34,14 +36,14 @@ void AppModel::select(const ConnectTarget& target) {
 
 QCoro::Task<> AppModel::warmSelectedLocation(QString code) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     Location warmed;
     try {
         warmed = co_await m_api->warmLocation(code);
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     setFetchedLocations(Location::updatingCapacity(m_fetchedLocations, code, warmed, isFree()));
     watchStartingLocation();
@@ -102,13 +104,14 @@ QString AppModel::title(const ConnectTarget& target) const {
 
 QCoro::Task<> AppModel::loadMembers(Team team) {
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     std::optional<QList<TeamMember>> members;
     try {
         members = co_await m_api->listMembers(team.id);
     } catch (...) {
+        noteFailure(QStringLiteral("team members"));
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     QHash<QString, QList<TeamMember>> lists = m_teamMembers;
     lists.insert(team.id, members.value_or(QList<TeamMember>()));

@@ -1,4 +1,6 @@
 #include "Model/AppModel.h"
+
+#include "Model/FailureLog.h"
 #include "Model/ModelHosts.h"
 
 #include "Model/ErrorDescription.h"
@@ -29,6 +31,7 @@ QCoro::Task<> activateInBackground(std::shared_ptr<TunnelDriver> tunnel) {
     try {
         co_await tunnel->activateExtension();
     } catch (...) {
+        noteFailure(QStringLiteral("extension activation"));
     }
 }
 
@@ -37,13 +40,14 @@ QCoro::Task<> activateInBackground(std::shared_ptr<TunnelDriver> tunnel) {
 QCoro::Task<> AppModel::startSession() {
     const QPointer<AppModel> self(this);
     // A session ended while it was starting (a sign-out meanwhile) is not started further.
-    const qint64 generation = m_sessionGeneration;
-    const auto ended = [&self, this, generation] { return !self || generation != m_sessionGeneration; };
+    const SessionTicket session = sessionTicket();
+    const auto ended = [&session] { return !session.isCurrent(); };
     if (!m_user) {
         std::optional<User> user;
         try {
             user = co_await m_api->getMe();
         } catch (...) {
+            noteFailure(QStringLiteral("account at the session start"));
         }
         if (ended())
             co_return;
@@ -127,9 +131,9 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     const QString name = m_platform.deviceName ? m_platform.deviceName() : QString();
     const QString version = platform::Bundle::main().shortVersionString().value_or(QStringLiteral("0.0.0"));
     const QString publicKey = m_keys.publicKeyBase64();
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     const Device device = co_await m_api->registerDevice(name, publicKey, version);
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     try {
         m_secrets->writeString(device.id, Secret::deviceID);
@@ -167,7 +171,7 @@ QCoro::Task<> AppModel::registerWhenAllowed() {
         !m_access || !m_access->active)
         co_return;
     const QPointer<AppModel> self(this);
-    const qint64 generation = m_sessionGeneration;
+    const SessionTicket session = sessionTicket();
     try {
         co_await registerDeviceIfNeeded();
     } catch (...) {
@@ -176,13 +180,14 @@ QCoro::Task<> AppModel::registerWhenAllowed() {
                         {platform::publicValue(describeError(std::current_exception()))});
         co_return;
     }
-    if (!self || generation != m_sessionGeneration)
+    if (!session.isCurrent())
         co_return;
     try {
         DeviceList devices = co_await m_api->listDevices();
-        if (self && generation == m_sessionGeneration)
+        if (session.isCurrent())
             setDevices(std::move(devices));
     } catch (...) {
+        noteFailure(QStringLiteral("devices"));
     }
 }
 
@@ -345,6 +350,7 @@ QCoro::Task<> AppModel::resetSession() {
     try {
         m_secrets->remove(Secret::deviceConfigToken);
     } catch (...) {
+        noteFailure(m_log, QStringLiteral("configuration token removal"));
     }
     setLoadError(std::nullopt);
     setRefreshError(std::nullopt);

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/TunnelDriver.h"
 
 #include "Facade/CorvaneVPNAPI.h"
@@ -17,6 +19,7 @@ QCoro::Task<> AppModel::signOut() {
         try {
             co_await m_api->removeDevice(*device);
         } catch (...) {
+            noteFailure(QStringLiteral("device removal at sign-out"));
         }
         if (!self)
             co_return;

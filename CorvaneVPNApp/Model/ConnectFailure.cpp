@@ -7,6 +7,7 @@
 #include "Facade/Session/SessionError.h"
 #include "HTTP/ClientError.h"
 #include "HTTP/Transport.h"
+#include "Secrets/KeychainError.h"
 
 namespace corvane {
 
@@ -37,9 +38,10 @@ std::optional<TransportError::Kind> transportKind(std::exception_ptr error) {
     } catch (const ClientError& failure) {
         if (const TransportError* cause = failure.underlyingErrorAs<TransportError>())
             return cause->kind();
+        return std::nullopt;
     } catch (...) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 ConnectFailure fromProblem(const APIProblem& problem) {
@@ -53,6 +55,17 @@ ConnectFailure fromProblem(const APIProblem& problem) {
     if (problem.type == QStringLiteral("not_found") && problem.status == 404)
         return failing(FailureReason::deviceRemoved, line, true);
     return failing(failureReasonFromProblem(problem).value_or(FailureReason::serviceUnavailable), line);
+}
+
+// A failure on the way to the service, or anything else.
+ConnectFailure fromTransport(std::exception_ptr error) {
+    const std::optional<TransportError::Kind> kind = transportKind(error);
+    if (kind == TransportError::Kind::cancelled)
+        return silence();
+    // Only a computer without a network; a refused or dropped connection is the service's trouble.
+    const bool offline = kind == TransportError::Kind::notConnected;
+    return failing(offline ? FailureReason::noNetwork : FailureReason::serviceUnavailable,
+                   QStringLiteral("connect failed: ") + describeError(error), true);
 }
 
 } // namespace
@@ -70,18 +83,15 @@ ConnectFailure ConnectFailure::from(std::exception_ptr error, bool superseded) {
                            : FailureReason::extensionNotApproved);
     } catch (const SessionError&) {
         return failing(FailureReason::signedOut);
+    } catch (const KeychainError&) {
+        // The device's key could not be read: the tunnel cannot start with it.
+        return failing(FailureReason::tunnelStartFailed,
+                       QStringLiteral("connect failed: ") + describeError(error), true);
     } catch (const TaskCancelled&) {
         return silence();
     } catch (...) {
+        return fromTransport(error);
     }
-    const std::optional<TransportError::Kind> kind = transportKind(error);
-    if (kind == TransportError::Kind::cancelled)
-        return silence();
-    // Only a computer without a network: no route, or the connection dropped on the way.
-    const bool offline =
-        kind == TransportError::Kind::cannotConnect || kind == TransportError::Kind::connectionLost;
-    return failing(offline ? FailureReason::noNetwork : FailureReason::serviceUnavailable,
-                   QStringLiteral("connect failed: ") + describeError(error), true);
 }
 
 } // namespace corvane

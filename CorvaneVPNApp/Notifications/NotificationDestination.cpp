@@ -1,5 +1,7 @@
 #include "NotificationDestination.h"
 
+#include "Links/LinkParts.h"
+
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -9,22 +11,22 @@ namespace {
 
 // The path's decoded components, a leading "/" counting as the first one (as URL parsers of the
 // desktop platforms split it).
-QStringList pathComponents(const QUrl& url) {
-    const QString path = url.path(QUrl::FullyDecoded);
+QStringList pathComponents(const QString& decodedPath) {
     QStringList components;
-    if (path.startsWith(QLatin1Char('/')))
+    if (decodedPath.startsWith(QLatin1Char('/')))
         components.append(QStringLiteral("/"));
-    components.append(path.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+    components.append(decodedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts));
     return components;
 }
 
-NotificationDestination appLink(const QUrl& url) {
+// Read from the link as written: its host is compared in exact case.
+NotificationDestination appLink(const LinkParts& link) {
     using D = NotificationDestination;
-    const QString host = url.host(QUrl::FullyEncoded);
+    const QString host = link.host();
     if (host == QLatin1String("referrals"))
         return D::invite();
     if (host == QLatin1String("account")) {
-        const QStringList components = pathComponents(url);
+        const QStringList components = pathComponents(QUrl::fromPercentEncoding(link.path.toUtf8()));
         if (components.size() >= 2)
             if (const auto page = fromRawValue<AccountPage>(components[1]))
                 return D::account(*page);
@@ -62,7 +64,7 @@ std::optional<NotificationDestination> dashboardLink(const QUrl& url, const QUrl
     const QString dashboardHost = dashboard.host();
     if (host.isEmpty() || dashboardHost.isEmpty() || host.toLower() != dashboardHost.toLower())
         return std::nullopt;
-    QStringList segments = pathComponents(url);
+    QStringList segments = pathComponents(url.path(QUrl::FullyDecoded));
     segments.removeAll(QStringLiteral("/"));
     if (segments.isEmpty())
         return std::nullopt;
@@ -86,13 +88,21 @@ std::optional<NotificationDestination> dashboardLink(const QUrl& url, const QUrl
 
 std::optional<NotificationDestination> NotificationDestination::fromURL(const std::optional<QUrl>& url,
                                                                         const QUrl& dashboard) {
-    if (!url || !url->isValid())
+    if (!url)
         return std::nullopt;
-    const QString scheme = url->scheme();
-    if (scheme == QLatin1String("https"))
-        return dashboardLink(*url, dashboard).value_or(web(*url));
-    if (scheme == QLatin1String("corvanevpn"))
-        return appLink(*url);
+    return fromLink(url->toString(QUrl::FullyEncoded), dashboard);
+}
+
+std::optional<NotificationDestination> NotificationDestination::fromLink(const QString& link,
+                                                                         const QUrl& dashboard) {
+    const QUrl url(link);
+    const std::optional<LinkParts> parts = LinkParts::split(link);
+    if (!url.isValid() || !parts)
+        return std::nullopt;
+    if (parts->scheme == QLatin1String("https"))
+        return dashboardLink(url, dashboard).value_or(web(url));
+    if (parts->scheme == QLatin1String("corvanevpn"))
+        return appLink(*parts);
     return std::nullopt;
 }
 

@@ -56,6 +56,9 @@ public:
     // Pure: reads only its arguments.
     static std::optional<NotificationDestination> fromURL(const std::optional<QUrl>& url,
                                                           const QUrl& dashboard);
+    // The same for a link as written: its scheme and an app link's host are compared in exact
+    // case (a parsed URL has already lower-cased them). Nothing for an address that doesn't parse.
+    static std::optional<NotificationDestination> fromLink(const QString& link, const QUrl& dashboard);
 
     const Case& value() const { return m_case; }
     template <typename C> const C* as() const { return std::get_if<C>(&m_case); }

@@ -3,6 +3,8 @@
 #include "NotificationsModel.h"
 #include "Settled.h"
 
+#include "Model/SessionTicket.h"
+
 #include "Links/Links.h"
 
 #include "Facade/Interfaces/InboxAPI.h"
@@ -23,14 +25,14 @@ const QString kLoadMoreFailed = QStringLiteral("Couldn't load more notifications
 QCoro::Task<void> NotificationsModel::reload() {
     if (!m_signedIn)
         co_return;
-    const qint64 generation = m_generation;
+    const SessionTicket session(this, m_generation);
     setLoading(true);
     // Both requests are on their way before either answer is awaited.
     QCoro::Task<InboxPage> listing = m_api->listNotifications(1, kPerPage, false);
     QCoro::Task<qint64> counting = m_api->getUnreadNotificationCount();
     const Settled<InboxPage> page = co_await settled(this, std::move(listing));
     const Settled<qint64> count = co_await settled(this, std::move(counting));
-    const bool current = generation == m_generation;
+    const bool current = session.isCurrent();
     if (!page.succeeded() || !count.succeeded()) {
         // A failure of the previous session is nobody's business in this one.
         if (current)
@@ -54,10 +56,10 @@ QCoro::Task<void> NotificationsModel::loadMore() {
     if (!m_signedIn || !m_hasMore || m_loading)
         co_return;
     setLoading(true);
-    const qint64 generation = m_generation;
+    const SessionTicket session(this, m_generation);
     QCoro::Task<InboxPage> listing = m_api->listNotifications(m_page + 1, kPerPage, false);
     const Settled<InboxPage> answer = co_await settled(this, std::move(listing));
-    const bool current = generation == m_generation;
+    const bool current = session.isCurrent();
     if (!answer.succeeded()) {
         if (current)
             setError(kLoadMoreFailed);

@@ -4,6 +4,8 @@
 #include "NotificationsModel.h"
 #include "Settled.h"
 
+#include "Model/SessionTicket.h"
+
 #include "Facade/Interfaces/InboxAPI.h"
 
 #include <QPair>
@@ -39,13 +41,13 @@ bool& NotificationsModel::field(PushPreferences& preferences, PushTopic topic) {
 }
 
 QCoro::Task<void> NotificationsModel::loadSettings() {
-    const qint64 generation = m_generation;
+    const SessionTicket session(this, m_generation);
     QCoro::Task<PushPreferences> reading = m_api->pushPreferences();
     QCoro::Task<QList<PushInstallation>> listing = m_api->listPushInstallations();
     const Settled<PushPreferences> switches = co_await settled(this, std::move(reading));
     const Settled<QList<PushInstallation>> installations = co_await settled(this, std::move(listing));
     // Signed out meanwhile: nothing of the previous account comes back.
-    if (generation != m_generation)
+    if (!session.isCurrent())
         co_return;
     if (!switches.succeeded() || !installations.succeeded()) {
         setError(kSettingsLoadFailed);
@@ -84,8 +86,13 @@ QCoro::Task<void> NotificationsModel::setPreferences(std::optional<bool> securit
     for (const auto& change : std::as_const(changes))
         tickets.append({change.first, m_preferenceSaves.begin(change.first)});
 
-    QCoro::Task<PushPreferences> saving = m_api->updatePushPreferences(shown);
+    // Only what changed goes: a switch changed elsewhere since the load keeps its value there.
+    const SessionTicket session(this, m_generation);
+    QCoro::Task<PushPreferences> saving =
+        m_api->updatePushPreferences(security, account, renewal, announcements);
     const Settled<PushPreferences> answer = co_await settled(this, std::move(saving));
+    if (!session.isCurrent())
+        co_return;
     if (answer.succeeded()) {
         PushPreferences answered = *answer.value;
         std::optional<PushPreferences> corrected = m_preferences;
@@ -127,8 +134,11 @@ QCoro::Task<void> NotificationsModel::setInstallation(PushInstallation installat
     applyEnabled(enabled, id);
     setSaveFailure(std::nullopt);
     const qint64 ticket = m_installationSaves.begin(id);
+    const SessionTicket session(this, m_generation);
     QCoro::Task<PushInstallation> saving = m_api->updatePushInstallation(id, enabled);
     const Settled<PushInstallation> answer = co_await settled(this, std::move(saving));
+    if (!session.isCurrent())
+        co_return;
     if (answer.succeeded()) {
         const bool answered = answer.value->enabled;
         const bool newest = m_installationSaves.isLatest(id, ticket);
@@ -144,8 +154,11 @@ QCoro::Task<void> NotificationsModel::setInstallation(PushInstallation installat
 }
 
 QCoro::Task<void> NotificationsModel::remove(PushInstallation installation) {
+    const SessionTicket session(this, m_generation);
     QCoro::Task<> removing = m_api->removePushInstallation(installation.id);
     const Settled<std::monostate> answer = co_await settled(this, std::move(removing));
+    if (!session.isCurrent())
+        co_return;
     if (!answer.succeeded()) {
         setError(kRemoveFailed);
         co_return;

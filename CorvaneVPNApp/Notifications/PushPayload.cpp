@@ -22,10 +22,9 @@ std::optional<std::optional<NotificationDestination>> linkDestination(const Push
     const auto link = payload.constFind(QLatin1String(kLink));
     if (link == payload.constEnd() || link->isEmpty())
         return std::nullopt;
-    const QUrl url(*link, QUrl::StrictMode);
-    if (!url.isValid())
+    if (!QUrl(*link, QUrl::StrictMode).isValid())
         return std::nullopt;
-    return NotificationDestination::fromURL(url, dashboard);
+    return NotificationDestination::fromLink(*link, dashboard);
 }
 
 bool apnsIsSandbox(const platform::Bundle& bundle) {

@@ -23,14 +23,15 @@ template <typename T> struct Settled {
     bool succeeded() const { return !error; }
     // The failure as a line for the log.
     QString description() const {
+        if (!error)
+            return QStringLiteral("unknown error");
         try {
-            if (error)
-                std::rethrow_exception(error);
+            std::rethrow_exception(error);
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         } catch (...) {
+            return QStringLiteral("unknown error");
         }
-        return QStringLiteral("unknown error");
     }
 };
 

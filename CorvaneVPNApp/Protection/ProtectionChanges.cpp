@@ -2,6 +2,8 @@
 
 #include "Protection/ProtectionModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/TunnelDriver.h"
 
 #include "Facade/Interfaces/DevicesAPI.h"
@@ -23,6 +25,7 @@ QCoro::Task<void> checkPlacement(TunnelDriver* tunnel) {
     try {
         co_await tunnel->checkPlacement();
     } catch (...) {
+        noteFailure(QStringLiteral("placement check"));
     }
 }
 
@@ -93,7 +96,10 @@ QCoro::Task<void> ProtectionModel::setAdFilter(bool on) {
                 co_return;
         }
     } else if (problem && problem->isAdFilterNotIncluded()) {
-        m_refusedAccess = context().access;
+        const Context refused = context();
+        m_refusedAccess = refused.access;
+        m_refusedPlanCode =
+            refused.subscription ? std::optional(refused.subscription->planCode) : std::nullopt;
         setAdFilterRefused(true);
         setMessage(QStringLiteral("Ad and tracker blocking isn't included in your plan."));
     } else {

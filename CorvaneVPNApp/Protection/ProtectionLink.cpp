@@ -1,5 +1,7 @@
 #include "Protection/ProtectionLink.h"
 
+#include "Links/LinkParts.h"
+
 #include "Connection/ProtectionPause.h"
 #include "Tunnel/SiteName.h"
 
@@ -15,39 +17,6 @@ struct QueryItem {
     QString name;
     std::optional<QString> value;
 };
-
-// The parts of a URL by the generic syntax alone (RFC 3986, appendix B), as written: nothing is
-// resolved, lower-cased or decoded.
-struct URLParts {
-    QString scheme;
-    std::optional<QString> authority;
-    std::optional<QString> query;
-};
-
-std::optional<URLParts> split(const QString& text) {
-    static const QRegularExpression reference(
-        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?://([^/?#]*))?[^?#]*(?:\\?([^#]*))?(?:#.*)?$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = reference.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    URLParts parts;
-    parts.scheme = match.captured(1);
-    if (match.capturedStart(2) >= 0)
-        parts.authority = match.captured(2);
-    if (match.capturedStart(3) >= 0)
-        parts.query = match.captured(3);
-    return parts;
-}
-
-// The host of an authority in its percent-encoded form: without user information and port.
-QString hostOf(const QString& authority) {
-    QString host = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
-    if (host.startsWith(QLatin1Char('[')))
-        return host.left(host.indexOf(QLatin1Char(']')) + 1);
-    const qsizetype port = host.lastIndexOf(QLatin1Char(':'));
-    return port < 0 ? host : host.left(port);
-}
 
 QString decoded(const QString& text) {
     return QUrl::fromPercentEncoding(text.toUtf8());
@@ -88,11 +57,11 @@ std::optional<qint64> wholeNumber(const QString& text) {
 } // namespace
 
 std::optional<ProtectionLink> ProtectionLink::parse(const QString& url) {
-    const std::optional<URLParts> parts = split(url);
+    const std::optional<LinkParts> parts = LinkParts::split(url);
     if (!parts || parts->scheme != scheme || !parts->authority)
         return std::nullopt;
     const QList<QueryItem> items = queryItems(parts->query);
-    const QString host = hostOf(*parts->authority);
+    const QString host = parts->host();
 
     if (host == QLatin1String("pause")) {
         const std::optional<QString> text = lookup(items, QStringLiteral("minutes"));

@@ -166,8 +166,21 @@ std::optional<QString> ProtectionModel::pauseBlockedReason() const {
 bool ProtectionModel::refusalStands(const Context& context) const {
     if (!m_adFilterRefused)
         return false;
-    const bool allowedNow = context.access && context.access->adFilterAllowed == true;
-    return !(allowedNow && context.access != m_refusedAccess);
+    const std::optional<Access>& access = context.access;
+    const bool accessGrants =
+        access &&
+        (access->adFilterAllowed == true ||
+         (access->active && access->source == Access::Source::team && access->adFilterAllowed != false));
+    if (accessGrants && access != m_refusedAccess)
+        return false;
+    const std::optional<QString> planCode =
+        context.subscription ? std::optional(context.subscription->planCode) : std::nullopt;
+    if (!planCode || planCode == m_refusedPlanCode)
+        return true;
+    for (const Plan& plan : m_plans)
+        if (plan.code == *planCode)
+            return plan.includesAdFilter != true;
+    return true;
 }
 
 ProtectionModel::AdBlocker ProtectionModel::lockedOrHidden(const Context& context) {
@@ -212,6 +225,7 @@ void ProtectionModel::reset() {
     setPlans({});
     setAdFilterRefused(false);
     m_refusedAccess.reset();
+    m_refusedPlanCode.reset();
     setPendingAdFilter(std::nullopt);
     setPendingLevel(std::nullopt);
     ++m_pauseEpoch;

@@ -192,7 +192,8 @@ private:
     void setLoadingRecentBlocks(bool loading);
     void setRecentBlocksError(std::optional<QString> error);
 
-    // The refusal of the ad filter still counts: no later access record allows the filter.
+    // The refusal of the ad filter still counts: the account has not changed since into one that
+    // grants the filter (an access record that allows it, a team's access, or a plan that includes it).
     bool refusalStands(const Context& context) const;
     // The ad-blocker state of a refused or disallowed filter.
     static AdBlocker lockedOrHidden(const Context& context);
@@ -211,9 +212,10 @@ private:
 
     QList<Plan> m_plans;
     bool m_adFilterRefused = false;
-    // The access record when the service refused the filter; a different one that allows the
-    // filter ends the refusal.
+    // The access record and the plan when the service refused the filter; a different one that
+    // grants the filter ends the refusal.
     std::optional<Access> m_refusedAccess;
+    std::optional<QString> m_refusedPlanCode;
     std::optional<bool> m_pendingAdFilter;
     std::optional<PhishingProtection> m_pendingLevel;
     std::optional<QDateTime> m_requestedPause;

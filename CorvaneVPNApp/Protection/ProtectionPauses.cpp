@@ -2,6 +2,8 @@
 
 #include "Protection/ProtectionModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Tunnel/TunnelDriver.h"
 
 #include "Connection/ProtectionPause.h"
@@ -26,6 +28,7 @@ QCoro::Task<void> ProtectionModel::pause(qint64 minutes) {
     try {
         accepted = co_await m_tunnel->pauseProtection(end);
     } catch (...) {
+        noteFailure(QStringLiteral("protection pause"));
     }
     if (!self)
         co_return;
@@ -45,6 +48,7 @@ QCoro::Task<void> ProtectionModel::resume() {
     try {
         co_await m_tunnel->resumeProtection();
     } catch (...) {
+        noteFailure(QStringLiteral("protection resume"));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "Protection/ProtectionModel.h"
 
+#include "Model/FailureLog.h"
+
 #include "Preferences/Preferences.h"
 #include "Tunnel/TunnelDriver.h"
 
@@ -30,6 +32,7 @@ QCoro::Task<void> ProtectionModel::setShowRecentBlocks(bool on) {
     try {
         co_await m_tunnel->setShowRecentBlocks(on);
     } catch (...) {
+        noteFailure(QStringLiteral("recent-blocks switch for the extension"));
     }
     if (!self)
         co_return;
@@ -47,6 +50,7 @@ QCoro::Task<void> ProtectionModel::setShowRecentBlocks(bool on) {
             co_await page.optOut();
     } catch (...) {
         // The service learns the choice again with the next load, or keeps no list without it.
+        noteFailure(QStringLiteral("recent-blocks choice at the service"));
     }
     if (!self || on)
         co_return;
@@ -70,6 +74,7 @@ QCoro::Task<void> ProtectionModel::loadRecentBlocks() {
         co_await page.optIn();
     } catch (...) {
         // Opted in already, or the read below tells what is wrong.
+        noteFailure(QStringLiteral("recent-blocks opt-in"));
     }
     std::optional<QList<RecentBlock>> blocks;
     QString failure;
@@ -106,7 +111,9 @@ QCoro::Task<ProtectionModel::CheckResult> ProtectionModel::check(QString domain)
     } catch (const APIProblem& problem) {
         if (problem.isRateLimited())
             co_return CheckResult::failed(QStringLiteral("That's a lot of checks. Try again in an hour."));
+        noteFailure(QStringLiteral("site check"));
     } catch (...) {
+        noteFailure(QStringLiteral("site check"));
     }
     co_return CheckResult::failed(QStringLiteral("Couldn't check that site. Try again."));
 }
@@ -124,7 +131,9 @@ QCoro::Task<std::optional<QString>> ProtectionModel::report(QString domain, Thre
     } catch (const APIProblem& problem) {
         if (problem.isRateLimited())
             co_return QStringLiteral("You've sent a lot of reports today. Try again tomorrow.");
+        noteFailure(QStringLiteral("site report"));
     } catch (...) {
+        noteFailure(QStringLiteral("site report"));
     }
     co_return QStringLiteral("Couldn't send the report. Try again.");
 }

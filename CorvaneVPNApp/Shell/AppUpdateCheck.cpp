@@ -23,7 +23,8 @@ constexpr qint64 maxAnswerBytes = 64 * 1024;
 AppUpdateCheck::AppUpdateCheck(QUrl baseURL, std::shared_ptr<http::Transport> urlSession,
                                const platform::Bundle* bundle, Clock* clock, QObject* parent)
     : QObject(parent), m_baseURL(std::move(baseURL)),
-      m_urlSession(urlSession ? std::move(urlSession) : CorvaneVPNAPI::defaultURLSession()),
+      m_urlSession(urlSession ? std::move(urlSession)
+                              : CorvaneVPNAPI::defaultURLSession()->withTimeout(requestTimeout)),
       m_clock(clock ? *clock : systemClock()) {
     const auto version = (bundle ? *bundle : platform::Bundle::main()).version();
     if (version)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -31,8 +32,11 @@ class AppUpdateCheck : public QObject {
 
 public:
     static constexpr qint64 throttleSeconds = 3600;
+    // The version request may take this long: an old build must still learn that it is too old
+    // on a slow network.
+    static constexpr std::chrono::seconds requestTimeout{60};
 
-    // Without a URL session the check uses the facade's default one.
+    // Without a URL session the check uses the facade's default one, with its own time-out.
     AppUpdateCheck(QUrl baseURL, std::shared_ptr<platform::http::Transport> urlSession = {},
                    const platform::Bundle* bundle = nullptr, Clock* clock = nullptr,
                    QObject* parent = nullptr);
@@ -42,6 +46,7 @@ public:
     std::optional<qint64> currentBuild() const { return m_currentBuild; }
     std::optional<QDateTime> lastCheck() const { return m_lastCheck; }
     bool checking() const { return m_checking; }
+    const std::shared_ptr<platform::http::Transport>& urlSession() const { return m_urlSession; }
 
     // Never fails. Holds back within an hour of the last check unless forced or required.
     QCoro::Task<> check(bool force);

@@ -36,8 +36,19 @@ SignInFlow::SignInFlow(SignInHost& host, SecondFactorStart secondFactorStart,
                        PasskeyAssertionFunction passkeyAssertion, QObject* parent)
     : SignInFlow(host, secondFactorStart, std::move(passkeyAssertion), systemClock(), parent) {}
 
-// A job still running finds the flow gone at its next step and stops there.
-SignInFlow::~SignInFlow() = default;
+// A job still running finds the flow gone at its next step and stops there; its token keeps a
+// sign-in that answers afterwards from storing a session.
+SignInFlow::~SignInFlow() {
+    // Stale first: a job that its cancellation ends at once must not settle into this flow.
+    ++m_generation;
+    m_cancellation.cancel();
+}
+
+void SignInFlow::dropRunningWork() {
+    ++m_generation;
+    m_cancellation.cancel();
+    m_cancellation = platform::http::CancellationToken();
+}
 
 template <typename T> void SignInFlow::assign(T& field, T value, void (SignInFlow::*changed)()) {
     if (field == value)
@@ -128,7 +139,8 @@ void SignInFlow::submitCode() {
 
 QCoro::Task<> SignInFlow::submitCodeWork() {
     const Guard current = guard();
-    QCoro::Task<SignInStep> verifying = m_host.api().verifyOtp(m_email.trimmed(), m_code, true);
+    QCoro::Task<SignInStep> verifying =
+        m_host.api().verifyOtp(m_email.trimmed(), m_code, true, current.cancellation());
     std::optional<SignInStep> answer;
     try {
         answer = co_await std::move(verifying);
@@ -148,7 +160,8 @@ void SignInFlow::run(Operation operation) {
     setBusy(true);
     setError(std::nullopt);
     const AuthErrorCopy::Context context = AuthErrorCopy::Context::signIn(m_step, m_method);
-    const quint64 generation = ++m_generation;
+    dropRunningWork();
+    const quint64 generation = m_generation;
     runLatestJob(this, &m_generation, generation, std::move(operation),
                  [this, context](std::exception_ptr failure) {
                      if (failure)
@@ -159,17 +172,17 @@ void SignInFlow::run(Operation operation) {
 }
 
 void SignInFlow::showFailure(std::exception_ptr failure, const AuthErrorCopy::Context& context) {
-    if (m_waitingFor) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIProblem& problem) {
         // A provider sign-in shows the service's own words for a refusal.
-        try {
-            std::rethrow_exception(failure);
-        } catch (const APIProblem& problem) {
+        if (m_waitingFor)
             setError(problem.status <= 499 ? problem.title : AuthErrorCopy::serverMessage);
-            return;
-        } catch (...) {
-        }
+        else
+            setError(AuthErrorCopy::message(failure, context, hasOtherMethods()));
+    } catch (...) {
+        setError(AuthErrorCopy::message(failure, context, hasOtherMethods()));
     }
-    setError(AuthErrorCopy::message(failure, context, hasOtherMethods()));
 }
 
 QCoro::Task<> SignInFlow::handle(SignInStep step) {
@@ -209,8 +222,14 @@ std::optional<SecondFactorMethod> SignInFlow::openingMethod(const QList<SecondFa
     return left.first();
 }
 
+void SignInFlow::cancel() {
+    dropRunningWork();
+    setBusy(false);
+    setWaitingFor(std::nullopt);
+}
+
 void SignInFlow::restart() {
-    ++m_generation; // drops whatever runs now
+    dropRunningWork();
     setStep(Step::email);
     setCode(QString());
     setSecondCode(QString());

@@ -7,6 +7,8 @@
 #include "Models/SignIn/SecondFactor.h"
 #include "Models/SignIn/SignInStep.h"
 
+#include "HTTP/CancellationToken.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -30,8 +32,9 @@ class SignInHost;
 // to the service start the one work job. The flow never holds tokens: the facade keeps the
 // session whenever a sign-in call succeeds. Lives on the main thread.
 //
-// Work that a restart or newer work replaced is dropped whole: its late answer changes nothing
-// here, so an abandoned address can never finish signing in or clear the newer work's state.
+// Work that a restart, a cancel or newer work replaced is dropped whole: its late answer changes
+// nothing here, and its cancellation token tells the facade to keep no session from it, so an
+// abandoned address can never finish signing in, now or at the next start.
 class SignInFlow : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +53,10 @@ public:
 
     // Shows the passkey prompt for a request; throws when the person dismisses it or it fails.
     using PasskeyAssertionFunction = std::function<QCoro::Task<PasskeyAssertion>(PasskeyRequest)>;
-    using ProviderOperation = std::function<QCoro::Task<ProviderResult>()>;
+    // Runs an Apple or Google sign-in; the token is cancelled once the flow drops the work, and goes
+    // with the call that completes the sign-in.
+    using ProviderOperation =
+        std::function<QCoro::Task<ProviderResult>(platform::http::CancellationToken cancellation)>;
     using Operation = std::function<QCoro::Task<>()>;
 
     SignInFlow(SignInHost& host, SecondFactorStart secondFactorStart,
@@ -100,6 +106,9 @@ public:
     QCoro::Task<> finish();
     // Back to the e-mail step with the address kept; running work is dropped.
     void restart();
+    // Drops the running work and stays on the step: busy ends, and nothing the work brings back
+    // later is taken.
+    void cancel();
     void goBack();
     // Design-time previews only.
     void configureForPreview(Step step, QString email, const QList<SecondFactorMethod>& methods,
@@ -144,14 +153,20 @@ private:
     // when the flow is gone or newer work replaced it.
     class Guard {
     public:
-        Guard(SignInFlow* flow, quint64 generation) : m_flow(flow), m_generation(generation) {}
+        Guard(SignInFlow* flow, quint64 generation, platform::http::CancellationToken cancellation)
+            : m_flow(flow), m_generation(generation), m_cancellation(std::move(cancellation)) {}
         void check() const;
+        // Cancelled once the job is dropped; handed to the facade's sign-in calls.
+        const platform::http::CancellationToken& cancellation() const { return m_cancellation; }
 
     private:
         QPointer<SignInFlow> m_flow;
         quint64 m_generation;
+        platform::http::CancellationToken m_cancellation;
     };
-    Guard guard() { return Guard(this, m_generation); }
+    Guard guard() { return Guard(this, m_generation, m_cancellation); }
+    // Makes the running job stale and cancels its token.
+    void dropRunningWork();
 
     void showFailure(std::exception_ptr failure, const AuthErrorCopy::Context& context);
 
@@ -195,8 +210,10 @@ private:
     bool m_isNewUser = false;
     std::optional<QString> m_challengeToken;
 
-    // Bumped by every new job and by restart(); a job whose number is no longer current is dropped.
+    // Bumped by every new job, restart() and cancel(); a job whose number is no longer current is
+    // dropped, and the token of the current job is cancelled with it.
     quint64 m_generation = 0;
+    platform::http::CancellationToken m_cancellation;
     // An invite code the service refused for this sign-in: the next name submit goes on without it.
     std::optional<QString> m_refusedInviteCode;
 };

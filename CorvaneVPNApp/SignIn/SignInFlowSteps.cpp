@@ -25,8 +25,8 @@ void SignInFlow::verifySecondFactor() {
 
 QCoro::Task<> SignInFlow::verifySecondFactorWork(QString challengeToken, SecondFactorMethod method) {
     const Guard current = guard();
-    QCoro::Task<User> verifying =
-        m_host.api().verifySecondFactor(challengeToken, method, m_secondCode.trimmed());
+    QCoro::Task<User> verifying = m_host.api().verifySecondFactor(
+        challengeToken, method, m_secondCode.trimmed(), current.cancellation());
     try {
         co_await std::move(verifying);
     } catch (...) {
@@ -54,7 +54,7 @@ QCoro::Task<> SignInFlow::usePasskeyWork(QString challengeToken) {
     PasskeyAssertion assertion = co_await std::move(asking);
     current.check();
     QCoro::Task<User> verifying =
-        m_host.api().verifySecondFactorPasskey(challengeToken, std::move(assertion));
+        m_host.api().verifySecondFactorPasskey(challengeToken, std::move(assertion), current.cancellation());
     co_await std::move(verifying);
     current.check();
     QCoro::Task<> finishing = finish();
@@ -70,7 +70,7 @@ void SignInFlow::signIn(Provider provider, ProviderOperation operation) {
 
 QCoro::Task<> SignInFlow::providerWork(ProviderOperation operation) {
     const Guard current = guard();
-    QCoro::Task<ProviderResult> signingIn = operation();
+    QCoro::Task<ProviderResult> signingIn = operation(current.cancellation());
     ProviderResult result = co_await std::move(signingIn);
     current.check();
     if (result.givenName)

@@ -3,6 +3,8 @@
 #include "Links/Links.h"
 #include "SignIn/WebAuthenticatorFailure.h"
 
+#include "Support/Clock.h"
+
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
 #include "WebAuthentication/SchemeCallbacks.h"
@@ -49,7 +51,21 @@ WebAuthenticator::WebAuthenticator(QObject* parent)
 WebAuthenticator::WebAuthenticator(std::shared_ptr<platform::UrlOpener> opener,
                                    platform::SchemeCallbacks& callbacks, std::chrono::milliseconds timeout,
                                    QObject* parent)
-    : QObject(parent), m_opener(std::move(opener)), m_callbacks(callbacks), m_timeout(timeout) {}
+    : WebAuthenticator(std::move(opener), callbacks, timeout, systemClock(), parent) {}
+
+WebAuthenticator::WebAuthenticator(std::shared_ptr<platform::UrlOpener> opener,
+                                   platform::SchemeCallbacks& callbacks, std::chrono::milliseconds timeout,
+                                   Clock& clock, QObject* parent)
+    : QObject(parent), m_opener(std::move(opener)), m_callbacks(callbacks), m_timeout(timeout),
+      m_returnGrace(clock.makeTimer()) {
+    m_returnGrace->setSingleShot(true);
+    connect(m_returnGrace.get(), &ClockTimer::timeout, this, [this] {
+        if (m_session) {
+            signInLog().notice(QStringLiteral("web sign-in left unfinished in the browser"));
+            cancel();
+        }
+    });
+}
 
 WebAuthenticator::~WebAuthenticator() {
     cancel();
@@ -68,8 +84,18 @@ WebAuthenticationSession* WebAuthenticator::session() const {
 }
 
 void WebAuthenticator::cancel() {
+    m_returnGrace->stop();
     if (m_session)
         m_session->cancel();
+}
+
+void WebAuthenticator::personReturned() {
+    if (m_session && !m_returnGrace->isActive())
+        m_returnGrace->start(returnGrace);
+}
+
+void WebAuthenticator::personLeft() {
+    m_returnGrace->stop();
 }
 
 QCoro::Task<QUrl> WebAuthenticator::open(QUrl url, QString callbackPath) {
@@ -93,8 +119,10 @@ QCoro::Task<QUrl> WebAuthenticator::open(QUrl url, QString callbackPath) {
             qCoro(session.get(), &WebAuthenticationSession::finished, m_timeout + std::chrono::seconds(5));
         co_await std::move(finishing);
     }
-    if (self && self->m_session == session.get())
+    if (self && self->m_session == session.get()) {
         self->m_session = nullptr;
+        self->m_returnGrace->stop();
+    }
 
     if (const std::optional<QUrl>& callback = session->callback())
         co_return *callback;
@@ -116,11 +144,8 @@ std::function<std::optional<QString>(const QString&)> WebAuthenticator::queryLoo
         const QStringList pairs = callback.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
         for (const QString& pair : pairs) {
             const qsizetype equals = pair.indexOf(QLatin1Char('='));
-            const auto decoded = [](const QString& part) {
-                QString text = part;
-                text.replace(QLatin1Char('+'), QLatin1Char(' '));
-                return QUrl::fromPercentEncoding(text.toUtf8());
-            };
+            // A "+" is the character itself here, as in any address's query; only "%20" is a space.
+            const auto decoded = [](const QString& part) { return QUrl::fromPercentEncoding(part.toUtf8()); };
             if (equals < 0)
                 items.append({decoded(pair), std::nullopt});
             else

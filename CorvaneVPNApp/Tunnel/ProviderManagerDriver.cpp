@@ -87,7 +87,16 @@ QCoro::Task<void> ProviderManagerDriver::install() {
         if (!self)
             co_return;
     }
-    const auto found = loadManager();
+    std::shared_ptr<TunnelProviderManager> found;
+    try {
+        found = loadManager();
+    } catch (const platform::TunnelProviderError& error) {
+        // A damaged file would refuse every save for good: installing starts a new one, keeping
+        // nothing of the old.
+        if (!m_preferences.discardIfDamaged())
+            throw;
+        m_log.error("VPN preferences were damaged, starting them afresh: %1", {described(error)});
+    }
     TunnelProviderManager manager = found ? *found : TunnelProviderManager();
 
     platform::TunnelProviderProtocol protocol;
@@ -138,9 +147,12 @@ QCoro::Task<bool> ProviderManagerDriver::isAwaitingApproval() {
 QCoro::Task<void> ProviderManagerDriver::activateExtension() {
     if (!m_activation)
         co_return;
+    QPointer<ProviderManagerDriver> self(this);
     try {
         co_await m_activation->activate();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (self)
+            m_log.error("activating the extension: %1", {described(error)});
     }
 }
 
@@ -186,8 +198,9 @@ ProviderManagerDriver::configure(const DeviceConfig& config, const ConnectTarget
         QByteArray data;
         try {
             data = config.jsonData();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The extension then falls back to asking for a configuration.
+            m_log.error("encoding the configuration: %1", {described(error)});
         }
         m_lastConfig.emplace(config, std::move(data));
     }
@@ -240,7 +253,9 @@ QCoro::Task<void> ProviderManagerDriver::apply(TunnelOptions options, bool isAct
     if (secrets) {
         try {
             startOptions.insert(SharedNames::secrets, secrets->jsonData());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            // Started without them, the extension asks for what it lacks.
+            m_log.error("encoding the secrets: %1", {described(error)});
         }
     }
     try {
@@ -378,8 +393,9 @@ QCoro::Task<void> ProviderManagerDriver::stop() {
     manager->isOnDemandEnabled = false;
     try {
         m_preferences.saveToPreferences(*manager);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The tunnel goes down all the same.
+        m_log.error("saving on-demand off: %1", {described(error)});
     }
     if (VPNConnection* connection = manager->connection())
         connection->stopVPNTunnel();
@@ -475,9 +491,12 @@ QCoro::Task<void> ProviderManagerDriver::send(TunnelSecrets secrets) {
 }
 
 QCoro::Task<void> ProviderManagerDriver::checkPlacement() {
+    QPointer<ProviderManagerDriver> self(this);
     try {
         co_await sendMessage(ProviderMessage::checkPlacement());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (self)
+            m_log.error("checking placement: %1", {described(error)});
     }
 }
 
@@ -490,16 +509,22 @@ QCoro::Task<bool> ProviderManagerDriver::pauseProtection(QDateTime until) {
 }
 
 QCoro::Task<void> ProviderManagerDriver::resumeProtection() {
+    QPointer<ProviderManagerDriver> self(this);
     try {
         co_await sendMessage(ProviderMessage::resumeProtection());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (self)
+            m_log.error("resuming protection: %1", {described(error)});
     }
 }
 
 QCoro::Task<void> ProviderManagerDriver::setShowRecentBlocks(bool show) {
+    QPointer<ProviderManagerDriver> self(this);
     try {
         co_await sendMessage(ProviderMessage::setShowRecentBlocks(show));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (self)
+            m_log.error("showing recent blocks: %1", {described(error)});
     }
 }
 
@@ -508,9 +533,13 @@ QCoro::Task<void> ProviderManagerDriver::forgetSecrets() {
     // Written first, so that an extension that is not running finds it when it next starts.
     if (platform::Defaults* defaults = appGroupDefaults())
         defaults->set(true, SharedNames::signedOut);
+    QPointer<ProviderManagerDriver> self(this);
     try {
         co_await sendMessage(ProviderMessage::forgetSecrets());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Not running: the signed-out mark above tells it at its next start.
+        if (self)
+            m_log.notice("forgetting secrets: %1", {described(error)});
     }
 }
 

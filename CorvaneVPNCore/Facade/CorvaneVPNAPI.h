@@ -85,25 +85,32 @@ public:
     // Sign-in. An "authenticated" answer stores the session before the call returns; every
     // sign-up flag here picks the intent "sign_in_or_up" over "sign_in".
     QCoro::Task<CodeSent> requestOtp(QString email) const override;
-    QCoro::Task<SignInStep> verifyOtp(QString email, QString code, bool signUp) const override;
+    QCoro::Task<SignInStep> verifyOtp(QString email, QString code, bool signUp,
+                                      platform::http::CancellationToken cancellation = {}) const override;
     // The provider's page to open and the state that its return must carry.
     QCoro::Task<std::pair<QUrl, QString>> startGoogleSignIn(QUrl callbackURL) const override;
-    QCoro::Task<SignInStep> completeGoogleSignIn(QString code, QString state, bool signUp) const override;
-    QCoro::Task<SignInStep> completeAppleSignIn(QString identityToken, QString authorizationCode,
-                                                QString nonce, bool signUp) const override;
+    QCoro::Task<SignInStep>
+    completeGoogleSignIn(QString code, QString state, bool signUp,
+                         platform::http::CancellationToken cancellation = {}) const override;
+    QCoro::Task<SignInStep>
+    completeAppleSignIn(QString identityToken, QString authorizationCode, QString nonce, bool signUp,
+                        platform::http::CancellationToken cancellation = {}) const override;
     QCoro::Task<std::pair<QUrl, QString>> startAppleWebSignIn(QUrl callbackURL) const override;
-    QCoro::Task<SignInStep> completeAppleWebSignIn(QString state, bool signUp) const override;
+    QCoro::Task<SignInStep>
+    completeAppleWebSignIn(QString state, bool signUp,
+                           platform::http::CancellationToken cancellation = {}) const override;
     QCoro::Task<User> getMe() const override;
     QCoro::Task<User> refreshAndGetMe() const override;
     // Ends the session at the service as far as it can and then here; never fails.
     QCoro::Task<> logout() const override;
 
     // Second factor of a sign-in, and step-up of a signed-in person before a sensitive action.
-    QCoro::Task<User> verifySecondFactor(QString challengeToken, SecondFactorMethod method,
-                                         QString code) const override;
+    QCoro::Task<User> verifySecondFactor(QString challengeToken, SecondFactorMethod method, QString code,
+                                         platform::http::CancellationToken cancellation = {}) const override;
     QCoro::Task<PasskeyRequest> beginPasskeyAssertion(std::optional<QString> challengeToken) const override;
-    QCoro::Task<User> verifySecondFactorPasskey(QString challengeToken,
-                                                PasskeyAssertion assertion) const override;
+    QCoro::Task<User>
+    verifySecondFactorPasskey(QString challengeToken, PasskeyAssertion assertion,
+                              platform::http::CancellationToken cancellation = {}) const override;
     QCoro::Task<CodeSent> requestStepUpOtp() const override;
     QCoro::Task<> verifyStepUp(SecondFactorMethod method, QString code) const override;
     QCoro::Task<> verifyStepUpPasskey(PasskeyAssertion assertion) const override;
@@ -148,7 +155,10 @@ public:
     QCoro::Task<PushInstallation> updatePushInstallation(QString installationId, bool enabled) const override;
     QCoro::Task<> removePushInstallation(QString installationId) const override;
     QCoro::Task<PushPreferences> pushPreferences() const override;
-    QCoro::Task<PushPreferences> updatePushPreferences(PushPreferences preferences) const override;
+    QCoro::Task<PushPreferences> updatePushPreferences(std::optional<bool> security,
+                                                       std::optional<bool> account,
+                                                       std::optional<bool> renewal,
+                                                       std::optional<bool> announcements) const override;
 
     // Service status, web hand-off, referral and add-ons.
     QCoro::Task<ServiceStatus> getServiceStatus() const override;

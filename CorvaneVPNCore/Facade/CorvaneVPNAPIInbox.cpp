@@ -150,14 +150,17 @@ QCoro::Task<PushPreferences> CorvaneVPNAPI::pushPreferences() const {
     });
 }
 
-QCoro::Task<PushPreferences> CorvaneVPNAPI::updatePushPreferences(PushPreferences preferences) const {
-    // Only the push flags: the service keeps every other setting of the user as it is.
+QCoro::Task<PushPreferences> CorvaneVPNAPI::updatePushPreferences(std::optional<bool> security,
+                                                                  std::optional<bool> account,
+                                                                  std::optional<bool> renewal,
+                                                                  std::optional<bool> announcements) const {
+    // Only the push flags given: the service keeps every other setting of the user as it is.
     UpdateMe::Input input;
     Schemas::NotificationPreferencesPatch& patch = input.body.json.notifications.emplace();
-    patch.securityPush = preferences.security;
-    patch.accountPush = preferences.account;
-    patch.renewalPush = preferences.renewal;
-    patch.announcementsPush = preferences.announcements;
+    patch.securityPush = security;
+    patch.accountPush = account;
+    patch.renewalPush = renewal;
+    patch.announcementsPush = announcements;
     return preferencesOf(perform<UpdateMe>(*m_client, std::move(input)));
 }
 

@@ -6,8 +6,10 @@
 #include "Facade/Conversion/AccountConversion.h"
 #include "Facade/Conversion/ConversionRules.h"
 #include "Facade/Conversion/PasskeyFormats.h"
+#include "Facade/FacadeLog.h"
 #include "Facade/FacadeProblems.h"
 #include "Facade/Session/SessionStore.h"
+#include "HTTP/Transport.h"
 
 namespace corvane {
 
@@ -21,9 +23,16 @@ CodeSent codeSent(const Schemas::RequestOtpResult& result) {
             std::chrono::seconds(result.resendAfterSeconds)};
 }
 
+using platform::http::CancellationToken;
+
 // Hands a new session to the store, which writes its refresh token off the main thread; a session
-// without a refresh token cannot be kept.
-QCoro::Task<> keepSession(std::shared_ptr<SessionStore> store, Schemas::Session session) {
+// without a refresh token cannot be kept. The work that asked for it may have been replaced while
+// the answer travelled: then nothing is kept, or a later start would sign in the abandoned account.
+QCoro::Task<> keepSession(std::shared_ptr<SessionStore> store, Schemas::Session session,
+                          const CancellationToken& cancellation) {
+    if (cancellation.isCancelled())
+        throw platform::http::TransportError(platform::http::TransportError::Kind::cancelled,
+                                             QStringLiteral("The sign-in was replaced."));
     if (!session.refreshToken)
         throw unexpectedResponse("Sign-in returned no session to keep");
     return store->storeAsync({session.accessToken, session.expiresAt}, *session.refreshToken);
@@ -51,13 +60,14 @@ void fillSignIn(Payload& payload, const std::optional<QString>& deviceName, bool
 
 template <typename Op>
 QCoro::Task<SignInStep> completeSignIn(QCoro::Task<typename Op::Output> sending,
-                                       std::shared_ptr<SessionStore> session) {
+                                       std::shared_ptr<SessionStore> session,
+                                       CancellationToken cancellation) {
     const typename Op::Output output = co_await std::move(sending);
     const Schemas::DataVerifyOtpResultPayload& data = output.ok().body.json.data;
     if (std::optional<SignInStep> step = secondFactorStep(data))
         co_return std::move(*step);
     const auto& authenticated = std::get<Schemas::AuthenticatedResult>(data.value);
-    QCoro::Task<> keeping = keepSession(session, authenticated.session);
+    QCoro::Task<> keeping = keepSession(session, authenticated.session, cancellation);
     co_await std::move(keeping);
     co_return SignInStep::signedIn(convert::toDomain(authenticated.session.user), authenticated.isNewUser);
 }
@@ -78,7 +88,9 @@ QCoro::Task<> settleAccessToken(std::shared_ptr<SessionStore> session) {
     try {
         QCoro::Task<QString> token = session->validAccessToken();
         co_await std::move(token);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        sessionLog().notice(QStringLiteral("refresh before logout: %1"),
+                            {platform::publicValue(QString::fromUtf8(error.what()))});
     }
 }
 
@@ -91,7 +103,10 @@ QCoro::Task<> sendLogout(Client client, std::optional<QString> refreshToken) {
     try {
         QCoro::Task<Logout::Output> sending = corvane::perform<Logout>(client, std::move(input));
         co_await std::move(sending);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // The session ends here all the same.
+        sessionLog().notice(QStringLiteral("logout at the service: %1"),
+                            {platform::publicValue(QString::fromUtf8(error.what()))});
     }
 }
 
@@ -106,12 +121,14 @@ QCoro::Task<CodeSent> CorvaneVPNAPI::requestOtp(QString email) const {
     });
 }
 
-QCoro::Task<SignInStep> CorvaneVPNAPI::verifyOtp(QString email, QString code, bool signUp) const {
+QCoro::Task<SignInStep> CorvaneVPNAPI::verifyOtp(QString email, QString code, bool signUp,
+                                                 CancellationToken cancellation) const {
     VerifyOtp::Input input;
     input.body.json.email = std::move(email);
     input.body.json.code = std::move(code);
     fillSignIn(input.body.json, m_deviceName, signUp);
-    return completeSignIn<VerifyOtp>(perform<VerifyOtp>(*m_client, std::move(input)), m_session);
+    return completeSignIn<VerifyOtp>(perform<VerifyOtp>(*m_client, std::move(input)), m_session,
+                                     std::move(cancellation));
 }
 
 QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startGoogleSignIn(QUrl callbackURL) const {
@@ -121,24 +138,26 @@ QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startGoogleSignIn(QUrl call
                                              "Google sign-in returned no address");
 }
 
-QCoro::Task<SignInStep> CorvaneVPNAPI::completeGoogleSignIn(QString code, QString state, bool signUp) const {
+QCoro::Task<SignInStep> CorvaneVPNAPI::completeGoogleSignIn(QString code, QString state, bool signUp,
+                                                            CancellationToken cancellation) const {
     CompleteGoogleSignIn::Input input;
     input.body.json.code = std::move(code);
     input.body.json.state = std::move(state);
     fillSignIn(input.body.json, m_deviceName, signUp);
     return completeSignIn<CompleteGoogleSignIn>(perform<CompleteGoogleSignIn>(*m_client, std::move(input)),
-                                                m_session);
+                                                m_session, std::move(cancellation));
 }
 
 QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleSignIn(QString identityToken, QString authorizationCode,
-                                                           QString nonce, bool signUp) const {
+                                                           QString nonce, bool signUp,
+                                                           CancellationToken cancellation) const {
     CompleteAppleSignIn::Input input;
     input.body.json.identityToken = std::move(identityToken);
     input.body.json.authorizationCode = std::move(authorizationCode);
     input.body.json.nonce = std::move(nonce);
     fillSignIn(input.body.json, m_deviceName, signUp);
     return completeSignIn<CompleteAppleSignIn>(perform<CompleteAppleSignIn>(*m_client, std::move(input)),
-                                               m_session);
+                                               m_session, std::move(cancellation));
 }
 
 QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startAppleWebSignIn(QUrl callbackURL) const {
@@ -148,12 +167,13 @@ QCoro::Task<std::pair<QUrl, QString>> CorvaneVPNAPI::startAppleWebSignIn(QUrl ca
                                                "Sign in with Apple returned no address");
 }
 
-QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleWebSignIn(QString state, bool signUp) const {
+QCoro::Task<SignInStep> CorvaneVPNAPI::completeAppleWebSignIn(QString state, bool signUp,
+                                                              CancellationToken cancellation) const {
     CompleteAppleWebSignIn::Input input;
     input.body.json.state = std::move(state);
     fillSignIn(input.body.json, m_deviceName, signUp);
     return completeSignIn<CompleteAppleWebSignIn>(
-        perform<CompleteAppleWebSignIn>(*m_client, std::move(input)), m_session);
+        perform<CompleteAppleWebSignIn>(*m_client, std::move(input)), m_session, std::move(cancellation));
 }
 
 QCoro::Task<User> CorvaneVPNAPI::getMe() const {
@@ -205,13 +225,13 @@ QCoro::Task<> CorvaneVPNAPI::logout() const {
 
 namespace {
 
-QCoro::Task<User> sendSignInMfa(QCoro::Task<VerifyMfa::Output> sending,
-                                std::shared_ptr<SessionStore> session) {
+QCoro::Task<User> sendSignInMfa(QCoro::Task<VerifyMfa::Output> sending, std::shared_ptr<SessionStore> session,
+                                CancellationToken cancellation) {
     const VerifyMfa::Output output = co_await std::move(sending);
     const auto* completed = std::get_if<Schemas::SignInCompleted>(&output.ok().body.json.data.value);
     if (!completed)
         throw unexpectedResponse("Sign-in did not complete");
-    QCoro::Task<> keeping = keepSession(session, completed->session);
+    QCoro::Task<> keeping = keepSession(session, completed->session, cancellation);
     co_await std::move(keeping);
     co_return convert::toDomain(completed->session.user);
 }
@@ -240,7 +260,7 @@ void fillPasskey(Schemas::MfaVerifyPayload& payload, const PasskeyAssertion& ass
 } // namespace
 
 QCoro::Task<User> CorvaneVPNAPI::verifySecondFactor(QString challengeToken, SecondFactorMethod method,
-                                                    QString code) const {
+                                                    QString code, CancellationToken cancellation) const {
     const auto wire = fromRawValue<Schemas::MfaVerifyPayload::MethodPayload>(rawValue(method));
     if (!wire)
         throw facadeProblem("validation_error", "Unsupported second factor", 400);
@@ -250,7 +270,8 @@ QCoro::Task<User> CorvaneVPNAPI::verifySecondFactor(QString challengeToken, Seco
     input.body.json.challengeToken = std::move(challengeToken);
     input.body.json.deviceName = m_deviceName;
     // Refused before sending: the refusal arrives through the task, as a failed send would.
-    co_return co_await sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session);
+    co_return co_await sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session,
+                                     std::move(cancellation));
 }
 
 QCoro::Task<PasskeyRequest>
@@ -263,13 +284,13 @@ CorvaneVPNAPI::beginPasskeyAssertion(std::optional<QString> challengeToken) cons
     co_return passkey::assertionRequest(output.ok().body.json.data.additionalProperties);
 }
 
-QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToken,
-                                                           PasskeyAssertion assertion) const {
+QCoro::Task<User> CorvaneVPNAPI::verifySecondFactorPasskey(QString challengeToken, PasskeyAssertion assertion,
+                                                           CancellationToken cancellation) const {
     VerifyMfa::Input input = mfaInput(Schemas::MfaVerifyPayload::PurposePayload::signIn);
     fillPasskey(input.body.json, assertion);
     input.body.json.challengeToken = std::move(challengeToken);
     input.body.json.deviceName = m_deviceName;
-    return sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session);
+    return sendSignInMfa(perform<VerifyMfa>(*m_client, std::move(input)), m_session, std::move(cancellation));
 }
 
 QCoro::Task<CodeSent> CorvaneVPNAPI::requestStepUpOtp() const {

@@ -6,13 +6,12 @@ namespace corvane::AppGroupReasons {
 
 namespace {
 
-// Absent for a missing key; the raw value of E for a stored text, if it is one.
+// Absent for a missing key or a value that is no text (removed all the same); for a stored text,
+// the raw value of E if it is one.
 template <typename E> std::optional<std::optional<E>> take(platform::Defaults& appGroup, const QString& key) {
     const std::optional<QVariant> value = appGroup.takeObject(key);
-    if (!value)
+    if (!value || value->typeId() != QMetaType::QString)
         return std::nullopt;
-    if (value->typeId() != QMetaType::QString)
-        return std::optional<E>();
     return fromRawValue<E>(value->toString());
 }
 

@@ -18,8 +18,8 @@ namespace corvane::AppGroupReasons {
 
 // "needConfig": none when missing or when the text is no reason (it is removed all the same).
 std::optional<NeedConfigReason> takeNeedConfig(platform::Defaults& appGroup);
-// "freeStop": none when missing; a text that is no failure reason reads as the data allowance
-// being exhausted.
+// "freeStop": none when missing or not a text (removed all the same); a text that is no failure
+// reason reads as the data allowance being exhausted.
 std::optional<FailureReason> takeFreeStop(platform::Defaults& appGroup);
 
 } // namespace corvane::AppGroupReasons

@@ -6,26 +6,14 @@
 namespace corvane {
 
 std::optional<TunnelSecrets> TunnelSecrets::fromStore(const SecretStore& store) {
-    // Store errors are dropped on purpose: without these items the device is simply not set up.
-    std::optional<QString> deviceID;
-    std::optional<QByteArray> privateKey;
-    try {
-        deviceID = store.readString(Secret::deviceID);
-        if (!deviceID)
-            return std::nullopt;
-        privateKey = store.read(Secret::devicePrivateKey);
-        if (!privateKey)
-            return std::nullopt;
-    } catch (const std::exception&) {
+    // The store's failures pass on: a keychain that can't be read is not a device without a key.
+    std::optional<QString> deviceID = store.readString(Secret::deviceID);
+    if (!deviceID)
         return std::nullopt;
-    }
-    std::optional<QByteArray> configToken;
-    try {
-        configToken = store.read(Secret::deviceConfigToken);
-    } catch (const std::exception&) {
-        configToken.reset();
-    }
-    return TunnelSecrets{*deviceID, *privateKey, configToken};
+    std::optional<QByteArray> privateKey = store.read(Secret::devicePrivateKey);
+    if (!privateKey)
+        return std::nullopt;
+    return TunnelSecrets{*deviceID, *privateKey, store.read(Secret::deviceConfigToken)};
 }
 
 void TunnelSecrets::save(SecretStore& store) const {

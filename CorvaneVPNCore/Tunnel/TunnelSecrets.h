@@ -21,8 +21,8 @@ struct TunnelSecrets {
     QByteArray privateKey;
     std::optional<QByteArray> configToken;
 
-    // Absent when the device is not fully set up (no identifier, no key, or a store error while
-    // reading them). A failing token read only drops the token. Never throws.
+    // Absent when the device is not fully set up (no identifier or no key); the token is taken
+    // when it is stored. A failing read throws the store's error (KeychainError for the keychain).
     static std::optional<TunnelSecrets> fromStore(const SecretStore& store);
     // Writes identifier, key, then token (or removes an old token); stops at the first error and
     // throws the store's error, leaving earlier items written.

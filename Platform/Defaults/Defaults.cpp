@@ -44,7 +44,7 @@ bool isPlainName(const QString& name) {
 
 struct Registry {
     QMutex mutex;
-    QHash<QString, std::shared_ptr<Defaults>> suites;
+    QHash<QString, std::shared_ptr<Defaults>> suites; // by file path
 };
 
 void synchronizeAll();
@@ -265,9 +265,12 @@ Defaults* Defaults::suite(const QString& suiteName) {
         return nullptr;
     auto& reg = registry();
     QMutexLocker lock(&reg.mutex);
-    auto& slot = reg.suites[suiteName];
+    // Held by its file, not its name: where the storage folder has moved since (a new home), the
+    // suite is the one there, as every other process that opens it now finds it.
+    const QString path = suitePath(suiteName);
+    auto& slot = reg.suites[path];
     if (!slot)
-        slot = std::make_shared<Defaults>(suiteName, suitePath(suiteName));
+        slot = std::make_shared<Defaults>(suiteName, path);
     return slot.get();
 }
 

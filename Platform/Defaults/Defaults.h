@@ -29,7 +29,8 @@ public:
 
     // The program's own suite, named after the main bundle's identifier.
     static Defaults& standard();
-    // The shared instance of a named suite; nullptr for a name that is empty or not a plain name.
+    // The shared instance of a named suite in the storage folder of now; nullptr for a name that
+    // is empty or not a plain name.
     static Defaults* suite(const QString& suiteName);
     // Removes every value of a suite, on disk and in this process.
     static void removePersistentDomain(const QString& suiteName);

@@ -52,8 +52,8 @@ public:
         } catch (const E& error) {
             return &error;
         } catch (...) {
+            return nullptr;
         }
-        return nullptr;
     }
 
     // This failure with what it lacks (request, bodies, base URL, response) taken from `other`.

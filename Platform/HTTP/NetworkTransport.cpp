@@ -12,6 +12,12 @@ NetworkTransport::NetworkTransport(NetworkTransportSettings settings,
     : m_settings(std::move(settings)),
       m_manager(manager ? std::move(manager) : std::make_shared<QNetworkAccessManager>()) {}
 
+std::shared_ptr<NetworkTransport> NetworkTransport::withTimeout(std::chrono::milliseconds timeout) const {
+    NetworkTransportSettings settings = m_settings;
+    settings.timeout = timeout;
+    return std::make_shared<NetworkTransport>(std::move(settings), m_manager);
+}
+
 QUrl requestURL(const QUrl& baseURL, const Request& request) {
     QByteArray origin;
     if (request.scheme || request.authority)

@@ -29,6 +29,8 @@ public:
                               std::shared_ptr<QNetworkAccessManager> manager = nullptr);
 
     const NetworkTransportSettings& settings() const { return m_settings; }
+    // The same transport (its access manager and header fields) with another time-out.
+    std::shared_ptr<NetworkTransport> withTimeout(std::chrono::milliseconds timeout) const;
 
     QCoro::Task<ResponseAndBody> send(Request request, std::optional<Body> body, QUrl baseURL,
                                       QString operationID, CancellationToken cancellation) override;

@@ -52,12 +52,13 @@ bool isExchangeFailure(QNetworkReply::NetworkError error) {
 
 TransportError::Kind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
+        return TransportError::Kind::notConnected;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
         return TransportError::Kind::cannotConnect;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyTimeoutError:

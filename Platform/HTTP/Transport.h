@@ -23,7 +23,8 @@ struct ResponseAndBody {
 class TransportError : public std::exception {
 public:
     enum class Kind {
-        cannotConnect,  // refused, unreachable, no such host
+        notConnected,   // no network to reach it by: the name doesn't resolve, the network is down
+        cannotConnect,  // the host or a proxy refused the connection
         timedOut,       // nothing arrived for the whole time-out
         connectionLost, // the connection broke during the exchange
         cancelled,      // the caller cancelled the call

@@ -29,6 +29,13 @@ TunnelProviderError failure(const QString& what) {
     return TunnelProviderError(TunnelProviderError::Kind::preferences, what);
 }
 
+// Not a set of configurations at all: not JSON, or not an object.
+bool isDamaged(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    return error.error != QJsonParseError::NoError || !document.isObject();
+}
+
 QJsonObject toJson(const TunnelProviderManager& manager) {
     QJsonArray rules;
     for (const OnDemandRule& rule : manager.onDemandRules)
@@ -132,10 +139,9 @@ QList<TunnelProviderManager> VPNPreferences::read() const {
         m_parsed->stamp = stamp;
         return m_parsed->managers;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (isDamaged(bytes))
         throw failure(QStringLiteral("The VPN preferences are damaged."));
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     QList<TunnelProviderManager> managers;
     QList<QJsonObject> entries;
     for (const QJsonValue& entry : document.object().value(kConfigurations).toArray()) {
@@ -254,6 +260,21 @@ void VPNPreferences::removeFromPreferences(const TunnelProviderManager& manager)
         write(managers);
     }
     TunnelNotifications::shared().postConfigurationChange();
+}
+
+bool VPNPreferences::discardIfDamaged() const {
+    PreferencesLock lock(m_filePath);
+    QFile file(m_filePath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!isDamaged(bytes))
+        return false;
+    if (!file.remove())
+        throw failure(QStringLiteral("The VPN preferences can't be written."));
+    *m_parsed = Parsed{};
+    return true;
 }
 
 } // namespace corvane::platform

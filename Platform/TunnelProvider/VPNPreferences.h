@@ -33,6 +33,10 @@ public:
     void loadFromPreferences(TunnelProviderManager& manager) const;
     // Removes the configuration; no error when it was not saved.
     void removeFromPreferences(const TunnelProviderManager& manager) const;
+    // Removes a file that holds no set of configurations (damaged, cut short, not JSON), so that
+    // the next save starts a new one: nothing of it is kept, not even a configuration that still
+    // reads. False, and nothing done, when the file is absent or reads.
+    bool discardIfDamaged() const;
 
 private:
     struct Parsed;

@@ -209,6 +209,7 @@ QCoro::Task<> Updater::install(UpdateItem item) {
         co_await std::move(installing);
         installed = true;
     } catch (const UpdateInstallError&) {
+        installed = false; // said below, as the failed install
     }
     if (!self)
         co_return;

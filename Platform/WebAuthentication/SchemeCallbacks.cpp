@@ -9,15 +9,16 @@ SchemeCallbacks& SchemeCallbacks::instance() {
     return callbacks;
 }
 
-bool SchemeCallbacks::deliver(const QUrl& url) {
-    if (url.scheme() != QLatin1String(scheme))
+bool SchemeCallbacks::deliver(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String(scheme))
         return false;
     // The newest session first: it is the one the person is looking at.
     const QList<QPointer<WebAuthenticationSession>> sessions = m_sessions;
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
         if (*it && (*it)->take(url))
             return true;
-    Q_EMIT unclaimed(url);
+    Q_EMIT unclaimed(address);
     return false;
 }
 

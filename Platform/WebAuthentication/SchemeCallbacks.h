@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 
 namespace corvane::platform {
@@ -20,14 +21,16 @@ public:
     // The one router of the process; lives on the main thread.
     static SchemeCallbacks& instance();
 
-    // Whether a session took the address.
-    bool deliver(const QUrl& url);
+    // Whether a session took the address; one that none took goes on as written.
+    bool deliver(const QString& address);
+    bool deliver(const QUrl& url) { return deliver(url.toString(QUrl::FullyEncoded)); }
 
     void add(WebAuthenticationSession* session);
     void remove(WebAuthenticationSession* session);
 
 Q_SIGNALS:
-    void unclaimed(const QUrl& url);
+    // As written: its scheme and host keep their case for the application's link handling.
+    void unclaimed(const QString& address);
 
 private:
     QList<QPointer<WebAuthenticationSession>> m_sessions;

@@ -18,13 +18,11 @@ constexpr const char* interfaceName = "com.hollin.corvanevpn.Links";
 // Longer addresses are no callback or link of ours.
 constexpr qsizetype longestAddress = 8192;
 
-std::optional<QUrl> schemeAddress(const QString& text) {
+bool isSchemeAddress(const QString& text) {
     if (text.size() > longestAddress)
-        return std::nullopt;
+        return false;
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String(SchemeCallbacks::scheme))
-        return std::nullopt;
-    return url;
+    return url.isValid() && url.scheme() == QLatin1String(SchemeCallbacks::scheme);
 }
 
 // The object on the bus; the session bus only lets this person's own processes call it.
@@ -36,10 +34,9 @@ public:
 
 public Q_SLOTS:
     Q_SCRIPTABLE bool Open(const QString& address) {
-        const std::optional<QUrl> url = schemeAddress(address);
-        if (!url)
+        if (!isSchemeAddress(address))
             return false;
-        Q_EMIT m_owner->opened(*url);
+        Q_EMIT m_owner->opened(address);
         return true;
     }
 
@@ -95,23 +92,24 @@ void SingleInstance::waitForRelease(qint64 predecessor, std::chrono::millisecond
         loop.exec();
 }
 
-bool SingleInstance::handOff(const QString& serviceName, const QUrl& url, std::chrono::milliseconds timeout) {
+bool SingleInstance::handOff(const QString& serviceName, const QString& address,
+                             std::chrono::milliseconds timeout) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, QLatin1String(objectPath),
                                                        QLatin1String(interfaceName), QStringLiteral("Open"));
-    call << url.toString(QUrl::FullyEncoded);
+    call << address;
     const QDBusMessage reply = bus.call(call, QDBus::Block, static_cast<int>(timeout.count()));
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
            reply.arguments().first().toBool();
 }
 
-QList<QUrl> SingleInstance::schemeAddresses(const QStringList& arguments) {
-    QList<QUrl> found;
+QStringList SingleInstance::schemeAddresses(const QStringList& arguments) {
+    QStringList found;
     for (const QString& argument : arguments)
-        if (const std::optional<QUrl> url = schemeAddress(argument))
-            found.append(*url);
+        if (isSchemeAddress(argument))
+            found.append(argument);
     return found;
 }
 

@@ -29,18 +29,19 @@ public:
                std::chrono::milliseconds wait = defaultHandOverWait);
     static constexpr std::chrono::milliseconds defaultHandOverWait{10000};
 
-    // Hands the address to the running instance; true when it took it.
-    static bool handOff(const QString& serviceName, const QUrl& url,
+    // Hands the address to the running instance as written; true when it took it.
+    static bool handOff(const QString& serviceName, const QString& address,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // The addresses of the application's scheme among a start's arguments.
-    static QList<QUrl> schemeAddresses(const QStringList& arguments);
+    // The addresses of the application's scheme among a start's arguments, as written: a parsed
+    // URL would have lower-cased their scheme and host.
+    static QStringList schemeAddresses(const QStringList& arguments);
 
     static constexpr const char* objectPath = "/Links";
 
 Q_SIGNALS:
-    // An address handed over by a later start; only the application's scheme gets here.
-    void opened(const QUrl& url);
+    // An address handed over by a later start, as written; only the application's scheme gets here.
+    void opened(const QString& address);
 
 private:
     void waitForRelease(qint64 predecessor, std::chrono::milliseconds wait) const;

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -266,4 +267,28 @@ TEST_F(DefaultsTest, ASuiteGoingAwayWritesWhatIsPending) {
     }
     EXPECT_EQ(Defaults(suiteName, path).string(QStringLiteral("k")), QStringLiteral("v"));
     QFile::remove(path);
+}
+
+// A process whose home moves (each test of a program has its own) finds a suite where every other
+// process now looks for it; the suite of the earlier home stays as it was.
+TEST(DefaultsSuites, ASuiteIsTheOneInTheStorageFolderOfNow) {
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const QString name = QStringLiteral("group.test.moving");
+    Defaults* first = Defaults::suite(name);
+    ASSERT_NE(first, nullptr);
+    first->set(1, QStringLiteral("k"));
+    first->synchronize();
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(elsewhere.path()));
+    Defaults* moved = Defaults::suite(name);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, first);
+    EXPECT_TRUE(moved->filePath().startsWith(elsewhere.path()));
+    EXPECT_FALSE(moved->object(QStringLiteral("k")));
+
+    qputenv("XDG_CONFIG_HOME", before);
+    EXPECT_EQ(Defaults::suite(name), first);
+    EXPECT_EQ(first->integer(QStringLiteral("k")), 1);
 }

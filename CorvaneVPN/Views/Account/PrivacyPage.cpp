@@ -1,5 +1,7 @@
 #include "Views/Account/PrivacyPage.h"
 
+#include "Model/FailureLog.h"
+
 #include "Views/Account/PrivacyPageDecisions.h"
 #include "Views/Shell/OpenURL.h"
 #include "Views/StepUp/PageSheet.h"
@@ -232,6 +234,7 @@ QCoro::Task<> PrivacyPage::runSave() {
         QCoro::Task<QUrl> downloading = model.downloadDataExport();
         downloaded = co_await std::move(downloading);
     } catch (...) {
+        noteFailure(QStringLiteral("data export download"));
     }
     if (!self) {
         model.removeDataExportFiles();

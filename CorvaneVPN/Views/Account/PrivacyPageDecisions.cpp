@@ -1,5 +1,7 @@
 #include "Views/Account/PrivacyPageDecisions.h"
 
+#include "Model/ServiceProblem.h"
+
 #include "Locale/DateFormat.h"
 #include "Locale/RelativeTime.h"
 #include "Problems/APIProblem.h"
@@ -53,16 +55,13 @@ QString deleteAlertMessage(const std::optional<Subscription>& subscription) {
 }
 
 DeleteFailure deleteFailure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIProblem& problem) {
-        if (problem.isStepUpRequired())
+    if (const std::optional<APIProblem> problem = serviceProblem(error)) {
+        if (problem->isStepUpRequired())
             return {true, {}};
-        if (problem.status == 409)
+        if (problem->status == 409)
             return {false,
                     QStringLiteral("You pay for a team with other people in it. Remove everyone, or delete "
                                    "the team, before deleting your profile.")};
-    } catch (...) {
     }
     return {false, QStringLiteral("Couldn't delete your profile. Check your connection and try again.")};
 }

@@ -1,5 +1,7 @@
 #include "Views/Account/ProfileFormRules.h"
 
+#include "Model/ServiceProblem.h"
+
 #include "Locale/RegionNames.h"
 #include "Locale/TextComparison.h"
 #include "Problems/APIProblem.h"
@@ -60,17 +62,14 @@ const QList<Country>& countries() {
 }
 
 Failure failure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIProblem& problem) {
-        if (problem.isStepUpRequired())
+    if (const std::optional<APIProblem> problem = serviceProblem(error)) {
+        if (problem->isStepUpRequired())
             return {true, {}};
-        if (problem.status == 400 || problem.status == 409 || problem.status == 429) {
-            if (problem.errors && !problem.errors->isEmpty())
-                return {false, problem.errors->begin().value()};
-            return {false, problem.detail.value_or(problem.title)};
+        if (problem->status == 400 || problem->status == 409 || problem->status == 429) {
+            if (problem->errors && !problem->errors->isEmpty())
+                return {false, problem->errors->begin().value()};
+            return {false, problem->detail.value_or(problem->title)};
         }
-    } catch (...) {
     }
     return {false, QStringLiteral("Couldn't save that. Check your connection and try again.")};
 }

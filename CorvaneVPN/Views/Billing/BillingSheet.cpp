@@ -1,5 +1,7 @@
 #include "Views/Billing/BillingSheet.h"
 
+#include "Model/FailureLog.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Billing/SheetActions.h"
@@ -106,10 +108,6 @@ QCoro::Task<> removeAddon(AppModel& model, AddonCode code) {
     co_await model.refresh();
 }
 
-QCoro::Task<> saveSeats(AppModel& model, BillingModel& billing, qint64 seats) {
-    billing.setTeamsBilling(co_await model.api().updateTeamsBilling(seats));
-}
-
 } // namespace
 
 BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
@@ -177,6 +175,7 @@ QCoro::Task<> BillingSheet::load() {
         throw;
     } catch (...) {
         // The receipts stay as they were.
+        noteFailure(QStringLiteral("receipts"));
     }
 }
 
@@ -438,7 +437,7 @@ QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
         auto* save = link(QStringLiteral("billing.seatsSave"), QStringLiteral("Save"));
         connect(save, &QAbstractButton::clicked, this, [this] {
             const qint64 seats = m_seatsAtRenewal;
-            m_actions->run([this, seats] { return saveSeats(m_model, m_billing, seats); });
+            m_actions->run([this, seats] { return m_billing.saveSeats(seats); });
         });
         group->addWidget(save);
     }

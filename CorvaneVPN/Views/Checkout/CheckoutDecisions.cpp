@@ -1,5 +1,7 @@
 #include "Views/Checkout/CheckoutDecisions.h"
 
+#include "Model/ServiceProblem.h"
+
 #include "Billing/CheckoutOrderTexts.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Links/Links.h"
@@ -99,14 +101,11 @@ bool showsVATLine(const CheckoutOrder& order) {
 }
 
 CheckoutFailure checkoutFailure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIProblem& problem) {
-        if (problem.isStepUpRequired())
+    if (const std::optional<APIProblem> problem = serviceProblem(error)) {
+        if (problem->isStepUpRequired())
             return StepUpNeeded{};
-        if (problem.type == QStringLiteral("phone_unverified"))
+        if (problem->type == QStringLiteral("phone_unverified"))
             return purchaseErrorText(error, QString());
-    } catch (...) {
     }
     return purchaseErrorText(
         error, QStringLiteral("Couldn't start the payment. Check your connection and try again."));

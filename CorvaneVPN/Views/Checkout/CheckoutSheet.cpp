@@ -1,5 +1,7 @@
 #include "Views/Checkout/CheckoutSheet.h"
 
+#include "Model/FailureLog.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/CheckoutOrderTexts.h"
 #include "Color/Palette.h"
@@ -106,6 +108,7 @@ QCoro::Task<> CheckoutSheet::load() {
         throw;
     } catch (...) {
         // No preview: the price row falls back to the order's price line.
+        noteFailure(QStringLiteral("plan change preview"));
     }
     m_preview = preview;
     rebuild();
@@ -142,6 +145,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
                                  CheckoutOrder order, std::optional<QString> cardID, bool saveCard) {
     if (order.kind == CheckoutOrder::Kind::trial)
         cardID.reset();
+    const SessionTicket session = model.sessionTicket();
     std::optional<Checkout> created;
     std::exception_ptr failure;
     try {
@@ -157,7 +161,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
                 co_return;
             }
         } else if (created->status == Checkout::Status::paid)
-            co_await refreshAfterPayment(model, billing);
+            co_await refreshAfterPayment(model, billing, session);
     } else if (self) {
         const CheckoutFailure outcome = checkoutFailure(failure);
         if (std::holds_alternative<StepUpNeeded>(outcome)) {
@@ -189,24 +193,21 @@ QCoro::Task<> CheckoutSheet::begin(Checkout checkout) {
 
 void CheckoutSheet::completePaid(Checkout checkout) {
     setStep(Done{std::move(checkout)});
-    launch(refreshAfterPayment(m_model, m_billing));
+    launch(refreshAfterPayment(m_model, m_billing, m_model.sessionTicket()));
 }
 
-QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing) {
-    // Outlives the sheet; the models normally live as long as the process, but stop if they don't.
-    const QPointer<AppModel> modelAlive(&model);
+QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing,
+                                                 SessionTicket session) {
+    // Outlives the sheet; the models normally live as long as the process, but stop if they don't,
+    // and a sign-out meanwhile leaves the next account's state alone.
     const QPointer<BillingModel> billingAlive(&billing);
-    co_await model.refresh();
-    if (!modelAlive || !billingAlive)
+    if (!session.isCurrent())
         co_return;
-    try {
-        QCoro::Task<QList<SavedCard>> listing = model.api().listPaymentMethods();
-        const QList<SavedCard> cards = co_await guarded(&billing, std::move(listing));
-        billing.setCards(cards);
-    } catch (...) {
-        // The saved cards stay as they were.
-    }
-    if (!modelAlive || !billingAlive)
+    co_await model.refresh();
+    if (!session.isCurrent() || !billingAlive)
+        co_return;
+    co_await billing.reloadCards();
+    if (!session.isCurrent() || !billingAlive)
         co_return;
     co_await billing.loadTeamsBilling();
 }
@@ -257,6 +258,7 @@ QCoro::Task<> CheckoutSheet::pollOnce(quint64 generation, qint64 request) {
         throw;
     } catch (...) {
         // A failed request counts and is tried again after the next wait.
+        noteFailure(QStringLiteral("checkout status"));
     }
     if (generation != m_pollGeneration)
         co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/SessionTicket.h"
+
 #include "Billing/BillingDetails.h"
 #include "Billing/Checkout.h"
 
@@ -81,7 +83,8 @@ private:
                              CheckoutOrder order, std::optional<QString> cardID, bool saveCard);
     QCoro::Task<> begin(Checkout checkout);
     void completePaid(Checkout checkout);
-    static QCoro::Task<> refreshAfterPayment(AppModel& model, BillingModel& billing);
+    // Reloads what a payment changed, for the session it was paid in only.
+    static QCoro::Task<> refreshAfterPayment(AppModel& model, BillingModel& billing, SessionTicket session);
 
     void setStep(Step step);
     void schedulePoll();

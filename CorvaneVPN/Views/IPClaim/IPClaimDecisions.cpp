@@ -1,5 +1,7 @@
 #include "Views/IPClaim/IPClaimDecisions.h"
 
+#include "Model/ServiceProblem.h"
+
 #include "Problems/APIProblem.h"
 
 #include <algorithm>
@@ -113,20 +115,17 @@ std::optional<CheckoutOrder> claimOrder(ClaimKind kind, const QString& currency,
 }
 
 std::variant<ClaimStepUp, QString> leaseFailure(const std::exception_ptr& error, ClaimKind kind) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIProblem& problem) {
-        if (problem.isStepUpRequired())
+    if (const std::optional<APIProblem> problem = serviceProblem(error)) {
+        if (problem->isStepUpRequired())
             return ClaimStepUp{};
-        if (problem.status == 402)
+        if (problem->status == 402)
             return QStringLiteral("We haven't received this purchase yet. Wait a moment, then try again.");
-        if (problem.status == 409 && kind == ClaimKind::residential)
+        if (problem->status == 409 && kind == ClaimKind::residential)
             return QStringLiteral(
                 "No residential IPs are left in that country. Pick another, or try again later.");
-        if (problem.status == 409 && (kind == ClaimKind::included || kind == ClaimKind::extra))
+        if (problem->status == 409 && (kind == ClaimKind::included || kind == ClaimKind::extra))
             return QStringLiteral(
                 "No dedicated IPs are free in that country right now. Pick another, or try again later.");
-    } catch (...) {
     }
     return QStringLiteral("Couldn't set up your dedicated IP. Check your connection and try again.");
 }

@@ -79,19 +79,20 @@ QString claimSuccessText(qint64 bytes) {
 }
 
 std::optional<QString> claimFailureText(std::exception_ptr error) {
+    const QString fallback = QStringLiteral("That didn't go through. Check your connection and try again.");
     try {
         std::rethrow_exception(error);
     } catch (const ContextDestroyed&) {
         return std::nullopt;
     } catch (const APIProblem& problem) {
-        if (problem.status <= 499) {
-            if (problem.errors && problem.errors->contains(QStringLiteral("code")))
-                return problem.errors->value(QStringLiteral("code"));
-            return problem.title;
-        }
+        if (problem.status > 499)
+            return fallback;
+        if (problem.errors && problem.errors->contains(QStringLiteral("code")))
+            return problem.errors->value(QStringLiteral("code"));
+        return problem.title;
     } catch (...) {
+        return fallback;
     }
-    return QStringLiteral("That didn't go through. Check your connection and try again.");
 }
 
 } // namespace corvane::ReferralDecisions

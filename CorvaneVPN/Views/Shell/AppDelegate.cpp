@@ -71,9 +71,10 @@ void AppDelegate::didBecomeActive() {
     launch(activationChecks(m_model, m_updateCheck));
 }
 
-void AppDelegate::openURLs(const QList<QUrl>& urls) {
-    for (const QUrl& url : urls) {
-        const DeepLink::Action action = DeepLink::action(url, Links::dashboard());
+// The addresses as written: a link's scheme and host are compared in exact case.
+void AppDelegate::openURLs(const QStringList& addresses) {
+    for (const QString& address : addresses) {
+        const DeepLink::Action action = DeepLink::action(address, Links::dashboard());
         if (const auto* protection = std::get_if<DeepLink::Protection>(&action)) {
             if (m_windows) {
                 m_windows->model().setScreen(Screen::connect);

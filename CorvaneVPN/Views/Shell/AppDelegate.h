@@ -51,7 +51,7 @@ public:
     bool shouldTerminateAfterLastWindowClosed() const;
     // The version check, the model's activation work and a refresh, one after another.
     void didBecomeActive();
-    void openURLs(const QList<QUrl>& urls);
+    void openURLs(const QStringList& addresses);
     void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
     void didFailToRegisterForRemoteNotifications(const QString& localizedDescription);
     // A second start without an address: the main window comes forward unless one is visible.

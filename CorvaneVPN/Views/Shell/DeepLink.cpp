@@ -4,12 +4,12 @@
 
 namespace corvane {
 
-DeepLink::Action DeepLink::action(const QUrl& url, const QUrl& dashboard) {
-    if (url.scheme() != QLatin1String("corvanevpn"))
+DeepLink::Action DeepLink::action(const QString& link, const QUrl& dashboard) {
+    if (!link.startsWith(QLatin1String("corvanevpn:")))
         return Ignored{};
-    if (auto link = ProtectionLink::parse(url))
-        return Protection{std::move(*link)};
-    const auto destination = NotificationDestination::fromURL(url, dashboard);
+    if (auto protection = ProtectionLink::parse(link))
+        return Protection{std::move(*protection)};
+    const auto destination = NotificationDestination::fromLink(link, dashboard);
     if (!destination)
         return Ignored{};
     if (const auto* page = destination->as<NotificationDestination::ScreenPage>())

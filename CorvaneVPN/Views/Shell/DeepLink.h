@@ -3,6 +3,7 @@
 #include "Notifications/Screen.h"
 #include "Protection/ProtectionLink.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -26,9 +27,10 @@ struct DeepLink {
     };
     using Action = std::variant<Ignored, Protection, Page>;
 
-    // Only the application's own scheme, compared as written; every other destination (an account
-    // page, a web address, an invitation) is not the business of a link handed in from outside.
-    static Action action(const QUrl& url, const QUrl& dashboard);
+    // Only the application's own scheme, compared as written (scheme and host in exact case, so
+    // the link's text, not a parsed URL); every other destination (an account page, a web
+    // address, an invitation) is not the business of a link handed in from outside.
+    static Action action(const QString& link, const QUrl& dashboard);
 };
 
 } // namespace corvane

@@ -35,6 +35,8 @@ public:
 
     static bool isAvailable() { return WebAuthenticator::isAvailable(); }
 
+    WebAuthenticator& web() { return *m_web; }
+
     QCoro::Task<Result> signIn(const SignInAPI& api);
 
     // What the callback says, for the state the service started with.

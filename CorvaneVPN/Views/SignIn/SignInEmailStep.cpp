@@ -68,8 +68,14 @@ SignInEmailStep::SignInEmailStep(SignInFlow& flow, Providers providers, QWidget*
         connect(m_google, &QAbstractButton::clicked, this, providers.signInWithGoogle);
         formStack->addWidget(m_google);
     }
-    if (providers.apple || providers.google)
+    if (providers.apple || providers.google) {
+        // The browser can't tell us that its page was closed: the person can stop the wait here.
+        m_cancel =
+            signInButton(QStringLiteral("cancelSignIn"), tr("Cancel"), Variant::ghost, 32, form, false);
+        connect(m_cancel, &QAbstractButton::clicked, this, providers.cancel);
+        formStack->addWidget(leadingAligned(m_cancel, form));
         formStack->addWidget(new OrDivider(tr("or use your email"), form));
+    }
     m_email = new LabeledField(QStringLiteral("email"), tr("Email"), QStringLiteral("you@example.com"), form);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email->edit(), &QLineEdit::textEdited, this,
@@ -97,6 +103,8 @@ void SignInEmailStep::refresh() {
         m_google->setText(SignInDecisions::providerLabel(SignInFlow::Provider::google, m_flow.waitingFor()));
         m_google->setEnabled(!busy);
     }
+    if (m_cancel)
+        m_cancel->parentWidget()->setVisible(m_flow.waitingFor().has_value());
     syncText(m_email->edit(), m_flow.email());
     m_error->show(m_flow.error());
     m_continue->setText(SignInDecisions::continueLabel(busy, m_flow.waitingFor()));

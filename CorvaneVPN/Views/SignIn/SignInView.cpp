@@ -26,6 +26,7 @@
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -37,28 +38,31 @@ namespace P = Corvane::Palette;
 
 namespace {
 
-QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> apple,
-                                                       QPointer<AppModel> model) {
+QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> apple, QPointer<AppModel> model,
+                                                       platform::http::CancellationToken cancellation) {
     if (!apple || !model)
         throw TaskCancelled();
     QCoro::Task<AppleSignIn::Result> signingIn = apple->signIn(model->api());
     const AppleSignIn::Result result = co_await std::move(signingIn);
     if (!model)
         throw TaskCancelled();
-    QCoro::Task<SignInStep> completing = model->api().completeAppleWebSignIn(result.state, true);
+    QCoro::Task<SignInStep> completing =
+        model->api().completeAppleWebSignIn(result.state, true, std::move(cancellation));
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), result.givenName, result.familyName};
 }
 
 QCoro::Task<SignInFlow::ProviderResult> googleOperation(QPointer<GoogleSignIn> google,
-                                                        QPointer<AppModel> model) {
+                                                        QPointer<AppModel> model,
+                                                        platform::http::CancellationToken cancellation) {
     if (!google || !model)
         throw TaskCancelled();
     QCoro::Task<std::pair<QString, QString>> signingIn = google->signIn(model->api());
     const std::pair<QString, QString> answer = co_await std::move(signingIn);
     if (!model)
         throw TaskCancelled();
-    QCoro::Task<SignInStep> completing = model->api().completeGoogleSignIn(answer.first, answer.second, true);
+    QCoro::Task<SignInStep> completing =
+        model->api().completeGoogleSignIn(answer.first, answer.second, true, std::move(cancellation));
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), std::nullopt, std::nullopt};
 }
@@ -177,7 +181,10 @@ void SignInView::signInWithApple() {
         return;
     QPointer<AppleSignIn> apple(&this->apple());
     QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::apple, [apple, model] { return appleOperation(apple, model); });
+    m_flow->signIn(SignInFlow::Provider::apple,
+                   [apple, model](platform::http::CancellationToken cancellation) {
+                       return appleOperation(apple, model, std::move(cancellation));
+                   });
 }
 
 void SignInView::signInWithGoogle() {
@@ -185,7 +192,41 @@ void SignInView::signInWithGoogle() {
         return;
     QPointer<GoogleSignIn> google(&this->google());
     QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::google, [google, model] { return googleOperation(google, model); });
+    m_flow->signIn(SignInFlow::Provider::google,
+                   [google, model](platform::http::CancellationToken cancellation) {
+                       return googleOperation(google, model, std::move(cancellation));
+                   });
+}
+
+void SignInView::cancelProviderSignIn() {
+    if (!m_flow->waitingFor())
+        return;
+    // The flow first, so that the browser's end reaches a job that is no longer its own.
+    m_flow->cancel();
+    for (WebAuthenticator* web : browsers())
+        web->cancel();
+}
+
+QList<WebAuthenticator*> SignInView::browsers() const {
+    QList<WebAuthenticator*> running;
+    if (m_apple)
+        running.append(&m_apple->web());
+    if (m_google)
+        running.append(&m_google->web());
+    return running;
+}
+
+void SignInView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    const bool back = isActiveWindow();
+    for (WebAuthenticator* web : browsers()) {
+        if (back)
+            web->personReturned();
+        else
+            web->personLeft();
+    }
 }
 
 void SignInView::rebuildStep() {
@@ -194,7 +235,7 @@ void SignInView::rebuildStep() {
     case SignInFlow::Step::email:
         next = new SignInEmailStep(*m_flow,
                                    {m_providers.apple, m_providers.google, [this] { signInWithApple(); },
-                                    [this] { signInWithGoogle(); }},
+                                    [this] { signInWithGoogle(); }, [this] { cancelProviderSignIn(); }},
                                    m_stepHolder);
         break;
     case SignInFlow::Step::code:

@@ -13,6 +13,7 @@ class AppModel;
 class AppleSignIn;
 class GoogleSignIn;
 class SignInStepView;
+class WebAuthenticator;
 
 // The whole main window while the application is signed out: the brand panel beside the step
 // panel, which shows the sign-in flow's current step. Every effect goes through the flow; the flow
@@ -45,14 +46,20 @@ public:
     static constexpr int kStepMaxWidth = 420;
     static constexpr int kStepPadding = 40;
 
+    // Stops a running Apple or Google sign-in: the wait ends and nothing it brings back is taken.
+    void cancelProviderSignIn();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Coming back to this window tells a waiting browser sign-in that the person may have given up.
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuildStep();
     void refreshStep();
     void signInWithApple();
     void signInWithGoogle();
+    QList<WebAuthenticator*> browsers() const;
 
     AppModel& m_model;
     SignInFlow* m_flow;

@@ -1,5 +1,7 @@
 #include "Views/Team/InvitationsCard.h"
 
+#include "Model/FailureLog.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
@@ -47,6 +49,7 @@ QCoro::Task<> InvitationsCard::reload() {
         const QList<TeamInvitation> invitations = co_await guarded(this, std::move(listing));
         m_billing.setInvitations(invitations);
     } catch (...) {
+        noteFailure(QStringLiteral("team invitations"));
     }
 }
 

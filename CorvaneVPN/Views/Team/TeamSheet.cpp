@@ -1,5 +1,7 @@
 #include "Views/Team/TeamSheet.h"
 
+#include "Model/FailureLog.h"
+
 #include "Views/Account/AccountComponents.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
@@ -115,10 +117,12 @@ QCoro::Task<> TeamSheet::load() {
     try {
         details = co_await std::move(detailing);
     } catch (...) {
+        noteFailure(QStringLiteral("team details"));
     }
     try {
         members = co_await std::move(listing);
     } catch (...) {
+        noteFailure(QStringLiteral("team members"));
     }
     if (!self)
         co_return;

@@ -1,5 +1,7 @@
 #include "Views/TwoFactor/TwoFactorSetupSteps.h"
 
+#include "Locale/TextCase.h"
+
 #include "Security/TypedText.h"
 
 namespace corvane {
@@ -43,8 +45,9 @@ QString turnOnLabel(bool busy) {
     return busy ? QStringLiteral("Checking…") : QStringLiteral("Turn On");
 }
 
+// Counted as the flow counts before it sends: in characters a person sees, not UTF-16 units.
 bool canTurnOn(const QString& code, bool busy) {
-    return !busy && code.size() == 6;
+    return !busy && locale::userCharacters(code).size() == 6;
 }
 
 QString createPasskeyLabel(bool busy) {

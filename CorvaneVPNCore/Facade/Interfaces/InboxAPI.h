@@ -31,7 +31,12 @@ public:
                                                                  bool enabled) const = 0;
     virtual QCoro::Task<> removePushInstallation(QString installationId) const = 0;
     virtual QCoro::Task<PushPreferences> pushPreferences() const = 0;
-    virtual QCoro::Task<PushPreferences> updatePushPreferences(PushPreferences preferences) const = 0;
+    // Sends only the switches given, so that a switch changed elsewhere keeps its value; answers
+    // all four as the service holds them after the change.
+    virtual QCoro::Task<PushPreferences> updatePushPreferences(std::optional<bool> security,
+                                                               std::optional<bool> account,
+                                                               std::optional<bool> renewal,
+                                                               std::optional<bool> announcements) const = 0;
 };
 
 } // namespace corvane

@@ -7,16 +7,18 @@ namespace corvane {
 namespace http = platform::http;
 
 APIProblem ProblemMiddleware::problem(int status, const std::optional<QByteArray>& body) {
-    if (body) {
-        try {
-            APIProblem decoded = coding::decodeJsonBytes<APIProblem>(*body);
-            decoded.status = status;
-            return decoded;
-        } catch (const coding::DecodingError&) {
-            // Not a problem document: made from the status below.
-        }
+    const APIProblem fromStatus(QStringLiteral("http_") + QString::number(status), http::reasonPhrase(status),
+                                status);
+    if (!body)
+        return fromStatus;
+    try {
+        APIProblem decoded = coding::decodeJsonBytes<APIProblem>(*body);
+        decoded.status = status;
+        return decoded;
+    } catch (const coding::DecodingError&) {
+        // Not a problem document: made from the status.
+        return fromStatus;
     }
-    return APIProblem(QStringLiteral("http_") + QString::number(status), http::reasonPhrase(status), status);
 }
 
 QCoro::Task<http::ResponseAndBody> ProblemMiddleware::intercept(http::Request request,

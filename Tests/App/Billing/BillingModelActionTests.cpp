@@ -121,6 +121,33 @@ TEST_F(BillingActions, CardChangesReloadTheCardsAndSurviveAFailedReload) {
     EXPECT_EQ(a.server.requests("GET", kCards).size(), listings) << "reloaded after a refusal";
 }
 
+TEST_F(BillingActions, SeatsAndCardsAnsweredAfterSignOutLandNowhere) {
+    a.server.on("PATCH", kTeamsBilling, dataResponse(200, teamsBillingJson(7, true)));
+    a.server.on("GET", kCards, dataResponse(200, QJsonArray{cardJson("card-1", "USD", true)}));
+    a.server.hold("PATCH", kTeamsBilling);
+    a.server.hold("GET", kCards);
+    const qsizetype before = a.server.requests().size();
+    QCoro::Task<> saving = billing.saveSeats(7);
+    QCoro::Task<> reloading = billing.reloadCards();
+    awaitRequests(before + 2);
+    host.signOut();
+    a.server.release("PATCH", kTeamsBilling);
+    a.server.release("GET", kCards);
+    await(std::move(saving));
+    await(std::move(reloading));
+    EXPECT_EQ(billing.teamsBilling(), std::nullopt);
+    EXPECT_TRUE(billing.cards().isEmpty());
+
+    // In the session that asked, both land.
+    await(billing.saveSeats(7));
+    await(billing.reloadCards());
+    ASSERT_TRUE(billing.teamsBilling());
+    EXPECT_EQ(billing.teamsBilling()->seatsAtRenewal, 7);
+    EXPECT_EQ(billing.cards().size(), 1);
+    EXPECT_EQ(a.server.requests("PATCH", kTeamsBilling).last().json().object(),
+              QJsonObject({{"seatsAtRenewal", 7}}));
+}
+
 TEST_F(BillingActions, TeamsPlanChangesStoreTheirRecordBeforeTheRefresh) {
     a.server.on("POST", QStringLiteral("/v1/teams/billing/cancel"),
                 dataResponse(200, teamsBillingJson(0, true)));

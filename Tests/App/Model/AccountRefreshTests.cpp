@@ -36,7 +36,11 @@ protected:
 TEST(RefreshFailureText, NamesOfflineUnreachableOrTheFailedParts) {
     const auto server = std::make_exception_ptr(std::runtime_error("500"));
     const auto offline =
-        std::make_exception_ptr(TransportError(TransportError::Kind::cannotConnect, "no route"));
+        std::make_exception_ptr(TransportError(TransportError::Kind::notConnected, "no route"));
+    const auto dropped =
+        std::make_exception_ptr(TransportError(TransportError::Kind::connectionLost, "dropped"));
+    const auto refused =
+        std::make_exception_ptr(TransportError(TransportError::Kind::cannotConnect, "refused"));
     const auto timedOut = std::make_exception_ptr(TransportError(TransportError::Kind::timedOut, "slow"));
     struct Case {
         QStringList names;
@@ -53,6 +57,8 @@ TEST(RefreshFailureText, NamesOfflineUnreachableOrTheFailedParts) {
          "Couldn't load your devices, locations, teams, and plan."},
         {{"teams", "sessions"}, {server, timedOut}, "Couldn't load your teams and sessions."},
         {{"security"}, {server}, "Couldn't load your security."},
+        {{"devices"}, {dropped}, "You're offline. Showing what was last loaded."},
+        {{"devices"}, {refused}, "Couldn't load your devices."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppModel::refreshFailureText(c.names, c.errors), c.text);

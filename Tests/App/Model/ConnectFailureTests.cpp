@@ -1,4 +1,5 @@
 #include "Model/ConnectFailure.h"
+#include "Secrets/KeychainError.h"
 #include "SignIn/TaskCancelled.h"
 #include "Tunnel/TunnelDriverError.h"
 
@@ -66,10 +67,14 @@ TEST(ConnectFailureMapping, EachErrorEndsInOneOutcome) {
          error(TransportError(TransportError::Kind::cancelled, QStringLiteral("x"))),
          Effect::silent,
          {}},
-        {"offline", error(TransportError(TransportError::Kind::cannotConnect, QStringLiteral("x"))),
+        {"offline", error(TransportError(TransportError::Kind::notConnected, QStringLiteral("x"))),
          Effect::failed, FailureReason::noNetwork},
+        {"refused", error(TransportError(TransportError::Kind::cannotConnect, QStringLiteral("x"))),
+         Effect::failed, FailureReason::serviceUnavailable},
         {"dropped", error(TransportError(TransportError::Kind::connectionLost, QStringLiteral("x"))),
-         Effect::failed, FailureReason::noNetwork},
+         Effect::failed, FailureReason::serviceUnavailable},
+        {"unreadable keychain", error(KeychainError(-25308, QStringLiteral("read device-private-key"))),
+         Effect::failed, FailureReason::tunnelStartFailed},
         {"timed out", error(TransportError(TransportError::Kind::timedOut, QStringLiteral("x"))),
          Effect::failed, FailureReason::serviceUnavailable},
         {"anything else", error(std::runtime_error("boom")), Effect::failed,

@@ -70,6 +70,33 @@ TEST_F(ConnectionRequests, ALaunchingModelIsWaitedForUntilTheDeadline) {
     model->disconnect();
 }
 
+// The wall clock of a computer can jump (set by hand, or by the network's time) while a request
+// waits; its wait is counted on the timers.
+class WallJumpingClock final : public Clock {
+public:
+    explicit WallJumpingClock(ManualClock& timers) : m_timers(timers) {}
+    QDateTime now() const override { return m_timers.now().addSecs(offsetSeconds); }
+    std::unique_ptr<ClockTimer> makeTimer() override { return m_timers.makeTimer(); }
+    qint64 offsetSeconds = 0;
+
+private:
+    ManualClock& m_timers;
+};
+
+TEST_F(ConnectionRequests, AWallClockSetBackDoesNotStretchTheWait) {
+    WallJumpingClock wall(clock);
+    model = std::make_unique<AppModel>(api, secrets, driver, preferences.get(), platform, wall);
+    model->setPhase(AppModel::Phase::launching);
+    const auto outcome = std::make_shared<Outcome>();
+    launch(record(model->perform(WidgetRequest::connect(), false, 1s), outcome));
+    clock.advance(500ms);
+    wall.offsetSeconds = -3600;
+    clock.advance(600ms);
+    ASSERT_TRUE(eventually([&] { return outcome->done; })) << "still waiting for an hour";
+    EXPECT_EQ(outcome->error, ConnectionRequestError::notSignedIn());
+    model.reset();
+}
+
 TEST_F(ConnectionRequests, ADisconnectRequestDisconnectsWhateverTheState) {
     seedAt(at("de-fra"));
     EXPECT_FALSE(perform(WidgetRequest::disconnect()));

@@ -7,6 +7,8 @@
 
 #include "Problems/APIProblem.h"
 
+#include <QSignalSpy>
+
 namespace corvane::test {
 namespace {
 
@@ -68,7 +70,14 @@ TEST(ReferralCopyTexts, ProgressStatusAndNotices) {
               QStringLiteral("Your friend signs up with your link and gets 1GB extra."));
 }
 
-class ReferralActions : public ModelTest {};
+class ReferralActions : public ModelTest {
+protected:
+    void waitForRequest(const QByteArray& method, const QString& path) {
+        QSignalSpy received(&server, &LocalHTTPServer::requestReceived);
+        while (server.requests(method, path).isEmpty())
+            ASSERT_TRUE(received.wait(5000)) << path.toStdString();
+    }
+};
 
 TEST_F(ReferralActions, AGrantedClaimReturnsTheRewardEvenWhenTheReloadsFail) {
     server.on("POST", QStringLiteral("/v1/me/referral/claim"), data(200, QJsonObject{{"rewardBytes", gib}}));
@@ -107,6 +116,41 @@ TEST_F(ReferralActions, AFailedLoadKeepsTheLastStateAndTheNextSuccessClearsTheFl
     await(model->loadReferral());
     EXPECT_FALSE(model->referralFailed());
     EXPECT_EQ(model->referral()->pending, 0);
+}
+
+// Answers of the account that signed out reach nothing of the next one.
+TEST_F(ReferralActions, AnswersThatArriveAfterSignOutLandNowhere) {
+    const QString referral = QStringLiteral("/v1/me/referral");
+    const QString access = QStringLiteral("/v1/me/access");
+    server.on("GET", referral, data(200, referralBody(2)));
+    server.hold("GET", referral);
+    QCoro::Task<> loading = model->loadReferral();
+    waitForRequest("GET", referral);
+    await(model->resetSession());
+    server.release("GET", referral);
+    await(std::move(loading));
+    EXPECT_EQ(model->referral(), std::nullopt);
+
+    server.on("GET", referral, ScriptedResponse::problem(500, "teapot"));
+    server.hold("GET", referral);
+    QCoro::Task<> failing = model->loadReferral();
+    waitForRequest("GET", referral);
+    await(model->resetSession());
+    server.release("GET", referral);
+    await(std::move(failing));
+    EXPECT_FALSE(model->referralFailed()) << "the old account's failure is not the new one's";
+
+    server.on("POST", QStringLiteral("/v1/me/referral/claim"), data(200, QJsonObject{{"rewardBytes", gib}}));
+    server.on("GET", access, ScriptedResponse::json(200, facadetest::accessDocument()));
+    server.on("GET", referral, data(200, referralBody(1)));
+    server.hold("GET", access);
+    QCoro::Task<qint64> claiming = model->claimReferral(QStringLiteral("ADA1"));
+    waitForRequest("GET", access);
+    await(model->resetSession());
+    server.release("GET", access);
+    EXPECT_EQ(await(std::move(claiming)), gib);
+    EXPECT_EQ(model->access(), std::nullopt);
+    EXPECT_EQ(model->referral(), std::nullopt);
 }
 
 } // namespace

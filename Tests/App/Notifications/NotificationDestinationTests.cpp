@@ -32,7 +32,7 @@ std::string describe(const std::optional<D>& destination) {
 void expectTable(const QList<Case>& cases) {
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.link);
-        const auto result = D::fromURL(QUrl(text), kDashboard);
+        const auto result = D::fromLink(text, kDashboard);
         EXPECT_EQ(result, c.expected)
             << c.link << ": got " << describe(result) << ", wanted " << describe(c.expected);
     }
@@ -55,8 +55,10 @@ TEST(NotificationDestination, AppLinksNameAScreenAPageOrTheInvite) {
         {"corvanevpn://account/%2E%2E/security", D::screen(Screen::user)},
         {"corvanevpn://referrals", D::invite()},
         {"corvanevpn://referral", D::screen(Screen::connect)},
-        // Hosts are read as the URL parser normalises them: without case.
-        {"corvanevpn://Devices", D::screen(Screen::devices)},
+        // Hosts are compared as written, in exact case.
+        {"corvanevpn://Devices", D::screen(Screen::connect)},
+        {"corvanevpn://ACCOUNT/security", D::screen(Screen::connect)},
+        {"CorvaneVPN://devices", std::nullopt},
         {"corvanevpn://invite", D::screen(Screen::connect)},
         {"corvanevpn://location", D::screen(Screen::connect)},
         {"corvanevpn://settings", D::screen(Screen::connect)},

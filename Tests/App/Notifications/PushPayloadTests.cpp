@@ -46,6 +46,9 @@ TEST(PushPayload, ALinkIsUsedOnlyWhenItMakesAnAddress) {
     EXPECT_EQ(push::linkDestination(payload({{"link", "http://[::1"}}), kDashboard), std::nullopt);
     EXPECT_EQ(push::linkDestination(payload({{"link", "corvanevpn://devices"}}), kDashboard),
               std::optional<std::optional<D>>(D::screen(Screen::devices)));
+    EXPECT_EQ(push::linkDestination(payload({{"link", "corvanevpn://Devices"}}), kDashboard),
+              std::optional<std::optional<D>>(D::screen(Screen::connect)))
+        << "the host as written, in exact case";
     // A link that leads nowhere is still used: it says "nowhere".
     EXPECT_EQ(push::linkDestination(payload({{"link", "mailto:a@b.example"}}), kDashboard),
               std::optional<std::optional<D>>(std::optional<D>()));

@@ -64,7 +64,8 @@ TEST_F(PushSettings, ASwitchMovesAtOnceAndComesBackToTheConfirmedValueWhenTheSav
     QCoro::Task<> saving = model.setPreferences(std::nullopt, true, std::nullopt, std::nullopt);
     EXPECT_EQ(model.preferences(), switches(false, true, false, false));
     awaitRequests("PATCH", kMe);
-    EXPECT_EQ(sentSwitches(0).value(QStringLiteral("accountPush")), true);
+    EXPECT_EQ(sentSwitches(0), QJsonObject({{"accountPush", true}}))
+        << "only the changed switch goes: one changed elsewhere keeps its value there";
     server.release("PATCH", kMe);
     await(std::move(saving));
     EXPECT_EQ(model.preferences(), switches(false, false, false, false));
@@ -133,6 +134,44 @@ TEST_F(PushSettings, AfterSigningOutNothingOfTheOldAccountComesBack) {
     EXPECT_EQ(model.preferences(), std::nullopt);
     EXPECT_TRUE(model.installations().isEmpty());
     EXPECT_EQ(model.saveFailure(), std::nullopt);
+}
+
+TEST_F(PushSettings, AnswersOfTheSignedOutAccountLandNowhereInTheNext) {
+    load(userJson(false, false, false, false), {installationJson("i-1", true)});
+    const QString installation = kInstallations + QStringLiteral("/i-1");
+    server.hold("PATCH", kMe);
+    server.hold("PATCH", installation);
+    server.hold("DELETE", installation);
+    answerSave(dataResponse(userJson(true, true, true, true)));
+    server.on("PATCH", installation, dataResponse(installationJson("i-1", false)));
+    server.on("DELETE", installation, failure());
+    QCoro::Task<> saving = model.setPreferences(true, std::nullopt, std::nullopt, std::nullopt);
+    QCoro::Task<> switching = model.setInstallation(model.installations()[0], false);
+    QCoro::Task<> removing = model.remove(model.installations()[0]);
+    awaitRequests("PATCH", kMe);
+    awaitRequests("PATCH", installation);
+    awaitRequests("DELETE", installation);
+
+    model.signOut();
+    load(userJson(false, false, false, false), {installationJson("i-1", true)});
+    server.release("PATCH", kMe);
+    server.release("PATCH", installation);
+    server.release("DELETE", installation);
+    await(std::move(saving));
+    await(std::move(switching));
+    await(std::move(removing));
+    EXPECT_EQ(model.preferences(), switches(false, false, false, false));
+    EXPECT_EQ(enabledStates(), QList<bool>({true}));
+    EXPECT_EQ(model.error(), std::nullopt);
+    EXPECT_EQ(model.saveFailure(), std::nullopt);
+
+    // What the next account confirmed is what a failed save of its own goes back to.
+    answerSave(failure());
+    server.on("PATCH", installation, failure());
+    await(model.setPreferences(true, std::nullopt, std::nullopt, std::nullopt));
+    await(model.setInstallation(model.installations()[0], false));
+    EXPECT_EQ(model.preferences(), switches(false, false, false, false));
+    EXPECT_EQ(enabledStates(), QList<bool>({true}));
 }
 
 TEST_F(PushSettings, InstallationsSwitchOptimisticallyByTheirFirstEntry) {

@@ -113,6 +113,47 @@ TEST_F(ProtectionChanges, ARefusedFilterLocksTheSwitchUntilARefreshedAccessAllow
     EXPECT_EQ(model->adBlocker(), AdBlocker::locked);
 }
 
+// After an upgrade the record need not name the filter: a plan that includes it, or a team's
+// access, ends the refusal too; the plan and the access that were refused do not.
+TEST_F(ProtectionChanges, APlanOrATeamThatGrantsTheFilterEndsTheRefusal) {
+    Access personal;
+    personal.active = true;
+    personal.source = Access::Source::personalPlan;
+    Subscription standard;
+    standard.planCode = QStringLiteral("standard");
+    Plan standardPlan;
+    standardPlan.code = QStringLiteral("standard");
+    standardPlan.includesAdFilter = false;
+    Plan plusPlan;
+    plusPlan.code = QStringLiteral("plus");
+    plusPlan.includesAdFilter = true;
+    model->setPlans({standardPlan, plusPlan});
+    context.access = personal;
+    context.subscription = standard;
+    service.on("PATCH", kDevicePath, ScriptedResponse::problem(403, "ad_filter_not_included"));
+    test::await(model->setAdFilter(true));
+    ASSERT_TRUE(model->adFilterRefused());
+    EXPECT_EQ(model->adBlocker(), AdBlocker::locked);
+
+    personal.planName = QStringLiteral("Standard, renewed");
+    context.access = personal;
+    EXPECT_EQ(model->adBlocker(), AdBlocker::locked) << "the same plan still refuses it";
+
+    Subscription plus = standard;
+    plus.planCode = QStringLiteral("plus");
+    context.subscription = plus;
+    EXPECT_EQ(model->adBlocker(), AdBlocker::available) << "the new plan includes it";
+
+    context.subscription = standard;
+    Access team = personal;
+    team.source = Access::Source::team;
+    context.access = team;
+    EXPECT_EQ(model->adBlocker(), AdBlocker::available) << "a team's access grants it";
+    team.adFilterAllowed = false;
+    context.access = team;
+    EXPECT_EQ(model->adBlocker(), AdBlocker::locked) << "unless the record says otherwise";
+}
+
 TEST_F(ProtectionChanges, OtherFailuresAreLoggedAndDropThePendingValue) {
     struct Case {
         ScriptedResponse response;

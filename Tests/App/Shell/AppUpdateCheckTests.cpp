@@ -2,6 +2,8 @@
 #include "Shell/BundleUpdateEntries.h"
 
 #include "Bundle/Bundle.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "HTTP/NetworkTransport.h"
 #include "Support/ManualClock.h"
 
 #include "AwaitTask.h"
@@ -175,6 +177,16 @@ TEST_F(AppUpdateCheckTest, CheckStartedWhileOneIsInFlightReturnsAtOnce) {
     test::await(std::move(first));
     EXPECT_EQ(versionRequests(), 1);
     EXPECT_EQ(check->need(), AppUpdateNeed::required);
+}
+
+TEST(AppUpdateCheckSession, TheVersionRequestWaitsAMinuteOnTheSharedConnections) {
+    const AppUpdateCheck check(QUrl(QStringLiteral("https://api.corvane.example/v1")));
+    const auto* transport = dynamic_cast<const platform::http::NetworkTransport*>(check.urlSession().get());
+    ASSERT_NE(transport, nullptr);
+    EXPECT_EQ(transport->settings().timeout, std::chrono::seconds(60));
+    EXPECT_EQ(transport->settings().additionalHeaderFields,
+              CorvaneVPNAPI::defaultURLSession()->settings().additionalHeaderFields)
+        << "the same User-Agent as every other request";
 }
 
 TEST(BundleUpdateEntries, DownloadAddressLiesBesideTheFeed) {

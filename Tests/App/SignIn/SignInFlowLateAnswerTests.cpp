@@ -11,15 +11,18 @@ namespace {
 
 using SignInFlowLateAnswers = SignInService;
 
-QCoro::Task<SignInFlow::ProviderResult> googleSignIn(const CorvaneVPNAPI& api) {
+QCoro::Task<SignInFlow::ProviderResult> googleSignIn(const CorvaneVPNAPI& api,
+                                                     platform::http::CancellationToken cancellation) {
     QCoro::Task<SignInStep> completing =
-        api.completeGoogleSignIn(QStringLiteral("g-code"), QStringLiteral("g-state"), true);
+        api.completeGoogleSignIn(QStringLiteral("g-code"), QStringLiteral("g-state"), true, cancellation);
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), std::nullopt, std::nullopt};
 }
 
-QCoro::Task<SignInFlow::ProviderResult> appleSignIn(const CorvaneVPNAPI& api) {
-    QCoro::Task<SignInStep> completing = api.completeAppleWebSignIn(QStringLiteral("a-state"), true);
+QCoro::Task<SignInFlow::ProviderResult> appleSignIn(const CorvaneVPNAPI& api,
+                                                    platform::http::CancellationToken cancellation) {
+    QCoro::Task<SignInStep> completing =
+        api.completeAppleWebSignIn(QStringLiteral("a-state"), true, cancellation);
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), QStringLiteral("Stale"), QStringLiteral("Person")};
 }
@@ -50,6 +53,8 @@ TEST_F(SignInFlowLateAnswers, ASignInToAnAbandonedAddressThatSucceedsLateIsNotTa
 
     EXPECT_EQ(flow.step(), Step::code) << "the old address must not finish signing in";
     EXPECT_EQ(host.sessionsStarted, 0);
+    EXPECT_FALSE(session->isSignedIn()) << "a later start must not sign the abandoned address in";
+    EXPECT_EQ(session->accessToken(), std::nullopt);
     EXPECT_FALSE(flow.busy());
     EXPECT_FALSE(flow.error());
     EXPECT_EQ(flow.resendAt(), kNow.addSecs(60));
@@ -91,11 +96,15 @@ TEST_F(SignInFlowLateAnswers, AReplacedProviderSignInLeavesTheNewerOnesWaitAndNa
     server.hold("POST", kAppleCallback);
     server.hold("POST", kGoogleCallback);
 
-    flow.signIn(Provider::apple, [this] { return appleSignIn(api); });
+    flow.signIn(Provider::apple, [this](platform::http::CancellationToken cancellation) {
+        return appleSignIn(api, cancellation);
+    });
     awaitRequest("POST", kAppleCallback);
     flow.restart();
     EXPECT_FALSE(flow.waitingFor());
-    flow.signIn(Provider::google, [this] { return googleSignIn(api); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     awaitRequest("POST", kGoogleCallback);
 
     server.release("POST", kAppleCallback);
@@ -104,6 +113,8 @@ TEST_F(SignInFlowLateAnswers, AReplacedProviderSignInLeavesTheNewerOnesWaitAndNa
     EXPECT_TRUE(flow.busy());
     EXPECT_EQ(flow.step(), Step::email);
     EXPECT_EQ(flow.firstName(), QString()) << "names of the abandoned sign-in are not taken";
+    EXPECT_FALSE(session->isSignedIn()) << "the abandoned sign-in keeps no session";
+    EXPECT_EQ(session->accessToken(), std::nullopt);
 
     server.release("POST", kGoogleCallback);
     settle();
@@ -111,6 +122,29 @@ TEST_F(SignInFlowLateAnswers, AReplacedProviderSignInLeavesTheNewerOnesWaitAndNa
     EXPECT_EQ(flow.step(), Step::twoFactor);
     EXPECT_EQ(flow.method(), SecondFactorMethod::totp);
     EXPECT_EQ(host.sessionsStarted, 0);
+}
+
+TEST_F(SignInFlowLateAnswers, ACancelledProviderSignInStopsWaitingAndKeepsNothingOfItsLateAnswer) {
+    answer(kGoogleCallback,
+           signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-late"), false));
+    server.hold("POST", kGoogleCallback);
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
+    awaitRequest("POST", kGoogleCallback);
+
+    flow.cancel();
+    EXPECT_FALSE(flow.busy());
+    EXPECT_FALSE(flow.waitingFor());
+    EXPECT_EQ(flow.step(), Step::email);
+
+    server.release("POST", kGoogleCallback);
+    awaitSettled(QStringLiteral("completeGoogleSignIn"));
+    EXPECT_EQ(session->accessToken(), std::nullopt);
+    EXPECT_FALSE(session->isSignedIn());
+    EXPECT_EQ(host.sessionsStarted, 0);
+    EXPECT_FALSE(flow.error()) << "a cancelled sign-in has nothing to say";
+    EXPECT_FALSE(flow.busy());
 }
 
 TEST_F(SignInFlowLateAnswers, ARefusedInviteCodeIsShownOnceAndTheNextSubmitGoesOnWithoutIt) {

@@ -22,17 +22,20 @@ QJsonObject signInCompleted() {
 }
 
 // What the sign-in view hands over for Google: the facade's completion, no names.
-QCoro::Task<SignInFlow::ProviderResult> googleSignIn(const CorvaneVPNAPI& api) {
+QCoro::Task<SignInFlow::ProviderResult> googleSignIn(const CorvaneVPNAPI& api,
+                                                     platform::http::CancellationToken cancellation) {
     QCoro::Task<SignInStep> completing =
-        api.completeGoogleSignIn(QStringLiteral("g-code"), QStringLiteral("g-state"), true);
+        api.completeGoogleSignIn(QStringLiteral("g-code"), QStringLiteral("g-state"), true, cancellation);
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), std::nullopt, std::nullopt};
 }
 
 // For Apple: the facade's completion with the names Apple gave, if any.
 QCoro::Task<SignInFlow::ProviderResult> appleSignIn(const CorvaneVPNAPI& api, std::optional<QString> given,
-                                                    std::optional<QString> family) {
-    QCoro::Task<SignInStep> completing = api.completeAppleWebSignIn(QStringLiteral("a-state"), true);
+                                                    std::optional<QString> family,
+                                                    platform::http::CancellationToken cancellation) {
+    QCoro::Task<SignInStep> completing =
+        api.completeAppleWebSignIn(QStringLiteral("a-state"), true, cancellation);
     SignInStep step = co_await std::move(completing);
     co_return SignInFlow::ProviderResult{std::move(step), std::move(given), std::move(family)};
 }
@@ -154,10 +157,14 @@ TEST_F(SignInFlowSteps, AProviderSignInOfANewAccountFillsTheNamesItGave) {
            signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-apple"), true));
     server.hold("POST", kAppleCallback);
 
-    flow.signIn(Provider::apple, [this] { return appleSignIn(api, QStringLiteral("Ada"), std::nullopt); });
+    flow.signIn(Provider::apple, [this](platform::http::CancellationToken cancellation) {
+        return appleSignIn(api, QStringLiteral("Ada"), std::nullopt, cancellation);
+    });
     EXPECT_EQ(flow.waitingFor(), Provider::apple);
     EXPECT_TRUE(flow.busy());
-    flow.signIn(Provider::google, [this] { return googleSignIn(api); }); // busy: ignored
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    }); // busy: ignored
     EXPECT_EQ(flow.waitingFor(), Provider::apple);
     awaitRequest("POST", kAppleCallback);
     server.release("POST", kAppleCallback);
@@ -175,7 +182,9 @@ TEST_F(SignInFlowSteps, AProviderSignInOfANewAccountFillsTheNamesItGave) {
 
 TEST_F(SignInFlowSteps, AProviderSignInCanAskForASecondFactorOrSignIn) {
     answer(kGoogleCallback, challengeJson(QStringLiteral("ch-g"), {"passkey"}));
-    flow.signIn(Provider::google, [this] { return googleSignIn(api); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     settle();
     EXPECT_EQ(flow.step(), Step::twoFactor);
     EXPECT_EQ(flow.method(), Method::passkey);
@@ -184,7 +193,9 @@ TEST_F(SignInFlowSteps, AProviderSignInCanAskForASecondFactorOrSignIn) {
     flow.restart();
     answer(kGoogleCallback,
            signedInJson(QStringLiteral("ada@example.com"), QStringLiteral("access-g"), false));
-    flow.signIn(Provider::google, [this] { return googleSignIn(api); });
+    flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+        return googleSignIn(api, cancellation);
+    });
     settle();
     EXPECT_EQ(flow.step(), Step::done);
     EXPECT_EQ(host.sessionsStarted, 1);
@@ -206,7 +217,9 @@ TEST_F(SignInFlowSteps, AProviderRefusalShowsTheServicesTitleUnlessTheServiceFai
     };
     for (const Case& c : cases) {
         server.on("POST", kGoogleCallback, c.answer);
-        flow.signIn(Provider::google, [this] { return googleSignIn(api); });
+        flow.signIn(Provider::google, [this](platform::http::CancellationToken cancellation) {
+            return googleSignIn(api, cancellation);
+        });
         settle();
         EXPECT_EQ(flow.step(), Step::email);
         EXPECT_EQ(flow.error(), c.text);

@@ -79,7 +79,7 @@ TEST(WebAuthenticatorQuery, TheFirstItemOfANameDecides) {
     EXPECT_EQ(lookup(QStringLiteral("empty")), QString(""));
     EXPECT_TRUE(lookup(QStringLiteral("empty")).has_value());
     EXPECT_EQ(lookup(QStringLiteral("bare")), std::nullopt) << "an item without a value answers none";
-    EXPECT_EQ(lookup(QStringLiteral("sp")), QStringLiteral("a b c"));
+    EXPECT_EQ(lookup(QStringLiteral("sp")), QStringLiteral("a b+c")) << "a plus is itself, not a space";
     EXPECT_EQ(lookup(QStringLiteral("Code")), std::nullopt);
     EXPECT_EQ(
         WebAuthenticator::queryLookup(QUrl(QStringLiteral("corvanevpn://auth/cb")))(QStringLiteral("code")),
@@ -100,6 +100,7 @@ TEST_F(WebAuthenticatorTest, GoogleSignInGivesTheCodeAndTheStateOfTheCallback) {
         std::optional<QString> code;
     } cases[] = {
         {"?code=g-code&state=st-1", QStringLiteral("g-code")},
+        {"?code=4/0A+b%2Bc&state=st-1", QStringLiteral("4/0A+b+c")},
         {"?state=st-1&code=", QString("")},
         {"?code=first&code=second&state=st-1", QStringLiteral("first")},
         {"?code=g-code&state=st-1&error=access_denied", std::nullopt},
@@ -180,4 +181,42 @@ TEST_F(WebAuthenticatorTest, ADestroyedAuthenticatorEndsItsSessionAsCancelled) {
     ASSERT_NE(web->session(), nullptr);
     delete web;
     EXPECT_EQ(test::errorOf<WebAuthenticatorFailure>(std::move(opening)).kind, Kind::cancelled);
+}
+
+TEST_F(WebAuthenticatorTest, ComingBackWithoutFinishingEndsTheWaitAfterTheGraceUnlessTheCallbackCame) {
+    ManualClock time(kNow);
+    WebAuthenticator returning(browser, callbacks, std::chrono::minutes(10), time);
+    const auto open = [&returning] {
+        return returning.open(QUrl(QStringLiteral("https://x.example")),
+                              QStringLiteral("/auth/callback/apple"));
+    };
+
+    // Back, then off to the browser again within the grace: the wait goes on.
+    QCoro::Task<QUrl> waiting = open();
+    returning.personReturned();
+    time.advance(WebAuthenticator::returnGrace - std::chrono::seconds(1));
+    returning.personLeft();
+    time.advance(std::chrono::minutes(1));
+    ASSERT_NE(returning.session(), nullptr);
+    // Back and staying: the sign-in ends as cancelled, quietly.
+    returning.personReturned();
+    time.advance(WebAuthenticator::returnGrace);
+    EXPECT_EQ(test::errorOf<WebAuthenticatorFailure>(std::move(waiting)).kind, Kind::cancelled);
+    EXPECT_EQ(returning.session(), nullptr);
+
+    // The callback that brings the person back wins over the grace.
+    QCoro::Task<QUrl> finishing = open();
+    returning.personReturned();
+    callbacks.deliver(QUrl(QStringLiteral("corvanevpn://auth/callback/apple?state=s")));
+    EXPECT_EQ(test::await(std::move(finishing)),
+              QUrl(QStringLiteral("corvanevpn://auth/callback/apple?state=s")));
+    time.advance(WebAuthenticator::returnGrace);
+
+    // Coming back with nothing running starts nothing.
+    returning.personReturned();
+    QCoro::Task<QUrl> later = open();
+    time.advance(WebAuthenticator::returnGrace);
+    EXPECT_NE(returning.session(), nullptr);
+    returning.cancel();
+    EXPECT_EQ(test::errorOf<WebAuthenticatorFailure>(std::move(later)).kind, Kind::cancelled);
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <sys/stat.h>
 
 namespace corvane::test {
@@ -55,6 +58,33 @@ TEST_F(ProviderConfiguration, InstallFailsWhenTheConfigurationCantBeSaved) {
     ProviderManagerDriver driver(ExtensionProcess::extensionID, "test", nullptr,
                                  platform::VPNPreferences(m_dir.filePath("blocked/vpn.json")));
     EXPECT_EQ(test::errorOf<TunnelDriverError>(driver.install()), TunnelDriverError::vpnPermissionDenied());
+}
+
+// A damaged file would refuse every later save: installing replaces it, keeping nothing of it.
+TEST_F(ProviderConfiguration, InstallStartsDamagedPreferencesAfresh) {
+    for (const QByteArray& damaged :
+         {QByteArray(R"({"configurations": [{"identifier": "x")"), QByteArray("[]")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        QFile file(m_preferences.filePath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        ProviderManagerDriver driver(ExtensionProcess::extensionID, "test", nullptr, m_preferences);
+        EXPECT_FALSE(test::await(driver.isInstalled()));
+
+        test::await(driver.install());
+        EXPECT_TRUE(test::await(driver.isInstalled()));
+        const auto all = m_preferences.loadAllFromPreferences();
+        ASSERT_EQ(all.size(), 1);
+        EXPECT_TRUE(all.first()->isEnabled);
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(m_preferences.filePath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    // A file that reads is never thrown away.
+    EXPECT_FALSE(m_preferences.discardIfDamaged());
+    EXPECT_EQ(m_preferences.loadAllFromPreferences().size(), 1);
 }
 
 TEST_F(ProviderConfiguration, StartWithoutConfigurationIsRefused) {

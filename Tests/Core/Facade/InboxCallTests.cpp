@@ -304,9 +304,12 @@ TEST_F(InboxCalls, PushPreferencesAreTheFourPushFlagsAndOnlyThoseAreSent) {
 
     EXPECT_EQ(await(a.api->pushPreferences()), (PushPreferences{true, false, true, false}));
     // The service keeps security on whatever is asked; the caller sees what it stored.
-    EXPECT_EQ(await(a.api->updatePushPreferences({false, false, true, true})),
+    EXPECT_EQ(await(a.api->updatePushPreferences(false, false, true, true)),
               (PushPreferences{true, false, false, true}));
-    EXPECT_EQ(errorOf<APIProblem>(a.api->updatePushPreferences({})).status, 409);
+    EXPECT_EQ(
+        errorOf<APIProblem>(a.api->updatePushPreferences(std::nullopt, true, std::nullopt, std::nullopt))
+            .status,
+        409);
 
     const auto updates = a.server.requests("PATCH", QStringLiteral("/v1/me"));
     ASSERT_EQ(updates.size(), 2);
@@ -315,6 +318,9 @@ TEST_F(InboxCalls, PushPreferencesAreTheFourPushFlagsAndOnlyThoseAreSent) {
                                                          {"accountPush", false},
                                                          {"renewalPush", true},
                                                          {"announcementsPush", true}}}}));
+    EXPECT_EQ(updates[1].json().object(),
+              QJsonObject({{"notifications", QJsonObject{{"accountPush", true}}}}))
+        << "only the switch given";
 }
 
 TEST_F(InboxCalls, ASuccessOtherThanOkIsUnexpected) {

@@ -58,16 +58,21 @@ TEST_F(AppGroupReasonsTest, NeedConfigIsConsumedWhateverItHolds) {
     }
 }
 
-TEST_F(AppGroupReasonsTest, FreeStopReadsUnknownTextAsAllowanceExhausted) {
+TEST_F(AppGroupReasonsTest, FreeStopReadsUnknownTextAsAllowanceExhaustedAndNoTextAsAbsent) {
     EXPECT_FALSE(AppGroupReasons::takeFreeStop(appGroup));
 
     appGroup.set(QStringLiteral("device_limit"), SharedNames::freeStop);
     EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), FailureReason::deviceLimit);
     EXPECT_FALSE(AppGroupReasons::takeFreeStop(appGroup)) << "consumed by the first read";
 
-    for (const QVariant& unknown : {QVariant(QStringLiteral("quota_gone")), QVariant(true)}) {
-        appGroup.set(unknown, SharedNames::freeStop);
-        EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), FailureReason::dataAllowanceExhausted);
-        EXPECT_FALSE(appGroup.object(SharedNames::freeStop));
+    appGroup.set(QStringLiteral("quota_gone"), SharedNames::freeStop);
+    EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), FailureReason::dataAllowanceExhausted);
+    EXPECT_FALSE(appGroup.object(SharedNames::freeStop));
+
+    // No text at all is no reason: nothing stopped the connection.
+    for (const QVariant& other : {QVariant(true), QVariant(7), QVariant(QStringList{"device_limit"})}) {
+        appGroup.set(other, SharedNames::freeStop);
+        EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), std::nullopt) << other.typeName();
+        EXPECT_FALSE(appGroup.object(SharedNames::freeStop)) << "removed all the same";
     }
 }

@@ -47,7 +47,7 @@ void fill(SecretStore& store, bool withToken) {
 
 } // namespace
 
-TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUp) {
+TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUpAndPassesItsFailuresOn) {
     FailingStore store;
     EXPECT_FALSE(TunnelSecrets::fromStore(store)) << "empty store";
 
@@ -61,15 +61,11 @@ TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUp) {
     store.items.write(kToken, Secret::deviceConfigToken);
     EXPECT_EQ(TunnelSecrets::fromStore(store)->configToken, kToken);
 
-    store.failingReads = {Secret::deviceConfigToken};
-    const auto tokenFailed = TunnelSecrets::fromStore(store);
-    ASSERT_TRUE(tokenFailed);
-    EXPECT_FALSE(tokenFailed->configToken) << "a failing token read only drops the token";
-
-    store.failingReads = {Secret::devicePrivateKey};
-    EXPECT_FALSE(TunnelSecrets::fromStore(store));
-    store.failingReads = {Secret::deviceID};
-    EXPECT_FALSE(TunnelSecrets::fromStore(store));
+    // A store that can't be read says so: that is no device without a key.
+    for (const Secret failing : {Secret::deviceConfigToken, Secret::devicePrivateKey, Secret::deviceID}) {
+        store.failingReads = {failing};
+        EXPECT_THROW(TunnelSecrets::fromStore(store), std::runtime_error) << rawValue(failing).toStdString();
+    }
 
     store.failingReads.clear();
     store.items.write(QByteArray("\xff\xfe", 2), Secret::deviceID);

@@ -29,17 +29,17 @@ TEST(SingleInstance, ASecondStartHandsItsAddressToTheRunningOne) {
     ASSERT_TRUE(running.claim());
     QSignalSpy opened(&running, &SingleInstance::opened);
 
+    // Handed over as written: a parsed address would have lower-cased the host.
     std::unique_ptr<QProcess> second =
         corvane::test::startPeer({QStringLiteral("start"), busName(), QStringLiteral("--flag"),
-                                  QStringLiteral("corvanevpn://auth/callback/google?code=a%2Fb&state=s")});
+                                  QStringLiteral("corvanevpn://Devices/x?code=a%2Fb&state=s")});
     ASSERT_TRUE(opened.wait(10000) || opened.size() == 1) << "nothing was handed over";
     ASSERT_TRUE(second->waitForFinished(10000));
 
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(second->readAllStandardOutput().trimmed(), "handed-off");
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0][0].toUrl(),
-              QUrl(QStringLiteral("corvanevpn://auth/callback/google?code=a%2Fb&state=s")));
+    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("corvanevpn://Devices/x?code=a%2Fb&state=s"));
 }
 
 TEST(SingleInstance, TheFirstStartRunsAndTheNameIsFreeAgainWhenItEnds) {
@@ -82,15 +82,16 @@ TEST(SingleInstance, OnlyAddressesOfTheApplicationsSchemeAreHandedOver) {
     ASSERT_TRUE(running.claim());
     QSignalSpy opened(&running, &SingleInstance::opened);
 
-    EXPECT_FALSE(SingleInstance::handOff(busName(), QUrl(QStringLiteral("https://evil.example/"))));
+    EXPECT_FALSE(SingleInstance::handOff(busName(), QStringLiteral("https://evil.example/")));
     EXPECT_FALSE(SingleInstance::handOff(QStringLiteral("com.hollin.corvanevpn.nobody"),
-                                         QUrl(QStringLiteral("corvanevpn://pause"))));
+                                         QStringLiteral("corvanevpn://pause")));
     EXPECT_TRUE(opened.isEmpty());
 
-    EXPECT_EQ(SingleInstance::schemeAddresses(
-                  {QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("--x"),
-                   QStringLiteral("https://a.example"), QStringLiteral("CORVANEVPN://report"),
-                   QString(9000, QLatin1Char('a')).prepend(QStringLiteral("corvanevpn://"))}),
-              (QList<QUrl>{QUrl(QStringLiteral("corvanevpn://pause?minutes=5")),
-                           QUrl(QStringLiteral("corvanevpn://report"))}));
+    EXPECT_EQ(
+        SingleInstance::schemeAddresses(
+            {QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("--x"),
+             QStringLiteral("https://a.example"), QStringLiteral("CORVANEVPN://report"),
+             QString(9000, QLatin1Char('a')).prepend(QStringLiteral("corvanevpn://"))}),
+        (QStringList{QStringLiteral("corvanevpn://pause?minutes=5"), QStringLiteral("CORVANEVPN://report")}))
+        << "kept as written, for the link's own comparison";
 }

@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
             std::puts("primary");
             return 0;
         }
-        for (const QUrl& url : SingleInstance::schemeAddresses(args.mid(2)))
-            if (!SingleInstance::handOff(args[1], url))
+        for (const QString& address : SingleInstance::schemeAddresses(args.mid(2)))
+            if (!SingleInstance::handOff(args[1], address))
                 return 2;
         std::puts("handed-off");
         return 0;

@@ -36,10 +36,14 @@ TEST(DeepLink, OnlyTheApplicationsSchemeLeadsSomewhere) {
         {"corvanevpn://referrals", DeepLink::Ignored{}},
         {"https://corvanevpn.com/account/devices", DeepLink::Ignored{}},
         {"CORVANEVPN-x://devices", DeepLink::Ignored{}},
+        // Scheme and host in exact case: a parsed URL would have lower-cased both.
+        {"CORVANEVPN://pause", DeepLink::Ignored{}},
+        {"corvanevpn://PAUSE?minutes=5", DeepLink::Page{Screen::connect}},
+        {"corvanevpn://Devices", DeepLink::Page{Screen::connect}},
         {"mailto:help@corvanevpn.com", DeepLink::Ignored{}},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_TRUE(DeepLink::action(QUrl(QString::fromLatin1(text)), dashboard) == expected) << text;
+        EXPECT_TRUE(DeepLink::action(QString::fromLatin1(text), dashboard) == expected) << text;
 }
 
 TEST(ActivationPolicy, AccessoryOnlyWithoutWindowDockEntryButWithTheStatusItem) {
@@ -74,15 +78,15 @@ protected:
 };
 
 TEST_F(Delegate, APauseLinkGoesToTheConnectScreenAndWaitsThereToBeConfirmed) {
-    delegate.openURLs({QUrl(QStringLiteral("corvanevpn://pause?minutes=10"))});
+    delegate.openURLs({QStringLiteral("corvanevpn://pause?minutes=10")});
     EXPECT_EQ(model->screen(), Screen::connect);
     EXPECT_EQ(opened, QStringList{QStringLiteral("main")});
     EXPECT_EQ(model->protection().pendingLink(), ProtectionLink::pause(10));
 }
 
 TEST_F(Delegate, AScreenLinkOpensThatScreenAndAWebAddressIsIgnored) {
-    delegate.openURLs({QUrl(QStringLiteral("https://corvanevpn.com/account")),
-                       QUrl(QStringLiteral("corvanevpn://notifications"))});
+    delegate.openURLs(
+        {QStringLiteral("https://corvanevpn.com/account"), QStringLiteral("corvanevpn://notifications")});
     EXPECT_EQ(model->screen(), Screen::notifications);
     EXPECT_EQ(opened, QStringList{QStringLiteral("main")});
     EXPECT_FALSE(model->protection().pendingLink().has_value());
@@ -97,7 +101,7 @@ TEST_F(Delegate, ReopeningOpensTheMainWindowOnlyWhenNoneIsVisible) {
 
 TEST_F(Delegate, WithoutConfigurationEveryEventIsDropped) {
     AppDelegate bare([] { return false; });
-    bare.openURLs({QUrl(QStringLiteral("corvanevpn://pause"))});
+    bare.openURLs({QStringLiteral("corvanevpn://pause")});
     EXPECT_TRUE(bare.shouldHandleReopen(false));
     bare.didBecomeActive();
     bare.didRegisterForRemoteNotifications("token");

@@ -14,6 +14,7 @@
 #include "Model/AppModel.h"
 #include "Model/AppPlatform.h"
 #include "Preferences/Preferences.h"
+#include "SignIn/TaskCancelled.h"
 #include "Tunnel/SimulatedDriver.h"
 
 #include "Defaults/Defaults.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoroSignal>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,6 +50,14 @@ using test::find;
 
 SignInFlow::PasskeyAssertionFunction noPasskey() {
     return [](PasskeyRequest) -> QCoro::Task<PasskeyAssertion> { throw std::runtime_error("no key"); };
+}
+
+// A browser sign-in that waits until its work is dropped.
+QCoro::Task<SignInFlow::ProviderResult> waitUntilCancelled(platform::http::CancellationToken cancellation) {
+    if (!cancellation.isCancelled())
+        co_await qCoro(cancellation.notifier(), &platform::http::CancellationState::cancelled,
+                       std::chrono::milliseconds(kWaitMs));
+    throw TaskCancelled();
 }
 
 // A model signed out of the preview account.
@@ -119,6 +129,14 @@ TEST_F(SignInViewTest, Gallery) {
           false);
     shoot(QStringLiteral("SignIn-name"), SignInFlow::Step::name, {}, std::nullopt, false);
     shoot(QStringLiteral("SignIn-done"), SignInFlow::Step::done, {}, std::nullopt, false);
+
+    SignInView waiting(*model, noPasskey());
+    waiting.setProviders({true, true});
+    waiting.flow().signIn(SignInFlow::Provider::google, [](platform::http::CancellationToken cancellation) {
+        return waitUntilCancelled(cancellation);
+    });
+    galleryShot(QStringLiteral("SignIn-email-waitingForGoogle"), &waiting, kWindow);
+    waiting.cancelProviderSignIn();
 }
 
 // ---- click-through against the model ---------------------------------------------------------
@@ -153,6 +171,37 @@ TEST_F(SignInViewTest, EmailStepSendsTheCodeAndShowsTheFailure) {
     EXPECT_TRUE(line->isVisibleTo(&view));
     EXPECT_EQ(view.flow().step(), SignInFlow::Step::email);
     EXPECT_EQ(proceed->text(), QStringLiteral("Continue"));
+}
+
+TEST_F(SignInViewTest, ABrowserSignInCanBeCancelledWhileItWaits) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.setProviders({true, true});
+    view.resize(kWindow);
+    view.show();
+    auto* cancel = find<CorvaneVPNButton>(&view, "cancelSignIn");
+    EXPECT_FALSE(cancel->isVisibleTo(&view)) << "nothing to cancel yet";
+
+    std::optional<platform::http::CancellationToken> handed;
+    view.flow().signIn(SignInFlow::Provider::google,
+                       [&handed](platform::http::CancellationToken cancellation) {
+                           handed = cancellation;
+                           return waitUntilCancelled(cancellation);
+                       });
+    auto* google = find<CorvaneVPNButton>(&view, "googleSignIn");
+    EXPECT_EQ(google->text(), QStringLiteral("Waiting for Google…"));
+    EXPECT_FALSE(google->isEnabled());
+    ASSERT_TRUE(cancel->isVisibleTo(&view));
+
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_TRUE(handed);
+    EXPECT_TRUE(handed->isCancelled()) << "the sign-in it ran keeps no session";
+    EXPECT_FALSE(view.flow().busy());
+    EXPECT_FALSE(view.flow().waitingFor());
+    EXPECT_FALSE(view.flow().error());
+    EXPECT_EQ(google->text(), QStringLiteral("Continue with Google"));
+    EXPECT_TRUE(google->isEnabled());
+    EXPECT_FALSE(cancel->isVisibleTo(&view));
 }
 
 TEST_F(SignInViewTest, SecondFactorChooserLeadsToTheMethodAndBack) {

@@ -53,6 +53,12 @@ TEST(TwoFactorSetupSteps, ThePrimaryButtonsWaitForAWholeCodeOrAName) {
     EXPECT_FALSE(canTurnOn("12345", false));
     EXPECT_TRUE(canTurnOn("123456", false));
     EXPECT_FALSE(canTurnOn("123456", true));
+    // Six digits the person sees, whatever their width in UTF-16: as the flow counts them.
+    const QString wide = QString::fromUtf8("\xF0\x9D\x9F\x8F\xF0\x9D\x9F\x90\xF0\x9D\x9F\x91"
+                                           "\xF0\x9D\x9F\x92\xF0\x9D\x9F\x93\xF0\x9D\x9F\x94");
+    ASSERT_EQ(wide.size(), 12);
+    EXPECT_TRUE(canTurnOn(wide, false));
+    EXPECT_FALSE(canTurnOn(QString::fromUtf8("12345\xCC\x81"), false)) << "a mark joins the digit before it";
     EXPECT_EQ(turnOnLabel(true), "Checking…");
     EXPECT_EQ(turnOnLabel(false), "Turn On");
     EXPECT_FALSE(canCreatePasskey("   ", false));
