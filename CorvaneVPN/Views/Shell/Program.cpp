@@ -25,12 +25,12 @@ std::unique_ptr<Program> Program::start(const QStringList& arguments, const Sett
 
     // A second start hands its addresses (or just itself) to the running one and ends.
     auto instance = std::make_unique<platform::SingleInstance>(LiveIdentifiers::base);
-    const QList<QUrl> addresses = platform::SingleInstance::schemeAddresses(arguments);
+    const QStringList addresses = platform::SingleInstance::schemeAddresses(arguments);
     if (!instance->claim(platform::Successor::predecessor(arguments))) {
         if (addresses.isEmpty())
-            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress());
-        for (const QUrl& url : addresses)
-            platform::SingleInstance::handOff(LiveIdentifiers::base, url);
+            platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress().toString());
+        for (const QString& address : addresses)
+            platform::SingleInstance::handOff(LiveIdentifiers::base, address);
         return nullptr;
     }
 
@@ -43,19 +43,19 @@ std::unique_ptr<Program> Program::start(const QStringList& arguments, const Sett
 
     auto& callbacks = platform::SchemeCallbacks::instance();
     QObject::connect(&callbacks, &platform::SchemeCallbacks::unclaimed, &app.delegate(),
-                     [&app](const QUrl& url) { app.delegate().openURLs({url}); });
+                     [&app](const QString& address) { app.delegate().openURLs({address}); });
     QObject::connect(program->m_instance.get(), &platform::SingleInstance::opened, &app.delegate(),
-                     [&app, &callbacks](const QUrl& url) {
-                         if (url == AppDelegate::reopenAddress())
+                     [&app, &callbacks](const QString& address) {
+                         if (QUrl(address) == AppDelegate::reopenAddress())
                              app.delegate().shouldHandleReopen(app.mainWindow().isVisible());
                          else
-                             callbacks.deliver(url);
+                             callbacks.deliver(address);
                      });
 
     app.showMainWindow();
     app.delegate().didFinishLaunching(arguments);
-    for (const QUrl& url : addresses)
-        callbacks.deliver(url);
+    for (const QString& address : addresses)
+        callbacks.deliver(address);
     return program;
 }
 

@@ -89,9 +89,16 @@ TEST_F(ConnectionRequests, AWallClockSetBackDoesNotStretchTheWait) {
     model->setPhase(AppModel::Phase::launching);
     const auto outcome = std::make_shared<Outcome>();
     launch(record(model->perform(WidgetRequest::connect(), false, 1s), outcome));
-    clock.advance(500ms);
+    // The timers move in small steps, each woken sleeper starting its next timer in between.
+    const auto advance = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            clock.advance(100ms);
+            QCoreApplication::processEvents();
+        }
+    };
+    advance(5);
     wall.offsetSeconds = -3600;
-    clock.advance(600ms);
+    advance(6);
     ASSERT_TRUE(eventually([&] { return outcome->done; })) << "still waiting for an hour";
     EXPECT_EQ(outcome->error, ConnectionRequestError::notSignedIn());
     model.reset();
