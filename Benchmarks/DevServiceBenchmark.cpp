@@ -74,7 +74,7 @@ private:
 void BM_DevServiceConcurrentRequests(benchmark::State& state) {
     application();
     QProcess service;
-    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-dev-service"), {});
+    service.start(QStringLiteral(CORVANE_DEV_SERVICE), {});
     QUrl base;
     if (service.waitForStarted(10000) && service.waitForReadyRead(10000)) {
         const QByteArray line = service.readLine().trimmed();

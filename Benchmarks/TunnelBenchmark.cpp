@@ -43,7 +43,7 @@ struct Setup {
             qputenv(variable, QFile::encodeName(path));
         }
         extension.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        extension.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-tunnel-extension"),
+        extension.start(QStringLiteral(CORVANE_DEV_TUNNEL_EXTENSION),
                         {QStringLiteral("--extension-id"), kExtensionID, QStringLiteral("--connect-delay"),
                          QStringLiteral("0")});
         if (!extension.waitForReadyRead(10000) || extension.readLine().trimmed() != "ready") {

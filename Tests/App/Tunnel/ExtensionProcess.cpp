@@ -12,7 +12,7 @@ namespace corvane::test {
 ExtensionProcess::ExtensionProcess(const QStringList& flags) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Built into the same folder as the test programs.
-    m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-tunnel-extension"),
+    m_process.start(QStringLiteral(CORVANE_DEV_TUNNEL_EXTENSION),
                     QStringList{QStringLiteral("--extension-id"), extensionID, QStringLiteral("--journal"),
                                 m_dir.filePath(QStringLiteral("journal"))} +
                         flags);
