@@ -7,7 +7,9 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -16,9 +18,15 @@ namespace corvane {
 class AppUpdateCheck;
 class WindowActions;
 
-// The status-bar item and its menu: a tray icon that follows the connection and the "show in menu
-// bar" setting, and one menu rebuilt from the model each time it opens. Where the desktop has no
-// tray the menu is still built, and the main window stays the way in.
+namespace platform {
+class SystemAppearance;
+}
+
+// The status-bar item and its menu: a tray icon that follows the connection, the "show in menu
+// bar" setting and the panel's light or dark look, and one menu of plain items rebuilt from the
+// model each time it opens (its submenus are kept and refilled). Where the desktop has no tray the
+// menu is still built, and the main window stays the way in; a tray host that appears later gets
+// the item.
 class MenuBarMenu : public QObject {
     Q_OBJECT
 public:
@@ -45,19 +53,33 @@ public:
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // The icon for a kind: the base glyph, dimmed for off, and 3 points wider with a corner dot
-    // while connecting, reconnecting or failed.
-    static QImage statusImage(ConnectionState::Kind kind);
+    // while connecting, reconnecting or failed; light on a dark panel, dark on a light one.
+    static QImage statusImage(ConnectionState::Kind kind, bool darkPanel = true);
+    // The account item's image: the initials in white on a grey circle.
+    static QImage initialsImage(const QString& initials);
+    // A title as a menu shows it literally: "&" would otherwise mark a shortcut and vanish.
+    static QString literalTitle(const QString& title);
+    static constexpr int kInitialsSide = 24;
+    // The bus name of the tray host that StatusNotifierItem desktops run.
+    static constexpr const char* kTrayHost = "org.kde.StatusNotifierWatcher";
     static constexpr int kBaseSide = 18;
     static constexpr int kDotSide = 5;
 
 private:
     void fill(QMenu* menu, const QList<MenuEntry>& entries);
+    // The next submenu of this build: kept from earlier builds, emptied.
+    QMenu* nextSubmenu();
+    void onTrayHostAppeared();
 
     AppModel& m_model;
     WindowActions& m_windows;
     AppUpdateCheck& m_updateCheck;
     std::unique_ptr<QMenu> m_menu;
+    std::vector<std::unique_ptr<QMenu>> m_submenus;
+    std::size_t m_submenusUsed = 0;
     QSystemTrayIcon* m_statusItem = nullptr;
+    std::unique_ptr<platform::SystemAppearance> m_panel;
+    QDBusServiceWatcher* m_trayHost = nullptr;
     QString m_label;
     QList<MenuEntry> m_entries;
     std::function<void()> m_quit;

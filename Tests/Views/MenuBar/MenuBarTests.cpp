@@ -15,9 +15,13 @@
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Text/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QMenu>
+
+#include <algorithm>
+#include <utility>
 
 using namespace corvane;
 using corvane::test::galleryShot;
@@ -31,9 +35,7 @@ using MenuBarTest = test::SheetFreeTest;
 QStringList titles(const QList<MenuEntry>& entries) {
     QStringList out;
     for (const MenuEntry& entry : entries)
-        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-")
-                   : entry.kind == MenuEntry::Kind::header  ? QStringLiteral("[header]")
-                                                            : entry.title);
+        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-") : entry.title);
     return out;
 }
 
@@ -89,9 +91,9 @@ TEST_F(MenuBarTest, SignedInMenuAndPlaces) {
                                      ConnectTarget::location("fi-hel"), ConnectTarget::location("us-nyc"),
                                      ConnectTarget::location("de-fsn")});
     const QList<MenuEntry> entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries),
-              (QStringList{"[header]", "-", PreviewData::user().email, "London, United Kingdom", "-",
-                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    EXPECT_EQ(titles(entries), (QStringList{"Not connected · London, United Kingdom", "Connect", "-",
+                                            PreviewData::user().email, "London, United Kingdom", "-",
+                                            "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
     const MenuEntry* place = find(entries, "London, United Kingdom");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(
@@ -121,8 +123,11 @@ TEST_F(MenuBarTest, PlansItemsWithoutAccess) {
 
     model->setUser(std::nullopt);
     entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries), (QStringList{"[header]", "-", "Sign In", "-", "Settings", "Open CorvaneVPN",
-                                            "-", "Quit CorvaneVPN"}));
+    EXPECT_EQ(titles(entries), (QStringList{"Not signed in", "Connect", "-", "Sign In", "-", "Settings",
+                                            "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    // Like the switch: no connecting while signed out.
+    EXPECT_FALSE(entries[0].enabled);
+    EXPECT_FALSE(entries[1].enabled);
 }
 
 TEST_F(MenuBarTest, UpdateRequiredDisconnectNeverConnects) {
@@ -186,8 +191,56 @@ TEST_F(MenuBarTest, MenuWithoutATrayIsStillBuilt) {
     EXPECT_EQ(menu.statusLabel(), "CorvaneVPN, Reconnecting");
     menu.build();
     EXPECT_GT(menu.menu()->actions().size(), 5);
-    EXPECT_NE(menu.menu()->findChild<MenuHeader*>(), nullptr);
+    // Plain items only: a menu exported over D-Bus carries no widgets.
+    EXPECT_EQ(menu.menu()->findChild<MenuHeader*>(), nullptr);
+    EXPECT_EQ(menu.menu()->actions().at(1)->text(), "Disconnect");
     delete updates;
+}
+
+TEST_F(MenuBarTest, OutsideTitlesShowLiterallyAndSubmenusAreKept) {
+    auto model = AppModel::preview();
+    User user = PreviewData::user();
+    user.email = QStringLiteral("r&d@example.com");
+    model->setUser(user);
+    WindowActions windows(*model);
+    AppUpdateCheck updates(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    MenuBarMenu menu(*model, windows, updates);
+    const auto account = [&menu]() -> QAction* {
+        for (QAction* action : menu.menu()->actions())
+            if (action->menu())
+                return action;
+        return nullptr;
+    };
+    menu.build();
+    ASSERT_NE(account(), nullptr);
+    // "&" would mark a shortcut and vanish.
+    EXPECT_EQ(account()->text(), "r&&d@example.com");
+    EXPECT_FALSE(account()->icon().isNull());
+    QMenu* const first = account()->menu();
+    const int menus = int(QApplication::allWidgets().size());
+    for (int opening = 0; opening < 5; ++opening)
+        menu.build();
+    EXPECT_EQ(account()->menu(), first);
+    EXPECT_EQ(int(QApplication::allWidgets().size()), menus);
+    EXPECT_EQ(MenuBarMenu::literalTitle("R&D && co"), "R&&D &&&& co");
+
+    const QImage badge = MenuBarMenu::initialsImage(user.initials());
+    EXPECT_EQ(badge.size(), QSize(MenuBarMenu::kInitialsSide, MenuBarMenu::kInitialsSide) * 2);
+    // The glyph follows the panel: dark ink on a light panel, light ink on a dark one.
+    using K = ConnectionState::Kind;
+    const auto ink = [](const QImage& image) {
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+        return std::pair{darkest, lightest};
+    };
+    EXPECT_LT(ink(MenuBarMenu::statusImage(K::protected_, false)).second, 80);
+    EXPECT_GT(ink(MenuBarMenu::statusImage(K::protected_, true)).first, 180);
 }
 
 TEST_F(MenuBarTest, HeaderGallery) {
