@@ -8,13 +8,16 @@
 #include "Appearance/SystemAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Symbols/Symbol.h"
+#include "Tray/StatusNotifierHost.h"
+#include "Tray/StatusNotifierItem.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusServiceWatcher>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
+
+#include <optional>
 
 namespace corvane {
 
@@ -37,13 +40,6 @@ MenuBarMenu::~MenuBarMenu() {
     delete m_statusItem;
 }
 
-void MenuBarMenu::onTrayHostAppeared() {
-    // A host that starts (or restarts) after us knows no item: register one anew.
-    delete m_statusItem;
-    m_statusItem = nullptr;
-    refreshStatusItem();
-}
-
 void MenuBarMenu::startObserving() {
     if (m_observing)
         return;
@@ -51,9 +47,9 @@ void MenuBarMenu::startObserving() {
     connect(&m_model, &AppModel::machineChanged, this, &MenuBarMenu::refreshStatusItem);
     connect(&m_model.preferences(), &Preferences::showInMenuBarChanged, this,
             &MenuBarMenu::refreshStatusItem);
-    m_trayHost = new QDBusServiceWatcher(QString::fromLatin1(kTrayHost), QDBusConnection::sessionBus(),
-                                         QDBusServiceWatcher::WatchForRegistration, this);
-    connect(m_trayHost, &QDBusServiceWatcher::serviceRegistered, this, &MenuBarMenu::onTrayHostAppeared);
+    // A desktop whose tray host comes (or goes) later gets the item then.
+    m_host = new platform::StatusNotifierHost(QDBusConnection::sessionBus(), this);
+    connect(m_host, &platform::StatusNotifierHost::presentChanged, this, &MenuBarMenu::refreshStatusItem);
     refreshStatusItem();
 }
 
@@ -63,8 +59,30 @@ void MenuBarMenu::refreshStatusItem() {
 
 void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
     m_label = menuBarLabel(kind);
-    const bool trayExists = QSystemTrayIcon::isSystemTrayAvailable();
-    if (visible && trayExists && !m_statusItem) {
+    // A status-notifier host draws the menu from its D-Bus export, plain items and all; the widget
+    // tray is for desktops without one. Until the bus has said which, neither is shown.
+    const std::optional<bool> host = m_host ? m_host->present() : std::optional<bool>(false);
+    const bool notifier = visible && host == true;
+    const bool trayIcon = visible && host == false && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!notifier)
+        m_notifierItem.reset();
+    if (!trayIcon && m_statusItem) {
+        delete m_statusItem;
+        m_statusItem = nullptr;
+    }
+    if (notifier && !m_notifierItem) {
+        // The host may read the menu before it asks to show it.
+        build();
+        m_notifierItem = std::make_unique<platform::StatusNotifierItem>(
+            QStringLiteral("corvanevpn"), QStringLiteral("CorvaneVPN"), m_menu.get(),
+            QDBusConnection::sessionBus());
+        connect(m_notifierItem.get(), &platform::StatusNotifierItem::menuRequested, this,
+                [this](QPoint position) { m_menu->popup(position); });
+    } else if (m_notifierItem) {
+        // A host may keep the menu open or read it without asking first: it follows the state.
+        scheduleBuild();
+    }
+    if (trayIcon && !m_statusItem) {
         m_statusItem = new QSystemTrayIcon;
         m_statusItem->setContextMenu(m_menu.get());
         connect(m_statusItem, &QSystemTrayIcon::activated, this,
@@ -74,14 +92,30 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
                 });
         m_statusItem->show();
     }
-    if (!visible && m_statusItem) {
-        delete m_statusItem;
-        m_statusItem = nullptr;
+    const QImage image = statusImage(kind, m_panel->prefersDark());
+    if (m_notifierItem) {
+        m_notifierItem->setIcon(image);
+        m_notifierItem->setToolTip(m_label);
     }
     if (m_statusItem) {
-        m_statusItem->setIcon(QIcon(QPixmap::fromImage(statusImage(kind, m_panel->prefersDark()))));
+        m_statusItem->setIcon(QIcon(QPixmap::fromImage(image)));
         m_statusItem->setToolTip(m_label);
     }
+}
+
+void MenuBarMenu::scheduleBuild() {
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    // After the change has run its course: a click on the menu may be what changed the state.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_buildQueued = false;
+            if (m_notifierItem)
+                build();
+        },
+        Qt::QueuedConnection);
 }
 
 QImage MenuBarMenu::statusImage(Kind kind, bool darkPanel) {

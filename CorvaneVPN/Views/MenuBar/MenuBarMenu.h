@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -19,14 +18,18 @@ class AppUpdateCheck;
 class WindowActions;
 
 namespace platform {
+class StatusNotifierHost;
+class StatusNotifierItem;
 class SystemAppearance;
-}
+} // namespace platform
 
-// The status-bar item and its menu: a tray icon that follows the connection, the "show in menu
+// The status-bar item and its menu: a tray item that follows the connection, the "show in menu
 // bar" setting and the panel's light or dark look, and one menu of plain items rebuilt from the
-// model each time it opens (its submenus are kept and refilled). Where the desktop has no tray the
-// menu is still built, and the main window stays the way in; a tray host that appears later gets
-// the item.
+// model each time it opens (its submenus are kept and refilled). Where a status-notifier host runs
+// (most desktops) the item and the menu go to it over D-Bus, and the menu is rebuilt as the
+// connection changes; elsewhere the widget tray shows them. Where the desktop has no tray the menu
+// is still built, and the main window stays the way in; a tray host that appears later gets the
+// item.
 class MenuBarMenu : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +47,10 @@ public:
     void build();
 
     QMenu* menu() const { return m_menu.get(); }
+    // The widget tray's icon, where no status-notifier host runs.
     QSystemTrayIcon* statusItem() const { return m_statusItem; }
+    // The item a status-notifier host shows.
+    platform::StatusNotifierItem* notifierItem() const { return m_notifierItem.get(); }
     // The item's label for assistive technologies, also without a tray.
     QString statusLabel() const { return m_label; }
     // What the menu holds after the last build.
@@ -60,8 +66,6 @@ public:
     // A title as a menu shows it literally: "&" would otherwise mark a shortcut and vanish.
     static QString literalTitle(const QString& title);
     static constexpr int kInitialsSide = 24;
-    // The bus name of the tray host that StatusNotifierItem desktops run.
-    static constexpr const char* kTrayHost = "org.kde.StatusNotifierWatcher";
     static constexpr int kBaseSide = 18;
     static constexpr int kDotSide = 5;
 
@@ -69,7 +73,8 @@ private:
     void fill(QMenu* menu, const QList<MenuEntry>& entries);
     // The next submenu of this build: kept from earlier builds, emptied.
     QMenu* nextSubmenu();
-    void onTrayHostAppeared();
+    // Builds the menu once the current change has been handled.
+    void scheduleBuild();
 
     AppModel& m_model;
     WindowActions& m_windows;
@@ -78,8 +83,10 @@ private:
     std::vector<std::unique_ptr<QMenu>> m_submenus;
     std::size_t m_submenusUsed = 0;
     QSystemTrayIcon* m_statusItem = nullptr;
+    std::unique_ptr<platform::StatusNotifierItem> m_notifierItem;
     std::unique_ptr<platform::SystemAppearance> m_panel;
-    QDBusServiceWatcher* m_trayHost = nullptr;
+    platform::StatusNotifierHost* m_host = nullptr;
+    bool m_buildQueued = false;
     QString m_label;
     QList<MenuEntry> m_entries;
     std::function<void()> m_quit;

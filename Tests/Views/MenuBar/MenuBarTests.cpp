@@ -1,5 +1,6 @@
 #include "../Support/ServiceModel.h"
 #include "../Support/SheetFreeTest.h"
+#include "DesktopTray.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -14,6 +15,7 @@
 
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Text/Text.h"
+#include "Tray/StatusNotifierItem.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -241,6 +243,84 @@ TEST_F(MenuBarTest, OutsideTitlesShowLiterallyAndSubmenusAreKept) {
     };
     EXPECT_LT(ink(MenuBarMenu::statusImage(K::protected_, false)).second, 80);
     EXPECT_GT(ink(MenuBarMenu::statusImage(K::protected_, true)).first, 180);
+}
+
+TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
+    using test::DesktopMenuItem;
+    using test::DesktopTray;
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel& model = *service.model;
+    WindowActions windows(model);
+    windows.openWindow = [](const QString&) {};
+    AppUpdateCheck updates(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    MenuBarMenu menu(model, windows, updates);
+    menu.startObserving();
+
+    // The desktop's tray starts after the program: the item registers then.
+    auto desktop = std::make_unique<DesktopTray>();
+    ASSERT_TRUE(desktop->isRunning());
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->items().size() == 1; }));
+    EXPECT_TRUE(desktop->items().first().startsWith("org.kde.StatusNotifierItem-"));
+    EXPECT_EQ(desktop->itemProperty("Id").toString(), "corvanevpn");
+    EXPECT_EQ(desktop->itemProperty("Status").toString(), "Active");
+    EXPECT_TRUE(desktop->itemProperty("ItemIsMenu").toBool());
+    EXPECT_EQ(desktop->itemPropertySignature("IconPixmap"), "a(iiay)");
+    EXPECT_EQ(desktop->itemPropertySignature("ToolTip"), "(sa(iiay)ss)");
+
+    DesktopMenuItem root = desktop->openMenu();
+    EXPECT_EQ(desktop->layoutSignature(), "u(ia{sv}av)");
+    const QString place = model.title(*model.target());
+    EXPECT_EQ(root.labels(),
+              (QStringList{"Not connected · " + place, "Connect", "-", PreviewData::user().email, place, "-",
+                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    EXPECT_FALSE(root.children[0].enabled());
+    EXPECT_TRUE(root.children[1].enabled());
+    const DesktopMenuItem* places = root.find(place);
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->properties.value("children-display").toString(), "submenu");
+    const auto chosen =
+        std::find_if(places->children.begin(), places->children.end(), [](const DesktopMenuItem& item) {
+            return item.properties.value("toggle-state").toInt() == 1;
+        });
+    EXPECT_NE(chosen, places->children.end());
+
+    // A click on the status line does nothing; one on an id the menu never had is refused.
+    desktop->click(root.children[0].id);
+    EXPECT_EQ(desktop->click(1 << 30).type(), QDBusMessage::ErrorMessage);
+    test::settle();
+    EXPECT_TRUE(model.connectionState().is<ConnectionState::Disconnected>());
+
+    // Connect connects, and the menu follows without being opened again.
+    const int updatesBefore = desktop->layoutUpdates();
+    EXPECT_EQ(desktop->click(root.children[1].id).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->layoutUpdates() > updatesBefore; }));
+    ASSERT_TRUE(ServiceModel::eventually([&] {
+        return desktop->openMenu().labels().value(0).startsWith("Connected · " + ServiceModel::exitIP);
+    }));
+    root = desktop->openMenu();
+    EXPECT_EQ(root.labels().value(1), "Disconnect");
+    desktop->click(root.children[1].id);
+    ASSERT_TRUE(ServiceModel::eventually(
+        [&] { return model.connectionState().is<ConnectionState::Disconnected>(); }));
+    EXPECT_EQ(desktop->openMenu().labels().mid(0, 2), (QStringList{"Not connected · " + place, "Connect"}));
+
+    // Titles from outside show as written: Qt's "&" marks are gone, the host's "_" mark is doubled.
+    User user = PreviewData::user();
+    user.email = QStringLiteral("r&d_ops@example.com");
+    model.setUser(user);
+    EXPECT_EQ(desktop->openMenu().labels().value(3), "r&d__ops@example.com");
+
+    // Hidden from the menu bar, the item leaves the bus; a desktop whose tray quits drops it too.
+    const QString item = desktop->items().first();
+    model.preferences().setShowInMenuBar(false);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return !desktop->isOnBus(item); }));
+    EXPECT_EQ(menu.notifierItem(), nullptr);
+    model.preferences().setShowInMenuBar(true);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->items().size() == 2; }));
+    desktop.reset();
+    EXPECT_TRUE(ServiceModel::eventually([&] { return menu.notifierItem() == nullptr; }));
 }
 
 TEST_F(MenuBarTest, HeaderGallery) {
