@@ -1,6 +1,8 @@
 // The development service under load: a hundred requests at once over a hundred keep-alive
 // connections on loopback, each the location catalogue that every application start reads.
 // Reports requests per second; any answer but 200 fails the run.
+#include "StandInPaths/StandInPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -74,7 +76,7 @@ private:
 void BM_DevServiceConcurrentRequests(benchmark::State& state) {
     application();
     QProcess service;
-    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-dev-service"), {});
+    service.start(corvane::development::serviceProgram(), {});
     QUrl base;
     if (service.waitForStarted(10000) && service.waitForReadyRead(10000)) {
         const QByteArray line = service.readLine().trimmed();

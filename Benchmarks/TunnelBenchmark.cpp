@@ -5,6 +5,7 @@
 #include "Tunnel/ProviderManagerDriver.h"
 
 #include "../Tests/Support/AwaitTask.h"
+#include "StandInPaths/StandInPaths.h"
 
 #include <TunnelProvider/ExtensionLink.h>
 #include <TunnelProvider/ExtensionSocket.h>
@@ -43,7 +44,7 @@ struct Setup {
             qputenv(variable, QFile::encodeName(path));
         }
         extension.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        extension.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-tunnel-extension"),
+        extension.start(development::tunnelExtensionProgram(),
                         {QStringLiteral("--extension-id"), kExtensionID, QStringLiteral("--connect-delay"),
                          QStringLiteral("0")});
         if (!extension.waitForReadyRead(10000) || extension.readLine().trimmed() != "ready") {

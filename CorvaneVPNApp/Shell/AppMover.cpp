@@ -8,11 +8,14 @@
 #include "WebAuthentication/Successor.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane::AppMover {
@@ -32,25 +36,89 @@ QString canonical(const QString& path) {
     return resolved.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : resolved;
 }
 
+// Counts the bytes a copy will write, and reports its progress after each file.
+class CopyProgress {
+public:
+    CopyProgress(qint64 total, const Progress& report)
+        : m_total(std::max<qint64>(total, 1)), m_report(report) {}
+    void copied(qint64 bytes) {
+        m_done += bytes;
+        // At most a hundred reports, whatever the number of files.
+        const int percent = int(std::min<qint64>(100, m_done * 100 / m_total));
+        if (m_report && percent != m_reported) {
+            m_reported = percent;
+            m_report(percent / 100.0);
+        }
+    }
+
+private:
+    qint64 m_total;
+    qint64 m_done = 0;
+    int m_reported = -1;
+    const Progress& m_report;
+};
+
+qint64 sizeOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink())
+        return info.isSymLink() ? 0 : info.size();
+    qint64 total = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+// Copies one file, link or folder with its permissions; false at the first failure.
+bool copyEntry(const QFileInfo& info, const QString& target, CopyProgress& progress) {
+    if (info.isSymLink())
+        return QFile::link(info.symLinkTarget(), target);
+    if (info.isDir())
+        return QDir().mkpath(target) && QFile::setPermissions(target, info.permissions());
+    if (!QFile::copy(info.filePath(), target) || !QFile::setPermissions(target, info.permissions()))
+        return false;
+    progress.copied(info.size());
+    return true;
+}
+
 // Copies a folder tree with its permissions and symbolic links; false at the first failure.
-bool copyTree(const QString& from, const QString& to) {
+bool copyTree(const QString& from, const QString& to, CopyProgress& progress) {
+    if (!copyEntry(QFileInfo(from), to, progress))
+        return false;
     QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     const QDir source(from);
     while (it.hasNext()) {
         it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString target = to + QLatin1Char('/') + source.relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target))
-                return false;
-        } else if (info.isDir()) {
-            if (!QDir().mkpath(target) || !QFile::setPermissions(target, info.permissions()))
-                return false;
-        } else if (!QFile::copy(info.filePath(), target) ||
-                   !QFile::setPermissions(target, info.permissions())) {
+        if (!copyEntry(it.fileInfo(), to + QLatin1Char('/') + source.relativeFilePath(it.filePath()),
+                       progress))
             return false;
-        }
+    }
+    return true;
+}
+
+// Copies what the bundle's manifest lists, and nothing else; false at the first failure.
+bool copyBundle(const QString& from, const QString& to, const Progress& report) {
+    const QStringList entries = manifestEntries(from);
+    if (entries.isEmpty())
+        return false;
+    qint64 total = 0;
+    for (const QString& entry : entries)
+        total += sizeOf(from + QLatin1Char('/') + entry);
+    CopyProgress progress(total, report);
+    for (const QString& entry : entries) {
+        const QFileInfo info(from + QLatin1Char('/') + entry);
+        const QString target = to + QLatin1Char('/') + entry;
+        if (!info.exists() && !info.isSymLink())
+            return false;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        if (info.isDir() && !info.isSymLink() ? !copyTree(info.filePath(), target, progress)
+                                              : !copyEntry(info, target, progress))
+            return false;
     }
     return true;
 }
@@ -115,7 +183,25 @@ Environment Environment::current() {
 }
 
 QString Environment::installedPath() const {
-    return applicationsFolder + QLatin1Char('/') + QFileInfo(QDir::cleanPath(bundlePath)).fileName();
+    return applicationsFolder + QLatin1Char('/') + installedFolderName;
+}
+
+QStringList manifestEntries(const QString& bundlePath) {
+    QFile file(bundlePath + QLatin1Char('/') + manifestName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList entries;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString entry = QString::fromUtf8(line).trimmed();
+        if (entry.isEmpty())
+            continue;
+        // Only paths inside the bundle: a manifest never makes the move copy from elsewhere.
+        if (QDir::isAbsolutePath(entry) || QDir::cleanPath(entry) != entry ||
+            entry.startsWith(QLatin1String("..")))
+            return {};
+        entries.append(entry);
+    }
+    return entries;
 }
 
 Location currentLocation(const Environment& environment) {
@@ -150,37 +236,77 @@ Plan plan(const Environment& environment) {
     return platform::compareVersions(*installed, *running) < 0 ? Plan::replace : Plan::openInstalled;
 }
 
-void moveToApplications(const Environment& environment) {
+void installIntoApplications(const Environment& environment, const Progress& progress) {
     const QString destination = environment.installedPath();
     const Plan planned = plan(environment);
-    if (planned != Plan::openInstalled) {
-        if (!QDir().mkpath(environment.applicationsFolder))
-            throw MoveError(MoveError::Kind::copyFailed, "the Applications folder could not be created");
-        // The copy goes to a hidden sibling first, so that a failed copy never touches the
-        // installed one; the sibling is removed unless it ends up in place.
-        QTemporaryDir incoming(stagingTemplate(destination));
-        if (!incoming.isValid() || !copyTree(environment.bundlePath, incoming.path()) ||
-            !QFile::setPermissions(incoming.path(), QFileInfo(environment.bundlePath).permissions()))
-            throw MoveError(MoveError::Kind::copyFailed, "the bundle could not be copied");
-        if (planned == Plan::copy) {
-            if (std::rename(QFile::encodeName(incoming.path()).constData(),
-                            QFile::encodeName(destination).constData()) != 0)
-                throw MoveError(MoveError::Kind::copyFailed, "the copy could not be moved into place");
-            incoming.setAutoRemove(false);
-        } else {
-            if (!exchange(incoming.path(), destination))
-                throw MoveError(MoveError::Kind::copyFailed,
-                                "the copy could not take the installed one's place");
-            // The sibling now holds the old copy. Into the trash with it; if the trash refuses,
-            // swap back so that the person keeps the copy they had.
-            if (!moveToTrash(incoming.path(), destination, environment.dataHome)) {
-                exchange(incoming.path(), destination);
-                throw MoveError(MoveError::Kind::trashFailed,
-                                "the installed copy could not be moved to the trash");
-            }
-            incoming.setAutoRemove(false);
-        }
+    if (planned == Plan::openInstalled)
+        return;
+    if (!QDir().mkpath(environment.applicationsFolder))
+        throw MoveError(MoveError::Kind::copyFailed, "the Applications folder could not be created");
+    // The copy goes to a hidden sibling first, so that a failed copy never touches the
+    // installed one; the sibling is removed unless it ends up in place.
+    QTemporaryDir incoming(stagingTemplate(destination));
+    if (!incoming.isValid() || !copyBundle(environment.bundlePath, incoming.path(), progress) ||
+        !QFile::setPermissions(incoming.path(), QFileInfo(environment.bundlePath).permissions()))
+        throw MoveError(MoveError::Kind::copyFailed, "the bundle could not be copied");
+    if (planned == Plan::copy) {
+        if (std::rename(QFile::encodeName(incoming.path()).constData(),
+                        QFile::encodeName(destination).constData()) != 0)
+            throw MoveError(MoveError::Kind::copyFailed, "the copy could not be moved into place");
+        incoming.setAutoRemove(false);
+        return;
     }
+    if (!exchange(incoming.path(), destination))
+        throw MoveError(MoveError::Kind::copyFailed, "the copy could not take the installed one's place");
+    // The sibling now holds the old copy. Into the trash with it; if the trash refuses, swap back
+    // so that the person keeps the copy they had.
+    if (!moveToTrash(incoming.path(), destination, environment.dataHome)) {
+        exchange(incoming.path(), destination);
+        throw MoveError(MoveError::Kind::trashFailed, "the installed copy could not be moved to the trash");
+    }
+    incoming.setAutoRemove(false);
+}
+
+void moveToApplications(const Environment& environment) {
+    installIntoApplications(environment);
+    writeDesktopEntry(environment);
+    openInstalledCopy(environment);
+}
+
+namespace {
+
+// The file work on a thread of its own; its progress comes back to this thread's event loop.
+QFuture<void> installOnWorker(const Environment& environment, const Progress& progress) {
+    QPromise<void> promise;
+    QFuture<void> future = promise.future();
+    QPointer<QCoreApplication> app(QCoreApplication::instance());
+    Progress report = [app, progress](double fraction) {
+        if (app && progress)
+            QMetaObject::invokeMethod(
+                app, [progress, fraction] { progress(fraction); }, Qt::QueuedConnection);
+    };
+    // Only plain values cross: the launch and terminate actions stay on this thread.
+    Environment files = environment;
+    files.launch = {};
+    files.terminate = {};
+    promise.start();
+    std::thread([promise = std::move(promise), files = std::move(files),
+                 report = std::move(report)]() mutable {
+        try {
+            installIntoApplications(files, report);
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+        promise.finish();
+    }).detach();
+    return future;
+}
+
+} // namespace
+
+QCoro::Task<void> moveToApplicationsInBackground(Environment environment, Progress progress) {
+    QFuture<void> installing = installOnWorker(environment, progress);
+    co_await installing;
     writeDesktopEntry(environment);
     openInstalledCopy(environment);
 }
@@ -205,9 +331,10 @@ QStringList cleanUpAfterMove(const QStringList& arguments, const Environment& en
     const qsizetype flag = arguments.indexOf(QLatin1String(movedFromArgument));
     if (flag < 0 || flag + 1 >= arguments.size())
         return {};
-    const QString bundleName = QFileInfo(QDir::cleanPath(environment.bundlePath)).fileName();
-    if (QFileInfo(QDir::cleanPath(arguments.at(flag + 1))).fileName() != bundleName)
+    const auto movedFrom = platform::Bundle::fromDirectory(arguments.at(flag + 1)).bundleIdentifier();
+    if (!movedFrom || *movedFrom != environment.bundleIdentifier)
         return {};
+    const QString bundleName = installedFolderName;
 
     // Only names are listed here; nothing below the applications folder is followed.
     const QDir applications(environment.applicationsFolder);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -42,9 +44,20 @@ struct Environment {
     std::function<void()> terminate;
 
     static Environment current();
-    // "~/Applications/" plus the running bundle's folder name.
+    // "~/Applications/CorvaneVPN", whatever the running bundle's folder is called.
     QString installedPath() const;
 };
+
+// The installed copy's folder, named for the program and never for the folder it came from.
+inline const QString installedFolderName = QStringLiteral("CorvaneVPN");
+// The bundle's list of what it is (one relative path a line), written by the build; a move copies
+// exactly these, never the development stand-ins or tests built beside the program.
+inline const QString manifestName = QStringLiteral("Bundle.manifest");
+// The manifest's entries; empty when it is missing or names a path outside the bundle.
+QStringList manifestEntries(const QString& bundlePath);
+
+// Progress of a copy from 0 to 1.
+using Progress = std::function<void(double)>;
 
 Location currentLocation(const Environment& environment = Environment::current());
 // Computed once per process.
@@ -58,6 +71,12 @@ Plan plan(const Environment& environment = Environment::current());
 // ends this process. A replaced copy goes to the trash only once the new one is in place; any
 // failure leaves the installed copy as it was. Throws MoveError.
 void moveToApplications(const Environment& environment = Environment::current());
+// The same, with the file work on a worker thread so that the windows keep drawing; `progress`
+// is called on this thread. The desktop entry and the start of the installed copy follow here.
+QCoro::Task<void> moveToApplicationsInBackground(Environment environment, Progress progress = {});
+// The file work of a move alone: copies what the manifest lists, or replaces the installed copy,
+// as planned. Touches only files, so it runs on any thread; `progress` is called on that thread.
+void installIntoApplications(const Environment& environment, const Progress& progress = {});
 // Starts the installed copy (a running one takes over through the single-instance hand-over)
 // and ends this process. Throws MoveError when it can't be started.
 void openInstalledCopy(const Environment& environment = Environment::current());
@@ -70,9 +89,9 @@ inline constexpr const char* movedFromArgument = "--moved-from";
 // At the first start of the installed copy after a move: a staging folder that an earlier,
 // interrupted move left beside the installed copy goes to the trash. Only hidden folders named
 // exactly as a move names its staging, owned by this user and not links, are touched; the
-// moved-from bundle never is. Runs only for an installed copy started with "--moved-from" and a
-// path of the same bundle name. Renames only, so launching never waits; every failure is silent.
-// Returns the leftovers it moved to the trash.
+// moved-from bundle never is. Runs only for an installed copy started with "--moved-from" and the
+// path of a bundle of this application (its Info.json names the same identifier). Renames only, so launching
+// never waits; every failure is silent. Returns the leftovers it moved to the trash.
 QStringList cleanUpAfterMove(const QStringList& arguments,
                              const Environment& environment = Environment::current());
 

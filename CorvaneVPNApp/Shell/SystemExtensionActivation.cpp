@@ -34,6 +34,11 @@ std::chrono::milliseconds left(const QDeadlineTimer& deadline) {
     return std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
 }
 
+SystemExtensionActivation::RequestOutcome refusedDevelopment() {
+    return failed(EPERM, QStringLiteral("a development tunnel extension answered; this build runs only the "
+                                        "product's extension"));
+}
+
 } // namespace
 
 struct SystemExtensionActivation::State {
@@ -64,15 +69,24 @@ void SystemExtensionActivation::State::settle(const RequestOutcome& outcome) {
 }
 
 SystemExtensionActivation::SystemExtensionActivation(QString extensionID, const QString& logSubsystem,
-                                                     QString programPath, std::chrono::milliseconds deadline)
+                                                     QString programPath, std::chrono::milliseconds deadline,
+                                                     DevelopmentExtension development)
     : m_extensionID(std::move(extensionID)), m_programPath(std::move(programPath)), m_deadline(deadline),
-      m_state(std::make_shared<State>()) {
+      m_development(development), m_state(std::make_shared<State>()) {
     m_state->logSubsystem = logSubsystem;
 }
 
 SystemExtensionActivation::~SystemExtensionActivation() {
     m_state->ended = true;
     m_state->settle(cancelled());
+}
+
+SystemExtensionActivation::DevelopmentExtension SystemExtensionActivation::buildPolicy() {
+#ifdef CORVANE_ACCEPTS_DEVELOPMENT_EXTENSION
+    return DevelopmentExtension::accept;
+#else
+    return DevelopmentExtension::refuse;
+#endif
 }
 
 std::optional<qint64> SystemExtensionActivation::startedProcess() const {
@@ -85,7 +99,7 @@ QCoro::Task<void> SystemExtensionActivation::activate() {
         flight = *m_state->flight;
     } else {
         m_state->flight = flight;
-        platform::runDetached(run(Request{m_extensionID, m_programPath, m_deadline, m_state}),
+        platform::runDetached(run(Request{m_extensionID, m_programPath, m_deadline, m_development, m_state}),
                               QStringLiteral("extension activation"));
     }
     co_await flight.wait();
@@ -119,15 +133,16 @@ std::optional<TunnelDriverError> SystemExtensionActivation::errorFor(const Reque
 
 QCoro::Task<SystemExtensionActivation::Result> SystemExtensionActivation::perform(Request request) {
     const QDeadlineTimer deadline(request.deadline);
+    const bool refusesDevelopment = request.development == DevelopmentExtension::refuse;
     QString program = request.programPath;
     if (program.isEmpty())
         program = launcher::programPath(platform::Bundle::main()).value_or(QString());
     const QFileInfo programInfo(program);
-    if (program.isEmpty() || !programInfo.isFile() || !programInfo.isExecutable())
-        co_return Result{failed(ENOENT, QStringLiteral("the bundle holds no tunnel extension program")), {}};
+    const bool offered = !program.isEmpty() && programInfo.isFile() && programInfo.isExecutable();
     // The extension's version is the one of the bundle its program sits in.
     const QString offeredVersion =
-        platform::Bundle::fromDirectory(programInfo.absolutePath()).version().value_or(QString());
+        offered ? platform::Bundle::fromDirectory(programInfo.absolutePath()).version().value_or(QString())
+                : QString();
 
     QCoro::Task<launcher::Probe> probing = launcher::probe(request.extensionID, left(deadline));
     const launcher::Probe running = co_await std::move(probing);
@@ -137,8 +152,11 @@ QCoro::Task<SystemExtensionActivation::Result> SystemExtensionActivation::perfor
         co_return Result{failed(ETIMEDOUT, QStringLiteral("the running tunnel extension does not answer")),
                          {}};
     if (running.kind == launcher::Probe::Kind::answering) {
+        if (refusesDevelopment && launcher::isDevelopment(running.status))
+            co_return Result{refusedDevelopment(), {}};
         const QString installedVersion = running.status.value(launcher::bundleVersionKey).toString();
-        if (replacementAction(installedVersion, offeredVersion) == ReplacementAction::cancel)
+        // Nothing offered to take its place: the answering extension stays.
+        if (!offered || replacementAction(installedVersion, offeredVersion) == ReplacementAction::cancel)
             co_return Result{{Kind::cancelled, true, 0, {}}, {}};
         QCoro::Task<bool> quitting = launcher::quit(request.extensionID, left(deadline));
         const bool quit = co_await std::move(quitting);
@@ -150,17 +168,30 @@ QCoro::Task<SystemExtensionActivation::Result> SystemExtensionActivation::perfor
                        QStringLiteral("the running tunnel extension did not make way for its replacement")),
                 {}};
     }
+    if (!offered)
+        co_return Result{failed(ENOENT, QStringLiteral("the bundle holds no tunnel extension program")), {}};
 
     const auto pid = launcher::start(program, request.extensionID);
     if (!pid)
         co_return Result{failed(ENOEXEC, QStringLiteral("the tunnel extension program could not be started")),
                          {}};
     QCoro::Task<bool> waiting = launcher::waitUntilAnswering(request.extensionID, left(deadline));
-    if (!co_await std::move(waiting)) {
-        // What we started and never answered would only linger.
+    bool answered = co_await std::move(waiting);
+    bool development = false;
+    if (answered && refusesDevelopment && !request.state->ended) {
+        // The program in the bundle may itself be a stand-in put there by hand.
+        QCoro::Task<launcher::Probe> checking = launcher::probe(request.extensionID, left(deadline));
+        const launcher::Probe started = co_await std::move(checking);
+        answered = started.kind == launcher::Probe::Kind::answering;
+        development = answered && launcher::isDevelopment(started.status);
+    }
+    if (!answered || development) {
+        // What we started and can't use would only linger.
         ::kill(pid_t(*pid), SIGTERM);
         if (request.state->ended)
             co_return Result{cancelled(), {}};
+        if (development)
+            co_return Result{refusedDevelopment(), {}};
         co_return Result{failed(ETIMEDOUT, QStringLiteral("the tunnel extension did not answer in time")),
                          {}};
     }

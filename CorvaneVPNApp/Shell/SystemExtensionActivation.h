@@ -18,11 +18,16 @@ namespace corvane {
 // deadline; when one answers with an older bundle version than the bundle offers, it is asked to
 // quit and the offered program takes its place. Every concurrent caller shares the one request in
 // flight and gets its outcome. No approval step exists here: `onNeedsApproval` is never called.
+// An extension that says it is a development stand-in (it carries no traffic) is refused unless
+// this build runs the stand-ins: a release program never reports a connection over one.
 class SystemExtensionActivation : public ExtensionActivation {
 public:
     static constexpr std::chrono::milliseconds defaultDeadline{10000};
 
     enum class ReplacementAction { replace, cancel };
+    enum class DevelopmentExtension { refuse, accept };
+    // Accept only in a build made with the development stand-ins.
+    static DevelopmentExtension buildPolicy();
 
     // How a request ended, before it is turned into the callers' outcome.
     struct RequestOutcome {
@@ -37,14 +42,16 @@ public:
 
     // `programPath` empty: the extension program in the main bundle's folder.
     SystemExtensionActivation(QString extensionID, const QString& logSubsystem, QString programPath = {},
-                              std::chrono::milliseconds deadline = defaultDeadline);
+                              std::chrono::milliseconds deadline = defaultDeadline,
+                              DevelopmentExtension development = buildPolicy());
     // Callers still waiting fail: their request was cancelled, not by its own answer.
     ~SystemExtensionActivation() override;
 
-    // Throws TunnelDriverError::extensionFailed with the request's code: ENOENT when the bundle
-    // holds no extension program, ENOEXEC when it can't be started, ETIMEDOUT when an extension
-    // doesn't answer, or doesn't make way for its replacement, before the deadline; ECANCELED
-    // when the activation ends first.
+    // Throws TunnelDriverError::extensionFailed with the request's code: ENOENT when none answers
+    // and the bundle holds no extension program, ENOEXEC when it can't be started, ETIMEDOUT when
+    // an extension doesn't answer, or doesn't make way for its replacement, before the deadline;
+    // EPERM when a refused development extension answers; ECANCELED when the activation ends
+    // first. An answering extension is kept when the bundle offers none to replace it.
     QCoro::Task<void> activate() override;
     QCoro::Task<bool> isAwaitingApproval() override;
     std::function<void()> onNeedsApproval() const override { return m_onNeedsApproval; }
@@ -68,6 +75,7 @@ private:
         QString extensionID;
         QString programPath;
         std::chrono::milliseconds deadline;
+        DevelopmentExtension development;
         // Shared with the activation: a request that outlives it stops at its next step.
         std::shared_ptr<State> state;
     };
@@ -82,6 +90,7 @@ private:
     QString m_extensionID;
     QString m_programPath;
     std::chrono::milliseconds m_deadline;
+    DevelopmentExtension m_development;
     std::shared_ptr<State> m_state;
     std::function<void()> m_onNeedsApproval;
 };

@@ -95,6 +95,8 @@ void ExtensionServer::handle(QLocalSocket* socket, const platform::ReceivedFrame
         // The application decides by it whether this extension is replaced by the one it offers.
         if (const auto version = platform::Bundle::main().version())
             reply.insert(platform::ExtensionLauncher::bundleVersionKey, *version);
+        // A program built for release refuses a stand-in that carries no traffic.
+        reply.insert(platform::ExtensionLauncher::developmentKey, true);
     } else if (call == QLatin1String("quit")) {
         quitting = true;
     } else if (call == QLatin1String("start")) {

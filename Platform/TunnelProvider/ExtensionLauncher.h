@@ -22,6 +22,13 @@ namespace ExtensionLauncher {
 inline const QString programName = QStringLiteral("corvane-tunnel-extension");
 // The key of the status answer that carries the extension's bundle version.
 inline const QString bundleVersionKey = QStringLiteral("bundleVersion");
+// The key of the status answer by which a development stand-in says that it carries no traffic.
+inline const QString developmentKey = QStringLiteral("development");
+
+// Whether a status answer comes from a development stand-in.
+inline bool isDevelopment(const QJsonObject& status) {
+    return status.value(developmentKey).toBool(false);
+}
 
 // The extension program in the bundle's folder; absent when the bundle has none.
 std::optional<QString> programPath(const Bundle& bundle);

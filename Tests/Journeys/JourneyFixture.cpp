@@ -16,6 +16,7 @@
 #include "Facade/Session/SessionStore.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Secrets/KeychainStore.h"
+#include "StandInPaths/StandInPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
 }
 
 void Journey::startProgram() {
-    program = Program::start({QStringLiteral("CorvaneVPN")}, {tunnelExtensionProgram()});
+    program = Program::start({QStringLiteral("CorvaneVPN")}, {development::tunnelExtensionProgram()});
     ASSERT_NE(program, nullptr) << "the program took itself for a second start";
 }
 

@@ -1,4 +1,5 @@
 #include "StandIns.h"
+#include "StandInPaths/StandInPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -43,7 +44,7 @@ std::optional<QString> StandInProcess::nextLine(const QByteArray& prefix) {
     return came ? found : std::nullopt;
 }
 
-DevService::DevService(const QStringList& flags) : m_process(devServiceProgram(), flags) {
+DevService::DevService(const QStringList& flags) : m_process(development::serviceProgram(), flags) {
     // Its first line names the address it listens on.
     if (const std::optional<QString> address = m_process.nextLine("listening on "))
         m_baseURL = QUrl(*address);
@@ -54,7 +55,7 @@ QString DevService::signInCode(const QString& email) {
 }
 
 TunnelExtension::TunnelExtension(const QString& extensionID, const QStringList& flags)
-    : m_process(tunnelExtensionProgram(),
+    : m_process(development::tunnelExtensionProgram(),
                 QStringList{QStringLiteral("--extension-id"), extensionID, QStringLiteral("--journal"),
                             m_dir.filePath(QStringLiteral("journal"))} +
                     flags) {

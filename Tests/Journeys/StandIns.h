@@ -10,10 +10,6 @@
 
 namespace corvane::test {
 
-// Where the build put the development stand-ins (from CMake, whatever their targets are called).
-QString devServiceProgram();
-QString tunnelExtensionProgram();
-
 // A stand-in run as its own process for one journey, killed at the end. What it prints is read
 // while the event loop runs, so the composed program keeps going while a test waits for a line.
 class StandInProcess {

@@ -1,20 +1,24 @@
 #include "Views/MenuBar/MenuBarMenu.h"
 
-#include "Views/MenuBar/MenuHeader.h"
 #include "Views/Shell/WindowActions.h"
 
 #include "Preferences/Preferences.h"
 #include "Shell/AppUpdateCheck.h"
 
+#include "Appearance/SystemAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
+#include "Tray/StatusNotifierHost.h"
+#include "Tray/StatusNotifierItem.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
-#include <QWidgetAction>
+
+#include <optional>
 
 namespace corvane {
 
@@ -23,10 +27,14 @@ using Kind = ConnectionState::Kind;
 MenuBarMenu::MenuBarMenu(AppModel& model, WindowActions& windows, AppUpdateCheck& updateCheck,
                          QObject* parent)
     : QObject(parent), m_model(model), m_windows(windows), m_updateCheck(updateCheck),
-      m_menu(std::make_unique<QMenu>()), m_quit([] { QApplication::quit(); }) {
+      m_menu(std::make_unique<QMenu>()),
+      m_panel(std::make_unique<platform::SystemAppearance>(QDBusConnection::sessionBus())),
+      m_quit([] { QApplication::quit(); }) {
     m_menu->setObjectName(QStringLiteral("menuBarMenu"));
     // Built afresh each time it opens, so it shows the model of that moment.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarMenu::build);
+    connect(m_panel.get(), &platform::SystemAppearance::prefersDarkChanged, this,
+            &MenuBarMenu::refreshStatusItem);
 }
 
 MenuBarMenu::~MenuBarMenu() {
@@ -40,6 +48,9 @@ void MenuBarMenu::startObserving() {
     connect(&m_model, &AppModel::machineChanged, this, &MenuBarMenu::refreshStatusItem);
     connect(&m_model.preferences(), &Preferences::showInMenuBarChanged, this,
             &MenuBarMenu::refreshStatusItem);
+    // A desktop whose tray host comes (or goes) later gets the item then.
+    m_host = new platform::StatusNotifierHost(QDBusConnection::sessionBus(), this);
+    connect(m_host, &platform::StatusNotifierHost::presentChanged, this, &MenuBarMenu::refreshStatusItem);
     refreshStatusItem();
 }
 
@@ -49,8 +60,30 @@ void MenuBarMenu::refreshStatusItem() {
 
 void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
     m_label = menuBarLabel(kind);
-    const bool trayExists = QSystemTrayIcon::isSystemTrayAvailable();
-    if (visible && trayExists && !m_statusItem) {
+    // A status-notifier host draws the menu from its D-Bus export, plain items and all; the widget
+    // tray is for desktops without one. Until the bus has said which, neither is shown.
+    const std::optional<bool> host = m_host ? m_host->present() : std::optional<bool>(false);
+    const bool notifier = visible && host == true;
+    const bool trayIcon = visible && host == false && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!notifier)
+        m_notifierItem.reset();
+    if (!trayIcon && m_statusItem) {
+        delete m_statusItem;
+        m_statusItem = nullptr;
+    }
+    if (notifier && !m_notifierItem) {
+        // The host may read the menu before it asks to show it.
+        build();
+        m_notifierItem = std::make_unique<platform::StatusNotifierItem>(
+            QStringLiteral("corvanevpn"), QStringLiteral("CorvaneVPN"), m_menu.get(),
+            QDBusConnection::sessionBus());
+        connect(m_notifierItem.get(), &platform::StatusNotifierItem::menuRequested, this,
+                [this](QPoint position) { m_menu->popup(position); });
+    } else if (m_notifierItem) {
+        // A host may keep the menu open or read it without asking first: it follows the state.
+        scheduleBuild();
+    }
+    if (trayIcon && !m_statusItem) {
         m_statusItem = new QSystemTrayIcon;
         m_statusItem->setContextMenu(m_menu.get());
         connect(m_statusItem, &QSystemTrayIcon::activated, this,
@@ -60,17 +93,33 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
                 });
         m_statusItem->show();
     }
-    if (!visible && m_statusItem) {
-        delete m_statusItem;
-        m_statusItem = nullptr;
+    const QImage image = statusImage(kind, m_panel->prefersDark());
+    if (m_notifierItem) {
+        m_notifierItem->setIcon(image);
+        m_notifierItem->setToolTip(m_label);
     }
     if (m_statusItem) {
-        m_statusItem->setIcon(QIcon(QPixmap::fromImage(statusImage(kind))));
+        m_statusItem->setIcon(QIcon(QPixmap::fromImage(image)));
         m_statusItem->setToolTip(plainToolTip(m_label));
     }
 }
 
-QImage MenuBarMenu::statusImage(Kind kind) {
+void MenuBarMenu::scheduleBuild() {
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    // After the change has run its course: a click on the menu may be what changed the state.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_buildQueued = false;
+            if (m_notifierItem)
+                build();
+        },
+        Qt::QueuedConnection);
+}
+
+QImage MenuBarMenu::statusImage(Kind kind, bool darkPanel) {
     const bool dotted = menuBarDotted(kind);
     const qreal ratio = 2;
     const int width = kBaseSide + (dotted ? 3 : 0);
@@ -79,8 +128,9 @@ QImage MenuBarMenu::statusImage(Kind kind) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A tray draws on a bar of its own colour; the glyph is light with a dimmed off state.
-    QColor ink(Qt::white);
+    // A tray draws on the panel's own colour, which follows the desktop's light or dark look.
+    const QColor ink =
+        Corvane::Palette::foreground.resolve(darkPanel ? ColorScheme::dark : ColorScheme::light);
     if (menuBarDimmed(kind))
         painter.setOpacity(0.5);
     const SymbolStyle symbol{kBaseSide / SymbolStyle::kBoxScale, Font::Weight::regular};
@@ -95,38 +145,70 @@ QImage MenuBarMenu::statusImage(Kind kind) {
     return image;
 }
 
+QImage MenuBarMenu::initialsImage(const QString& initials) {
+    const qreal ratio = 2;
+    QImage image(QSize(kInitialsSide, kInitialsSide) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Corvane::Palette::outline.resolve(ColorScheme::light));
+    painter.drawEllipse(QRectF(0, 0, kInitialsSide, kInitialsSide));
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(Corvane::Palette::onDeep.resolve(ColorScheme::light));
+    painter.drawText(QRectF(0, 0, kInitialsSide, kInitialsSide), Qt::AlignCenter, initials);
+    return image;
+}
+
+QString MenuBarMenu::literalTitle(const QString& title) {
+    QString literal = title;
+    return literal.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void MenuBarMenu::build() {
     m_menu->clear();
+    m_submenusUsed = 0;
     m_entries = menuEntries(m_model, m_windows, m_updateCheck.need(), m_quit);
     fill(m_menu.get(), m_entries);
+}
+
+QMenu* MenuBarMenu::nextSubmenu() {
+    if (m_submenusUsed == m_submenus.size())
+        m_submenus.push_back(std::make_unique<QMenu>());
+    QMenu* submenu = m_submenus[m_submenusUsed++].get();
+    submenu->clear();
+    return submenu;
 }
 
 void MenuBarMenu::fill(QMenu* menu, const QList<MenuEntry>& entries) {
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
-        case MenuEntry::Kind::header: {
-            auto* header = new QWidgetAction(menu);
-            header->setDefaultWidget(new MenuHeader(m_model, m_windows));
-            menu->addAction(header);
-            break;
-        }
         case MenuEntry::Kind::separator:
             menu->addSeparator();
             break;
         case MenuEntry::Kind::section:
-            menu->addSection(entry.title);
+            menu->addSection(literalTitle(entry.title));
             break;
         case MenuEntry::Kind::submenu: {
-            QMenu* sub = menu->addMenu(entry.title);
+            QMenu* sub = nextSubmenu();
+            sub->setTitle(literalTitle(entry.title));
             sub->menuAction()->setToolTip(plainToolTip(entry.subtitle));
+            sub->menuAction()->setIcon(entry.initials.isEmpty()
+                                           ? QIcon()
+                                           : QIcon(QPixmap::fromImage(initialsImage(entry.initials))));
+            menu->addMenu(sub);
             fill(sub, entry.children);
             break;
         }
         case MenuEntry::Kind::plain:
         case MenuEntry::Kind::action: {
-            QString text = entry.title;
+            QString text = literalTitle(entry.title);
             if (!entry.detail.isEmpty())
-                text += QLatin1Char('\t') + entry.detail;
+                text += QLatin1Char('\t') + literalTitle(entry.detail);
             QAction* item = menu->addAction(text);
             item->setEnabled(entry.enabled);
             item->setToolTip(plainToolTip(entry.subtitle));

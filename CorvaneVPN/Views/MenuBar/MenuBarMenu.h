@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -16,9 +17,19 @@ namespace corvane {
 class AppUpdateCheck;
 class WindowActions;
 
-// The status-bar item and its menu: a tray icon that follows the connection and the "show in menu
-// bar" setting, and one menu rebuilt from the model each time it opens. Where the desktop has no
-// tray the menu is still built, and the main window stays the way in.
+namespace platform {
+class StatusNotifierHost;
+class StatusNotifierItem;
+class SystemAppearance;
+} // namespace platform
+
+// The status-bar item and its menu: a tray item that follows the connection, the "show in menu
+// bar" setting and the panel's light or dark look, and one menu of plain items rebuilt from the
+// model each time it opens (its submenus are kept and refilled). Where a status-notifier host runs
+// (most desktops) the item and the menu go to it over D-Bus, and the menu is rebuilt as the
+// connection changes; elsewhere the widget tray shows them. Where the desktop has no tray the menu
+// is still built, and the main window stays the way in; a tray host that appears later gets the
+// item.
 class MenuBarMenu : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +47,10 @@ public:
     void build();
 
     QMenu* menu() const { return m_menu.get(); }
+    // The widget tray's icon, where no status-notifier host runs.
     QSystemTrayIcon* statusItem() const { return m_statusItem; }
+    // The item a status-notifier host shows.
+    platform::StatusNotifierItem* notifierItem() const { return m_notifierItem.get(); }
     // The item's label for assistive technologies, also without a tray.
     QString statusLabel() const { return m_label; }
     // What the menu holds after the last build.
@@ -45,19 +59,34 @@ public:
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // The icon for a kind: the base glyph, dimmed for off, and 3 points wider with a corner dot
-    // while connecting, reconnecting or failed.
-    static QImage statusImage(ConnectionState::Kind kind);
+    // while connecting, reconnecting or failed; light on a dark panel, dark on a light one.
+    static QImage statusImage(ConnectionState::Kind kind, bool darkPanel = true);
+    // The account item's image: the initials in white on a grey circle.
+    static QImage initialsImage(const QString& initials);
+    // A title as a menu shows it literally: "&" would otherwise mark a shortcut and vanish.
+    static QString literalTitle(const QString& title);
+    static constexpr int kInitialsSide = 24;
     static constexpr int kBaseSide = 18;
     static constexpr int kDotSide = 5;
 
 private:
     void fill(QMenu* menu, const QList<MenuEntry>& entries);
+    // The next submenu of this build: kept from earlier builds, emptied.
+    QMenu* nextSubmenu();
+    // Builds the menu once the current change has been handled.
+    void scheduleBuild();
 
     AppModel& m_model;
     WindowActions& m_windows;
     AppUpdateCheck& m_updateCheck;
     std::unique_ptr<QMenu> m_menu;
+    std::vector<std::unique_ptr<QMenu>> m_submenus;
+    std::size_t m_submenusUsed = 0;
     QSystemTrayIcon* m_statusItem = nullptr;
+    std::unique_ptr<platform::StatusNotifierItem> m_notifierItem;
+    std::unique_ptr<platform::SystemAppearance> m_panel;
+    platform::StatusNotifierHost* m_host = nullptr;
+    bool m_buildQueued = false;
     QString m_label;
     QList<MenuEntry> m_entries;
     std::function<void()> m_quit;

@@ -92,6 +92,17 @@ bool menuHeaderOn(const AppModel& model) {
     return model.connectionState().isActive();
 }
 
+QString menuStatusLine(const AppModel& model) {
+    const QString line = menuHeaderLine(model);
+    if (!model.user() || !model.target())
+        return line;
+    return line + QStringLiteral(" · ") + model.title(*model.target());
+}
+
+QString menuToggleTitle(const AppModel& model) {
+    return menuHeaderOn(model) ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+}
+
 void menuHeaderToggle(AppModel& model, const WindowActions& windows) {
     if (model.connectionState().isActive()) {
         model.toggleConnection();
@@ -216,6 +227,7 @@ MenuEntry placeItem(const Context& context, const AppModel& model) {
 MenuEntry accountItem(const Context& context, const AppModel& model, const User& user) {
     MenuEntry account{MenuEntry::Kind::submenu};
     account.title = user.email;
+    account.initials = user.initials();
     account.subtitle = accountSubtitle(model.devices(), model.accessActive());
     account.children = {
         action(QStringLiteral("Account"), context.screen(Screen::user)),
@@ -263,7 +275,16 @@ QList<MenuEntry> menuEntries(AppModel& model, const WindowActions& windows, AppU
         entries.append(action(QStringLiteral("Quit CorvaneVPN"), quit, {}, QStringLiteral("q")));
         return entries;
     }
-    entries.append({MenuEntry::Kind::header});
+    // The header as two items: the status line, and the switch's action with the switch's rules.
+    MenuEntry status{MenuEntry::Kind::plain, menuStatusLine(model)};
+    status.enabled = false;
+    entries.append(status);
+    MenuEntry toggle = action(menuToggleTitle(model), [model = context.model, windows = context.windows] {
+        if (model)
+            menuHeaderToggle(*model, *windows);
+    });
+    toggle.enabled = model.user().has_value();
+    entries.append(toggle);
     entries.append(separator());
     if (const auto& user = model.user()) {
         entries.append(accountItem(context, model, *user));

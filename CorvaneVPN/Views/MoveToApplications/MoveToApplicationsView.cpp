@@ -4,15 +4,19 @@
 #include "Views/Shell/Logo.h"
 
 #include "Color/Palette.h"
+#include "Kit/Components/UsageBar.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Text/Text.h"
 #include "Type/TextStyles.h"
 
+#include "Support/Launch.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace corvane {
 
@@ -21,6 +25,7 @@ namespace D = MoveToApplicationsDecisions;
 
 namespace {
 constexpr int kTextWidth = 420;
+constexpr int kProgressWidth = 200;
 
 // A centred column does not ask its items for their height at a width; the texts say it themselves.
 void fitHeight(Text* text) {
@@ -62,6 +67,11 @@ MoveToApplicationsView::MoveToApplicationsView(AppMover::Plan plan, Mover mover,
     auto* quitButton = new CorvaneVPNButton(QStringLiteral("quit"), QStringLiteral("Quit CorvaneVPN"),
                                             {CorvaneVPNButtonStyle::Variant::ghost, 40}, this);
     buttons->addWidget(m_main, 0, Qt::AlignHCenter);
+    // The copy's progress under the main button while it runs.
+    m_progress = new UsageBar(0, P::foreground, this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setFixedWidth(kProgressWidth);
+    buttons->addWidget(m_progress, 0, Qt::AlignHCenter);
     buttons->addWidget(quitButton, 0, Qt::AlignHCenter);
     column->addLayout(buttons);
 
@@ -116,21 +126,39 @@ void MoveToApplicationsView::move() {
         return;
     m_busy = true;
     m_moveFailed = false;
+    m_progress->setFraction(0);
     showState();
-    // After the busy label is drawn: the copy itself runs on this thread.
+    // After the busy label is drawn; the copy itself runs on a worker.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            try {
-                m_mover.safeMove();
-            } catch (...) {
-                m_moveFailed = true;
-                m_mover.revealInFileManager();
-            }
-            m_busy = false;
-            showState();
-        },
-        Qt::QueuedConnection);
+        this, [this] { launch(runMove(), this); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> MoveToApplicationsView::runMove() {
+    const QPointer<MoveToApplicationsView> alive(this);
+    const QPointer<UsageBar> bar(m_progress);
+    AppMover::Progress progress = [bar](double fraction) {
+        if (bar)
+            bar->setFraction(fraction);
+    };
+    bool failed = false;
+    try {
+        QCoro::Task<void> moving = m_mover.safeMove(std::move(progress));
+        co_await std::move(moving);
+    } catch (...) {
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    if (failed) {
+        m_moveFailed = true;
+        m_mover.revealInFileManager();
+    }
+    m_busy = false;
+    showState();
+}
+
+double MoveToApplicationsView::progress() const {
+    return m_progress->fraction();
 }
 
 void MoveToApplicationsView::showState() {
@@ -138,6 +166,8 @@ void MoveToApplicationsView::showState() {
     fitHeight(m_explanation);
     m_main->setText(D::mainLabel(m_plan, m_busy));
     m_main->setEnabled(!m_busy);
+    // Kept in the layout while hidden, so that the buttons don't jump when a move starts.
+    m_progress->setVisible(m_busy);
     m_failure->setVisible(m_moveFailed);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 
 class QLabel;
@@ -12,6 +14,7 @@ namespace corvane {
 
 class CorvaneVPNButton;
 class Text;
+class UsageBar;
 
 // Stands in for everything else while this copy runs from outside ~/Applications: offers to copy
 // itself there (or to open the copy already there) and to quit, and says what to do by hand when
@@ -27,6 +30,8 @@ public:
     AppMover::Plan plan() const { return m_plan; }
     bool busy() const { return m_busy; }
     bool moveFailed() const { return m_moveFailed; }
+    // How much of the copy is done while a move runs, from 0 to 1.
+    double progress() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,6 +40,7 @@ protected:
 private:
     void refreshPlan();
     void move();
+    QCoro::Task<> runMove();
     void showState();
 
     AppMover::Plan m_plan;
@@ -45,6 +51,7 @@ private:
     bool m_shownOnce = false;
     Text* m_explanation;
     CorvaneVPNButton* m_main;
+    UsageBar* m_progress;
     Text* m_failure;
 };
 

@@ -17,16 +17,19 @@ Mover Mover::live() {
         const AppMover::Environment environment = AppMover::Environment::current();
         return bundleIsOurs(environment.installedPath(), environment.bundleIdentifier);
     };
-    mover.moveToApplications = [] { AppMover::moveToApplications(); };
+    mover.moveToApplications = [](AppMover::Progress progress) {
+        return AppMover::moveToApplicationsInBackground(AppMover::Environment::current(),
+                                                        std::move(progress));
+    };
     mover.revealInFileManager = [] { AppMover::revealInFileManager(); };
     return mover;
 }
 
-void Mover::safeMove() const {
+QCoro::Task<void> Mover::safeMove(AppMover::Progress progress) const {
     if (installedCopyExists() && !installedCopyIsOurs())
         throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed,
                                   "the folder in Applications is not this application");
-    moveToApplications();
+    return moveToApplications(std::move(progress));
 }
 
 } // namespace corvane

@@ -14,13 +14,14 @@ struct Mover {
     std::function<bool()> installedCopyExists;
     // Whether the copy in ~/Applications is this application (same bundle identifier).
     std::function<bool()> installedCopyIsOurs;
-    // Throws on failure; on success the installed copy runs and this process ends.
-    std::function<void()> moveToApplications;
+    // Copies on a worker, reporting progress here; fails with AppMover::MoveError. On success
+    // the installed copy runs and this process ends.
+    std::function<QCoro::Task<void>(AppMover::Progress)> moveToApplications;
     std::function<void()> revealInFileManager;
 
     static Mover live();
-    // Refuses a move onto a copy that is not ours, then moves.
-    void safeMove() const;
+    // Refuses a move onto a copy that is not ours (throws at once), then starts the move.
+    QCoro::Task<void> safeMove(AppMover::Progress progress = {}) const;
 };
 
 // Whether the bundle in `installedPath` names `identifier` in its Info.json.

@@ -302,20 +302,28 @@ void AllowVPNView::move() {
     m_state.busy = true;
     m_state.moveFailed = false;
     rebuild();
-    // After the busy label is drawn: the copy itself runs on this thread.
+    // After the busy label is drawn; the copy itself runs on a worker.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            try {
-                m_mover.safeMove();
-            } catch (...) {
-                m_state.moveFailed = true;
-                m_mover.revealInFileManager();
-            }
-            m_state.busy = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
+        this, [this] { launch(runMove(), this); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> AllowVPNView::runMove() {
+    const QPointer<AllowVPNView> alive(this);
+    bool failed = false;
+    try {
+        QCoro::Task<void> moving = m_mover.safeMove();
+        co_await std::move(moving);
+    } catch (...) {
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    if (failed) {
+        m_state.moveFailed = true;
+        m_mover.revealInFileManager();
+    }
+    m_state.busy = false;
+    rebuild();
 }
 
 } // namespace corvane

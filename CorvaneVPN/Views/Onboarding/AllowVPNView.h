@@ -48,6 +48,7 @@ private:
     void allow();
     void move();
     QCoro::Task<> runAllow();
+    QCoro::Task<> runMove();
 
     AppModel& m_model;
     Mover m_mover;

@@ -1,4 +1,5 @@
 #include "DevServiceProcess.h"
+#include "StandInPaths/StandInPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ constexpr int timeoutMs = 10000;
 DevServiceProcess::DevServiceProcess(const QStringList& flags) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Built into the same folder as the test programs.
-    m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-dev-service"), flags);
+    m_process.start(development::serviceProgram(), flags);
     // Its first line names the address it listens on.
     if (m_process.waitForStarted(timeoutMs) &&
         (m_process.canReadLine() || m_process.waitForReadyRead(timeoutMs))) {

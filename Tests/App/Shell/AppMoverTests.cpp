@@ -1,5 +1,7 @@
 #include "Shell/AppMover.h"
 
+#include "AwaitTask.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,8 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace corvane;
+using corvane::test::errorOf;
 
 namespace {
 
@@ -23,7 +29,8 @@ class AppMoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        environment.bundlePath = home.filePath(QStringLiteral("Downloads/CorvaneVPN"));
+        // A build tree's program folder: the installed copy never keeps its name.
+        environment.bundlePath = home.filePath(QStringLiteral("src/CorvaneVPN/build/run/bin"));
         environment.applicationsFolder = home.filePath(QStringLiteral("Applications"));
         environment.dataHome = home.filePath(QStringLiteral(".local/share"));
         environment.programName = QStringLiteral("CorvaneVPN");
@@ -49,6 +56,10 @@ protected:
                                                                         QFile::ExeOwner | QFile::ReadOther |
                                                                         QFile::ExeOther);
         writeFile(path + QStringLiteral("/Resources/palette.json"), "{}");
+        writeFile(path + QStringLiteral("/Bundle.manifest"),
+                  "CorvaneVPN\nInfo.json\nResources\nBundle.manifest\n");
+        // Built beside the program, never part of it.
+        writeFile(path + QStringLiteral("/corvane-dev-tunnel-extension"), "stand-in");
     }
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
@@ -121,6 +132,10 @@ TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
     EXPECT_TRUE(QFile::permissions(installed() + QStringLiteral("/CorvaneVPN")) & QFile::ExeOwner);
     EXPECT_EQ(readFile(installed() + QStringLiteral("/Resources/palette.json")), "{}");
     EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
+    EXPECT_EQ(installed(), environment.applicationsFolder + QStringLiteral("/CorvaneVPN"));
+    // Exactly what the manifest lists.
+    EXPECT_EQ(QDir(installed()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Bundle.manifest", "CorvaneVPN", "Info.json", "Resources"}));
     EXPECT_TRUE(QFileInfo::exists(environment.bundlePath)); // the running copy stays where it was
 
     const QString entry = QString::fromUtf8(
@@ -175,6 +190,67 @@ TEST_F(AppMoverTest, FailedCopyLeavesTheInstalledCopyAndTrashUntouched) {
     EXPECT_EQ(readFile(installed() + QStringLiteral("/CorvaneVPN")), "old program");
     EXPECT_EQ(applicationsEntries(), QStringList{QStringLiteral("CorvaneVPN")});
     EXPECT_TRUE(trashedFiles().isEmpty());
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(AppMoverTest, ABundleWithoutASoundManifestIsNeverCopied) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> manifest;
+    };
+    const Case cases[] = {
+        {"no manifest", std::nullopt},
+        {"empty", QByteArray("\n")},
+        {"a path outside the bundle", QByteArray("CorvaneVPN\n../../.ssh\n")},
+        {"an absolute path", QByteArray("CorvaneVPN\n/etc\n")},
+        {"a listed file that is missing", QByteArray("CorvaneVPN\nNoSuchFile\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString manifest = environment.bundlePath + QStringLiteral("/Bundle.manifest");
+        QFile::remove(manifest);
+        if (c.manifest)
+            writeFile(manifest, *c.manifest);
+        try {
+            AppMover::moveToApplications(environment);
+            ADD_FAILURE() << "the move succeeded";
+        } catch (const AppMover::MoveError& error) {
+            EXPECT_EQ(error.kind(), AppMover::MoveError::Kind::copyFailed);
+        }
+        EXPECT_TRUE(applicationsEntries().isEmpty());
+        EXPECT_TRUE(launched.isEmpty());
+    }
+}
+
+TEST_F(AppMoverTest, MoveInTheBackgroundCopiesOnAWorkerAndReportsProgressHere) {
+    // Enough files that the copy reports along the way.
+    for (int index = 0; index < 40; ++index)
+        writeFile(environment.bundlePath + QStringLiteral("/Resources/font%1.ttf").arg(index),
+                  QByteArray(4096, 'x'));
+    QList<double> reported;
+    bool onThisThread = true;
+    const AppMover::Progress progress = [&reported, &onThisThread](double fraction) {
+        onThisThread = onThisThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        reported.append(fraction);
+    };
+    test::await(AppMover::moveToApplicationsInBackground(environment, progress), std::chrono::seconds(20));
+    QCoreApplication::processEvents(); // the last report is queued behind the end of the copy
+    EXPECT_TRUE(onThisThread);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_GT(reported.size(), 2);
+    EXPECT_EQ(reported.last(), 1.0);
+    EXPECT_EQ(readFile(installed() + QStringLiteral("/Resources/font39.ttf")).size(), 4096);
+    EXPECT_FALSE(QFileInfo::exists(installed() + QStringLiteral("/corvane-dev-tunnel-extension")));
+    EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
+    EXPECT_EQ(terminations, 1);
+
+    // A failure on the worker arrives here as the move's own error, and nothing is started.
+    launched.clear();
+    QFile::remove(environment.bundlePath + QStringLiteral("/Bundle.manifest"));
+    QDir(installed()).removeRecursively();
+    EXPECT_EQ(errorOf<AppMover::MoveError>(AppMover::moveToApplicationsInBackground(environment)).kind(),
+              AppMover::MoveError::Kind::copyFailed);
     EXPECT_TRUE(launched.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "ExtensionProcess.h"
+#include "StandInPaths/StandInPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace corvane::test {
 ExtensionProcess::ExtensionProcess(const QStringList& flags) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Built into the same folder as the test programs.
-    m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-tunnel-extension"),
+    m_process.start(development::tunnelExtensionProgram(),
                     QStringList{QStringLiteral("--extension-id"), extensionID, QStringLiteral("--journal"),
                                 m_dir.filePath(QStringLiteral("journal"))} +
                         flags);

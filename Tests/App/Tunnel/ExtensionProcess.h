@@ -8,7 +8,7 @@
 
 namespace corvane::test {
 
-// The development tunnel extension, run as its own process from the build's program folder. It
+// The development tunnel extension, run as its own process from the path the build gives. It
 // listens before the constructor returns; every call it gets is written to a journal.
 class ExtensionProcess {
 public:

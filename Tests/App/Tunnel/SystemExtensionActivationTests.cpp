@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 
 #include "Shell/SystemExtensionActivation.h"
+#include "StandInPaths/StandInPaths.h"
 #include "Tunnel/TunnelDriverError.h"
 
 #include <TunnelProvider/ExtensionLauncher.h>
@@ -26,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using Outcome = SystemExtensionActivation::RequestOutcome;
 using Replacement = SystemExtensionActivation::ReplacementAction;
+using Development = SystemExtensionActivation::DevelopmentExtension;
 
 const QString kCategory = QStringLiteral("test.extension");
 
@@ -54,8 +56,7 @@ public:
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral(
                          "#!/bin/sh\necho $$ >> '%1/starts'\nexec '%2' --bundle '%1' %3 \"$@\" > /dev/null\n")
-                         .arg(folder, QCoreApplication::applicationDirPath() + "/corvane-tunnel-extension",
-                              flags.join(QLatin1Char(' ')))
+                         .arg(folder, development::tunnelExtensionProgram(), flags.join(QLatin1Char(' ')))
                          .toUtf8());
         script.close();
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -85,9 +86,10 @@ protected:
     }
 
     std::unique_ptr<SystemExtensionActivation> activation(const TestBundle& bundle,
-                                                          std::chrono::milliseconds deadline = 10s) {
+                                                          std::chrono::milliseconds deadline = 10s,
+                                                          Development development = Development::accept) {
         return std::make_unique<SystemExtensionActivation>(
-            ExtensionProcess::extensionID, QStringLiteral("test"), bundle.program(), deadline);
+            ExtensionProcess::extensionID, QStringLiteral("test"), bundle.program(), deadline, development);
     }
     // Activates and remembers what it started, so that the test ends it.
     void activate(SystemExtensionActivation& activation) {
@@ -272,6 +274,44 @@ TEST_F(SystemExtensionActivationTest, FailuresAreLoggedAndThrownAsTheirCodes) {
                   TunnelDriverError::extensionFailed(ETIMEDOUT));
         EXPECT_TRUE(bundle.starts().isEmpty());
     }
+}
+
+TEST_F(SystemExtensionActivationTest, ReleaseBuildRefusesTheDevelopmentExtension) {
+    {
+        // Pointed at the development extension, a release build starts it, hears that it is one,
+        // ends it again and fails: the driver installs nothing that could report a connection.
+        const TestBundle bundle(m_dir.filePath("bundle"), "12");
+        auto refusing = activation(bundle, 10s, Development::refuse);
+        ProviderManagerDriver driver(ExtensionProcess::extensionID, "test", refusing.get(), m_preferences);
+        LogCapture log;
+        EXPECT_EQ(errorOf<TunnelDriverError>(driver.install()), TunnelDriverError::extensionFailed(EPERM));
+        EXPECT_FALSE(test::await(driver.isInstalled()));
+        ASSERT_EQ(bundle.starts().size(), 1);
+        EXPECT_TRUE(waitUntilEnded(bundle.starts().first()));
+        EXPECT_EQ(log.linesOf(kCategory).size(), 1);
+    }
+    {
+        // One already running is refused as well, and left alone.
+        startExtension();
+        const TestBundle bundle(m_dir.filePath("other"), "13");
+        auto refusing = activation(bundle, 10s, Development::refuse);
+        EXPECT_EQ(errorOf<TunnelDriverError>(refusing->activate()),
+                  TunnelDriverError::extensionFailed(EPERM));
+        EXPECT_TRUE(bundle.starts().isEmpty());
+        EXPECT_TRUE(isAlive(m_extension->pid()));
+    }
+    // This test build runs the stand-ins; a release build is made without them.
+    EXPECT_EQ(SystemExtensionActivation::buildPolicy(), Development::accept);
+}
+
+TEST_F(SystemExtensionActivationTest, AnsweringExtensionStaysWhenTheBundleOffersNone) {
+    // The run command starts the development extension itself and the installed program has none.
+    startExtension();
+    SystemExtensionActivation activation(ExtensionProcess::extensionID, "test",
+                                         m_dir.filePath("no-such-program"));
+    test::await(activation.activate(), 20s);
+    EXPECT_EQ(activation.startedProcess(), std::nullopt);
+    EXPECT_TRUE(isAlive(m_extension->pid()));
 }
 
 TEST_F(SystemExtensionActivationTest, EndingTheActivationFailsItsWaitingCallers) {

@@ -1,5 +1,6 @@
 #include "../Support/ServiceModel.h"
 #include "../Support/SheetFreeTest.h"
+#include "DesktopTray.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -14,10 +15,15 @@
 
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Text/Text.h"
+#include "Tray/StatusNotifierItem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QMenu>
+
+#include <algorithm>
+#include <utility>
 
 using namespace corvane;
 using corvane::test::galleryShot;
@@ -31,9 +37,7 @@ using MenuBarTest = test::SheetFreeTest;
 QStringList titles(const QList<MenuEntry>& entries) {
     QStringList out;
     for (const MenuEntry& entry : entries)
-        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-")
-                   : entry.kind == MenuEntry::Kind::header  ? QStringLiteral("[header]")
-                                                            : entry.title);
+        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-") : entry.title);
     return out;
 }
 
@@ -89,9 +93,9 @@ TEST_F(MenuBarTest, SignedInMenuAndPlaces) {
                                      ConnectTarget::location("fi-hel"), ConnectTarget::location("us-nyc"),
                                      ConnectTarget::location("de-fsn")});
     const QList<MenuEntry> entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries),
-              (QStringList{"[header]", "-", PreviewData::user().email, "London, United Kingdom", "-",
-                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    EXPECT_EQ(titles(entries), (QStringList{"Not connected · London, United Kingdom", "Connect", "-",
+                                            PreviewData::user().email, "London, United Kingdom", "-",
+                                            "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
     const MenuEntry* place = find(entries, "London, United Kingdom");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(
@@ -121,8 +125,11 @@ TEST_F(MenuBarTest, PlansItemsWithoutAccess) {
 
     model->setUser(std::nullopt);
     entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries), (QStringList{"[header]", "-", "Sign In", "-", "Settings", "Open CorvaneVPN",
-                                            "-", "Quit CorvaneVPN"}));
+    EXPECT_EQ(titles(entries), (QStringList{"Not signed in", "Connect", "-", "Sign In", "-", "Settings",
+                                            "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    // Like the switch: no connecting while signed out.
+    EXPECT_FALSE(entries[0].enabled);
+    EXPECT_FALSE(entries[1].enabled);
 }
 
 TEST_F(MenuBarTest, UpdateRequiredDisconnectNeverConnects) {
@@ -186,8 +193,134 @@ TEST_F(MenuBarTest, MenuWithoutATrayIsStillBuilt) {
     EXPECT_EQ(menu.statusLabel(), "CorvaneVPN, Reconnecting");
     menu.build();
     EXPECT_GT(menu.menu()->actions().size(), 5);
-    EXPECT_NE(menu.menu()->findChild<MenuHeader*>(), nullptr);
+    // Plain items only: a menu exported over D-Bus carries no widgets.
+    EXPECT_EQ(menu.menu()->findChild<MenuHeader*>(), nullptr);
+    EXPECT_EQ(menu.menu()->actions().at(1)->text(), "Disconnect");
     delete updates;
+}
+
+TEST_F(MenuBarTest, OutsideTitlesShowLiterallyAndSubmenusAreKept) {
+    auto model = AppModel::preview();
+    User user = PreviewData::user();
+    user.email = QStringLiteral("r&d@example.com");
+    model->setUser(user);
+    WindowActions windows(*model);
+    AppUpdateCheck updates(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    MenuBarMenu menu(*model, windows, updates);
+    const auto account = [&menu]() -> QAction* {
+        for (QAction* action : menu.menu()->actions())
+            if (action->menu())
+                return action;
+        return nullptr;
+    };
+    menu.build();
+    ASSERT_NE(account(), nullptr);
+    // "&" would mark a shortcut and vanish.
+    EXPECT_EQ(account()->text(), "r&&d@example.com");
+    EXPECT_FALSE(account()->icon().isNull());
+    QMenu* const first = account()->menu();
+    const int menus = int(QApplication::allWidgets().size());
+    for (int opening = 0; opening < 5; ++opening)
+        menu.build();
+    EXPECT_EQ(account()->menu(), first);
+    EXPECT_EQ(int(QApplication::allWidgets().size()), menus);
+    EXPECT_EQ(MenuBarMenu::literalTitle("R&D && co"), "R&&D &&&& co");
+
+    const QImage badge = MenuBarMenu::initialsImage(user.initials());
+    EXPECT_EQ(badge.size(), QSize(MenuBarMenu::kInitialsSide, MenuBarMenu::kInitialsSide) * 2);
+    // The glyph follows the panel: dark ink on a light panel, light ink on a dark one.
+    using K = ConnectionState::Kind;
+    const auto ink = [](const QImage& image) {
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+        return std::pair{darkest, lightest};
+    };
+    EXPECT_LT(ink(MenuBarMenu::statusImage(K::protected_, false)).second, 80);
+    EXPECT_GT(ink(MenuBarMenu::statusImage(K::protected_, true)).first, 180);
+}
+
+TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
+    using test::DesktopMenuItem;
+    using test::DesktopTray;
+    ServiceModel service;
+    service.prepareConnecting();
+    AppModel& model = *service.model;
+    WindowActions windows(model);
+    windows.openWindow = [](const QString&) {};
+    AppUpdateCheck updates(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    MenuBarMenu menu(model, windows, updates);
+    menu.startObserving();
+
+    // The desktop's tray starts after the program: the item registers then.
+    auto desktop = std::make_unique<DesktopTray>();
+    ASSERT_TRUE(desktop->isRunning());
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->items().size() == 1; }));
+    EXPECT_TRUE(desktop->items().first().startsWith("org.kde.StatusNotifierItem-"));
+    EXPECT_EQ(desktop->itemProperty("Id").toString(), "corvanevpn");
+    EXPECT_EQ(desktop->itemProperty("Status").toString(), "Active");
+    EXPECT_TRUE(desktop->itemProperty("ItemIsMenu").toBool());
+    EXPECT_EQ(desktop->itemPropertySignature("IconPixmap"), "a(iiay)");
+    EXPECT_EQ(desktop->itemPropertySignature("ToolTip"), "(sa(iiay)ss)");
+
+    DesktopMenuItem root = desktop->openMenu();
+    EXPECT_EQ(desktop->layoutSignature(), "u(ia{sv}av)");
+    const QString place = model.title(*model.target());
+    EXPECT_EQ(root.labels(),
+              (QStringList{"Not connected · " + place, "Connect", "-", PreviewData::user().email, place, "-",
+                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    EXPECT_FALSE(root.children[0].enabled());
+    EXPECT_TRUE(root.children[1].enabled());
+    const DesktopMenuItem* places = root.find(place);
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->properties.value("children-display").toString(), "submenu");
+    const auto chosen =
+        std::find_if(places->children.begin(), places->children.end(), [](const DesktopMenuItem& item) {
+            return item.properties.value("toggle-state").toInt() == 1;
+        });
+    EXPECT_NE(chosen, places->children.end());
+
+    // A click on the status line does nothing; one on an id the menu never had is refused.
+    desktop->click(root.children[0].id);
+    EXPECT_EQ(desktop->click(1 << 30).type(), QDBusMessage::ErrorMessage);
+    test::settle();
+    EXPECT_TRUE(model.connectionState().is<ConnectionState::Disconnected>());
+
+    // Connect connects, and the menu follows without being opened again.
+    const int updatesBefore = desktop->layoutUpdates();
+    EXPECT_EQ(desktop->click(root.children[1].id).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->layoutUpdates() > updatesBefore; }));
+    ASSERT_TRUE(ServiceModel::eventually([&] {
+        return desktop->openMenu().labels().value(0).startsWith("Connected · " + ServiceModel::exitIP);
+    }));
+    root = desktop->openMenu();
+    EXPECT_EQ(root.labels().value(1), "Disconnect");
+    desktop->click(root.children[1].id);
+    ASSERT_TRUE(ServiceModel::eventually(
+        [&] { return model.connectionState().is<ConnectionState::Disconnected>(); }));
+    EXPECT_EQ(desktop->openMenu().labels().mid(0, 2), (QStringList{"Not connected · " + place, "Connect"}));
+
+    // Titles from outside show as written: Qt's "&" marks are gone, the host's "_" mark is doubled.
+    User user = PreviewData::user();
+    user.email = QStringLiteral("r&d_ops@example.com");
+    model.setUser(user);
+    EXPECT_EQ(desktop->openMenu().labels().value(3), "r&d__ops@example.com");
+
+    // Hidden from the menu bar, the item leaves the bus; a desktop whose tray quits drops it too.
+    const QString item = desktop->items().first();
+    model.preferences().setShowInMenuBar(false);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return !desktop->isOnBus(item); }));
+    EXPECT_EQ(menu.notifierItem(), nullptr);
+    model.preferences().setShowInMenuBar(true);
+    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->items().size() == 2; }));
+    desktop.reset();
+    EXPECT_TRUE(ServiceModel::eventually([&] { return menu.notifierItem() == nullptr; }));
 }
 
 TEST_F(MenuBarTest, HeaderGallery) {

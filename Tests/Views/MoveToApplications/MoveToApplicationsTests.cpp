@@ -75,16 +75,18 @@ protected:
     int reveals = 0;
     int quits = 0;
 
+    QCoro::Task<void> fakeMove() {
+        ++moves;
+        if (fails)
+            throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed, "read-only");
+        co_return;
+    }
     Mover mover() {
         Mover made;
         made.plan = [this] { return plan; };
         made.installedCopyExists = [this] { return exists; };
         made.installedCopyIsOurs = [this] { return ours; };
-        made.moveToApplications = [this] {
-            ++moves;
-            if (fails)
-                throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed, "read-only");
-        };
+        made.moveToApplications = [this](const AppMover::Progress&) { return fakeMove(); };
         made.revealInFileManager = [this] { ++reveals; };
         return made;
     }

@@ -115,16 +115,18 @@ protected:
     int reveals = 0;
     bool moveFails = false;
 
+    QCoro::Task<void> fakeMove() {
+        ++moves;
+        if (moveFails)
+            throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed, "read-only");
+        co_return;
+    }
     Mover mover() {
         Mover made;
         made.plan = [] { return AppMover::Plan::copy; };
         made.installedCopyExists = [] { return false; };
         made.installedCopyIsOurs = [] { return false; };
-        made.moveToApplications = [this] {
-            ++moves;
-            if (moveFails)
-                throw AppMover::MoveError(AppMover::MoveError::Kind::copyFailed, "read-only");
-        };
+        made.moveToApplications = [this](const AppMover::Progress&) { return fakeMove(); };
         made.revealInFileManager = [this] { ++reveals; };
         return made;
     }

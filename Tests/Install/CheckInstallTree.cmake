@@ -1,0 +1,46 @@
+# Installs the build tree into a scratch folder and checks that it holds the product alone: the
+# files the bundle manifest lists and the desktop entry, and no other program (no development
+# stand-in, test, benchmark or test module). Run with -DBUILD_DIR=<tree> -DSCRATCH=<folder>.
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${SCRATCH}"
+                RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${installed}")
+endif()
+
+file(STRINGS "${SCRATCH}/Bundle.manifest" listed)
+set(expected ${listed} com.hollin.corvanevpn.desktop)
+file(GLOB top RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+list(SORT expected)
+list(SORT top)
+if(NOT top STREQUAL expected)
+  message(FATAL_ERROR "The install holds [${top}], the product is [${expected}]")
+endif()
+foreach(item IN ITEMS CorvaneVPN CorvaneVPNWidgets corvane-web-engine.so Info.json Resources)
+  if(NOT item IN_LIST listed)
+    message(FATAL_ERROR "The manifest misses ${item}")
+  endif()
+endforeach()
+
+# The only programs are the application and the widget host (and the engine module it loads).
+file(GLOB_RECURSE everything RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+foreach(path IN LISTS everything)
+  if(path MATCHES "(^|/)(corvane-dev-|corvane-test-|bench_|StandInEngines)" OR path MATCHES "Tests$")
+    message(FATAL_ERROR "The install holds a development file: ${path}")
+  endif()
+  if(IS_DIRECTORY "${SCRATCH}/${path}" OR path MATCHES "^(CorvaneVPN|CorvaneVPNWidgets|corvane-web-engine\\.so)$")
+    continue()
+  endif()
+  file(READ "${SCRATCH}/${path}" head LIMIT 4 HEX)
+  if(head STREQUAL "7f454c46" OR head MATCHES "^2321")
+    message(FATAL_ERROR "The install holds a program that is not the product's: ${path}")
+  endif()
+endforeach()
+
+file(READ "${SCRATCH}/com.hollin.corvanevpn.desktop" entry)
+string(FIND "${entry}" "Exec=\"${SCRATCH}/CorvaneVPN\" %u" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "The desktop entry does not start the installed program:\n${entry}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
+message(STATUS "The install holds the product alone: ${top}")
