@@ -79,7 +79,7 @@ void StatusNotifierItem::setIcon(const QImage& image) {
     Q_EMIT NewIcon();
 }
 
-void StatusNotifierItem::setToolTip(const QString& text) {
+void StatusNotifierItem::setToolTipTitle(const QString& text) {
     if (text == m_toolTip)
         return;
     m_toolTip = text;

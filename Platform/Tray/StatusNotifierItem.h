@@ -60,7 +60,8 @@ public:
 
     // The icon at the sizes the image holds: its own pixels and half of them for a 2x image.
     void setIcon(const QImage& image);
-    void setToolTip(const QString& text);
+    // The tooltip's title, which the protocol keeps plain text.
+    void setToolTipTitle(const QString& text);
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return m_id; }

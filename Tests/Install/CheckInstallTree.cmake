@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Installs the build tree into a scratch folder and checks that it holds the product alone: the
 # files the bundle manifest lists and the desktop entry, and no other program (no development
 # stand-in, test, benchmark or test module). Run with -DBUILD_DIR=<tree> -DSCRATCH=<folder>.

@@ -96,7 +96,7 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
     const QImage image = statusImage(kind, m_panel->prefersDark());
     if (m_notifierItem) {
         m_notifierItem->setIcon(image);
-        m_notifierItem->setToolTip(m_label);
+        m_notifierItem->setToolTipTitle(m_label);
     }
     if (m_statusItem) {
         m_statusItem->setIcon(QIcon(QPixmap::fromImage(image)));

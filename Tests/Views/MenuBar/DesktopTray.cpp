@@ -107,7 +107,9 @@ void DesktopTray::onLayoutUpdated(uint revision, int parent) {
 QDBusMessage DesktopTray::call(const QDBusMessage& message) {
     // The item answers on the test's own thread: keep its events turning while waiting.
     QDBusPendingCall pending = m_bus.asyncCall(message, 10000);
-    QTest::qWaitFor([&pending] { return pending.isFinished(); }, 15000);
+    // A call that never finished answers as an error, which the caller's expectation reports.
+    if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 15000))
+        return message.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
     return pending.reply();
 }
 

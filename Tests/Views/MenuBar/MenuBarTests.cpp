@@ -1,5 +1,6 @@
 #include "../Support/ServiceModel.h"
 #include "../Support/SheetFreeTest.h"
+#include "AwaitTask.h"
 #include "DesktopTray.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -296,9 +297,11 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     EXPECT_EQ(desktop->click(root.children[1].id).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
     ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->layoutUpdates() > updatesBefore; }));
+    // The status poll, which the program runs on its timer, finds the tunnel up.
+    test::await(model.pollStatus());
     ASSERT_TRUE(ServiceModel::eventually([&] {
         return desktop->openMenu().labels().value(0).startsWith("Connected · " + ServiceModel::exitIP);
-    }));
+    })) << desktop->openMenu().labels().value(0).toStdString();
     root = desktop->openMenu();
     EXPECT_EQ(root.labels().value(1), "Disconnect");
     desktop->click(root.children[1].id);
