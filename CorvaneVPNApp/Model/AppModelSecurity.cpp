@@ -38,6 +38,7 @@ QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
     const QStringList codes = co_await m_api->regenerateRecoveryCodes();
     if (!self || generation != m_sessionGeneration)
         co_return codes;
+    setRecoveryCodeSetSize(codes.size());
     try {
         MfaOverview overview = co_await m_api->getMfa();
         if (self && generation == m_sessionGeneration)
@@ -49,18 +50,30 @@ QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
 
 QCoro::Task<QStringList> AppModel::confirmTotp(TotpEnrolment enrolment, QString code) {
     const QPointer<AppModel> self(this);
+    const qint64 generation = m_sessionGeneration;
     const QStringList codes = co_await m_api->confirmTotpEnrolment(std::move(enrolment), std::move(code));
-    if (self)
+    if (self) {
+        noteIssuedRecoveryCodes(codes, generation);
         co_await reloadAccount();
+    }
     co_return codes;
 }
 
 QCoro::Task<QStringList> AppModel::registerPasskey(QString name, PasskeyRegistration registration) {
     const QPointer<AppModel> self(this);
+    const qint64 generation = m_sessionGeneration;
     const QStringList codes = co_await m_api->registerPasskey(std::move(registration), std::move(name));
-    if (self)
+    if (self) {
+        noteIssuedRecoveryCodes(codes, generation);
         co_await reloadAccount();
+    }
     co_return codes;
+}
+
+// A first factor comes with a set of codes; a later one issues none.
+void AppModel::noteIssuedRecoveryCodes(const QStringList& codes, qint64 generation) {
+    if (!codes.isEmpty() && generation == m_sessionGeneration)
+        setRecoveryCodeSetSize(codes.size());
 }
 
 QCoro::Task<> AppModel::revokeSession(SignedInSession session) {

@@ -336,6 +336,7 @@ QCoro::Task<> AppModel::resetSession() {
     setTeamMembers({});
     setTeamMembersFailed({});
     setMfa(std::nullopt);
+    setRecoveryCodeSetSize(std::nullopt);
     setDataExport(std::nullopt);
     setAccess(std::nullopt);
     setReferral(std::nullopt);
