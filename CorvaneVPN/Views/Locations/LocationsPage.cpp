@@ -68,8 +68,8 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
         connect(&model, signal, this, &LocationsPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
             &LocationsPage::scheduleRebuild);
-    connect(&model.smartLocation(), &SmartLocationModel::latenciesChanged, this,
-            &LocationsPage::scheduleRebuild);
+    for (auto signal : {&SmartLocationModel::latenciesChanged, &SmartLocationModel::lastChoiceChanged})
+        connect(&model.smartLocation(), signal, this, &LocationsPage::scheduleRebuild);
     rebuild();
 }
 

@@ -198,6 +198,22 @@ TEST_F(ConnectPageTest, SmartTargetNamesTheChosenCityOnlyWhileUp) {
     EXPECT_TRUE(page.subtitleText()->fullText().startsWith("Next: Smart location"));
 }
 
+TEST_F(ConnectPageTest, ASmartConnectionNamesTheCityOfEachNewChoice) {
+    auto model = previewModel(ConnectionState::connecting());
+    model->setTarget(ConnectTarget::smart());
+    model->smartLocation().recordChoice(*model->location(QStringLiteral("us-nyc")), 30, 3, false);
+    ConnectPage page(*model);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(),
+              "Connecting to " + model->location(QStringLiteral("us-nyc"))->displayName());
+
+    // The choice made for this connection arrives after the page was drawn.
+    const Location chosen = *model->location(QStringLiteral("de-fsn"));
+    model->smartLocation().recordChoice(chosen, 18, 3, false);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Connecting to " + chosen.displayName());
+}
+
 TEST_F(ConnectPageTest, Gallery) {
     const QSize size(760, 860);
     auto shoot = [&](const QString& name, AppModel& model, std::function<void(ConnectPage&)> prepare = {}) {
