@@ -120,11 +120,11 @@ QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
                                [self, code](bool open) {
                                    if (!self)
                                        return;
+                                   // The group opens in place; the page only remembers it.
                                    if (open)
                                        self->m_expandedGroups.insert(code);
                                    else
                                        self->m_expandedGroups.remove(code);
-                                   self->scheduleRebuild();
                                });
 }
 
