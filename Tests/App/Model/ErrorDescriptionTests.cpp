@@ -59,8 +59,9 @@ TEST(ErrorDescription, AFailureOutsideTheServiceHasAFixedSentenceOrNone) {
         SCOPED_TRACE(c.name);
         const std::optional<QString> text = localizedDescription(c.error);
         EXPECT_EQ(text, c.text);
-        if (text)
+        if (text) {
             EXPECT_FALSE(text->contains(QStringLiteral("s3cret")));
+        }
     }
     EXPECT_TRUE(describeError(transport(Kind::other)).contains(QStringLiteral("refused")))
         << "the log keeps the details";

@@ -12,6 +12,7 @@
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
+#include "SmartLocation/SmartLocationModel.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"

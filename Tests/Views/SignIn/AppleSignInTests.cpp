@@ -47,8 +47,8 @@ public:
     QList<QUrl> opened;
 };
 
-class AppleSignInTest : public ViewTest {
-protected:
+// The cases below reach into the fixture, so it is open.
+struct AppleSignInTest : ViewTest {
     AppleSignInTest() {
         api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")),
                                               session);
