@@ -133,6 +133,7 @@ QCoro::Task<> BillingModel::load() {
     setTeamsBilling(std::move(teamsBillingResult));
     if (invitationsResult)
         setInvitations(std::move(*invitationsResult));
+    m_accountLoaded = true;
 }
 
 QCoro::Task<> BillingModel::loadInvoices(bool more) {
@@ -260,6 +261,7 @@ QCoro::Task<> BillingModel::declineInvitation(TeamInvitation invitation) {
 
 void BillingModel::reset() {
     ++m_account;
+    m_accountLoaded = false;
     setCards({});
     setInvoices({});
     setInvoicePages({});

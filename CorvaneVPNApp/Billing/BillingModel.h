@@ -57,6 +57,9 @@ public:
     const std::optional<ServiceStatus>& status() const { return m_status; }
     // Set when the plans failed to load, until the next load().
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // Whether a load() has stored this session's cards, web payments and the rest: the catalogue
+    // outlives a sign-out, so its presence says nothing about the new account.
+    bool accountLoaded() const { return m_accountLoaded; }
 
     // What views store after loading these themselves.
     void setCards(QList<SavedCard> value);
@@ -142,6 +145,7 @@ private:
     QList<TeamInvitation> m_invitations;
     std::optional<ServiceStatus> m_status;
     std::optional<QString> m_loadError;
+    bool m_accountLoaded = false;
 
     // Bumped when a session ends; work that began under an older number stores nothing.
     qint64 m_account = 0;

@@ -171,6 +171,10 @@ public:
     void setTeamMembersFailed(QSet<QString> value);
     const std::optional<MfaOverview>& mfa() const { return m_mfa; }
     void setMfa(std::optional<MfaOverview> value);
+    // How many recovery codes the set last issued in this session held; none until one is issued.
+    // Sets are not always of the usual size, and the count of those left is read against it.
+    const std::optional<qint64>& recoveryCodeSetSize() const { return m_recoveryCodeSetSize; }
+    void setRecoveryCodeSetSize(std::optional<qint64> value);
     const QList<SignedInSession>& sessions() const { return m_sessions; }
     void setSessions(QList<SignedInSession> value);
     const std::optional<DataExport>& dataExport() const { return m_dataExport; }
@@ -441,6 +445,7 @@ Q_SIGNALS:
     void teamMembersChanged();
     void teamMembersFailedChanged();
     void mfaChanged();
+    void recoveryCodeSetSizeChanged();
     void sessionsChanged();
     void dataExportChanged();
     void accessChanged();
@@ -474,6 +479,7 @@ private:
     }
 
     void installDriverCallbacks();
+    void noteIssuedRecoveryCodes(const QStringList& codes, const SessionTicket& session);
     QCoro::Task<> reloadDevices(SessionTicket session);
     QString exportFolder() const;
     QCoro::Task<> launchBody();
@@ -533,6 +539,7 @@ private:
     QHash<QString, QList<TeamMember>> m_teamMembers;          // 32 observed
     QSet<QString> m_teamMembersFailed;                        // 33 observed
     std::optional<MfaOverview> m_mfa;                         // 34 observed
+    std::optional<qint64> m_recoveryCodeSetSize;              // 34a observed
     QList<SignedInSession> m_sessions;                        // 35 observed
     std::optional<DataExport> m_dataExport;                   // 36 observed
     std::optional<Access> m_access;                           // 37 observed

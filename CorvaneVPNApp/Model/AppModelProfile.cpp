@@ -23,9 +23,10 @@ QCoro::Task<> AppModel::removeDevice(QString id) {
         co_return;
     } catch (...) {
         if (session.isCurrent()) {
-            m_log.error("removing a device: %1",
-                        {platform::publicValue(describeError(std::current_exception()))});
-            setLoadError(QStringLiteral("Couldn't remove the device. Try again."));
+            const std::exception_ptr error = std::current_exception();
+            m_log.error("removing a device: %1", {platform::publicValue(describeError(error))});
+            setLoadError(localizedDescription(error).value_or(
+                QStringLiteral("Couldn't remove the device. Try again.")));
         }
         co_return;
     }

@@ -40,6 +40,7 @@ QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
     const QStringList codes = co_await m_api->regenerateRecoveryCodes();
     if (!session.isCurrent())
         co_return codes;
+    setRecoveryCodeSetSize(codes.size());
     try {
         MfaOverview overview = co_await m_api->getMfa();
         if (session.isCurrent())
@@ -51,19 +52,29 @@ QCoro::Task<QStringList> AppModel::regenerateRecoveryCodes() {
 }
 
 QCoro::Task<QStringList> AppModel::confirmTotp(TotpEnrolment enrolment, QString code) {
-    const QPointer<AppModel> self(this);
+    const SessionTicket session = sessionTicket();
     const QStringList codes = co_await m_api->confirmTotpEnrolment(std::move(enrolment), std::move(code));
-    if (self)
+    if (session.isCurrent()) {
+        noteIssuedRecoveryCodes(codes, session);
         co_await reloadAccount();
+    }
     co_return codes;
 }
 
 QCoro::Task<QStringList> AppModel::registerPasskey(QString name, PasskeyRegistration registration) {
-    const QPointer<AppModel> self(this);
+    const SessionTicket session = sessionTicket();
     const QStringList codes = co_await m_api->registerPasskey(std::move(registration), std::move(name));
-    if (self)
+    if (session.isCurrent()) {
+        noteIssuedRecoveryCodes(codes, session);
         co_await reloadAccount();
+    }
     co_return codes;
+}
+
+// A first factor comes with a set of codes; a later one issues none.
+void AppModel::noteIssuedRecoveryCodes(const QStringList& codes, const SessionTicket& session) {
+    if (!codes.isEmpty() && session.isCurrent())
+        setRecoveryCodeSetSize(codes.size());
 }
 
 QCoro::Task<> AppModel::revokeSession(SignedInSession session) {

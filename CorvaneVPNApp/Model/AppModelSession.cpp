@@ -160,9 +160,9 @@ std::optional<QString> AppModel::registrationFailureText(std::exception_ptr erro
             return std::nullopt;
         return corvane::title(*reason) + QStringLiteral(". ") + message(*reason);
     } catch (...) {
-        // Raw error texts are no sentences for people; the log has the details.
+        // The error's own description where it has one in words for people; the log has the rest.
         m_log.error("registering this device: %1", {platform::publicValue(describeError(error))});
-        return generic;
+        return localizedDescription(error).value_or(generic);
     }
 }
 
@@ -343,6 +343,7 @@ QCoro::Task<> AppModel::resetSession() {
     setTeamMembers({});
     setTeamMembersFailed({});
     setMfa(std::nullopt);
+    setRecoveryCodeSetSize(std::nullopt);
     setDataExport(std::nullopt);
     setAccess(std::nullopt);
     setReferral(std::nullopt);

@@ -63,6 +63,10 @@ void AppModel::setMfa(std::optional<MfaOverview> value) {
     assign(m_mfa, std::move(value), &AppModel::mfaChanged);
 }
 
+void AppModel::setRecoveryCodeSetSize(std::optional<qint64> value) {
+    assign(m_recoveryCodeSetSize, std::move(value), &AppModel::recoveryCodeSetSizeChanged);
+}
+
 void AppModel::setSessions(QList<SignedInSession> value) {
     assign(m_sessions, std::move(value), &AppModel::sessionsChanged);
 }

@@ -1,5 +1,7 @@
 #include "Model/ErrorDescription.h"
 
+#include "Secrets/KeychainError.h"
+
 #include "HTTP/ClientError.h"
 #include "HTTP/Transport.h"
 
@@ -17,6 +19,43 @@ QString describeError(std::exception_ptr error) {
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+namespace {
+
+std::optional<QString> transportDescription(const platform::http::TransportError& failure) {
+    using Kind = platform::http::TransportError::Kind;
+    switch (failure.kind()) {
+    case Kind::cannotConnect:
+        return QStringLiteral("Could not connect to the server.");
+    case Kind::timedOut:
+        return QStringLiteral("The request timed out.");
+    case Kind::connectionLost:
+        return QStringLiteral("The network connection was lost.");
+    case Kind::cancelled:
+        return QStringLiteral("The request was cancelled.");
+    case Kind::invalidRequest:
+    case Kind::other:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> localizedDescription(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::http::TransportError& failure) {
+        return transportDescription(failure);
+    } catch (const platform::http::ClientError& failure) {
+        if (const auto* cause = failure.underlyingErrorAs<platform::http::TransportError>())
+            return transportDescription(*cause);
+    } catch (const KeychainError&) {
+        return QStringLiteral("The keyring couldn't be used. Unlock it and try again.");
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 } // namespace corvane

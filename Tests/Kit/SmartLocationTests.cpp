@@ -6,6 +6,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/SmartLocation/SmartLocationDecisions.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
+#include "Kit/Status/ActiveStatus.h"
 #include "Kit/Status/StatusPill.h"
 
 #include <QFontMetrics>
@@ -77,14 +78,25 @@ TEST_F(SmartLocationTest, TheCardOffersConnectOrShowsTheState) {
     QTest::mouseClick(card->connectButton(), Qt::LeftButton, {}, card->connectButton()->rect().center());
     EXPECT_EQ(connects, 1);
 
-    card->setValues(values(true, C::connected));
-    EXPECT_FALSE(card->connectButton()->isVisible());
-    ASSERT_NE(card->statePill(), nullptr);
-    EXPECT_EQ(card->statePill()->text(), QStringLiteral("Connected"));
+    // The smart target in use: the place rows' check mark and state in green, never a pill.
+    const struct {
+        C connection;
+        const char* text;
+    } active[] = {
+        {C::connected, "Connected"}, {C::connecting, "Connecting"}, {C::reconnecting, "Connecting"}};
+    for (const auto& c : active) {
+        card->setValues(values(true, c.connection));
+        EXPECT_FALSE(card->connectButton()->isVisible());
+        ASSERT_NE(card->activeStatus(), nullptr);
+        EXPECT_EQ(card->activeStatus()->label()->fullText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(card->activeStatus()->label()->palette().color(QPalette::WindowText),
+                  P::greenText.resolved());
+        EXPECT_EQ(card->findChildren<StatusPill*>().size(), 0);
+    }
 
     card->setValues(values(true, C::failed));
     EXPECT_TRUE(card->connectButton()->isVisible());
-    EXPECT_EQ(card->statePill(), nullptr);
+    EXPECT_EQ(card->activeStatus(), nullptr);
 }
 
 TEST_F(SmartLocationTest, TheFasterLocationMessageWrapsAndTheButtonsAct) {

@@ -23,21 +23,6 @@ bool smartLocationCardActive(const SmartLocationCardValues& values) {
     return false;
 }
 
-QString smartConnectionText(SmartConnection connection) {
-    switch (connection) {
-    case SmartConnection::connecting:
-        return QCoreApplication::translate("SmartLocationCard", "Connecting");
-    case SmartConnection::connected:
-        return QCoreApplication::translate("SmartLocationCard", "Connected");
-    case SmartConnection::reconnecting:
-        return QCoreApplication::translate("SmartLocationCard", "Reconnecting");
-    case SmartConnection::failed:
-    case SmartConnection::disconnected:
-        break;
-    }
-    return QString();
-}
-
 QString fasterLocationMessage(const QString& displayName) {
     return QCoreApplication::translate("FasterLocationCard", "%1 is faster from this network.")
         .arg(displayName);

@@ -29,8 +29,6 @@ struct SmartLocationCardValues {
 // Active - showing the state instead of "Connect" - while the target is smart and the connection
 // is connecting, connected or reconnecting.
 bool smartLocationCardActive(const SmartLocationCardValues& values);
-// The state shown while active, e.g. "Connected".
-QString smartConnectionText(SmartConnection connection);
 
 // "<display name> is faster from this network."
 QString fasterLocationMessage(const QString& displayName);

@@ -9,7 +9,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
-#include "Kit/Status/StatusPill.h"
+#include "Kit/Status/ActiveStatus.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Type/CorvaneType.h"
 
@@ -22,21 +22,6 @@ namespace corvane {
 namespace P = Corvane::Palette;
 using Style = SmartLocationStyle;
 using Weight = Font::Weight;
-
-namespace {
-
-StatusPill::Tone toneOf(SmartConnection connection) {
-    switch (connection) {
-    case SmartConnection::connected:
-        return StatusPill::Tone::green;
-    case SmartConnection::reconnecting:
-        return StatusPill::Tone::amber;
-    default:
-        return StatusPill::Tone::blue;
-    }
-}
-
-} // namespace
 
 SmartLocationCard::SmartLocationCard(const SmartLocationCardValues& values,
                                      std::function<void()> connectAction, QWidget* parent)
@@ -53,8 +38,10 @@ SmartLocationCard::SmartLocationCard(const SmartLocationCardValues& values,
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
+    // The place rows' trailing control: the button, or the state while the smart target is in use.
     m_trailing = new QWidget(body);
-    Stack::horizontal(m_trailing, 0);
+    m_trailing->setMinimumWidth(Style::kTrailingMinWidth);
+    Stack::horizontal(m_trailing, 0)->addStretch(1);
     m_connect = new CorvaneVPNButton(
         QStringLiteral("smartConnect"), QCoreApplication::translate("SmartLocationCard", "Connect"),
         {CorvaneVPNButtonStyle::Variant::outline, Style::kConnectHeight}, m_trailing);
@@ -76,8 +63,7 @@ void SmartLocationCard::setValues(const SmartLocationCardValues& values) {
     delete m_state;
     m_state = nullptr;
     if (active) {
-        m_state = new StatusPill(smartConnectionText(values.connection), toneOf(values.connection), true,
-                                 m_trailing);
+        m_state = new ActiveStatus(values.connection == SmartConnection::connected, m_trailing);
         m_trailing->layout()->addWidget(m_state);
     }
     m_connect->setVisible(!active);

@@ -13,7 +13,7 @@ namespace corvane {
 
 class CorvaneVPNButton;
 class PlainButton;
-class StatusPill;
+class ActiveStatus;
 
 // Metrics of the smart-location cards.
 struct SmartLocationStyle {
@@ -25,6 +25,7 @@ struct SmartLocationStyle {
     static constexpr int kTitleSpacing = 2;
     static constexpr qreal kTitleSize = 14;
     static constexpr qreal kConnectHeight = 30;
+    static constexpr int kTrailingMinWidth = 104;
     // The faster-location notice.
     static constexpr int kFasterSpacing = 10;
     static constexpr int kFasterTextSpacing = 4;
@@ -50,14 +51,15 @@ public:
     void setValues(const SmartLocationCardValues& values);
     const SmartLocationCardValues& values() const { return m_values; }
     CorvaneVPNButton* connectButton() const { return m_connect; }
-    StatusPill* statePill() const { return m_state; }
+    // The check mark and "Connected" or "Connecting" while active; null otherwise.
+    ActiveStatus* activeStatus() const { return m_state; }
 
 private:
     SmartLocationCardValues m_values;
     Text* m_title;
     Text* m_subtitle;
     CorvaneVPNButton* m_connect;
-    StatusPill* m_state = nullptr;
+    ActiveStatus* m_state = nullptr;
     QWidget* m_trailing;
 };
 

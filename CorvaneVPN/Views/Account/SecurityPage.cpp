@@ -71,6 +71,7 @@ SecurityPage::SecurityPage(AppModel& model, QWidget* parent)
     m_column->addWidget(m_messageText);
     m_column->addStretch(1);
     connect(&model, &AppModel::mfaChanged, this, &SecurityPage::rebuild);
+    connect(&model, &AppModel::recoveryCodeSetSizeChanged, this, &SecurityPage::rebuild);
     connect(&model, &AppModel::sessionsChanged, this, &SecurityPage::rebuild);
     rebuild();
 }
@@ -157,7 +158,7 @@ QWidget* SecurityPage::factorsSection() {
     Stack::addFlexibleSpace(codesRow, 0);
     auto* count = new Text(
         T::recoveryCount(mfa.recoveryCodesRemaining,
-                         T::recoveryCodeTotal(mfa.recoveryCodesRemaining, m_issuedCodes)),
+                         T::recoveryCodeTotal(mfa.recoveryCodesRemaining, m_model.recoveryCodeSetSize())),
         TextStyle::corvane(14, Font::Weight::medium,
                            T::recoveryCountIsLow(mfa.recoveryCodesRemaining) ? P::amberText : P::foreground));
     count->setObjectName(QStringLiteral("recovery-count"));
@@ -247,7 +248,6 @@ void SecurityPage::openSetup() {
 }
 
 void SecurityPage::showCodes(QStringList codes) {
-    m_issuedCodes = codes.size();
     m_codesSheet->present(new RecoveryCodesSheet(std::move(codes)));
     rebuild();
 }

@@ -74,7 +74,6 @@ private:
     PageSheet* m_codesSheet;
     bool m_busy = false;
     std::optional<ActionMessage> m_message;
-    std::optional<qint64> m_issuedCodes;
 };
 
 } // namespace corvane

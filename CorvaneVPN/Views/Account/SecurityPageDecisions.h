@@ -22,8 +22,8 @@ QString twoFactorDetail(const std::optional<MfaOverview>& mfa);
 enum class TwoFactorControl { none, onPill, setUpButton };
 TwoFactorControl twoFactorControl(const std::optional<MfaOverview>& mfa);
 
-// The size of the set the remaining codes belong to: the set just issued when the page saw one,
-// never less than what remains.
+// The size of the set the remaining codes belong to: the set last issued in this session when
+// there was one, else the usual size; never less than what remains.
 qint64 recoveryCodeTotal(qint64 remaining, std::optional<qint64> issued);
 QString recoveryCount(qint64 remaining, qint64 total);
 bool recoveryCountIsLow(qint64 remaining);

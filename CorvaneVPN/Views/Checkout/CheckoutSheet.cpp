@@ -90,7 +90,9 @@ void CheckoutSheet::paintEvent(QPaintEvent*) {
 // ---- loading and paying ----------------------------------------------------------------------
 
 QCoro::Task<> CheckoutSheet::load() {
-    if (m_billing.plans().isEmpty()) {
+    // After a sign-out the catalogue is still there but the new account's cards and web payments
+    // are not.
+    if (m_billing.plans().isEmpty() || !m_billing.accountLoaded()) {
         QCoro::Task<> loading = m_billing.load();
         co_await guarded(this, std::move(loading));
     }

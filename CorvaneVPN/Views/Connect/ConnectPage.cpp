@@ -99,8 +99,9 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
           &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged, &AppModel::userChanged,
           &AppModel::devicesChanged, &AppModel::phaseChanged})
         connect(&model, signal, this, &ConnectPage::scheduleRebuild);
-    connect(&model.smartLocation(), &SmartLocationModel::fasterLocationChanged, this,
-            &ConnectPage::scheduleRebuild);
+    // A smart connection names the city its choice uses, which comes in after the connect.
+    for (auto signal : {&SmartLocationModel::fasterLocationChanged, &SmartLocationModel::lastChoiceChanged})
+        connect(&model.smartLocation(), signal, this, &ConnectPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::killSwitchChanged, this, &ConnectPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::hideDataUsageChanged, this, &ConnectPage::scheduleRebuild);
     connect(&m_clock, &QTimer::timeout, this, &ConnectPage::tickClock);

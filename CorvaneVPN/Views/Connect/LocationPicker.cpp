@@ -81,20 +81,31 @@ PickRow::PickRow(const QString& objectName, const PickRowContent& content, const
         row->addWidget(new FlagBadge(*content.countryCode, 28));
     auto* column = Stack::column(1);
     column->addWidget(new Text(content.title, TextStyle::corvane(14, Font::Weight::medium)));
-    column->addWidget(
-        new Text(content.detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    m_detail = new Text(content.detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground));
+    column->addWidget(m_detail);
     row->addLayout(column);
     row->addStretch(1);
     if (content.trailing)
         row->addWidget(new Text(*content.trailing, TextStyle::of(Look::mono(12), P::mutedForeground)));
-    if (content.latencyCode)
-        row->addWidget(new LatencyText(latencyOf(model, *content.latencyCode)));
+    if (content.latencyCode) {
+        m_latency = new LatencyText(latencyOf(model, *content.latencyCode));
+        row->addWidget(m_latency);
+    }
     if (content.load)
         row->addWidget(new LoadBadge(loadLevel(*content.load)));
     if (content.selected)
         row->addWidget(new SymbolView(QStringLiteral("checkmark"), {13, Font::Weight::bold}, Look::blueText));
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         passClicksThrough(child);
+}
+
+void PickRow::follow(const AppModel& model) {
+    if (m_latency)
+        m_latency->setLatency(latencyOf(model, *m_content.latencyCode));
+    if (m_content.target.isSmart()) {
+        m_content.detail = model.smartLocation().subtitle();
+        m_detail->setText(m_content.detail);
+    }
 }
 
 QSize PickRow::sizeHint() const {
@@ -159,7 +170,14 @@ LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWi
             &LocationPicker::scheduleRebuild);
     connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
             &LocationPicker::scheduleRebuild);
+    for (auto signal : {&SmartLocationModel::latenciesChanged, &SmartLocationModel::lastChoiceChanged})
+        connect(&model.smartLocation(), signal, this, &LocationPicker::followSmartLocation);
     rebuildList();
+}
+
+void LocationPicker::followSmartLocation() {
+    for (PickRow* row : m_list->findChildren<PickRow*>())
+        row->follow(m_model);
 }
 
 void LocationPicker::setSearch(const QString& search) {

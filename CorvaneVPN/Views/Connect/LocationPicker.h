@@ -14,7 +14,9 @@
 namespace corvane {
 
 class CorvaneVPNScroll;
+class LatencyText;
 class SearchField;
+class Text;
 
 // One selectable row of the picker: flag, two lines, an optional address, latency and load, and a
 // check mark on the current target.
@@ -24,6 +26,9 @@ public:
     PickRow(const QString& objectName, const PickRowContent& content, const AppModel& model,
             QWidget* parent = nullptr);
     const PickRowContent& content() const { return m_content; }
+    // The smart-location model's readings change under an open picker: the row's second line
+    // and latency follow in place, so the list neither rebuilds nor scrolls.
+    void follow(const AppModel& model);
     QSize sizeHint() const override;
 
 protected:
@@ -31,6 +36,8 @@ protected:
 
 private:
     PickRowContent m_content;
+    Text* m_detail;
+    LatencyText* m_latency = nullptr;
 };
 
 // The sheet in which the person picks the place of their IP: dedicated IPs, the smart choice and
@@ -49,6 +56,7 @@ public:
 private:
     void rebuildList();
     void scheduleRebuild();
+    void followSmartLocation();
     void addSection(const QString& title);
     void addRow(const QString& objectName, const PickRowContent& content);
     void addCountry(const LocationGroup& group);

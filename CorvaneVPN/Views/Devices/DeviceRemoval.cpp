@@ -57,28 +57,42 @@ void DeviceRemoval::commit() {
     m_pending.reset();
     m_stage = Stage::none;
     ++m_generation;
-    launch(removeThenReport(QPointer<AppModel>(&m_model), id, nullptr, {}));
+    send(id);
     Q_EMIT changed();
+}
+
+QSet<QString> DeviceRemoval::hiddenIDs() const {
+    QSet<QString> hidden(m_sending.keyBegin(), m_sending.keyEnd());
+    if (m_pending)
+        hidden.insert(m_pending->id);
+    return hidden;
 }
 
 void DeviceRemoval::windowEnded() {
     m_window.reset();
     m_stage = Stage::removing;
-    const quint64 generation = m_generation;
-    launch(removeThenReport(QPointer<AppModel>(&m_model), m_pending->id, QPointer<DeviceRemoval>(this),
-                            [self = QPointer<DeviceRemoval>(this), generation] {
-                                if (self)
-                                    self->finished(generation);
-                            }));
+    send(m_pending->id);
     Q_EMIT changed();
 }
 
-void DeviceRemoval::finished(quint64 generation) {
-    // A later removal has taken the place of this one: it keeps its own device hidden.
-    if (generation != m_generation)
-        return;
-    m_pending.reset();
-    m_stage = Stage::none;
+void DeviceRemoval::send(const QString& id) {
+    ++m_sending[id];
+    const quint64 generation = m_generation;
+    launch(removeThenReport(QPointer<AppModel>(&m_model), id, QPointer<DeviceRemoval>(this),
+                            [self = QPointer<DeviceRemoval>(this), id, generation] {
+                                if (self)
+                                    self->finished(id, generation);
+                            }));
+}
+
+void DeviceRemoval::finished(const QString& id, quint64 generation) {
+    if (--m_sending[id] <= 0)
+        m_sending.remove(id);
+    // A later removal has taken the banner: it keeps its own device there.
+    if (generation == m_generation && m_stage == Stage::removing) {
+        m_pending.reset();
+        m_stage = Stage::none;
+    }
     Q_EMIT changed();
 }
 

@@ -3,7 +3,9 @@
 #include "Kit/Support/TimerSource.h"
 #include "Models/Device.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -15,7 +17,8 @@ class AppModel;
 
 // Signing a device out from the devices page: the device leaves the list at once, and the call
 // to the service waits out a short undo window. Undo is offered only until the call starts; from
-// then on the device stays hidden until the call returns, whatever it answers.
+// then on the device stays hidden until the call returns, whatever it answers, even when another
+// device is removed meanwhile.
 class DeviceRemoval : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +37,10 @@ public:
     // Removes a device still waiting at once.
     void commit();
 
+    // The device of the banner: waiting for its window, or its call under way.
     const std::optional<Device>& pending() const { return m_pending; }
+    // The devices the page leaves out: the pending one and each whose call has not returned.
+    QSet<QString> hiddenIDs() const;
     Stage stage() const { return m_stage; }
     bool canUndo() const { return m_stage == Stage::waiting; }
 
@@ -43,13 +49,17 @@ Q_SIGNALS:
 
 private:
     void windowEnded();
-    void finished(quint64 generation);
+    // Starts the call for a device; it stays hidden until the call returns.
+    void send(const QString& id);
+    void finished(const QString& id, quint64 generation);
 
     AppModel& m_model;
     TimerSource& m_timers;
     std::optional<Device> m_pending;
     Stage m_stage = Stage::none;
     std::unique_ptr<PendingTimer> m_window;
+    // Devices whose call is under way, with how many calls each has running.
+    QHash<QString, int> m_sending;
     // Tells a returning call whether the device it removed is still the pending one.
     quint64 m_generation = 0;
 };

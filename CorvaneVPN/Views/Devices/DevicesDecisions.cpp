@@ -23,10 +23,10 @@ bool isThisMac(const Device& device, const std::optional<QString>& deviceID) {
 }
 
 QList<Device> visibleDevices(const QList<Device>& devices, const std::optional<QString>& deviceID,
-                             const std::optional<QString>& pendingID) {
+                             const QSet<QString>& hiddenIDs) {
     QList<Device> visible;
     for (const Device& device : devices)
-        if (!pendingID || device.id != *pendingID)
+        if (!hiddenIDs.contains(device.id))
             visible.append(device);
     std::stable_sort(visible.begin(), visible.end(), [&](const Device& a, const Device& b) {
         return sortRank(a, deviceID) < sortRank(b, deviceID);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -18,10 +19,10 @@ namespace DevicesDecisions {
 
 bool isThisMac(const Device& device, const std::optional<QString>& deviceID);
 
-// The devices without the one waiting out its removal: this computer first, then connected ones,
-// then the rest, each group in the service's order.
+// The devices without those being removed: this computer first, then connected ones, then the
+// rest, each group in the service's order.
 QList<Device> visibleDevices(const QList<Device>& devices, const std::optional<QString>& deviceID,
-                             const std::optional<QString>& pendingID);
+                             const QSet<QString>& hiddenIDs);
 
 QString subtitle(qint64 limit);
 // "Only this computer", "This computer and 2 others · 1 connected now".

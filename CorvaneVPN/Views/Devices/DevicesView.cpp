@@ -109,8 +109,7 @@ void DevicesView::sync() {
     const DeviceList& devices = m_model.devices();
     const std::optional<QString>& deviceID = m_model.deviceID();
     const std::optional<Device>& pending = m_removal->pending();
-    const QList<Device> visible =
-        D::visibleDevices(devices.devices, deviceID, pending ? std::optional(pending->id) : std::nullopt);
+    const QList<Device> visible = D::visibleDevices(devices.devices, deviceID, m_removal->hiddenIDs());
     const qint64 n = visible.size();
     const qint64 limit = devices.limit;
 

@@ -9,6 +9,7 @@
 #include "Color/Palette.h"
 #include "Kit/Components/FlagBadge.h"
 #include "Kit/Components/IconTile.h"
+#include "Kit/Compose/Reveal.h"
 #include "Kit/Controls/AbstractButton.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/Chevron.h"
@@ -160,19 +161,18 @@ QWidget* dedicatedRow(AppModel& model, const DedicatedIP& ip) {
 
 SharedGroupRows::SharedGroupRows(AppModel& model, const LocationGroup& group, bool forceOpen, bool expanded,
                                  std::function<void(bool)> expandedChanged, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_model(model), m_group(group), m_forceOpen(forceOpen), m_expanded(expanded),
+      m_expandedChanged(std::move(expandedChanged)) {
     setObjectName(QStringLiteral("group-") + group.countryCode);
     auto* stack = Stack::vertical(this, 0);
     if (!group.hasMultipleLocations()) {
         stack->addWidget(sharedRow(model, group.firstLocation()));
         return;
     }
-    const bool open = forceOpen || expanded;
     auto* header = new HeaderButton(QStringLiteral("groupHeader-") + group.countryCode);
+    m_header = header;
     header->setText(group.country);
     header->setEnabled(!forceOpen);
-    header->setAccessibleDescription(open ? QStringLiteral("Cities showing")
-                                          : QStringLiteral("Cities hidden"));
     header->setMinimumHeight(57);
     auto* row = Stack::horizontal(header, 14, Stack::Insets::symmetric(16, 0));
     row->addWidget(new FlagBadge(group.firstLocation().countryCode, 32));
@@ -182,22 +182,47 @@ SharedGroupRows::SharedGroupRows(AppModel& model, const LocationGroup& group, bo
     row->addLayout(text);
     row->addStretch(1);
     row->addWidget(new CountryBadge(group, model));
-    if (!forceOpen)
-        row->addWidget(countryChevron(open));
+    if (!forceOpen) {
+        m_chevron = countryChevron(isOpen());
+        row->addWidget(m_chevron);
+    }
     for (QWidget* child : header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QObject::connect(
-        header, &QAbstractButton::clicked, this,
-        [expandedChanged, expanded] {
-            if (expandedChanged)
-                expandedChanged(!expanded);
-        },
-        Qt::QueuedConnection);
+    connect(header, &QAbstractButton::clicked, this, &SharedGroupRows::toggle);
     stack->addWidget(header);
-    if (!open)
+
+    // The cities are made the first time they show.
+    m_cityRows = new QWidget;
+    Stack::vertical(m_cityRows, 0);
+    m_cities = new Reveal(m_cityRows, nullptr, this);
+    stack->addWidget(m_cities);
+    if (isOpen())
+        fillCities();
+    m_cities->setShown(isOpen());
+    header->setAccessibleDescription(isOpen() ? QStringLiteral("Cities showing")
+                                              : QStringLiteral("Cities hidden"));
+}
+
+void SharedGroupRows::fillCities() {
+    if (!m_cityRows->layout()->isEmpty())
         return;
-    for (const Location& location : group.locations)
-        stack->addWidget(sharedRow(model, location, location.city));
+    for (const Location& location : m_group.locations)
+        m_cityRows->layout()->addWidget(sharedRow(m_model, location, location.city));
+}
+
+void SharedGroupRows::toggle() {
+    if (m_forceOpen)
+        return;
+    m_expanded = !m_expanded;
+    if (m_expanded)
+        fillCities();
+    m_cities->setShown(m_expanded);
+    if (m_chevron)
+        m_chevron->setUp(m_expanded);
+    m_header->setAccessibleDescription(m_expanded ? QStringLiteral("Cities showing")
+                                                  : QStringLiteral("Cities hidden"));
+    if (m_expandedChanged)
+        m_expandedChanged(m_expanded);
 }
 
 OwnerFilters::OwnerFilters(const QList<DedicatedIP>& ips, const OwnerFilter& filter,

@@ -68,8 +68,8 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
         connect(&model, signal, this, &LocationsPage::scheduleRebuild);
     connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
             &LocationsPage::scheduleRebuild);
-    connect(&model.smartLocation(), &SmartLocationModel::latenciesChanged, this,
-            &LocationsPage::scheduleRebuild);
+    for (auto signal : {&SmartLocationModel::latenciesChanged, &SmartLocationModel::lastChoiceChanged})
+        connect(&model.smartLocation(), signal, this, &LocationsPage::scheduleRebuild);
     rebuild();
 }
 
@@ -120,11 +120,11 @@ QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
                                [self, code](bool open) {
                                    if (!self)
                                        return;
+                                   // The group opens in place; the page only remembers it.
                                    if (open)
                                        self->m_expandedGroups.insert(code);
                                    else
                                        self->m_expandedGroups.remove(code);
-                                   self->scheduleRebuild();
                                });
 }
 

@@ -10,6 +10,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Status/ActiveStatus.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 
@@ -42,8 +43,7 @@ std::optional<QString> countryBadgeText(const LocationGroup& group, const AppMod
 }
 
 QString placeActiveText(const ConnectionState& state) {
-    return state.is<ConnectionState::Connected>() ? QStringLiteral("Connected")
-                                                  : QStringLiteral("Connecting");
+    return ActiveStatus::text(state.is<ConnectionState::Connected>());
 }
 
 bool searchMatches(const QString& text, const QString& search) {
@@ -167,9 +167,7 @@ QWidget* placeRowAction(const AppModel& model, bool active, const QString& title
     auto* row = Stack::horizontal(frame, 6);
     row->addStretch(1);
     if (active) {
-        row->addWidget(new SymbolView(QStringLiteral("checkmark"), {12, Font::Weight::bold}, P::greenText));
-        row->addWidget(new Text(placeActiveText(model.connectionState()),
-                                TextStyle::corvane(13, Font::Weight::medium, P::greenText)));
+        row->addWidget(new ActiveStatus(model.connectionState().is<ConnectionState::Connected>()));
         return frame;
     }
     auto* button = new CorvaneVPNButton(objectName, title, {CorvaneVPNButtonStyle::Variant::outline, 30});

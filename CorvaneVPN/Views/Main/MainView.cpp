@@ -81,7 +81,7 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     connect(&model.protection(), &ProtectionModel::requestedPauseChanged, this, &MainView::syncBanners);
 
     new SheetPresenter(model, billing, this);
-    new ProtectionLinkPrompts(model.protection(), this);
+    new ProtectionLinkPrompts(model, this);
 
     openPendingDestination();
     syncBanners();

@@ -11,6 +11,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Support/AccessibleElement.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -65,7 +66,8 @@ private:
 QWidget* promptCard(QWidget* parent) {
     auto* card = new PanelCard(P::popover, P::lineStrong, 12, parent);
     card->setObjectName(QStringLiteral("promptPreview"));
-    card->setAccessibleName(PermissionPanel::promptAccessibleName());
+    // A picture of the desktop's prompt: one element, not its texts and buttons one by one.
+    combineForAccessibility(card, PermissionPanel::promptAccessibleName());
     auto* column = Stack::vertical(card, 0, Stack::Insets::all(22));
 
     auto* tile = new PanelCard(P::coralTint, P::coralTint, 12, card);

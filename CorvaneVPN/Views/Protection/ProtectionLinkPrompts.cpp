@@ -3,6 +3,7 @@
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ReportSiteSheet.h"
 
+#include "Model/AppModel.h"
 #include "Protection/ProtectionModel.h"
 
 #include "Support/Launch.h"
@@ -17,16 +18,26 @@ namespace corvane {
 
 namespace D = ProtectionDecisions;
 
-ProtectionLinkPrompts::ProtectionLinkPrompts(ProtectionModel& protection, QWidget* window)
-    : QObject(window), m_protection(protection), m_window(window) {
-    connect(&protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
-    // The reason can arise or go while the alert is open.
+ProtectionLinkPrompts::ProtectionLinkPrompts(AppModel& model, QWidget* window)
+    : QObject(window), m_protection(model.protection()), m_window(window) {
+    connect(&m_protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
+    // The reason can arise or go while the alert is open: with the connection, the tunnel's
+    // answer, the account's plan or the device's stored settings.
     for (auto changed : {&ProtectionModel::requestedPauseChanged, &ProtectionModel::pendingLevelChanged})
-        connect(&protection, changed, this, [this] {
-            if (m_alert)
-                showPauseAlert();
-        });
+        connect(&m_protection, changed, this, &ProtectionLinkPrompts::followPauseReason);
+    for (auto changed :
+         {&AppModel::machineChanged, &AppModel::tunnelStatusChanged, &AppModel::accessChanged,
+          &AppModel::subscriptionChanged, &AppModel::devicesChanged, &AppModel::deviceIDChanged})
+        connect(&model, changed, this, &ProtectionLinkPrompts::followPauseReason);
     follow();
+}
+
+void ProtectionLinkPrompts::followPauseReason() {
+    if (!m_alert)
+        return;
+    const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
+    if (prompt && (prompt->title != m_alert->windowTitle() || prompt->message != m_alert->text()))
+        showPauseAlert();
 }
 
 void ProtectionLinkPrompts::clearLink() {

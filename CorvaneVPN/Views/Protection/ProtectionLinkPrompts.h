@@ -8,16 +8,18 @@ class QWidget;
 
 namespace corvane {
 
+class AppModel;
 class ProtectionModel;
 
 // Turns a protection link waiting in the model into its prompt over a window: a pause link asks
 // before pausing (or says why it can't), a report link opens the report form as a request to
-// unblock the site. Every way of closing a prompt clears the pending link. The main window makes
-// one over its content.
+// unblock the site. Every way of closing a prompt clears the pending link. An open pause alert
+// follows the connection: it turns between the question and "Can't pause…" as the reason comes
+// and goes. The main window makes one over its content.
 class ProtectionLinkPrompts : public QObject {
     Q_OBJECT
 public:
-    ProtectionLinkPrompts(ProtectionModel& protection, QWidget* window);
+    ProtectionLinkPrompts(AppModel& model, QWidget* window);
 
     QMessageBox* pauseAlert() const { return m_alert; }
     QWidget* reportSheet() const { return m_report; }
@@ -25,6 +27,8 @@ public:
 private:
     void follow();
     void showPauseAlert();
+    // Redraws an open pause alert when what it says has changed.
+    void followPauseReason();
     void clearLink();
 
     ProtectionModel& m_protection;

@@ -26,8 +26,8 @@ namespace corvane {
 namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-bool canSaveAccess(bool seeded, bool busy) {
-    return seeded && !busy;
+bool canSaveAccess(bool seeded, bool loadFailed, bool busy) {
+    return seeded && !loadFailed && !busy;
 }
 
 QString accessSaveLabel(bool busy) {
@@ -96,6 +96,7 @@ QCoro::Task<> IPAccessSheet::load() {
         co_return;
     } catch (...) {
         members.clear();
+        m_loadFailed = true;
     }
     m_members = members;
     m_chosen.clear();
@@ -144,13 +145,13 @@ void IPAccessSheet::rebuildRows() {
 
 void IPAccessSheet::refresh() {
     m_save->setText(accessSaveLabel(m_busy));
-    m_save->setEnabled(canSaveAccess(m_seeded, m_busy));
+    m_save->setEnabled(canSaveAccess(m_seeded, m_loadFailed, m_busy));
     m_errorText->setText(m_error.value_or(QString()));
     m_errorText->setVisible(m_error.has_value());
 }
 
 void IPAccessSheet::save() {
-    if (!canSaveAccess(m_seeded, m_busy))
+    if (!canSaveAccess(m_seeded, m_loadFailed, m_busy))
         return;
     m_busy = true;
     m_error.reset();

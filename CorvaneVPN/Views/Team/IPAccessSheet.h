@@ -16,9 +16,10 @@ class AppModel;
 class CorvaneVPNButton;
 class Text;
 
-// Whether the access sheet may save: only once the member list has been asked for and the ticks
-// taken from the address, so that a save never sends an empty list by accident.
-bool canSaveAccess(bool seeded, bool busy);
+// Whether the access sheet may save: only once the member list has come in and the ticks taken
+// from the address, so that a save never sends an empty list by accident, nor re-sends the list
+// the program holds (which may be stale) when the members could not be loaded.
+bool canSaveAccess(bool seeded, bool loadFailed, bool busy);
 QString accessSaveLabel(bool busy);
 
 // Which members of a team may connect through one of its dedicated IPs: the members are loaded,
@@ -31,6 +32,7 @@ public:
     const QSet<QString>& chosen() const { return m_chosen; }
     bool isBusy() const { return m_busy; }
     bool isSeeded() const { return m_seeded; }
+    bool loadFailed() const { return m_loadFailed; }
     const std::optional<QString>& error() const { return m_error; }
 
     void save();
@@ -60,6 +62,7 @@ private:
     QSet<QString> m_chosen;
     bool m_busy = false;
     bool m_seeded = false;
+    bool m_loadFailed = false;
     bool m_started = false;
     std::optional<QString> m_error;
     QVBoxLayout* m_rows;

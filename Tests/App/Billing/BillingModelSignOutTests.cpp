@@ -23,10 +23,12 @@ TEST_F(BillingSignOut, TheNextAccountSeesNothingOfThePreviousOne) {
     await(billing.loadInvoices(false));
     billing.setStatus(someStatus());
     const QList<Plan> plans = billing.plans();
+    EXPECT_TRUE(billing.accountLoaded());
     QSignalSpy cards(&billing, &BillingModel::cardsChanged);
 
     host.signOut();
 
+    EXPECT_FALSE(billing.accountLoaded()) << "a checkout must load the next account's cards";
     EXPECT_TRUE(billing.cards().isEmpty());
     EXPECT_TRUE(billing.cards(QStringLiteral("USD")).isEmpty()) << "a checkout would preselect it";
     EXPECT_TRUE(billing.invoices().isEmpty());
@@ -58,6 +60,7 @@ TEST_F(BillingSignOut, ALoadUnderwayStoresNothingOnceTheSessionEnded) {
     EXPECT_TRUE(billing.cards().isEmpty());
     EXPECT_TRUE(billing.invitations().isEmpty());
     EXPECT_FALSE(billing.teamsBilling());
+    EXPECT_FALSE(billing.accountLoaded());
 }
 
 TEST_F(BillingSignOut, AnActionUnderwayNeitherStoresNorRefreshesOnceTheSessionEnded) {

@@ -8,6 +8,10 @@
 #include "AwaitTask.h"
 #include "FakeNetworkManager.h"
 #include "WaitUntil.h"
+#include "Probing/LatencyProbing.h"
+#include "SmartLocation/SmartLocationModel.h"
+
+#include <QCoreApplication>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -125,6 +129,111 @@ TEST_F(Launch, AFailedLaunchCanBeRetried) {
     EXPECT_EQ(model->launchError(), std::nullopt);
 }
 
+TEST_F(Launch, WithoutANetworkTheLaunchWaitsOnItsScreenWithTheRetryText) {
+    // Nothing listens on port 1 of this computer: the refresh fails before any answer.
+    api = std::make_shared<CorvaneVPNAPI>(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), session);
+    api->installRefresher();
+    remakeModel();
+
+    startAndSettle();
+
+    EXPECT_EQ(model->phase(), AppModel::Phase::launching);
+    EXPECT_EQ(model->launchError(),
+              QStringLiteral("Couldn't reach CorvaneVPN. Check your connection and try again."));
+    EXPECT_TRUE(session->isSignedIn()) << "no network is no reason to sign out";
+}
+
+// Counts the probings asked of it; nothing answers.
+class CountingProber final : public LatencyProbing {
+public:
+    QCoro::Task<ProbeResults> probe(QList<ProbeTarget>, std::optional<PhysicalNetwork>) override;
+    int probes = 0;
+};
+
+QCoro::Task<ProbeResults> CountingProber::probe(QList<ProbeTarget>, std::optional<PhysicalNetwork>) {
+    ++probes;
+    co_return ProbeResults{};
+}
+
+// A driver whose extension has failed to start more than once, recording the stops asked of it.
+class FailingStartsDriver final : public SimulatedDriver {
+public:
+    using SimulatedDriver::SimulatedDriver;
+    QCoro::Task<bool> startsKeepFailing() override;
+    QCoro::Task<void> stop() override {
+        ++stops;
+        return SimulatedDriver::stop();
+    }
+    int stops = 0;
+};
+
+QCoro::Task<bool> FailingStartsDriver::startsKeepFailing() {
+    co_return true;
+}
+
+TEST_F(Launch, StartsThatKeepFailingStopTheTunnelAndFailOnlyAnActiveConnection) {
+    auto failing = std::make_shared<FailingStartsDriver>(settings.get(), clock);
+    driver = failing;
+    struct Case {
+        ConnectionState state;
+        bool fails;
+    };
+    const Case cases[] = {
+        {ConnectionState::disconnected(), false},
+        {ConnectionState::connecting(), true},
+        {ConnectionState::connected(clock.now()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state.kind()));
+        remakeModel();
+        AppModel::Seed seed = registeredPaid();
+        seed.state = c.state;
+        model->seed(seed);
+        const int stops = failing->stops;
+
+        await(model->checkStartFailures());
+
+        EXPECT_EQ(failing->stops, stops + 1);
+        EXPECT_EQ(model->tunnelStatus(), std::nullopt);
+        if (c.fails) {
+            const auto* failed = model->connectionState().as<ConnectionState::Failed>();
+            ASSERT_NE(failed, nullptr);
+            EXPECT_EQ(failed->reason, FailureReason::tunnelStartFailed);
+        } else {
+            EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+        }
+    }
+}
+
+TEST_F(Launch, TheSmartRecheckMeasuresNothingUnlessASmartConnectionIsUp) {
+    auto prober = std::make_shared<CountingProber>();
+    struct Case {
+        const char* name;
+        std::optional<ConnectTarget> target;
+        ConnectionState state;
+    };
+    const Case cases[] = {
+        {"a location", at("gb-lon"), ConnectionState::connected(clock.now())},
+        {"smart, connecting", ConnectTarget::smart(), ConnectionState::connecting()},
+        {"smart, reconnecting", ConnectTarget::smart(), ConnectionState::reconnecting()},
+        {"smart, connected without a place", ConnectTarget::smart(), ConnectionState::connected(clock.now())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        remakeModel();
+        model->smartLocation().setProber(prober);
+        AppModel::Seed seed = registeredPaid();
+        seed.target = c.target;
+        seed.state = c.state;
+        model->seed(seed);
+
+        await(model->recheckSmartLocation());
+
+        EXPECT_EQ(prober->probes, 0);
+        EXPECT_EQ(model->smartLocation().fasterLocation(), std::nullopt);
+    }
+}
+
 class WiFiTrustCheck : public Launch {
 protected:
     WiFiTrustCheck() {
@@ -214,6 +323,63 @@ TEST_F(WiFiTrustCheck, NothingIsJudgedBeforeASessionStarts) {
     await(model->checkWiFiTrust());
 
     EXPECT_EQ(model->suspectWiFi(), std::nullopt);
+}
+
+TEST_F(WiFiTrustCheck, ANewWarningConnectsByItselfOnlyWithAutoConnectWhenReady) {
+    const WiFiNetwork imitation(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true);
+    seeWiFi(imitation);
+    struct Case {
+        bool autoConnect;
+        ConnectionState state;
+        bool connects;
+    };
+    const Case cases[] = {
+        {true, ConnectionState::disconnected(), true},
+        {false, ConnectionState::disconnected(), false},
+        {true, ConnectionState::connecting(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.autoConnect) + " " + std::to_string(int(c.state.kind())));
+        preferences->setAutoConnect(c.autoConnect);
+        remakeModel();
+        AppModel::Seed seed = registeredPaid();
+        seed.target = at("de-fra");
+        seed.state = c.state;
+        model->seed(seed);
+        QSignalSpy machine(model.get(), &AppModel::machineChanged);
+
+        await(model->checkWiFiTrust());
+
+        EXPECT_EQ(model->suspectWiFi(), WiFiTrust::unfamiliarRouter(imitation));
+        EXPECT_EQ(machine.count() > 0, c.connects);
+
+        // The same verdict at the next change does nothing more.
+        QSignalSpy warned(model.get(), &AppModel::suspectWiFiChanged);
+        await(model->checkWiFiTrust());
+        EXPECT_EQ(warned.count(), 0);
+        model->disconnect();
+    }
+}
+
+// A path the monitor delivers once the session is up runs the Wi-Fi check; one delivered while
+// the launch is still going leaves the warning alone.
+TEST_F(WiFiTrustCheck, ADeliveredPathChangeJudgesTheWiFiOnceTheSessionIsUp) {
+    const WiFiNetwork imitation(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true);
+    seeWiFi(imitation);
+    remakeModel();
+    model->startPathMonitor();
+    auto* monitor = const_cast<platform::PathMonitor*>(model->pathMonitor());
+    ASSERT_NE(monitor, nullptr);
+    QSignalSpy trust(model.get(), &AppModel::suspectWiFiChanged);
+
+    Q_EMIT monitor->pathUpdated(platform::NetworkPath{});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->suspectWiFi(), std::nullopt) << "nothing is judged while launching";
+
+    await(model->startSession());
+    Q_EMIT monitor->pathUpdated(platform::NetworkPath{});
+    ASSERT_TRUE(trust.count() > 0 || trust.wait(5000));
+    EXPECT_EQ(model->suspectWiFi(), WiFiTrust::unfamiliarRouter(imitation));
 }
 
 } // namespace

@@ -149,6 +149,11 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     QCoreApplication::processEvents();
     ASSERT_NE(find<Text>("recovery-count"), nullptr);
     EXPECT_EQ(find<Text>("recovery-count")->fullText(), "12 of 12");
+
+    // The size belongs to the account, not the page that issued the set.
+    open();
+    ASSERT_NE(find<Text>("recovery-count"), nullptr);
+    EXPECT_EQ(find<Text>("recovery-count")->fullText(), "12 of 12");
 }
 
 TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {

@@ -12,6 +12,7 @@
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
+#include "SmartLocation/SmartLocationModel.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -196,6 +197,22 @@ TEST_F(ConnectPageTest, SmartTargetNamesTheChosenCityOnlyWhileUp) {
     settle();
     EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
     EXPECT_TRUE(page.subtitleText()->fullText().startsWith("Next: Smart location"));
+}
+
+TEST_F(ConnectPageTest, ASmartConnectionNamesTheCityOfEachNewChoice) {
+    auto model = previewModel(ConnectionState::connecting());
+    model->setTarget(ConnectTarget::smart());
+    model->smartLocation().recordChoice(*model->location(QStringLiteral("us-nyc")), 30, 3, false);
+    ConnectPage page(*model);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(),
+              "Connecting to " + model->location(QStringLiteral("us-nyc"))->displayName());
+
+    // The choice made for this connection arrives after the page was drawn.
+    const Location chosen = *model->location(QStringLiteral("de-fsn"));
+    model->smartLocation().recordChoice(chosen, 18, 3, false);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Connecting to " + chosen.displayName());
 }
 
 TEST_F(ConnectPageTest, Gallery) {

@@ -7,6 +7,12 @@
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
+#include "Probing/LatencyProbing.h"
+#include "SmartLocation/SmartLocationModel.h"
+
+#include "Kit/SmartLocation/SmartLocationViews.h"
+
+#include "AwaitTask.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -123,4 +129,51 @@ TEST_F(LocationPickerTest, SearchOpensCountriesAndHidesTheSmartRow) {
     EXPECT_EQ(picker.findChild<QWidget*>("pickerSmart"), nullptr);
     EXPECT_NE(picker.findChild<QWidget*>("pickerLocation-us-nyc"), nullptr);
     EXPECT_FALSE(picker.findChild<QWidget*>("pickerCountry-US")->isEnabled());
+}
+
+namespace {
+
+// Answers every probe with the round trips it was given, per location code.
+class FixedProber final : public LatencyProbing {
+public:
+    QHash<QString, double> ms;
+    QCoro::Task<ProbeResults> probe(QList<ProbeTarget> targets, std::optional<PhysicalNetwork>) override {
+        ProbeResults results;
+        for (const ProbeTarget& target : targets) {
+            ProbeResult result;
+            if (ms.contains(target.code))
+                result.repliesMs = {ms.value(target.code)};
+            results.insert(target.code, result);
+        }
+        co_return results;
+    }
+};
+
+} // namespace
+
+TEST_F(LocationPickerTest, AnOpenPickerFollowsTheLatenciesAndTheSmartChoiceInPlace) {
+    auto model = AppModel::preview();
+    model->preferences().setFavouriteLocations({QStringLiteral("de-fsn")});
+    LocationPicker picker(*model, [] {});
+    auto* smart = picker.findChild<PickRow*>("pickerSmart");
+    auto* row = picker.findChild<PickRow*>("pickerLocation-de-fsn");
+    ASSERT_NE(smart, nullptr);
+    ASSERT_NE(row, nullptr);
+    auto* latency = row->findChild<LatencyText*>();
+    ASSERT_NE(latency, nullptr);
+    EXPECT_FALSE(latency->presentation().visible);
+
+    auto prober = std::make_shared<FixedProber>();
+    prober->ms = {{QStringLiteral("de-fsn"), 23}};
+    model->smartLocation().setProber(prober);
+    const Location fsn = *model->location(QStringLiteral("de-fsn"));
+    test::await(model->smartLocation().probe({fsn}, std::nullopt, QStringLiteral("test")));
+    model->smartLocation().recordChoice(fsn, 23, 1, false);
+    QCoreApplication::processEvents();
+
+    // The same rows, redrawn: nothing was rebuilt under the person's pointer.
+    EXPECT_EQ(picker.findChild<PickRow*>("pickerLocation-de-fsn"), row);
+    EXPECT_EQ(latency->presentation().text, QStringLiteral("23 ms"));
+    EXPECT_EQ(smart->content().detail, model->smartLocation().subtitle());
+    EXPECT_TRUE(smart->content().detail.contains(fsn.country)) << smart->content().detail.toStdString();
 }

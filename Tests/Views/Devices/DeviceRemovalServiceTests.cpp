@@ -77,6 +77,35 @@ TEST_F(DeviceRemovalServiceTest, UndoIsOfferedOnlyUntilTheCallStarts) {
     EXPECT_EQ(count("DELETE", path), 1);
 }
 
+TEST_F(DeviceRemovalServiceTest, RemovingAnotherDeviceKeepsTheOneUnderWayHidden) {
+    const QString first = QStringLiteral("/v1/devices/and-1");
+    server.on("DELETE", first, kNoContent);
+    server.hold("DELETE", first);
+    DevicesView view(*model, *billing, nullptr, timers);
+    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    QCoreApplication::processEvents();
+    timers.advance(DeviceRemoval::undoWindow);
+    ASSERT_TRUE(waitForRequest("DELETE", first));
+    QCoreApplication::processEvents();
+
+    // The second removal takes the banner; the first device's call has not returned yet.
+    view.list()->rows()[2]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1"}));
+    ASSERT_TRUE(view.removal()->pending().has_value());
+    EXPECT_EQ(view.removal()->pending()->id, QStringLiteral("win-1"));
+    EXPECT_NE(view.undoButton(), nullptr);
+
+    // The first call's answer leaves the waiting one alone.
+    QSignalSpy changed(view.removal(), &DeviceRemoval::changed);
+    server.release("DELETE", first);
+    ASSERT_TRUE(changed.wait(kTimeoutMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::waiting);
+    EXPECT_EQ(view.removal()->pending()->id, QStringLiteral("win-1"));
+    EXPECT_FALSE(listed(view).contains(QStringLiteral("win-1")));
+}
+
 TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
     const QString path = QStringLiteral("/v1/devices/and-1");
     server.on("DELETE", path, kNoContent);

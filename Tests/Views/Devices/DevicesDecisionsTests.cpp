@@ -29,11 +29,12 @@ TEST(DevicesDecisionsTest, ThisComputerFirstThenConnectedInTheServicesOrderWitho
     const QList<Device> all{device("a"), device("b", S::connected), device("mac"), device("c", S::revoked),
                             device("d", S::connected)};
     const std::optional<QString> mac = QStringLiteral("mac");
-    EXPECT_EQ(ids(D::visibleDevices(all, mac, std::nullopt)), (QStringList{"mac", "b", "d", "a", "c"}));
-    EXPECT_EQ(ids(D::visibleDevices(all, mac, QStringLiteral("b"))), (QStringList{"mac", "d", "a", "c"}));
+    EXPECT_EQ(ids(D::visibleDevices(all, mac, {})), (QStringList{"mac", "b", "d", "a", "c"}));
+    EXPECT_EQ(ids(D::visibleDevices(all, mac, {QStringLiteral("b")})), (QStringList{"mac", "d", "a", "c"}));
+    EXPECT_EQ(ids(D::visibleDevices(all, mac, {QStringLiteral("b"), QStringLiteral("a")})),
+              (QStringList{"mac", "d", "c"}));
     // Not registered yet: nothing is this computer.
-    EXPECT_EQ(ids(D::visibleDevices(all, std::nullopt, std::nullopt)),
-              (QStringList{"b", "d", "a", "mac", "c"}));
+    EXPECT_EQ(ids(D::visibleDevices(all, std::nullopt, {})), (QStringList{"b", "d", "a", "mac", "c"}));
 }
 
 TEST(DevicesDecisionsTest, Summary) {

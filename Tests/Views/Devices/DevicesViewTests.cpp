@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,12 @@ TEST_F(DevicesTest, ASecondRemovalSendsTheFirstAtOnceAndWaitsItsOwnWindow) {
     EXPECT_EQ(removal.pending(), model->devices().devices[3]);
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::waiting);
     EXPECT_EQ(timers.pending(), 1);
-    // The first one's call is under way without a window.
+    // The first one's call is under way without a window; it stays hidden until it returns.
+    EXPECT_EQ(removal.hiddenIDs(),
+              (QSet<QString>{model->devices().devices[2].id, model->devices().devices[3].id}));
     ASSERT_TRUE(waitForLoadError());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removal.hiddenIDs().size() == 1; }, kCallTimeoutMs));
+    EXPECT_EQ(removal.hiddenIDs(), QSet<QString>{model->devices().devices[3].id});
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::waiting);
 }
 

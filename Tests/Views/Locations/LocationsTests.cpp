@@ -12,11 +12,14 @@
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
 
+#include "Kit/Compose/Reveal.h"
 #include "Kit/Controls/Button.h"
+#include "Kit/Disclosure/Chevron.h"
 #include "Kit/Look/Environment.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTest>
 
 using namespace corvane;
@@ -85,6 +88,50 @@ TEST_F(LocationsTest, SummariesAndTexts) {
     EXPECT_EQ(sharedSummary(*model), std::nullopt);
     EXPECT_EQ(sharedEmptyText(*model, "", false), "No locations yet. They load from CorvaneVPN when you're "
                                                   "online; they'll appear here once they arrive.");
+}
+
+TEST_F(LocationsTest, TheListPutsOpenBeforeLockedThenFavouritesThenNames) {
+    auto model = AppModel::preview();
+    const auto place = [](const char* code, const char* city, const char* country, bool free) {
+        Location l;
+        l.code = QString::fromLatin1(code);
+        l.city = QString::fromLatin1(city);
+        l.country = QString::fromLatin1(country);
+        l.countryCode = l.code.left(2).toUpper();
+        l.capacity = Location::Capacity::ready;
+        l.freeTier = free;
+        return l;
+    };
+    // Given out of order; names compare as plain strings, so "Zurich" before "amsterdam".
+    model->setFetchedLocations(
+        {place("nl-ams", "amsterdam", "Netherlands", true), place("ch-zrh", "Zurich", "Switzerland", true),
+         place("de-ber", "Berlin", "Germany", false), place("at-vie", "Vienna", "Austria", false),
+         place("fr-par", "Paris", "France", true)});
+    const auto codes = [&](const QString& search) {
+        QStringList out;
+        for (const Location& location : matchingLocations(*model, search))
+            out.append(location.code);
+        return out;
+    };
+    struct Case {
+        bool free;
+        QSet<QString> favourites;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {false, {}, {"de-ber", "fr-par", "at-vie", "ch-zrh", "nl-ams"}},
+        {false, {"nl-ams", "at-vie"}, {"at-vie", "nl-ams", "de-ber", "fr-par", "ch-zrh"}},
+        {true, {}, {"fr-par", "ch-zrh", "nl-ams", "de-ber", "at-vie"}},
+        {true, {"at-vie", "nl-ams"}, {"nl-ams", "fr-par", "ch-zrh", "at-vie", "de-ber"}},
+    };
+    for (const Case& c : cases) {
+        if (c.free)
+            model->simulateFreeTier(true, 0.1);
+        model->preferences().setFavouriteLocations(c.favourites);
+        EXPECT_EQ(codes(QString()), c.order) << c.free << " " << c.favourites.size();
+    }
+    EXPECT_EQ(codes(QStringLiteral("a")), (QStringList{"nl-ams", "fr-par", "ch-zrh", "at-vie", "de-ber"}))
+        << "a search keeps the order";
 }
 
 TEST_F(LocationsTest, HeaderSubtitleFollowsTargetAndState) {
@@ -200,6 +247,57 @@ TEST_F(LocationsTest, ClickingThroughThePage) {
     settle();
     EXPECT_NE(page.findChild<QWidget*>("dedicatedRow-d4"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("dedicatedRow-d1"), nullptr);
+}
+
+TEST_F(LocationsTest, ACountryOpensAndClosesInPlaceWithItsEaseOut) {
+    using namespace std::chrono_literals;
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    settle();
+    QPointer<SharedGroupRows> group = page.findChild<SharedGroupRows*>("group-US");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->cities(), nullptr);
+    EXPECT_FALSE(group->isOpen());
+    EXPECT_EQ(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr) << "cities are made when shown";
+
+    test::ManualAnimationClock clock;
+    page.findChild<QAbstractButton*>("groupHeader-US")->click();
+    settle();
+    ASSERT_FALSE(group.isNull()) << "the page was rebuilt instead of opening the group";
+    EXPECT_TRUE(group->isOpen());
+    EXPECT_NE(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr);
+    auto* chevron = group->findChild<Chevron*>();
+    ASSERT_NE(chevron, nullptr);
+    clock.advance(75ms);
+    // An ease-out is past the middle at half its time; rows and chevron move together.
+    EXPECT_GT(group->cities()->openAmount(), 0.5);
+    EXPECT_LT(group->cities()->openAmount(), 1);
+    EXPECT_GT(chevron->rotation(), 90);
+    EXPECT_LT(chevron->rotation(), 180);
+    clock.advance(100ms);
+    EXPECT_EQ(group->cities()->openAmount(), 1);
+    EXPECT_EQ(chevron->rotation(), 180);
+
+    page.findChild<QAbstractButton*>("groupHeader-US")->click();
+    settle();
+    ASSERT_FALSE(group.isNull());
+    clock.advance(75ms);
+    EXPECT_GT(group->cities()->openAmount(), 0);
+    EXPECT_LT(group->cities()->openAmount(), 0.5);
+    clock.advance(100ms);
+    EXPECT_EQ(group->cities()->openAmount(), 0);
+    EXPECT_FALSE(group->cities()->isVisible());
+
+    // The page remembers it across a rebuild of its own.
+    page.findChild<QAbstractButton*>("groupHeader-US")->click();
+    clock.advance(200ms);
+    model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
+    settle();
+    EXPECT_TRUE(group.isNull());
+    ASSERT_NE(page.findChild<SharedGroupRows*>("group-US"), nullptr);
+    EXPECT_TRUE(page.findChild<SharedGroupRows*>("group-US")->isOpen());
 }
 
 TEST_F(LocationsTest, LockedLocationOpensThePlans) {

@@ -22,6 +22,7 @@
 #include "Secrets/InMemorySecretStore.h"
 #include "ViewTestSupport.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -272,6 +273,19 @@ TEST_F(AllowVPNScreen, ThePanelsDrawnButtonsDoNothingAndThePromptReadsAsOne) {
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->accessibleName(), PermissionPanel::promptAccessibleName());
     EXPECT_TRUE(panel.findChildren<QAbstractButton*>().size() == 1); // only the privacy policy
+    // One element: its name and nothing inside it to walk into or hit.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(prompt);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), PermissionPanel::promptAccessibleName());
+    EXPECT_EQ(element->childCount(), 0);
+    panel.resize(panel.sizeHint());
+    const QPoint inside = prompt->mapToGlobal(prompt->rect().center());
+    EXPECT_EQ(element->childAt(inside.x(), inside.y()), nullptr);
+    // The facts card next to it stays a group of separate elements.
+    QAccessibleInterface* facts =
+        QAccessible::queryAccessibleInterface(panel.findChild<QWidget*>(QStringLiteral("permissionFacts")));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_GT(facts->childCount(), 0);
 }
 
 } // namespace

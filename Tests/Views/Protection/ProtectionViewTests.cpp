@@ -298,7 +298,7 @@ TEST_F(ProtectionViewTest, PauseLinkWhileDisconnectedExplainsAndClears) {
     QWidget window;
     window.resize(700, 500);
     window.show();
-    ProtectionLinkPrompts prompts(protection, &window);
+    ProtectionLinkPrompts prompts(*model, &window);
     protection.setPendingLink(ProtectionLink::pause(5));
     QMessageBox* alert = prompts.pauseAlert();
     ASSERT_NE(alert, nullptr);
@@ -310,13 +310,45 @@ TEST_F(ProtectionViewTest, PauseLinkWhileDisconnectedExplainsAndClears) {
     EXPECT_FALSE(protection.pausedUntil().has_value());
 }
 
+TEST_F(ProtectionViewTest, AnOpenPauseAlertFollowsTheConnection) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready);
+    ProtectionModel& protection = model->protection();
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ProtectionLinkPrompts prompts(*model, &window);
+    protection.setPendingLink(ProtectionLink::pause(5));
+    ASSERT_NE(prompts.pauseAlert(), nullptr);
+    EXPECT_EQ(prompts.pauseAlert()->windowTitle(), QStringLiteral("Can't pause protection"));
+
+    // The tunnel comes up while the alert is open: the question replaces the reason.
+    model->setMachine(ConnectionMachine(connected(), QDateTime::currentDateTimeUtc()));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(protection.pauseBlockedReason().has_value()) << "the preview tunnel allows pausing";
+    QMessageBox* asking = prompts.pauseAlert();
+    ASSERT_NE(asking, nullptr);
+    EXPECT_EQ(asking->windowTitle(), QStringLiteral("Pause phishing protection?"));
+    EXPECT_NE(find<QPushButton>(asking, QStringLiteral("pause")), nullptr);
+    EXPECT_TRUE(protection.pendingLink().has_value()) << "redrawing keeps the link";
+
+    // And back when it drops.
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), QDateTime::currentDateTimeUtc()));
+    QCoreApplication::processEvents();
+    ASSERT_NE(prompts.pauseAlert(), nullptr);
+    EXPECT_EQ(prompts.pauseAlert()->windowTitle(), QStringLiteral("Can't pause protection"));
+    EXPECT_EQ(prompts.pauseAlert()->text(), *protection.pauseBlockedReason());
+    click(find<QPushButton>(prompts.pauseAlert(), QStringLiteral("ok")));
+    EXPECT_FALSE(protection.pendingLink().has_value());
+    EXPECT_FALSE(protection.pausedUntil().has_value());
+}
+
 TEST_F(ProtectionViewTest, ReportLinkOpensTheUnblockRequestAndClosingClearsTheLink) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
     ProtectionModel& protection = model->protection();
     QWidget window;
     window.resize(700, 600);
     window.show();
-    ProtectionLinkPrompts prompts(protection, &window);
+    ProtectionLinkPrompts prompts(*model, &window);
     protection.setPendingLink(ProtectionLink::report(QStringLiteral("new-shop.example"), BlockZone::nrd));
     QWidget* sheet = prompts.reportSheet();
     ASSERT_NE(sheet, nullptr);

@@ -132,9 +132,14 @@ TEST(TeamSheetText, InvitationsNameTheRoleAndAccessWaitsForTheMembers) {
     EXPECT_EQ(invitationLine(invitation), "Join Ops as a member");
     invitation.role = Role::admin;
     EXPECT_EQ(invitationLine(invitation), "Join Ops as an admin");
-    EXPECT_FALSE(canSaveAccess(false, false));
-    EXPECT_TRUE(canSaveAccess(true, false));
-    EXPECT_FALSE(canSaveAccess(true, true));
+    struct Case {
+        bool seeded, loadFailed, busy, canSave;
+    };
+    for (const Case& c :
+         {Case{false, false, false, false}, Case{true, false, false, true}, Case{true, false, true, false},
+          Case{true, true, false, false}, Case{true, true, true, false}})
+        EXPECT_EQ(canSaveAccess(c.seeded, c.loadFailed, c.busy), c.canSave)
+            << c.seeded << c.loadFailed << c.busy;
 }
 
 } // namespace

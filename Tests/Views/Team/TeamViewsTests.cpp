@@ -270,6 +270,25 @@ TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
     EXPECT_TRUE(save->isEnabled());
 }
 
+TEST_F(TeamViews, AccessCannotBeSavedAfterTheMembersFailedToLoad) {
+    served.server.on("GET", ServedModel::path("/teams/t1/members"), ScriptedResponse::problem(500, "server"));
+    served.server.on("PATCH", ServedModel::path("/dedicated-ips/d9"), ServedModel::data(200, QJsonObject{}));
+    IPAccessSheet sheet(served.model(), teamAddress(), ops(Team::Role::owner));
+    render(&sheet, IPAccessSheet::kSize);
+    ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
+    EXPECT_TRUE(sheet.loadFailed());
+    EXPECT_EQ(sheet.findChildren<QCheckBox*>().size(), 0) << "no rows without members";
+    EXPECT_EQ(sheet.chosen(), (QSet<QString>{"m2", "m3", "gone"})) << "the ticks are the address's";
+    EXPECT_FALSE(sheet.error().has_value()) << "a failed load shows no text";
+    auto* save = find<CorvaneVPNButton>(&sheet, "save-access");
+    EXPECT_FALSE(save->isEnabled()) << "the held list may be stale";
+    sheet.save();
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(served.server.requests("PATCH", ServedModel::path("/dedicated-ips/d9")).isEmpty());
+    EXPECT_TRUE(find<CorvaneVPNButton>(&sheet, "cancel")->isEnabled());
+}
+
 TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
     TeamInvitation first{"i1", "Ops", Team::Role::admin, 3, "Ops sees when you connect.", "v1"};
     TeamInvitation second{"i2", "Lab", Team::Role::member, 3, "Lab sees your devices.", "v1"};
