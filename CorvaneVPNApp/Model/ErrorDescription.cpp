@@ -26,6 +26,8 @@ namespace {
 std::optional<QString> transportDescription(const platform::http::TransportError& failure) {
     using Kind = platform::http::TransportError::Kind;
     switch (failure.kind()) {
+    case Kind::notConnected:
+        return QStringLiteral("This computer isn't connected to a network.");
     case Kind::cannotConnect:
         return QStringLiteral("Could not connect to the server.");
     case Kind::timedOut:
@@ -54,6 +56,8 @@ std::optional<QString> localizedDescription(std::exception_ptr error) {
     } catch (const KeychainError&) {
         return QStringLiteral("The keyring couldn't be used. Unlock it and try again.");
     } catch (...) {
+        // Every other failure has no sentence of its own; the caller's fixed one stands.
+        return std::nullopt;
     }
     return std::nullopt;
 }

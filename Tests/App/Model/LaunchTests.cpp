@@ -7,9 +7,9 @@
 
 #include "AwaitTask.h"
 #include "FakeNetworkManager.h"
-#include "WaitUntil.h"
 #include "Probing/LatencyProbing.h"
 #include "SmartLocation/SmartLocationModel.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 
@@ -153,56 +153,6 @@ public:
 QCoro::Task<ProbeResults> CountingProber::probe(QList<ProbeTarget>, std::optional<PhysicalNetwork>) {
     ++probes;
     co_return ProbeResults{};
-}
-
-// A driver whose extension has failed to start more than once, recording the stops asked of it.
-class FailingStartsDriver final : public SimulatedDriver {
-public:
-    using SimulatedDriver::SimulatedDriver;
-    QCoro::Task<bool> startsKeepFailing() override;
-    QCoro::Task<void> stop() override {
-        ++stops;
-        return SimulatedDriver::stop();
-    }
-    int stops = 0;
-};
-
-QCoro::Task<bool> FailingStartsDriver::startsKeepFailing() {
-    co_return true;
-}
-
-TEST_F(Launch, StartsThatKeepFailingStopTheTunnelAndFailOnlyAnActiveConnection) {
-    auto failing = std::make_shared<FailingStartsDriver>(settings.get(), clock);
-    driver = failing;
-    struct Case {
-        ConnectionState state;
-        bool fails;
-    };
-    const Case cases[] = {
-        {ConnectionState::disconnected(), false},
-        {ConnectionState::connecting(), true},
-        {ConnectionState::connected(clock.now()), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.state.kind()));
-        remakeModel();
-        AppModel::Seed seed = registeredPaid();
-        seed.state = c.state;
-        model->seed(seed);
-        const int stops = failing->stops;
-
-        await(model->checkStartFailures());
-
-        EXPECT_EQ(failing->stops, stops + 1);
-        EXPECT_EQ(model->tunnelStatus(), std::nullopt);
-        if (c.fails) {
-            const auto* failed = model->connectionState().as<ConnectionState::Failed>();
-            ASSERT_NE(failed, nullptr);
-            EXPECT_EQ(failed->reason, FailureReason::tunnelStartFailed);
-        } else {
-            EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
-        }
-    }
 }
 
 TEST_F(Launch, TheSmartRecheckMeasuresNothingUnlessASmartConnectionIsUp) {

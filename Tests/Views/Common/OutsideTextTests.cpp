@@ -202,7 +202,7 @@ TEST_F(OutsideTextOnThePages, ThePauseAlertNamesTheEnforcingTeamAsWritten) {
     QWidget window;
     window.resize(700, 500);
     window.show();
-    ProtectionLinkPrompts prompts(model->protection(), &window);
+    ProtectionLinkPrompts prompts(*model, &window);
     model->protection().setPendingLink(ProtectionLink::pause(5));
     ASSERT_NE(prompts.pauseAlert(), nullptr);
     EXPECT_TRUE(showsLiterally(prompts.pauseAlert(), kName + QStringLiteral(" doesn't allow pausing")));

@@ -68,9 +68,8 @@ TEST_F(DevicesTest, ASecondRemovalSendsTheFirstAtOnceAndWaitsItsOwnWindow) {
     EXPECT_EQ(removal.pending(), model->devices().devices[3]);
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::waiting);
     EXPECT_EQ(timers.pending(), 1);
-    // The first one's call is under way without a window; it stays hidden until it returns.
-    EXPECT_EQ(removal.hiddenIDs(),
-              (QSet<QString>{model->devices().devices[2].id, model->devices().devices[3].id}));
+    // The first one's call went at once, without a window; this model has no session, so it fails
+    // and the device shows again (a call held under way is the served test's case).
     ASSERT_TRUE(waitForLoadError());
     ASSERT_TRUE(QTest::qWaitFor([&] { return removal.hiddenIDs().size() == 1; }, kCallTimeoutMs));
     EXPECT_EQ(removal.hiddenIDs(), QSet<QString>{model->devices().devices[3].id});

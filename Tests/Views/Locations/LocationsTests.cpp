@@ -103,10 +103,10 @@ TEST_F(LocationsTest, TheListPutsOpenBeforeLockedThenFavouritesThenNames) {
         return l;
     };
     // Given out of order; names compare as plain strings, so "Zurich" before "amsterdam".
-    model->setFetchedLocations(
-        {place("nl-ams", "amsterdam", "Netherlands", true), place("ch-zrh", "Zurich", "Switzerland", true),
-         place("de-ber", "Berlin", "Germany", false), place("at-vie", "Vienna", "Austria", false),
-         place("fr-par", "Paris", "France", true)});
+    const QList<Location> places = {
+        place("nl-ams", "amsterdam", "Netherlands", true), place("ch-zrh", "Zurich", "Switzerland", true),
+        place("de-ber", "Berlin", "Germany", false), place("at-vie", "Vienna", "Austria", false),
+        place("fr-par", "Paris", "France", true)};
     const auto codes = [&](const QString& search) {
         QStringList out;
         for (const Location& location : matchingLocations(*model, search))
@@ -125,8 +125,10 @@ TEST_F(LocationsTest, TheListPutsOpenBeforeLockedThenFavouritesThenNames) {
         {true, {"at-vie", "nl-ams"}, {"nl-ams", "fr-par", "ch-zrh", "at-vie", "de-ber"}},
     };
     for (const Case& c : cases) {
+        // The free tier's simulation brings its own places; these replace them.
         if (c.free)
             model->simulateFreeTier(true, 0.1);
+        model->setFetchedLocations(places);
         model->preferences().setFavouriteLocations(c.favourites);
         EXPECT_EQ(codes(QString()), c.order) << c.free << " " << c.favourites.size();
     }
