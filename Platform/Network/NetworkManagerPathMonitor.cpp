@@ -1,25 +1,17 @@
 #include "Network/NetworkManagerPathMonitor.h"
+#include "WiFi/NetworkManagerNames.h"
 
 #include <algorithm>
 
 namespace corvane::platform {
 
-namespace {
-
-const QString kRootPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString kWirelessDevice = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-} // namespace
-
 bool announcesPathChange(const QString& interface, const QVariantMap& changed,
                          const QStringList& invalidated) {
     const auto onPath = [&interface](const QString& name) {
-        if (interface == kManager)
+        if (interface == networkmanager::manager)
             return name == QLatin1String("State") || name == QLatin1String("PrimaryConnection") ||
                    name == QLatin1String("Connectivity");
-        if (interface == kWirelessDevice)
+        if (interface == networkmanager::wirelessDevice)
             return name == QLatin1String("ActiveAccessPoint");
         return false;
     };
@@ -59,21 +51,21 @@ void NetworkManagerPathMonitor::listen(bool on) {
     // access point.
     if (on) {
         // Both connect or neither: half a subscription would miss changes without saying so.
-        m_listening = m_bus.connect(m_service, kRootPath, kManager, QStringLiteral("StateChanged"), this,
-                                    SLOT(stateChanged(uint)));
-        if (m_listening &&
-            !m_bus.connect(m_service, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                           SLOT(propertiesChanged(QString, QVariantMap, QStringList)))) {
-            m_bus.disconnect(m_service, kRootPath, kManager, QStringLiteral("StateChanged"), this,
-                             SLOT(stateChanged(uint)));
+        m_listening = m_bus.connect(m_service, networkmanager::rootPath, networkmanager::manager,
+                                    QStringLiteral("StateChanged"), this, SLOT(stateChanged(uint)));
+        if (m_listening && !m_bus.connect(m_service, QString(), networkmanager::properties,
+                                          QStringLiteral("PropertiesChanged"), this,
+                                          SLOT(propertiesChanged(QString, QVariantMap, QStringList)))) {
+            m_bus.disconnect(m_service, networkmanager::rootPath, networkmanager::manager,
+                             QStringLiteral("StateChanged"), this, SLOT(stateChanged(uint)));
             m_listening = false;
         }
         return;
     }
-    m_bus.disconnect(m_service, kRootPath, kManager, QStringLiteral("StateChanged"), this,
-                     SLOT(stateChanged(uint)));
-    m_bus.disconnect(m_service, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    m_bus.disconnect(m_service, networkmanager::rootPath, networkmanager::manager,
+                     QStringLiteral("StateChanged"), this, SLOT(stateChanged(uint)));
+    m_bus.disconnect(m_service, QString(), networkmanager::properties, QStringLiteral("PropertiesChanged"),
+                     this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     m_listening = false;
 }
 

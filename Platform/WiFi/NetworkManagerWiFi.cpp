@@ -1,6 +1,7 @@
 #include "WiFi/NetworkManagerWiFi.h"
 
 #include "WiFi/AccessPointSecurity.h"
+#include "WiFi/NetworkManagerNames.h"
 
 #include <QCoroDBusPendingCall>
 #include <QDBusArgument>
@@ -15,12 +16,6 @@ namespace corvane::platform {
 
 namespace {
 
-const QString kRootPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString kActiveConnection = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
-const QString kWirelessDevice = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
-const QString kAccessPoint = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kWirelessType = QStringLiteral("802-11-wireless");
 const QString kGet = QStringLiteral("Get");
 const QString kGetAll = QStringLiteral("GetAll");
@@ -36,7 +31,8 @@ struct Endpoint {
 
 QCoro::Task<std::optional<QDBusMessage>> call(Endpoint endpoint, QString path, QString member,
                                               QVariantList args) {
-    QDBusMessage message = QDBusMessage::createMethodCall(endpoint.service, path, kProperties, member);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(endpoint.service, path, networkmanager::properties, member);
     message.setArguments(args);
     // Without a bus the call ends at once with an error; a silent service ends with one at the
     // time-out.
@@ -82,11 +78,12 @@ std::optional<quint32> flag(const QVariantMap& map, const QString& key) {
 }
 
 QCoro::Task<std::optional<WiFiReading>> readFrom(Endpoint endpoint) {
-    const auto primary = objectPath(co_await property(endpoint, kRootPath, kManager, kPrimaryConnection));
+    const auto primary = objectPath(
+        co_await property(endpoint, networkmanager::rootPath, networkmanager::manager, kPrimaryConnection));
     if (!primary)
         co_return std::nullopt;
 
-    const auto active = co_await properties(endpoint, *primary, kActiveConnection);
+    const auto active = co_await properties(endpoint, *primary, networkmanager::activeConnection);
     if (!active || active->value(QStringLiteral("Type")).toString() != kWirelessType)
         co_return std::nullopt;
     const auto devices = qdbus_cast<QList<QDBusObjectPath>>(active->value(QStringLiteral("Devices")));
@@ -95,12 +92,13 @@ QCoro::Task<std::optional<WiFiReading>> readFrom(Endpoint endpoint) {
 
     // The device's access point follows roaming between routers of one network; the active
     // connection's own object stays the one it started on.
-    const auto accessPoint = objectPath(co_await property(
-        endpoint, devices.constFirst().path(), kWirelessDevice, QStringLiteral("ActiveAccessPoint")));
+    const auto accessPoint =
+        objectPath(co_await property(endpoint, devices.constFirst().path(), networkmanager::wirelessDevice,
+                                     QStringLiteral("ActiveAccessPoint")));
     if (!accessPoint)
         co_return std::nullopt;
 
-    const auto point = co_await properties(endpoint, *accessPoint, kAccessPoint);
+    const auto point = co_await properties(endpoint, *accessPoint, networkmanager::accessPoint);
     if (!point)
         co_return std::nullopt;
     const QString ssid = QString::fromUtf8(point->value(QStringLiteral("Ssid")).toByteArray());

@@ -1,4 +1,5 @@
 #include "FakeNetworkManager.h"
+#include "WiFi/NetworkManagerNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -14,13 +15,7 @@ namespace corvane::test {
 
 namespace {
 
-const QString kRoot = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString kDevice = QStringLiteral("/org/freedesktop/NetworkManager/Devices/3");
-const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
-const QString kWireless = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
-const QString kPoint = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // NetworkManager's NMState and NMConnectivityState values.
 constexpr quint32 stateDisconnected = 20;
@@ -53,18 +48,20 @@ FakeNetworkManager::Objects connected(const QString& type, const FakeNetworkMana
     }
     const QString connection = connectionPath(number);
     FakeNetworkManager::Objects objects;
-    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(connection)},
-                                {QStringLiteral("State"), stateConnectedGlobal},
-                                {QStringLiteral("Connectivity"), connectivityFull}};
-    objects[connection][kActive] = {
+    objects[platform::networkmanager::rootPath][platform::networkmanager::manager] = {
+        {QStringLiteral("PrimaryConnection"), path(connection)},
+        {QStringLiteral("State"), stateConnectedGlobal},
+        {QStringLiteral("Connectivity"), connectivityFull}};
+    objects[connection][platform::networkmanager::activeConnection] = {
         {QStringLiteral("Type"), type},
         {QStringLiteral("Devices"), QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kDevice)})},
         // Where the connection started, not where the device is now.
         {QStringLiteral("SpecificObject"),
          path(QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/1"))},
     };
-    objects[kDevice][kWireless] = {{QStringLiteral("ActiveAccessPoint"), path(accessPointPath(number))}};
-    objects[accessPointPath(number)][kPoint] = point;
+    objects[kDevice][platform::networkmanager::wirelessDevice] = {
+        {QStringLiteral("ActiveAccessPoint"), path(accessPointPath(number))}};
+    objects[accessPointPath(number)][platform::networkmanager::accessPoint] = point;
     return objects;
 }
 
@@ -96,7 +93,8 @@ public:
         }
         const QVariantList args = message.arguments();
         const auto object = objects.constFind(message.path());
-        if (message.interface() != kProperties || args.isEmpty() || object == objects.cend()) {
+        if (message.interface() != platform::networkmanager::properties || args.isEmpty() ||
+            object == objects.cend()) {
             connection.send(
                 message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
                                          QStringLiteral("No such object")));
@@ -134,15 +132,17 @@ FakeNetworkManager::Objects FakeNetworkManager::onWiFi(const AccessPoint& access
 
 FakeNetworkManager::Objects FakeNetworkManager::withoutConnection() {
     Objects objects;
-    objects[kRoot][kManager] = {{QStringLiteral("PrimaryConnection"), path(QStringLiteral("/"))},
-                                {QStringLiteral("State"), stateDisconnected},
-                                {QStringLiteral("Connectivity"), connectivityNone}};
+    objects[platform::networkmanager::rootPath][platform::networkmanager::manager] = {
+        {QStringLiteral("PrimaryConnection"), path(QStringLiteral("/"))},
+        {QStringLiteral("State"), stateDisconnected},
+        {QStringLiteral("Connectivity"), connectivityNone}};
     return objects;
 }
 
 FakeNetworkManager::Objects FakeNetworkManager::withoutAccessPoint() {
     Objects objects = onWiFi({"Home"});
-    objects[kDevice][kWireless] = {{QStringLiteral("ActiveAccessPoint"), path(QStringLiteral("/"))}};
+    objects[kDevice][platform::networkmanager::wirelessDevice] = {
+        {QStringLiteral("ActiveAccessPoint"), path(QStringLiteral("/"))}};
     return objects;
 }
 
@@ -191,12 +191,18 @@ void FakeNetworkManager::announceManager(quint32 state) {
         objects = m_state->objects;
     }
     const QDBusConnection connection(m_connectionName);
-    QDBusMessage stateChanged = QDBusMessage::createSignal(kRoot, kManager, QStringLiteral("StateChanged"));
+    QDBusMessage stateChanged =
+        QDBusMessage::createSignal(platform::networkmanager::rootPath, platform::networkmanager::manager,
+                                   QStringLiteral("StateChanged"));
     stateChanged << state;
     connection.send(stateChanged);
     QDBusMessage properties =
-        QDBusMessage::createSignal(kRoot, kProperties, QStringLiteral("PropertiesChanged"));
-    properties << kManager << QVariant::fromValue(objects.value(kRoot).value(kManager)) << QStringList();
+        QDBusMessage::createSignal(platform::networkmanager::rootPath, platform::networkmanager::properties,
+                                   QStringLiteral("PropertiesChanged"));
+    properties << platform::networkmanager::manager
+               << QVariant::fromValue(objects.value(platform::networkmanager::rootPath)
+                                          .value(platform::networkmanager::manager))
+               << QStringList();
     connection.send(properties);
 }
 
@@ -214,14 +220,16 @@ void FakeNetworkManager::announceSignalStrength(quint8 strength) {
     QString accessPoint;
     {
         QMutexLocker lock(&m_state->mutex);
-        const QVariant active =
-            m_state->objects.value(kDevice).value(kWireless).value(QStringLiteral("ActiveAccessPoint"));
+        const QVariant active = m_state->objects.value(kDevice)
+                                    .value(platform::networkmanager::wirelessDevice)
+                                    .value(QStringLiteral("ActiveAccessPoint"));
         accessPoint = active.value<QDBusObjectPath>().path();
     }
-    QDBusMessage properties = QDBusMessage::createSignal(accessPoint.isEmpty() ? kRoot : accessPoint,
-                                                         kProperties, QStringLiteral("PropertiesChanged"));
-    properties << kPoint << QVariant::fromValue(QVariantMap{{QStringLiteral("Strength"), strength}})
-               << QStringList();
+    QDBusMessage properties =
+        QDBusMessage::createSignal(accessPoint.isEmpty() ? platform::networkmanager::rootPath : accessPoint,
+                                   platform::networkmanager::properties, QStringLiteral("PropertiesChanged"));
+    properties << platform::networkmanager::accessPoint
+               << QVariant::fromValue(QVariantMap{{QStringLiteral("Strength"), strength}}) << QStringList();
     QDBusConnection(m_connectionName).send(properties);
 }
 

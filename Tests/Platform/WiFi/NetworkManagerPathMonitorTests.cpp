@@ -2,6 +2,7 @@
 
 #include "FakeNetworkManager.h"
 #include "WaitUntil.h"
+#include "WiFi/NetworkManagerNames.h"
 
 #include <QDBusObjectPath>
 #include <QSignalSpy>
@@ -14,12 +15,6 @@ using namespace std::chrono_literals;
 using test::FakeNetworkManager;
 
 namespace {
-
-const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString kWireless = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
-const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
-const QString kPoint = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
-const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 
 // Paths come from the machine's own routes; the tests count them, as their content is the machine's.
 struct Watch {
@@ -49,29 +44,41 @@ TEST(NetworkManagerPathMonitor, WhatNetworkManagerAnnouncesAsANewPath) {
         QStringList invalidated;
         bool newPath;
     } cases[] = {
-        {"primary connection", kManager, {{QStringLiteral("PrimaryConnection"), none}}, {}, true},
-        {"manager state", kManager, {{QStringLiteral("State"), 70u}}, {}, true},
-        {"connectivity", kManager, {{QStringLiteral("Connectivity"), 2u}}, {}, true},
+        {"primary connection",
+         networkmanager::manager,
+         {{QStringLiteral("PrimaryConnection"), none}},
+         {},
+         true},
+        {"manager state", networkmanager::manager, {{QStringLiteral("State"), 70u}}, {}, true},
+        {"connectivity", networkmanager::manager, {{QStringLiteral("Connectivity"), 2u}}, {}, true},
         {"connectivity among others",
-         kManager,
+         networkmanager::manager,
          {{QStringLiteral("WirelessEnabled"), true}, {QStringLiteral("Connectivity"), 4u}},
          {},
          true},
         {"roaming to another access point",
-         kWireless,
+         networkmanager::wirelessDevice,
          {{QStringLiteral("ActiveAccessPoint"), none}},
          {},
          true},
-        {"an invalidated primary connection", kManager, {}, {QStringLiteral("PrimaryConnection")}, true},
-        {"signal strength", kPoint, {{QStringLiteral("Strength"), quint8(40)}}, {}, false},
-        {"a device's own state", kDevice, {{QStringLiteral("State"), 100u}}, {}, false},
-        {"an activation step", kActive, {{QStringLiteral("State"), 1u}}, {}, false},
+        {"an invalidated primary connection",
+         networkmanager::manager,
+         {},
+         {QStringLiteral("PrimaryConnection")},
+         true},
+        {"signal strength",
+         networkmanager::accessPoint,
+         {{QStringLiteral("Strength"), quint8(40)}},
+         {},
+         false},
+        {"a device's own state", networkmanager::device, {{QStringLiteral("State"), 100u}}, {}, false},
+        {"an activation step", networkmanager::activeConnection, {{QStringLiteral("State"), 1u}}, {}, false},
         {"a manager property beside the path",
-         kManager,
+         networkmanager::manager,
          {{QStringLiteral("WirelessEnabled"), false}},
          {},
          false},
-        {"nothing", kManager, {}, {}, false},
+        {"nothing", networkmanager::manager, {}, {}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(announcesPathChange(c.interface, c.changed, c.invalidated), c.newPath) << c.name;
