@@ -239,10 +239,9 @@ void TeamMembersContent::load() {
 }
 
 QCoro::Task<> TeamMembersContent::runLoad(Team team) {
-    const QPointer<TeamMembersContent> self(this);
-    co_await m_model.loadMembers(std::move(team));
-    if (self)
-        m_loading = false;
+    QCoro::Task<> loading = m_model.loadMembers(std::move(team));
+    co_await guarded(this, std::move(loading));
+    m_loading = false;
 }
 
 void TeamMembersContent::sync() {

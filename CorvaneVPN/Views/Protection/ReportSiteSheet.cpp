@@ -89,13 +89,10 @@ QCoro::Task<> ReportSiteSheet::send() {
         co_return;
     m_sending = true;
     refresh();
-    const QPointer<ReportSiteSheet> self(this);
     const QString note = m_note->toPlainText();
     QCoro::Task<std::optional<QString>> reporting = m_protection.report(
         m_site->text(), m_kind, m_zone, note.isEmpty() ? std::nullopt : std::optional(note));
-    const std::optional<QString> error = co_await std::move(reporting);
-    if (!self)
-        co_return;
+    const std::optional<QString> error = co_await guarded(this, std::move(reporting));
     m_error = error;
     m_sent = !error;
     m_sending = false;
