@@ -16,6 +16,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -117,7 +118,7 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     Stack::vertical(m_holder, 0);
     m_scroll->setContent(m_holder);
     setObjectName(QStringLiteral("billingSheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     auto* column = Stack::vertical(this, 0);
     auto* header = Stack::row(8, Stack::Insets::all(24));
     auto* title = new QLabel(QStringLiteral("Billing"), this);
