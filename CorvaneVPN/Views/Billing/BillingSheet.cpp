@@ -337,7 +337,7 @@ QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
     followAppearance(picker);
     for (const RenewalChoice& choice : choices)
         picker->addItem(choice.text, choice.tag);
-    picker->setCurrentIndex(picker->findData(renewalSelection(billing)));
+    picker->setCurrentIndex(picker->findData(shownRenewalChoice(choices, renewalSelection(billing))));
     picker->setEnabled(!m_actions->busy());
     connect(picker, &QComboBox::activated, this, [this, picker, cards](int index) {
         const QString tag = picker->itemData(index).toString();
