@@ -206,7 +206,7 @@ TEST_F(MainViewTest, TheRootViewFollowsThePhaseAndStartsTheMainViewAfresh) {
     // Signed out by the service, the sign-in screen says why.
     auto* notice = root.screenWidget()->findChild<NoticeCard*>(QStringLiteral("signedOutNotice"));
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->message()->text(), message(FailureReason::signedOut));
+    EXPECT_EQ(notice->message()->fullText(), message(FailureReason::signedOut));
     model->setPhase(AppModel::Phase::ready);
     main = qobject_cast<MainView*>(root.screenWidget());
     ASSERT_NE(main, nullptr);
