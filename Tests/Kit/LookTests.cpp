@@ -4,8 +4,14 @@
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Type/Font.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
@@ -51,6 +57,29 @@ TEST_F(LookTest, ApplicationColoursHaveTheirLightAndDarkValues) {
     // Distinct from the palette's colours of the same name.
     EXPECT_NE(Look::amberText, Corvane::Palette::amberText);
     EXPECT_NE(Look::blueText, Corvane::Palette::blueText);
+}
+
+// Qt's own controls take the brand's colours of the applied appearance, and change with it, without
+// a page setting anything on them.
+TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
+    namespace P = Corvane::Palette;
+    QMenuBar bar;
+    QMenu menu;
+    QComboBox box;
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        useScheme(scheme);
+        for (QWidget* control : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&menu),
+                                 static_cast<QWidget*>(&box)}) {
+            const QPalette palette = control->palette();
+            EXPECT_EQ(palette.color(QPalette::Window), P::page.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::WindowText), P::foreground.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::Base), P::popover.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::ButtonText), P::foreground.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), P::fgFaint.resolve(scheme));
+        }
+        EXPECT_EQ(QFontInfo(menu.font()).family(), QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
+    }
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 }
 
 TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {

@@ -24,6 +24,7 @@
 #include "Shell/WidgetBridge.h"
 
 #include "Color/AppliedAppearance.h"
+#include "Kit/Look/ApplicationLook.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/Look.h"
 #include "Support/Launch.h"
@@ -99,6 +100,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
+    ApplicationLook::install();
     if (!outside)
         m_model->setUpdater(std::make_shared<AppUpdater>(m_model->preferences()));
     applyCrashReportsChoice();
