@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QWidget>
 
 using namespace corvane;
@@ -68,8 +68,8 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
     QComboBox box;
     for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
         useScheme(scheme);
-        for (QWidget* control : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&menu),
-                                 static_cast<QWidget*>(&box)}) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&menu), static_cast<QWidget*>(&box)}) {
             const QPalette palette = control->palette();
             EXPECT_EQ(palette.color(QPalette::Window), P::page.resolve(scheme));
             EXPECT_EQ(palette.color(QPalette::WindowText), P::foreground.resolve(scheme));
@@ -77,7 +77,8 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
             EXPECT_EQ(palette.color(QPalette::ButtonText), P::foreground.resolve(scheme));
             EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), P::fgFaint.resolve(scheme));
         }
-        EXPECT_EQ(QFontInfo(menu.font()).family(), QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
+        EXPECT_EQ(QFontInfo(menu.font()).family(),
+                  QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
     }
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 }

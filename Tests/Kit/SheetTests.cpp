@@ -8,11 +8,11 @@
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Support/BoolState.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QApplication>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace corvane;

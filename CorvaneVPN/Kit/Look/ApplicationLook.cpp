@@ -57,8 +57,8 @@ void install() {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     const QFont font = Font::corvane(13, Font::Weight::regular);
-    for (const char* kind : {"QComboBox", "QAbstractSpinBox", "QCheckBox", "QMenuBar", "QMenu",
-                             "QAbstractItemView", "QToolTip"})
+    for (const char* kind :
+         {"QComboBox", "QAbstractSpinBox", "QCheckBox", "QMenuBar", "QMenu", "QAbstractItemView", "QToolTip"})
         QApplication::setFont(font, kind);
     AppliedAppearance& appearance = AppliedAppearance::shared();
     QApplication::setPalette(palette(appearance.scheme()));

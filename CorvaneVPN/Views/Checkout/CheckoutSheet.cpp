@@ -313,7 +313,7 @@ QWidget* CheckoutSheet::buildReview() {
 
     if (const std::optional<QString> notice = pausedNotice(m_billing.webPayments()))
         parts->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
-                                         QStringLiteral("Payments are paused"), *notice, {}, review));
+                                        QStringLiteral("Payments are paused"), *notice, {}, review));
 
     if (const std::optional<QuantityStepper> stepper = quantityStepper(m_order)) {
         const CheckoutOrder order = m_order;

@@ -24,8 +24,8 @@
 #include "Shell/WidgetBridge.h"
 
 #include "Color/AppliedAppearance.h"
-#include "Kit/Look/ApplicationLook.h"
 #include "Fonts/RegisterFonts.h"
+#include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 #include "Support/Launch.h"
 #include "UserNotifications/RemoteNotifications.h"

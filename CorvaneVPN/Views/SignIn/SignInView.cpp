@@ -142,8 +142,9 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     centring->addStretch(1);
     // Signed out by the service: why, above the first step, until the next sign-in.
     if (const std::optional<FailureReason> reason = model.sessionEndReason()) {
-        auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
-                                      title(*reason), message(*reason), {}, stepPanel);
+        auto* notice =
+            new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
+                           title(*reason), message(*reason), {}, stepPanel);
         notice->setObjectName(QStringLiteral("signedOutNotice"));
         notice->setMaximumWidth(kStepMaxWidth);
         centring->addWidget(notice, 0, Qt::AlignHCenter);
