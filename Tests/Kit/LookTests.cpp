@@ -1,3 +1,4 @@
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Bundle/Bundle.h"
@@ -7,13 +8,16 @@
 #include "Type/Font.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace corvane;
@@ -81,6 +85,25 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
                   QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
     }
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+    // How they look, in both appearances.
+    auto* controls = new QWidget;
+    auto* stack = new QVBoxLayout(controls);
+    auto* menus = new QMenuBar;
+    menus->addMenu(QStringLiteral("Connection"));
+    menus->addMenu(QStringLiteral("Window"));
+    stack->addWidget(menus);
+    auto* choice = new QComboBox;
+    choice->addItems({QStringLiteral("US Dollar"), QStringLiteral("Naira")});
+    stack->addWidget(choice);
+    auto* count = new QSpinBox;
+    count->setValue(5);
+    stack->addWidget(count);
+    auto* tick = new QCheckBox(QStringLiteral("Block ads and trackers"));
+    tick->setChecked(true);
+    stack->addWidget(tick);
+    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 180));
+    delete controls;
 }
 
 TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {

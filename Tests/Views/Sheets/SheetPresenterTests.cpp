@@ -11,9 +11,11 @@
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
 
+#include "Gallery.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "ViewTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -89,6 +91,8 @@ TEST_F(SheetPresenterTest, ARequestWhileTheContentIsHiddenWaitsUntilItShows) {
 TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView) {
     window.resize(MainWindow::kMinimumSize);
     content->resize(window.size());
+    window.activateWindow();
+    ASSERT_TRUE(QDir().mkpath(test::galleryFolder()));
     SheetPresenter presenter(*model, billing, content, sheets);
     const CheckoutOrder devices{.kind = CheckoutOrder::Kind::addon,
                                 .currency = QStringLiteral("USD"),
@@ -130,6 +134,15 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
             EXPECT_TRUE(inside.contains(at)) << part->objectName().toStdString();
             EXPECT_TRUE(QRect(panel->mapTo(&window, QPoint()), panel->size()).contains(at));
         }
+        if (c.sheet == MacSheet::billing())
+            for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                useScheme(scheme);
+                const QString name =
+                    scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+                EXPECT_TRUE(window.grab().save(
+                    QDir(test::galleryFolder())
+                        .filePath(QStringLiteral("tall-sheet-small-window-%1.png").arg(name))));
+            }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
         EXPECT_FALSE(host()->isPresented());
         EXPECT_FALSE(sheets.current().has_value());
