@@ -142,9 +142,11 @@ TEST_F(DevService, BoughtResidentialDataRaisesTheAddresssCap) {
     order.leaseID = residential.id;
     const Checkout checkout = test::await(api->createCheckout(order, std::nullopt, false));
     test::await(api->confirmCheckout(checkout.id));
-    for (const DedicatedIP& ip : test::await(api->listDedicatedIps()))
-        if (ip.id == residential.id)
+    for (const DedicatedIP& ip : test::await(api->listDedicatedIps())) {
+        if (ip.id == residential.id) {
             EXPECT_EQ(ip.usage.value().capBytes, cap + 10'000'000'000);
+        }
+    }
 }
 
 TEST_F(DevService, AReceiptIsAPdfDocument) {
