@@ -12,6 +12,7 @@
 #include "Model/PreviewData.h"
 
 #include "Gallery.h"
+#include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "ViewTestSupport.h"
 
