@@ -180,6 +180,7 @@ TEST_F(SheetTest, ATallContentGetsTheRoomThereIsAndTheSheetsWidth) {
     setSheetContentSize(content, {440, 700});
     BoolState presented(true);
     auto* sheet = new BottomSheet(&page.surface, &presented, true, content);
+    sheet->panel()->layout()->activate();
     EXPECT_EQ(sheet->panel()->geometry(), QRect(16, 40, 568, 360));
     EXPECT_EQ(content->geometry(), QRect(24, 0, 568 - 48, 360 - 24));
 
@@ -193,6 +194,7 @@ TEST_F(SheetTest, ATallContentGetsTheRoomThereIsAndTheSheetsWidth) {
 TEST_F(SheetTest, EscapeClosesTheSheetUnlessItMustStay) {
     Page page({600, 560});
     page.surface.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.surface));
     page.button->setFocus();
     auto* content = new QWidget;
     auto* field = new QLineEdit(content);

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 namespace corvane {
@@ -119,13 +120,15 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
         QWidget* shown = host()->presentedContent();
         ASSERT_NE(shown, nullptr);
         QCoreApplication::sendPostedEvents();
+        host()->sheet()->panel()->layout()->activate();
         const QRect inside = window.rect();
         const QWidget* panel = host()->sheet()->panel();
         EXPECT_TRUE(inside.contains(QRect(panel->mapTo(&window, QPoint()), panel->size())));
         EXPECT_LE(shown->width(), panel->width());
         QLabel* title = nullptr;
         for (QLabel* label : shown->findChildren<QLabel*>())
-            if ((label->text() == c.title || label->objectName() == c.title) && label->isVisibleTo(shown))
+            if (!title && (label->text() == c.title || label->objectName() == c.title) &&
+                label->isVisibleTo(shown))
                 title = label;
         ASSERT_NE(title, nullptr);
         auto* done = shown->findChild<QWidget*>(c.done);
