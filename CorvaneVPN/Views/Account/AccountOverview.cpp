@@ -280,7 +280,7 @@ void TeamMembersContent::sync() {
     }
     for (const TeamMember& member : m_model.teamMembers().value(m_teamID)) {
         column->addWidget(new InfoRow(
-            member.name, Corvane::Palette::foreground,
+            A::memberKey(member), Corvane::Palette::foreground,
             [&] {
                 auto* value =
                     new Text(A::memberValue(member),

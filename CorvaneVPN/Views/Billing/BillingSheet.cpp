@@ -18,6 +18,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
@@ -116,7 +117,7 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     Stack::vertical(m_holder, 0);
     m_scroll->setContent(m_holder);
     setObjectName(QStringLiteral("billingSheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     auto* column = Stack::vertical(this, 0);
     auto* header = Stack::row(8, Stack::Insets::all(24));
     auto* title = new QLabel(QStringLiteral("Billing"), this);
@@ -330,7 +331,7 @@ QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
     followAppearance(picker);
     for (const RenewalChoice& choice : choices)
         picker->addItem(choice.text, choice.tag);
-    picker->setCurrentIndex(picker->findData(renewalSelection(billing)));
+    picker->setCurrentIndex(picker->findData(shownRenewalChoice(choices, renewalSelection(billing))));
     picker->setEnabled(!m_actions->busy());
     connect(picker, &QComboBox::activated, this, [this, picker, cards](int index) {
         const QString tag = picker->itemData(index).toString();

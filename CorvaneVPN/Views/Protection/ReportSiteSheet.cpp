@@ -9,6 +9,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -32,7 +33,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     : QWidget(parent), m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)),
       m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
-    setFixedWidth(kWidth);
+    setSheetContentSize(this, {kWidth, 0});
     auto* stack = Stack::vertical(this, 14, Stack::Insets::all(24));
     stack->addWidget(new Text(D::reportTitle(kind), TextStyle::corvane(17, Font::Weight::semibold), this));
     m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."),

@@ -19,6 +19,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Support/BoolState.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
@@ -40,7 +41,7 @@ WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss,
     : QWidget(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
       m_reporting(new BoolState(false, this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
-    setFixedWidth(kWidth);
+    setSheetContentSize(this, {kWidth, 0});
     auto* stack = Stack::vertical(this, 18, Stack::Insets::all(24));
     stack->addWidget(
         new Text(tr("Why didn't this site load?"), TextStyle::corvane(17, Font::Weight::semibold), this));

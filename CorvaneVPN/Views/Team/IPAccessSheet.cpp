@@ -10,6 +10,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Model/FailureLog.h"
@@ -59,7 +60,7 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
                                   {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
     auto* heading = new QWidget;
     QVBoxLayout* lines = Stack::vertical(heading, 4);

@@ -23,6 +23,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
@@ -102,7 +103,7 @@ TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget*
       m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
       m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("team-sheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, 0);
     auto* header = new QWidget;
     QHBoxLayout* headerRow = Stack::horizontal(header, 8, Stack::Insets::all(kInset));

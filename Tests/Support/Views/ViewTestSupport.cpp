@@ -4,6 +4,7 @@
 #include "Color/Palette.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Animation/Animation.h"
+#include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 
@@ -32,6 +33,7 @@ void ViewTest::SetUp() {
     static const bool fontsRegistered = [] {
         Corvane::registerFonts();
         Look::registerFonts();
+        ApplicationLook::install();
         return true;
     }();
     (void)fontsRegistered;
