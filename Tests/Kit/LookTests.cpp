@@ -72,6 +72,8 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
     QComboBox box;
     for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
         useScheme(scheme);
+        // The new palette and fonts reach existing widgets through posted events.
+        QCoreApplication::processEvents();
         for (QWidget* control :
              {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&menu), static_cast<QWidget*>(&box)}) {
             const QPalette palette = control->palette();

@@ -142,11 +142,15 @@ TEST_F(DevService, BoughtResidentialDataRaisesTheAddresssCap) {
     order.leaseID = residential.id;
     const Checkout checkout = test::await(api->createCheckout(order, std::nullopt, false));
     test::await(api->confirmCheckout(checkout.id));
+    ASSERT_EQ(test::await(api->getCheckout(checkout.id)).status, Checkout::Status::paid);
+    bool listed = false;
     for (const DedicatedIP& ip : test::await(api->listDedicatedIps())) {
         if (ip.id == residential.id) {
+            listed = true;
             EXPECT_EQ(ip.usage.value().capBytes, cap + 10'000'000'000);
         }
     }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(DevService, AReceiptIsAPdfDocument) {

@@ -269,12 +269,25 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     EXPECT_EQ(desktop->itemPropertySignature("IconPixmap"), "a(iiay)");
     EXPECT_EQ(desktop->itemPropertySignature("ToolTip"), "(sa(iiay)ss)");
 
-    DesktopMenuItem root = desktop->openMenu();
-    EXPECT_EQ(desktop->layoutSignature(), "u(ia{sv}av)");
     const QString place = model.title(*model.target());
-    EXPECT_EQ(root.labels(),
-              (QStringList{"Not connected · " + place, "Connect", "-", PreviewData::user().email, place, "-",
-                           "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
+    const QStringList signedInLabels{"Not connected · " + place,
+                                     "Connect",
+                                     "-",
+                                     PreviewData::user().email,
+                                     place,
+                                     "-",
+                                     "Settings",
+                                     "Open CorvaneVPN",
+                                     "-",
+                                     "Quit CorvaneVPN"};
+    // The menu follows the model's session, which a loaded machine may still be restoring.
+    DesktopMenuItem root;
+    EXPECT_TRUE(ServiceModel::eventually([&] {
+        root = desktop->openMenu();
+        return root.labels() == signedInLabels;
+    }));
+    EXPECT_EQ(root.labels(), signedInLabels);
+    EXPECT_EQ(desktop->layoutSignature(), "u(ia{sv}av)");
     EXPECT_FALSE(root.children[0].enabled());
     EXPECT_TRUE(root.children[1].enabled());
     const DesktopMenuItem* places = root.find(place);
