@@ -253,7 +253,7 @@ TEST_F(WiFiTrustCheck, ANetworkJoinedOnNetworkManagerIsJudged) {
     auto fake = FakeNetworkManager::start(
         FakeNetworkManager::onWiFi({"Home", "aa:bb:cc:dd:ee:01", Security::privacy, 0, wpa2}));
     ASSERT_TRUE(fake);
-    useNetworkManager(platform, QDBusConnection::sessionBus(), fake->service());
+    useNetworkManager(platform, {QDBusConnection::sessionBus(), fake->service()});
     remakeModel();
     startAndSettle();
 
