@@ -6,12 +6,12 @@
 
 namespace corvane {
 
-void useNetworkManager(AppPlatform& platform, QDBusConnection bus, QString service) {
-    platform.currentWiFi = [bus, service] {
-        return readCurrentWiFi(platform::NetworkManagerWiFi(bus, service));
+void useNetworkManager(AppPlatform& platform, const NetworkManagerAddress& address) {
+    platform.currentWiFi = [address] {
+        return readCurrentWiFi(platform::NetworkManagerWiFi(address.bus, address.service));
     };
-    platform.makePathMonitor = [bus, service]() -> std::unique_ptr<platform::PathMonitor> {
-        return std::make_unique<platform::NetworkManagerPathMonitor>(bus, service);
+    platform.makePathMonitor = [address]() -> std::unique_ptr<platform::PathMonitor> {
+        return std::make_unique<platform::NetworkManagerPathMonitor>(address.bus, address.service);
     };
 }
 

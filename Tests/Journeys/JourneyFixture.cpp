@@ -8,6 +8,7 @@
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/SignIn/CodeField.h"
 
+#include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 
 #include "AwaitTask.h"
@@ -19,6 +20,7 @@
 #include "StandInPaths/StandInPaths.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace corvane::test {
 
@@ -61,6 +65,7 @@ Journey::Journey() : m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
 
 Journey::~Journey() {
     program.reset();
+    networkManager.reset();
     m_observer.reset();
     extension.reset();
     service.reset();
@@ -88,7 +93,10 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
 }
 
 void Journey::startProgram() {
-    program = Program::start({QStringLiteral("CorvaneVPN")}, {development::tunnelExtensionProgram()});
+    Program::Settings settings{development::tunnelExtensionProgram()};
+    if (networkManager)
+        settings.networkManager = {QDBusConnection::sessionBus(), networkManager->service()};
+    program = Program::start({QStringLiteral("CorvaneVPN")}, settings);
     ASSERT_NE(program, nullptr) << "the program took itself for a second start";
 }
 
@@ -111,6 +119,12 @@ QWidget& Journey::settingsWindow() const {
 
 bool Journey::until(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool Journey::showsText(QWidget& within, const QString& words) {
+    const QList<Text*> texts = within.findChildren<Text*>();
+    return std::any_of(texts.cbegin(), texts.cend(),
+                       [&](const Text* text) { return text->isVisible() && text->fullText() == words; });
 }
 
 QString Journey::shownNames(QWidget& window) {

@@ -3,6 +3,7 @@
 // The program composed as a person starts it, against the development service and the
 // development tunnel extension running as processes, driven through its windows.
 
+#include "FakeNetworkManager.h"
 #include "StandIns.h"
 #include "ViewTestSupport.h"
 
@@ -51,6 +52,8 @@ protected:
     }
     // Waits, with the events running, until the condition holds; false at the time-out.
     static bool until(const std::function<bool()>& condition, int timeoutMs = 20000);
+    // Whether a text of the kit with exactly these words shows in the widget.
+    static bool showsText(QWidget& within, const QString& words);
     // The names and label texts that show in the window, for a failure's message.
     static QString shownNames(QWidget& window);
     // Waits until the widget shows in the window, then clicks it where a person would.
@@ -70,6 +73,9 @@ protected:
     std::unique_ptr<DevService> service;
     std::unique_ptr<TunnelExtension> extension;
     std::unique_ptr<Program> program;
+    // The NetworkManager the program reads, when a journey stands one in before the start; the
+    // system's otherwise.
+    std::unique_ptr<FakeNetworkManager> networkManager;
 
 private:
     QTemporaryDir m_runtime{QStringLiteral("/tmp/corvane-run-XXXXXX")};

@@ -16,7 +16,9 @@
 #include "Problems/FailureReason.h"
 #include "Secrets/SecretStore.h"
 #include "TunnelProvider/VPNPreferences.h"
+#include "WiFi/AccessPointSecurity.h"
 
+#include <QCheckBox>
 #include <QFile>
 
 namespace corvane::test {
@@ -77,12 +79,8 @@ TEST_F(Journey, AnExpiringAccessTokenIsRenewedAndThePersonStaysSignedIn) {
     ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.devices")));
     ASSERT_TRUE(until([&] { return programSecrets()->readString(Secret::refreshToken) != renewed; }))
         << "the token was never renewed";
-    EXPECT_TRUE(until([&] {
-        for (const Text* text : mainWindow().findChildren<Text*>())
-            if (text->isVisible() && text->fullText() == model().platform().deviceName())
-                return true;
-        return false;
-    })) << "the devices page never listed this computer";
+    EXPECT_TRUE(until([&] { return showsText(mainWindow(), model().platform().deviceName()); }))
+        << "the devices page never listed this computer";
     EXPECT_EQ(model().phase(), AppModel::Phase::ready);
     EXPECT_EQ(shown(mainWindow(), QStringLiteral("signInView")), nullptr);
 }
@@ -114,6 +112,46 @@ TEST_F(Journey, AFailedStartOffersItsRemedyAndOpenSettingsShowsTheNetworkTab) {
     auto* settings = shown<SettingsView>(settingsWindow(), QStringLiteral("settingsView"));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->tab(), SettingsTab::network);
+}
+
+// A trusted name is easy to imitate: trusted at home, a network of the same name on another
+// router is suspect, and joining it connects by itself while "Stay connected" is on.
+TEST_F(Journey, JoiningATrustedNameOnAnotherRouterConnectsByItself) {
+    namespace Security = platform::AccessPointSecurity;
+    const quint32 wpa2 = Security::keyManagementPSK;
+    networkManager = FakeNetworkManager::start(
+        FakeNetworkManager::onWiFi({"Home", "aa:bb:cc:dd:ee:01", Security::privacy, 0, wpa2}));
+    ASSERT_TRUE(networkManager) << "the bus refused the stand-in's name";
+    startStandIns();
+    startProgram();
+    signIn();
+    reachConnectPage();
+
+    // At home, in the network settings: "Stay connected" is on as it comes, and home is trusted.
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.settings")));
+    ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
+    ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("settingsTab-network")));
+    QCheckBox* stayConnected = nullptr;
+    ASSERT_TRUE(until([&] {
+        return (stayConnected = shown<QCheckBox>(settingsWindow(), QStringLiteral("stayConnected")));
+    })) << "no network settings; showing: "
+        << shownNames(settingsWindow()).toStdString();
+    ASSERT_TRUE(stayConnected->isChecked()) << "\"Stay connected\" is off on a first start";
+    ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("addCurrentNetwork")));
+    ASSERT_TRUE(until([&] { return showsText(settingsWindow(), QStringLiteral("Home")); }))
+        << "home was never listed as trusted; showing: " << shownNames(settingsWindow()).toStdString();
+    settingsWindow().close();
+    ASSERT_TRUE(model().connectionState().is<ConnectionState::Disconnected>());
+
+    networkManager->joinWiFi({"Home", "aa:bb:cc:dd:ee:02", Security::privacy, 0, wpa2});
+
+    ASSERT_TRUE(until([&] { return model().connectionState().is<ConnectionState::Connected>(); }))
+        << "never connected; showing: " << shownNames(mainWindow()).toStdString();
+    EXPECT_TRUE(until([&] {
+        QWidget* card = shown(mainWindow(), QStringLiteral("suspectWiFiCard"));
+        return card && showsText(*card, QStringLiteral("This isn't the Home you trusted"));
+    })) << "no warning; showing: "
+        << shownNames(mainWindow()).toStdString();
 }
 
 // Signing out leaves nothing behind: the service no longer lists the device, and the keychain

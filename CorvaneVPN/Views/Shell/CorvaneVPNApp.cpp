@@ -26,6 +26,7 @@
 #include "Shell/AppUpdater.h"
 #include "Shell/CrashReporting.h"
 #include "Shell/WidgetBridge.h"
+#include "TrustedNetworks/NetworkManagerPlatform.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Defaults/Defaults.h"
@@ -81,9 +82,10 @@ QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions&
 
 } // namespace
 
-CorvaneVPNApp::Options CorvaneVPNApp::live(const QString& extensionProgram) {
-    return {[extensionProgram] { return makeLiveModel(extensionProgram); }, AppMover::isOutsideApplications(),
-            true};
+CorvaneVPNApp::Options CorvaneVPNApp::live(const QString& extensionProgram,
+                                           const NetworkManagerAddress& networkManager) {
+    return {[extensionProgram, networkManager] { return makeLiveModel(extensionProgram, networkManager); },
+            AppMover::isOutsideApplications(), true};
 }
 
 std::optional<ColorScheme> CorvaneVPNApp::scheme(Appearance appearance) {

@@ -20,6 +20,7 @@ class AppUpdateCheck;
 class BillingModel;
 class MainWindow;
 class MenuBarMenu;
+struct NetworkManagerAddress;
 class SettingsWindow;
 class WidgetBridge;
 class WindowActions;
@@ -41,7 +42,7 @@ public:
     };
     // The live application: the live model, and where this copy runs read from the file system.
     // The tunnel extension's program is the bundle's own unless `extensionProgram` names another.
-    static Options live(const QString& extensionProgram = {});
+    static Options live(const QString& extensionProgram, const NetworkManagerAddress& networkManager);
 
     explicit CorvaneVPNApp(Options options, QObject* parent = nullptr);
     ~CorvaneVPNApp() override;

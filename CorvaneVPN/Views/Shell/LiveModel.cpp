@@ -3,7 +3,7 @@
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
 #include "Shell/SystemExtensionActivation.h"
-#include "TrustedNetworks/CurrentWiFi.h"
+#include "TrustedNetworks/NetworkManagerPlatform.h"
 #include "Tunnel/ProviderManagerDriver.h"
 
 #include "Bundle/Bundle.h"
@@ -34,7 +34,7 @@ std::shared_ptr<TunnelDriver> makeLiveTunnel(const QString& program) {
     return std::shared_ptr<TunnelDriver>(tunnel, &tunnel->driver);
 }
 
-AppPlatform livePlatform(const QString& hostName) {
+AppPlatform livePlatform(const QString& hostName, const NetworkManagerAddress& networkManager) {
     AppPlatform platform;
     platform.deviceName = [hostName] {
         return hostName.isEmpty() ? LiveIdentifiers::fallbackDeviceName : hostName;
@@ -43,7 +43,7 @@ AppPlatform livePlatform(const QString& hostName) {
     platform.logSubsystem = LiveIdentifiers::logSubsystem;
     platform.isAppActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     // Reading the network's name needs no permission on this system.
-    platform.currentWiFi = [] { return readCurrentWiFi(); };
+    useNetworkManager(platform, networkManager);
     return platform;
 }
 
@@ -67,6 +67,11 @@ QString localHostName() {
 }
 
 std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram) {
+    return makeLiveModel(bundle, extensionProgram, NetworkManagerAddress{});
+}
+
+std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram,
+                                        const NetworkManagerAddress& networkManager) {
     const QUrl base = corvane::apiBaseURL(bundle);
     const KeychainSettings keychain = keychainSettings(base, keychainPrefix(bundle));
     auto secrets =
@@ -81,13 +86,15 @@ std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QS
     // token would end in the signed-out screens.
     api->installRefresher();
     auto* preferences = new Preferences(nullptr, ServerScope(base));
-    auto model = std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName));
+    auto model =
+        std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName, networkManager));
     preferences->setParent(model.get());
     return model;
 }
 
-std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram) {
-    return makeLiveModel(platform::Bundle::main(), extensionProgram);
+std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram,
+                                        const NetworkManagerAddress& networkManager) {
+    return makeLiveModel(platform::Bundle::main(), extensionProgram, networkManager);
 }
 
 } // namespace corvane

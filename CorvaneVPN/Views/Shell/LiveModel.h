@@ -12,6 +12,7 @@ class Bundle;
 namespace corvane {
 
 class AppModel;
+struct NetworkManagerAddress;
 
 // The names the application shares with its tunnel extension and the desktop.
 namespace LiveIdentifiers {
@@ -44,8 +45,13 @@ QString localHostName();
 
 // The application model over the live services: the keychain, the tunnel extension, the service
 // and the app group's preferences, all named after the bundle's base address. The tunnel
-// extension's program is the bundle's own unless `extensionProgram` names another.
+// extension's program is the bundle's own unless `extensionProgram` names another; the Wi-Fi and
+// the network's changes come from the system's NetworkManager unless another is named.
 std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram = {});
-std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram = {});
+std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram,
+                                        const NetworkManagerAddress& networkManager);
+// The same over the main bundle.
+std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram,
+                                        const NetworkManagerAddress& networkManager);
 
 } // namespace corvane

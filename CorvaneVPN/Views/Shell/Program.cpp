@@ -38,7 +38,8 @@ std::unique_ptr<Program> Program::start(const QStringList& arguments, const Sett
     program->m_instance = std::move(instance);
     useWebEngine();
     program->m_previousOpener = installOpensPagesInApp();
-    program->m_app = std::make_unique<CorvaneVPNApp>(CorvaneVPNApp::live(settings.extensionProgram));
+    program->m_app = std::make_unique<CorvaneVPNApp>(
+        CorvaneVPNApp::live(settings.extensionProgram, settings.networkManager));
     CorvaneVPNApp& app = *program->m_app;
 
     auto& callbacks = platform::SchemeCallbacks::instance();

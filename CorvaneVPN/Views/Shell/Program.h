@@ -2,6 +2,8 @@
 
 #include "Views/Shell/OpenURL.h"
 
+#include "TrustedNetworks/NetworkManagerPlatform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,12 +21,14 @@ class CorvaneVPNApp;
 // drive it: the single-instance claim (a successor waits for its predecessor first), the links
 // opener, the application with its windows and the deep links from later starts. What the
 // composition reads from outside is the main bundle (the service's address among it) and, for
-// tests, the stand-in tunnel extension's program.
+// tests, the stand-in tunnel extension's program and NetworkManager.
 class Program {
 public:
     struct Settings {
         // The tunnel extension's program; empty: the one in the bundle's folder.
         QString extensionProgram;
+        // The system's NetworkManager unless a stand-in is named.
+        NetworkManagerAddress networkManager;
     };
 
     // The running program; none when another copy runs: this start's addresses (or a plain

@@ -184,6 +184,59 @@ TEST_F(Launch, TheSmartRecheckMeasuresNothingUnlessASmartConnectionIsUp) {
     }
 }
 
+// A driver whose extension has failed to start more than once, recording the stops asked of it.
+class FailingStartsDriver final : public SimulatedDriver {
+public:
+    using SimulatedDriver::SimulatedDriver;
+    QCoro::Task<bool> startsKeepFailing() override;
+    QCoro::Task<void> stop() override {
+        ++stops;
+        return SimulatedDriver::stop();
+    }
+    int stops = 0;
+};
+
+QCoro::Task<bool> FailingStartsDriver::startsKeepFailing() {
+    co_return true;
+}
+
+// The failure of an active connection queues a stop of its own that nobody awaits, so each case
+// starts once the last one's queue is quiet, and asks only that a stop ran before the check ended.
+TEST_F(Launch, StartsThatKeepFailingStopTheTunnelAndFailOnlyAnActiveConnection) {
+    auto failing = std::make_shared<FailingStartsDriver>(settings.get(), clock);
+    driver = failing;
+    struct Case {
+        ConnectionState state;
+        bool fails;
+    };
+    const Case cases[] = {
+        {ConnectionState::disconnected(), false},
+        {ConnectionState::connecting(), true},
+        {ConnectionState::connected(clock.now()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state.kind()));
+        settleTunnelCommands();
+        remakeModel();
+        AppModel::Seed seed = registeredPaid();
+        seed.state = c.state;
+        model->seed(seed);
+        const int stops = failing->stops;
+
+        await(model->checkStartFailures());
+
+        EXPECT_GT(failing->stops, stops) << "the check ended before the tunnel was stopped";
+        EXPECT_EQ(model->tunnelStatus(), std::nullopt);
+        if (c.fails) {
+            const auto* failed = model->connectionState().as<ConnectionState::Failed>();
+            ASSERT_NE(failed, nullptr);
+            EXPECT_EQ(failed->reason, FailureReason::tunnelStartFailed);
+        } else {
+            EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+        }
+    }
+}
+
 class WiFiTrustCheck : public Launch {
 protected:
     WiFiTrustCheck() {
@@ -253,7 +306,7 @@ TEST_F(WiFiTrustCheck, ANetworkJoinedOnNetworkManagerIsJudged) {
     auto fake = FakeNetworkManager::start(
         FakeNetworkManager::onWiFi({"Home", "aa:bb:cc:dd:ee:01", Security::privacy, 0, wpa2}));
     ASSERT_TRUE(fake);
-    useNetworkManager(platform, QDBusConnection::sessionBus(), fake->service());
+    useNetworkManager(platform, {QDBusConnection::sessionBus(), fake->service()});
     remakeModel();
     startAndSettle();
 

@@ -105,6 +105,10 @@ QCoro::Task<> settle(CommandHandle handle) {
 
 // Commands still queued would run in the next test, after this one's driver and clock are gone.
 ModelTest::~ModelTest() {
+    settleTunnelCommands();
+}
+
+void ModelTest::settleTunnelCommands() {
     if (model)
         await(settle(model->tunnelCommands().enqueue(nothing)));
 }

@@ -49,6 +49,8 @@ protected:
     void remakeModel();
     // A stored session, as after a sign-in.
     void signIn();
+    // Waits until every tunnel command queued so far has run, those that nobody awaits included.
+    void settleTunnelCommands();
 
     QTemporaryDir dir;
     ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)};
