@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonObject>
@@ -243,6 +244,45 @@ TEST_F(ProtectionViewTest, WhyBlockedChecksASiteAndOpensTheReportFormOverItself)
     EXPECT_NE(sheet.findChild<Text*>(QStringLiteral("checkOutcome")), nullptr);
 
     click(find<QWidget>(&sheet, QStringLiteral("whyBlockedDone")));
+    EXPECT_EQ(dismissed, 1);
+}
+
+// Return belongs to the field that has the focus, in the sheet and in the report form over it;
+// elsewhere in the sheet it is Done.
+TEST_F(ProtectionViewTest, WhyBlockedReturnActsOnTheFocusedField) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int dismissed = 0;
+    WhyBlockedSheet sheet(*model, [&] { ++dismissed; });
+    sheet.resize(520, 700);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    auto* site = find<QLineEdit>(&sheet, QStringLiteral("checkSite"));
+    site->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(site, QStringLiteral("example.com"));
+    QSignalSpy checked(&sheet, &WhyBlockedSheet::checked);
+    QTest::keyClick(site, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return in the site field closed the sheet";
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(kWaitMs));
+
+    click(find<QWidget>(&sheet, QStringLiteral("reportPhishing")));
+    auto* form = qobject_cast<ReportSiteSheet*>(sheet.reportSheet());
+    ASSERT_NE(form, nullptr);
+    auto* reportSite = find<QLineEdit>(form, QStringLiteral("reportSite"));
+    reportSite->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(reportSite, QStringLiteral("notasite"));
+    QSignalSpy answered(form, &ReportSiteSheet::answered);
+    QTest::keyClick(reportSite, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return in the report form closed the sheet";
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs)) << "Return in the report form sent nothing";
+    EXPECT_EQ(sheet.reportSheet(), form);
+    reportSite->clearFocus();
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return under the report form reached the sheet";
+
+    click(find<QWidget>(form, QStringLiteral("reportCancel")));
+    ASSERT_EQ(sheet.reportSheet(), nullptr);
+    sheet.setFocus();
+    QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(dismissed, 1);
 }
 
