@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +164,31 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.messageLine()->isVisibleTo(&page));
     EXPECT_EQ(page.messageLine()->fullText(), *protection.message());
+}
+
+// While traffic flows a status arrives every second: the level menu a person may have open stays;
+// a status that says more than the counters still lays the page out again.
+TEST_F(ProtectionViewTest, TheSettingsOutlastTheTrafficCounters) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    TunnelStatus status{connected()};
+    model->setTunnelStatus(status);
+    ProtectionSettingsPage page(*model);
+    page.show();
+    const QPointer<QComboBox> level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
+    ASSERT_FALSE(level.isNull());
+    for (quint64 bytes : {1024ull, 4096ull}) {
+        status.bytesReceived = bytes;
+        status.bytesSent = bytes / 2;
+        status.lastHandshake = QDateTime::currentDateTimeUtc();
+        model->setTunnelStatus(status);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(level.isNull()) << "a status poll remade the page";
+    }
+    status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
+    model->setTunnelStatus(status);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(level.isNull());
+    EXPECT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
 }
 
 TEST_F(ProtectionViewTest, PauseAsksFirstAndLeavingThePageClearsTheMessage) {
