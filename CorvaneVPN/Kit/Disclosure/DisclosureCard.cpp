@@ -95,4 +95,8 @@ bool DisclosureCard::isOpen() const {
     return m_open->value();
 }
 
+void DisclosureCard::setOpen(bool open) {
+    m_open->set(open);
+}
+
 } // namespace corvane

@@ -39,7 +39,7 @@ private:
     Chevron* m_chevron;
 };
 
-// A card whose header opens and closes the content under it. It starts closed; only a click on the
+// A card whose header opens and closes the content under it. It starts closed; a click on the
 // header changes that, with the page's ease-out. The caller's content gets no padding from the card.
 class DisclosureCard : public Card {
     Q_OBJECT
@@ -48,6 +48,9 @@ public:
                    QWidget* content, QWidget* parent = nullptr);
 
     bool isOpen() const;
+    // For a card made again in place of one the person opened: before it is on screen, it opens
+    // without the ease-out.
+    void setOpen(bool open);
     DisclosureHeader* header() const { return m_header; }
     // The divider and the content, shown while open.
     Reveal* body() const { return m_body; }

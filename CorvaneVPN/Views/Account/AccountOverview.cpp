@@ -78,15 +78,20 @@ void AccountOverview::scheduleSync() {
 }
 
 void AccountOverview::sync() {
-    m_plan->setContent(planCard());
-    m_access->setContent(accessSection());
-    m_teams->setContent(teamCards());
-    m_signOut->setContent(signOutCard());
+    if (m_planFrom.changes({m_model.isFree(), m_model.accessActive(), m_model.subscription(),
+                            m_model.access(), m_model.lapsedSubscription()}))
+        m_plan->setContent(planCard());
+    if (m_accessFrom.changes({A::devicesInUse(m_model.devices().used, m_model.devices().limit),
+                              A::dedicatedIPSummary(m_model.dedicatedIPs()), m_model.mfa()}))
+        m_access->setContent(accessSection());
+    if (m_teamsFrom.changes(m_model.teams()))
+        m_teams->setContent(teamCards());
+    if (m_signOutFrom.changes(m_model.devices().limit))
+        m_signOut->setContent(signOutCard());
 }
 
 QWidget* AccountOverview::planCard() {
-    const A::PlanInputs inputs{m_model.isFree(), m_model.accessActive(), m_model.subscription(),
-                               m_model.access(), m_model.lapsedSubscription()};
+    const A::PlanInputs& inputs = *m_planFrom.value();
     auto* content = new QWidget;
     auto* column = Stack::vertical(content, 12);
     auto* top = Stack::row(8);
@@ -138,20 +143,19 @@ QWidget* AccountOverview::accessSection() {
     auto* rows = new QWidget;
     auto* stack = Stack::vertical(rows, 0);
     const Color muted = Corvane::Palette::mutedForeground;
-    stack->addWidget(new InfoRow(QStringLiteral("Devices"), muted,
-                                 A::devicesInUse(m_model.devices().used, m_model.devices().limit), rows));
+    const AccessRows& shown = *m_accessFrom.value();
+    stack->addWidget(new InfoRow(QStringLiteral("Devices"), muted, shown.devices, rows));
     stack->addWidget(new RowDivider(rows));
-    auto* ips = new InfoRow(QStringLiteral("Dedicated IPs"), muted,
-                            A::dedicatedIPSummary(m_model.dedicatedIPs()), rows);
+    auto* ips = new InfoRow(QStringLiteral("Dedicated IPs"), muted, shown.dedicatedIPs, rows);
     ips->setObjectName(QStringLiteral("account.dedicatedIPs"));
     stack->addWidget(ips);
     stack->addWidget(new RowDivider(rows));
 
     auto* value = new QWidget;
     auto* valueRow = Stack::horizontal(value, 12);
-    const A::Pill pill = A::twoFactorPill(m_model.mfa());
+    const A::Pill pill = A::twoFactorPill(shown.mfa);
     valueRow->addWidget(new StatusPill(pill.text, pill.tone, true, value), 0, Qt::AlignVCenter);
-    if (const auto button = A::twoFactorButton(m_model.mfa())) {
+    if (const auto button = A::twoFactorButton(shown.mfa)) {
         const bool manage = *button == A::TwoFactorButton::manage;
         auto* link = linkButton(manage ? QStringLiteral("account.manageTwoFactor")
                                        : QStringLiteral("account.setUpTwoFactor"),
@@ -174,10 +178,18 @@ QWidget* AccountOverview::teamCards() {
         return nullptr;
     auto* holder = new QWidget;
     auto* column = Stack::vertical(holder, kSectionSpacing);
-    for (const Team& team : m_model.teams())
-        column->addWidget(new DisclosureCard(QStringLiteral("team.") + team.id, team.name,
-                                             A::teamSummary(team), new TeamMembersContent(m_model, team),
-                                             holder));
+    for (const Team& team : m_model.teams()) {
+        auto* card = new DisclosureCard(QStringLiteral("team.") + team.id, team.name, A::teamSummary(team),
+                                        new TeamMembersContent(m_model, team), holder);
+        card->setOpen(m_openTeams.contains(team.id));
+        connect(card->header(), &QAbstractButton::clicked, this, [this, card, id = team.id] {
+            if (card->isOpen())
+                m_openTeams.insert(id);
+            else
+                m_openTeams.remove(id);
+        });
+        column->addWidget(card);
+    }
     return holder;
 }
 
@@ -188,7 +200,7 @@ QWidget* AccountOverview::signOutCard() {
     texts->addWidget(new Text(QStringLiteral("Sign out of this computer"),
                               TextStyle::corvane(15, Font::Weight::semibold), content));
     texts->addWidget(
-        new Text(A::signOutDetail(m_model.devices().limit),
+        new Text(A::signOutDetail(*m_signOutFrom.value()),
                  TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
                  content));
     row->addLayout(texts, 1);
@@ -251,9 +263,14 @@ void TeamMembersContent::sync() {
             team = t;
     if (!team)
         return;
+    const auto members = m_model.teamMembers().constFind(m_teamID);
+    if (!m_shown.changes({*team,
+                          members == m_model.teamMembers().cend() ? std::nullopt : std::optional(*members),
+                          m_model.teamMembersFailed().contains(m_teamID)}))
+        return;
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 0);
-    if (!m_model.teamMembers().contains(m_teamID)) {
+    if (!m_shown.value()->members) {
         auto* progress = new QWidget(body);
         Stack::horizontal(progress, 0, Stack::Insets::all(16))
             ->addWidget(new LoadingIndicator(progress), 0, Qt::AlignLeft);
@@ -261,7 +278,7 @@ void TeamMembersContent::sync() {
         m_body->setContent(body);
         return;
     }
-    if (m_model.teamMembersFailed().contains(m_teamID)) {
+    if (m_shown.value()->failed) {
         auto* failure = new QWidget(body);
         failure->setObjectName(QStringLiteral("team.failure"));
         auto* row = Stack::horizontal(failure, 8, Stack::Insets::symmetric(20, 14));
@@ -278,7 +295,7 @@ void TeamMembersContent::sync() {
         }
         column->addWidget(failure);
     }
-    for (const TeamMember& member : m_model.teamMembers().value(m_teamID)) {
+    for (const TeamMember& member : *m_shown.value()->members) {
         column->addWidget(new InfoRow(
             A::memberKey(member), Corvane::Palette::foreground,
             [&] {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Views/Account/AccountOverviewDecisions.h"
+
+#include "Kit/Support/BuiltFrom.h"
 #include "Kit/Support/QueuedCall.h"
 
 #include "Models/Teams/Team.h"
@@ -37,7 +40,16 @@ public:
     ContentSlot* teamsSlot() const { return m_teams; }
 
 private:
+    // What the access rows show.
+    struct AccessRows {
+        QString devices;
+        QString dedicatedIPs;
+        std::optional<MfaOverview> mfa;
+        bool operator==(const AccessRows&) const = default;
+    };
+
     void scheduleSync();
+    // Builds again only the parts whose inputs changed.
     void sync();
     QWidget* planCard();
     QWidget* accessSection();
@@ -48,6 +60,12 @@ private:
     AccountTabBinding& m_tab;
     Actions m_actions;
     QueuedCall m_syncLater{this, [this] { sync(); }};
+    BuiltFrom<AccountOverviewDecisions::PlanInputs> m_planFrom;
+    BuiltFrom<AccessRows> m_accessFrom;
+    BuiltFrom<QList<Team>> m_teamsFrom;
+    BuiltFrom<qint64> m_signOutFrom;
+    // The teams whose cards the person opened, kept when the cards are made again.
+    QSet<QString> m_openTeams;
     ContentSlot* m_plan;
     ContentSlot* m_access;
     ContentSlot* m_teams;
@@ -65,6 +83,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the card's content shows of the model.
+    struct Shown {
+        Team team;
+        std::optional<QList<TeamMember>> members;
+        bool failed = false;
+        bool operator==(const Shown&) const = default;
+    };
+
     void scheduleSync();
     void sync();
     void load();
@@ -74,6 +100,8 @@ private:
     QString m_teamID;
     bool m_loading = false;
     QueuedCall m_syncLater{this, [this] { sync(); }};
+    // Another team's members arriving leaves this card as it is.
+    BuiltFrom<Shown> m_shown;
     ContentSlot* m_body;
 };
 

@@ -27,6 +27,7 @@ struct PlanInputs {
     std::optional<Subscription> subscription;
     std::optional<Access> access;
     std::optional<Subscription> lapsed;
+    bool operator==(const PlanInputs&) const = default;
 };
 
 struct Pill {

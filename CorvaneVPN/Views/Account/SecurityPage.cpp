@@ -249,6 +249,9 @@ void SecurityPage::openSetup() {
 
 void SecurityPage::showCodes(QStringList codes) {
     m_codesSheet->present(new RecoveryCodesSheet(std::move(codes)));
+    // The codes are never shown again: only "I've Saved Them" (or Return) closes the sheet, never a
+    // click beside it or Escape.
+    m_codesSheet->setDismissible(false);
     rebuild();
 }
 

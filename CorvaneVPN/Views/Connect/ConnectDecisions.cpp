@@ -1,6 +1,7 @@
 #include "Views/Connect/ConnectDecisions.h"
 
 #include "Preferences/Preferences.h"
+#include "Protection/ProtectionModel.h"
 #include "SmartLocation/SmartLocationModel.h"
 
 #include "Color/Palette.h"
@@ -380,6 +381,23 @@ std::optional<QString> internetProvider(const AppModel& model) {
         return ip.isp;
     }
     return std::nullopt;
+}
+
+ConnectionDetailsContent connectionDetailsContent(const AppModel& model) {
+    ConnectionDetailsContent content;
+    if (const auto* connected = model.connectionState().as<ConnectionState::Connected>())
+        content.connectedSince = connected->since;
+    content.showsTraffic = model.tunnelStatus().has_value();
+    content.exitIP = exitIP(model);
+    if (const auto& target = model.target())
+        content.location = model.title(*target);
+    content.internetProvider = internetProvider(model);
+    const ProtectionModel& protection = model.protection();
+    if (protection.hasDeviceProtection())
+        content.protection = protectionValue(protection.isPaused(), protection.level());
+    if (model.isFree() && model.access() && model.access()->dataAllowance)
+        content.allowance = *model.access()->dataAllowance;
+    return content;
 }
 
 QString protectionValue(bool paused, PhishingProtection level) {

@@ -133,6 +133,23 @@ std::optional<QString> exitIP(const AppModel& model);
 // The internet provider of a residential dedicated IP being used, while it is not on a fallback.
 std::optional<QString> internetProvider(const AppModel& model);
 QString protectionValue(bool paused, PhishingProtection level);
+
+// What the details sheet lays out, all but the counters that move with every status: the sheet is
+// laid out again only when this changes, so that what a person holds in it (a copy's check mark,
+// the focus, a press) lasts through the status polls, while the counters follow in place.
+struct ConnectionDetailsContent {
+    std::optional<QDateTime> connectedSince;
+    bool showsTraffic = false;
+    std::optional<QString> exitIP;
+    std::optional<QString> location;
+    std::optional<QString> internetProvider;
+    // With device protection only.
+    std::optional<QString> protection;
+    // On the free tier only.
+    std::optional<DataAllowance> allowance;
+    bool operator==(const ConnectionDetailsContent&) const = default;
+};
+ConnectionDetailsContent connectionDetailsContent(const AppModel& model);
 // A byte count as the system writes it: "Zero KB", "512 bytes", "12 KB", "1.2 MB", "1.29 GB";
 // binary units (1024) written without the "i", or decimal ones (1000). Counts past the signed
 // 64-bit range are held at its top.

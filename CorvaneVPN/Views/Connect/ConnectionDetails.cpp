@@ -31,7 +31,10 @@ namespace P = Corvane::Palette;
 
 namespace {
 
-QWidget* dataTile(const QString& symbol, Color color, const QString& label, quint64 bytes, Text** value) {
+const QString kDownloaded = QStringLiteral("Downloaded");
+const QString kUploaded = QStringLiteral("Uploaded");
+
+QWidget* dataTile(const QString& symbol, Color color, const QString& label, Text** value) {
     auto* content = new QWidget;
     auto* stack = Stack::vertical(content, 6);
     auto* top = Stack::row(6);
@@ -39,22 +42,27 @@ QWidget* dataTile(const QString& symbol, Color color, const QString& label, quin
     top->addWidget(new Text(label, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)));
     top->addStretch(1);
     stack->addLayout(top);
-    *value = new Text(byteCountText(bytes), TextStyle::display(17, Font::Weight::semibold));
+    *value = new Text(QString(), TextStyle::display(17, Font::Weight::semibold));
     stack->addWidget(*value);
-    auto* card = new Card(14, 12, content);
-    card->setAccessibleName(label + QStringLiteral(" ") + byteCountText(bytes));
-    return card;
+    return new Card(14, 12, content);
 }
 
 } // namespace
 
 DataTiles::DataTiles(quint64 received, quint64 sent, QWidget* parent) : QWidget(parent) {
     auto* row = Stack::horizontal(this, 12);
-    row->addWidget(
-        dataTile(QStringLiteral("arrow.down"), P::blue, QStringLiteral("Downloaded"), received, &m_received),
-        1);
-    row->addWidget(dataTile(QStringLiteral("arrow.up"), P::violet, QStringLiteral("Uploaded"), sent, &m_sent),
-                   1);
+    m_receivedCard = dataTile(QStringLiteral("arrow.down"), P::blue, kDownloaded, &m_received);
+    m_sentCard = dataTile(QStringLiteral("arrow.up"), P::violet, kUploaded, &m_sent);
+    row->addWidget(m_receivedCard, 1);
+    row->addWidget(m_sentCard, 1);
+    setCounts(received, sent);
+}
+
+void DataTiles::setCounts(quint64 received, quint64 sent) {
+    m_received->setText(byteCountText(received));
+    m_receivedCard->setAccessibleName(kDownloaded + QStringLiteral(" ") + m_received->fullText());
+    m_sent->setText(byteCountText(sent));
+    m_sentCard->setAccessibleName(kUploaded + QStringLiteral(" ") + m_sent->fullText());
 }
 
 ConnectionDetails::ConnectionDetails(AppModel& model, std::function<void()> done,
@@ -66,19 +74,31 @@ ConnectionDetails::ConnectionDetails(AppModel& model, std::function<void()> done
     for (auto signal : {&AppModel::machineChanged, &AppModel::tunnelStatusChanged,
                         &AppModel::exitCheckChanged, &AppModel::targetChanged, &AppModel::dedicatedIPsChanged,
                         &AppModel::accessChanged, &AppModel::fetchedLocationsChanged})
-        connect(&model, signal, this, &ConnectionDetails::scheduleRebuild);
+        connect(&model, signal, this, &ConnectionDetails::scheduleSync);
     connect(&m_clock, &QTimer::timeout, this, &ConnectionDetails::tick);
-    rebuild();
+    sync();
 }
 
 bool ConnectionDetails::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event) || event->type() == QEvent::ParentChange)
-        scheduleRebuild();
+    // A new environment (a frozen clock, an appearance) lays everything out afresh.
+    if (EnvironmentValues::isChangeEvent(event) || event->type() == QEvent::ParentChange) {
+        m_shown.forget();
+        scheduleSync();
+    }
     return QWidget::event(event);
 }
 
-void ConnectionDetails::scheduleRebuild() {
-    m_rebuildLater.request();
+void ConnectionDetails::scheduleSync() {
+    m_syncLater.request();
+}
+
+void ConnectionDetails::sync() {
+    if (m_shown.changes(connectionDetailsContent(m_model))) {
+        rebuild(*m_shown.value());
+        return;
+    }
+    if (m_tiles && m_model.tunnelStatus())
+        m_tiles->setCounts(m_model.tunnelStatus()->bytesReceived, m_model.tunnelStatus()->bytesSent);
 }
 
 void ConnectionDetails::tick() {
@@ -87,13 +107,14 @@ void ConnectionDetails::tick() {
         m_elapsed->setText(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))));
 }
 
-void ConnectionDetails::rebuild() {
+void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
     if (m_body)
         m_body->deleteLater();
     m_body = new QWidget(this);
     layout()->addWidget(m_body);
     auto* stack = Stack::vertical(m_body, 16, {0, 4, 0, 24});
     m_elapsed = nullptr;
+    m_tiles = nullptr;
 
     auto* header = Stack::row(8);
     auto* title = new QLabel(QStringLiteral("Connection"));
@@ -111,14 +132,13 @@ void ConnectionDetails::rebuild() {
     header->addWidget(doneButton);
     stack->addLayout(header);
 
-    const ConnectionState& state = m_model.connectionState();
-    if (const auto* connected = state.as<ConnectionState::Connected>()) {
+    if (content.connectedSince) {
         auto* row = Stack::row(8);
         auto* column = Stack::column(4);
         column->addWidget(
             new Text(QStringLiteral("Connected for"),
                      TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
-        m_elapsed = new Text(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))),
+        m_elapsed = new Text(elapsedText(content.connectedSince->secsTo(EnvironmentValues::now(this))),
                              TextStyle::display(26, Font::Weight::semibold));
         m_elapsed->setObjectName(QStringLiteral("detailsElapsed"));
         column->addWidget(m_elapsed);
@@ -134,36 +154,37 @@ void ConnectionDetails::rebuild() {
     else
         m_clock.stop();
 
-    if (const auto& status = m_model.tunnelStatus()) {
-        auto* tiles = new DataTiles(status->bytesReceived, status->bytesSent);
-        tiles->setObjectName(QStringLiteral("detailsDataTiles"));
-        stack->addWidget(tiles);
+    if (content.showsTraffic) {
+        const TunnelStatus& status = *m_model.tunnelStatus();
+        m_tiles = new DataTiles(status.bytesReceived, status.bytesSent);
+        m_tiles->setObjectName(QStringLiteral("detailsDataTiles"));
+        stack->addWidget(m_tiles);
     }
 
     auto* facts = new QWidget;
     auto* rows = Stack::vertical(facts, 0);
-    if (const auto ip = exitIP(m_model)) {
-        rows->addWidget(new InfoRow(QStringLiteral("Your exit IP"), P::mutedForeground,
-                                    new CopyField(*ip, QStringLiteral("exit IP address"), false, 14)));
+    if (content.exitIP) {
+        auto* copy = new CopyField(*content.exitIP, QStringLiteral("exit IP address"), false, 14);
+        copy->setObjectName(QStringLiteral("detailsExitIP"));
+        rows->addWidget(new InfoRow(QStringLiteral("Your exit IP"), P::mutedForeground, copy));
         rows->addWidget(new RowDivider);
     }
-    if (const auto& target = m_model.target()) {
-        rows->addWidget(new InfoRow(QStringLiteral("Location"), P::mutedForeground, m_model.title(*target)));
+    if (content.location) {
+        rows->addWidget(new InfoRow(QStringLiteral("Location"), P::mutedForeground, *content.location));
         rows->addWidget(new RowDivider);
     }
-    if (const auto isp = internetProvider(m_model)) {
-        rows->addWidget(new InfoRow(QStringLiteral("Internet provider"), P::mutedForeground, *isp));
+    if (content.internetProvider) {
+        rows->addWidget(
+            new InfoRow(QStringLiteral("Internet provider"), P::mutedForeground, *content.internetProvider));
         rows->addWidget(new RowDivider);
     }
     rows->addWidget(
         new InfoRow(QStringLiteral("Protocol"), P::mutedForeground, QStringLiteral("WireGuard®")));
-    const ProtectionModel& protection = m_model.protection();
-    if (protection.hasDeviceProtection()) {
+    if (content.protection) {
         rows->addWidget(new RowDivider);
         auto* value = new QWidget;
         auto* valueRow = Stack::horizontal(value, 10);
-        valueRow->addWidget(new Text(protectionValue(protection.isPaused(), protection.level()),
-                                     TextStyle::corvane(15, Font::Weight::medium)));
+        valueRow->addWidget(new Text(*content.protection, TextStyle::corvane(15, Font::Weight::medium)));
         auto* change = new PlainButton(QStringLiteral("detailsChangeProtection"), QStringLiteral("Change"));
         TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(change);
         connect(change, &QAbstractButton::clicked, this, [this] {
@@ -175,8 +196,8 @@ void ConnectionDetails::rebuild() {
     }
     stack->addWidget(new Card(0, 12, facts));
 
-    if (m_model.isFree() && m_model.access() && m_model.access()->dataAllowance)
-        stack->addWidget(new AllowanceTile(*m_model.access()->dataAllowance));
+    if (content.allowance)
+        stack->addWidget(new AllowanceTile(*content.allowance));
 
     m_disconnect = new CorvaneVPNButton(QStringLiteral("detailsDisconnect"), QStringLiteral("Disconnect"),
                                         {CorvaneVPNButtonStyle::Variant::outline, 44});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Views/Connect/ConnectDecisions.h"
+
+#include "Kit/Support/BuiltFrom.h"
 #include "Kit/Support/QueuedCall.h"
 
 #include <QTimer>
@@ -20,8 +23,12 @@ public:
     DataTiles(quint64 received, quint64 sent, QWidget* parent = nullptr);
     Text* received() const { return m_received; }
     Text* sent() const { return m_sent; }
+    // The counters move in place with every status.
+    void setCounts(quint64 received, quint64 sent);
 
 private:
+    QWidget* m_receivedCard;
+    QWidget* m_sentCard;
     Text* m_received;
     Text* m_sent;
 };
@@ -42,18 +49,22 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void rebuild();
-    void scheduleRebuild();
+    // Lays the sheet out again when what it shows changed, else moves the counters in place.
+    void sync();
+    void scheduleSync();
+    void rebuild(const ConnectionDetailsContent& content);
     void tick();
 
     AppModel& m_model;
     std::function<void()> m_done;
     std::function<void()> m_openSettings;
     QWidget* m_body = nullptr;
+    BuiltFrom<ConnectionDetailsContent> m_shown;
     Text* m_elapsed = nullptr;
+    DataTiles* m_tiles = nullptr;
     CorvaneVPNButton* m_disconnect = nullptr;
     QTimer m_clock;
-    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    QueuedCall m_syncLater{this, [this] { sync(); }};
 };
 
 } // namespace corvane

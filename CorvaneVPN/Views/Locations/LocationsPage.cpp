@@ -5,6 +5,7 @@
 #include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"
 #include "Views/Locations/PlacePieces.h"
+#include "Views/Main/ContentSlot.h"
 
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
@@ -62,6 +63,16 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(20, false);
     stack->addWidget(m_column);
+    m_header = new ContentSlot;
+    m_column->addWidget(m_header);
+    QPointer<LocationsPage> self(this);
+    m_searchField = new SearchField(QString(), false, QString(), [self](const QString& text) {
+        if (self)
+            self->setSearch(text);
+    });
+    m_column->addWidget(m_searchField);
+    m_body = new ContentSlot;
+    m_column->addWidget(m_body);
     for (auto signal : {&AppModel::machineChanged, &AppModel::targetChanged, &AppModel::accessChanged,
                         &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged,
                         &AppModel::teamsChanged, &AppModel::subscriptionChanged})
@@ -83,6 +94,9 @@ void LocationsPage::setSearch(const QString& search) {
     if (m_search == search)
         return;
     m_search = search;
+    // Typing already shows in the field; only a search set from outside is written into it.
+    if (m_searchField->lineEdit()->text() != search)
+        m_searchField->lineEdit()->setText(search);
     scheduleRebuild();
 }
 
@@ -129,32 +143,18 @@ QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
 }
 
 void LocationsPage::rebuild() {
-    if (m_body)
-        m_body->deleteLater();
-    m_body = new QWidget;
-    auto* column = Stack::vertical(m_body, 20);
     const bool searching = !m_search.isEmpty();
     const QList<Location> connectable = m_model.connectableLocations();
     const QList<DedicatedIP>& ips = m_model.dedicatedIPs();
     QPointer<LocationsPage> self(this);
 
-    column->addWidget(new PageHeader(QStringLiteral("Locations"), locationsHeaderSubtitle(m_model)));
+    m_header->setContent(new PageHeader(QStringLiteral("Locations"), locationsHeaderSubtitle(m_model)));
+    m_searchField->setVisible(!connectable.isEmpty() || !ips.isEmpty());
+    m_searchField->lineEdit()->setPlaceholderText(
+        m_model.isFree() ? QStringLiteral("Search countries or cities") : QStringLiteral("Search locations"));
 
-    if (!connectable.isEmpty() || !ips.isEmpty()) {
-        auto* search = new SearchField(m_search, false,
-                                       m_model.isFree() ? QStringLiteral("Search countries or cities")
-                                                        : QStringLiteral("Search locations"),
-                                       [self](const QString& text) {
-                                           if (self)
-                                               self->setSearch(text);
-                                       });
-        column->addWidget(search);
-        // The field is rebuilt with the page; keep typing where it was.
-        if (searching)
-            QMetaObject::invokeMethod(
-                search->lineEdit(), [edit = search->lineEdit()] { edit->setFocus(); }, Qt::QueuedConnection);
-    }
-
+    auto* body = new QWidget;
+    auto* column = Stack::vertical(body, 20);
     if (!searching)
         if (QWidget* notice = claimNoticeFor(this, m_model, m_billing))
             column->addWidget(notice);
@@ -187,7 +187,7 @@ void LocationsPage::rebuild() {
     if (!searching && offersResidentialIP(m_model))
         column->addWidget(new ResidentialOfferSection(m_model));
     column->addStretch(1);
-    m_column->addWidget(m_body);
+    m_body->setContent(body);
 }
 
 QWidget* LocationsPage::paidLists(const QList<Location>& matching) {

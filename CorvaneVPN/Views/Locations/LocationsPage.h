@@ -10,8 +10,10 @@
 namespace corvane {
 
 class BillingModel;
+class ContentSlot;
 class ExpandableList;
 class PageColumn;
+class SearchField;
 
 // The locations page: the account's dedicated IPs, the smart location and the shared locations,
 // with one search over both lists, owner chips for the dedicated IPs and, on the free tier, plan
@@ -24,6 +26,7 @@ public:
     LocationsPage(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
 
     void setSearch(const QString& search);
+    SearchField* searchField() const { return m_searchField; }
     void setFilter(const OwnerFilter& filter);
     void setPlanFilter(LocationFilter filter);
     const OwnerFilter& filter() const { return m_filter; }
@@ -49,7 +52,10 @@ private:
     QSet<QString> m_expandedGroups;
     QSet<QString> m_expandedLists;
     PageColumn* m_column;
-    QWidget* m_body = nullptr;
+    ContentSlot* m_header;
+    // Lives as long as the page, so that typing keeps its focus and caret through every rebuild.
+    SearchField* m_searchField;
+    ContentSlot* m_body;
     QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 

@@ -69,6 +69,15 @@ LevelChoice levelChoice(PhishingProtection chosen, PhishingProtection current) {
     return chosen == PhishingProtection::off ? LevelChoice::confirmOff : LevelChoice::save;
 }
 
+std::optional<TunnelStatus> settledStatus(std::optional<TunnelStatus> status) {
+    if (status) {
+        status->bytesReceived = 0;
+        status->bytesSent = 0;
+        status->lastHandshake.reset();
+    }
+    return status;
+}
+
 QString placeholderText(bool signedIn) {
     return signedIn ? tr("Loading this computer's settings…")
                     : tr("Sign in to choose how this computer is protected.");

@@ -4,6 +4,7 @@
 #include "Protection/ProtectionModel.h"
 
 #include "Models/Protection.h"
+#include "Tunnel/TunnelStatus.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,6 +29,9 @@ enum class LevelChoice { nothing, confirmOff, save };
 LevelChoice levelChoice(PhishingProtection chosen, PhishingProtection current);
 
 // ---- the settings page ----
+// The tunnel's status as the page reads it, without what moves with every poll (the traffic
+// counters, the last handshake): the page is laid out again only when this changes.
+std::optional<TunnelStatus> settledStatus(std::optional<TunnelStatus> status);
 // The one line of a device without protection settings.
 QString placeholderText(bool signedIn);
 QString adBlockerDetail(bool locked);

@@ -7,6 +7,7 @@
 #include "Support/Launch.h"
 
 #include "Color/Palette.h"
+#include "Kit/Compose/ActionField.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Sheet/SheetContent.h"
@@ -42,7 +43,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
 
     m_form = new QWidget(this);
     auto* form = Stack::vertical(m_form, 14);
-    m_site = new QLineEdit(std::move(site), m_form);
+    m_site = new ActionField(std::move(site), m_form);
     m_site->setObjectName(QStringLiteral("reportSite"));
     m_site->setPlaceholderText(tr("example.com or a link"));
     m_site->setFont(Font::corvane(13, Font::Weight::regular));

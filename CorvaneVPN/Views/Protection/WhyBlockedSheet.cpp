@@ -12,6 +12,7 @@
 #include "Support/Launch.h"
 
 #include "Color/Palette.h"
+#include "Kit/Compose/ActionField.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
@@ -26,6 +27,7 @@
 #include "Type/TextStyle.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -65,7 +67,7 @@ WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss,
     checkSection->addWidget(
         new Text(tr("Check a site"), TextStyle::corvane(13, Font::Weight::semibold), this));
     auto* field = Stack::row(8);
-    m_site = new QLineEdit(this);
+    m_site = new ActionField(QString(), this);
     m_site->setObjectName(QStringLiteral("checkSite"));
     m_site->setPlaceholderText(QStringLiteral("example.com"));
     m_site->setFont(Font::corvane(13, Font::Weight::regular));
@@ -98,11 +100,7 @@ WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss,
     buttons->addStretch(1);
     auto* done =
         new CorvaneVPNButton(QStringLiteral("whyBlockedDone"), tr("Done"), {Variant::primary, 32}, this);
-    done->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(done, &QAbstractButton::clicked, this, [this] {
-        if (m_dismiss)
-            m_dismiss();
-    });
+    connect(done, &QAbstractButton::clicked, this, &WhyBlockedSheet::done);
     buttons->addWidget(done);
     stack->addLayout(buttons);
 
@@ -120,6 +118,22 @@ void WhyBlockedSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
         launch(m_protection.loadRecentBlocks(), this);
+}
+
+void WhyBlockedSheet::done() {
+    if (m_dismiss)
+        m_dismiss();
+}
+
+// Return is Done where no field takes it, never a shortcut that would take it from them: the site
+// field checks with it, and the report form over the sheet answers it itself.
+void WhyBlockedSheet::keyPressEvent(QKeyEvent* event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && !m_reporting->value()) {
+        done();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zone,

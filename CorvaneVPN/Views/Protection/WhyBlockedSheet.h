@@ -45,6 +45,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshRecent();
@@ -52,6 +53,7 @@ private:
     QWidget* row(const QString& domain, std::optional<BlockZone> zone, std::optional<QDateTime> at,
                  QWidget* parent);
     void reportPhishing();
+    void done();
 
     AppModel& m_model;
     ProtectionModel& m_protection;

@@ -74,9 +74,14 @@ ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, QWidget* parent)
                          &ProtectionModel::plansChanged, &ProtectionModel::adFilterRefusedChanged})
         connect(&m_protection, changed, this, &ProtectionSettingsPage::rebuild);
     for (auto changed : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::userChanged,
-                         &AppModel::accessChanged, &AppModel::subscriptionChanged,
-                         &AppModel::tunnelStatusChanged, &AppModel::machineChanged})
+                         &AppModel::accessChanged, &AppModel::subscriptionChanged, &AppModel::machineChanged})
         connect(&model, changed, this, &ProtectionSettingsPage::rebuild);
+    // A status comes every second while traffic flows; an open menu or a press must outlast it.
+    m_statusFrom.changes(D::settledStatus(model.tunnelStatus()));
+    connect(&model, &AppModel::tunnelStatusChanged, this, [this] {
+        if (m_statusFrom.changes(D::settledStatus(m_model.tunnelStatus())))
+            rebuild();
+    });
     connect(&model.preferences(), &Preferences::showRecentBlocksChanged, this,
             &ProtectionSettingsPage::rebuild);
     connect(&m_protection, &ProtectionModel::messageChanged, this, &ProtectionSettingsPage::refreshMessage);

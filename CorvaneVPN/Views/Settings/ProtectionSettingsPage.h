@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Kit/Support/BuiltFrom.h"
 #include "Models/Protection.h"
+#include "Tunnel/TunnelStatus.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -17,7 +19,8 @@ class Text;
 
 // The protection tab: the ad blocker, the phishing level with a team's minimum, a 15-minute pause,
 // the recent-blocks opt-in, two notes and the last outcome of a protection change (shown for six
-// seconds). Rebuilt from the protection model whenever it changes.
+// seconds). Rebuilt from the protection model whenever it changes, and from the tunnel's status
+// only when more than its counters changed.
 class ProtectionSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +54,7 @@ private:
     QTimer* m_expiry;
     QTimer* m_countdown;
     QString m_expiring;
+    BuiltFrom<std::optional<TunnelStatus>> m_statusFrom;
 };
 
 } // namespace corvane

@@ -14,9 +14,6 @@ namespace {
 
 struct State {
     TimerSource* timers = &TimerSource::system();
-    // Counts every change of the clipboard, ours and other programs', as a change count would.
-    quint64 changes = 0;
-    bool watching = false;
     std::unique_ptr<PendingTimer> clearing;
 };
 
@@ -25,11 +22,13 @@ State& state() {
     return shared;
 }
 
-void watch(QClipboard* clipboard) {
-    if (state().watching)
-        return;
-    state().watching = true;
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { ++state().changes; });
+// Decided by what the clipboard holds, never by counting its changes: a compositor may announce our
+// own copy back to us, and that is no copy of someone else's.
+bool holdsOurCopy(const QClipboard& board, const QString& text, bool ownershipReported) {
+    if (ownershipReported && !board.ownsClipboard())
+        return false;
+    const QMimeData* now = board.mimeData();
+    return now && now->text() == text && now->data(QString::fromLatin1(kHintType)) == kHintValue;
 }
 
 } // namespace
@@ -40,25 +39,21 @@ void setTimerSource(TimerSource* source) {
 }
 
 void copyMarked(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    watch(clipboard);
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(QString::fromLatin1(kHintType), QByteArray(kHintValue));
-    clipboard->setMimeData(data);
-    ++state().changes;
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void copy(const QString& text) {
     copyMarked(text);
-    const quint64 copiedAt = state().changes;
+    // A platform that tells who holds the clipboard says it is us right after our own copy; one that
+    // can't leaves the decision to the content alone.
+    const bool ownershipReported = QGuiApplication::clipboard()->ownsClipboard();
     // A newer copy replaces the pending clearing: only the last one may clear.
-    state().clearing = state().timers->start(kClearAfter, [copiedAt, text] {
+    state().clearing = state().timers->start(kClearAfter, [text, ownershipReported] {
         QClipboard* board = QGuiApplication::clipboard();
-        const QMimeData* now = board->mimeData();
-        const bool untouched = state().changes == copiedAt && now && now->text() == text &&
-                               now->data(QString::fromLatin1(kHintType)) == kHintValue;
-        if (untouched)
+        if (holdsOurCopy(*board, text, ownershipReported))
             board->clear();
     });
 }

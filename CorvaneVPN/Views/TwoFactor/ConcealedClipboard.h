@@ -10,8 +10,9 @@ namespace corvane {
 class TimerSource;
 
 // Puts a secret (an authenticator key, recovery codes) on the clipboard marked as secret for
-// clipboard managers, and takes it off again two minutes later unless something else was copied
-// since. Only the last copy's clearing can act; it outlives the view that copied. Main thread.
+// clipboard managers, and takes it off again two minutes later while the clipboard still holds
+// exactly that copy: the same text, still marked, and still ours where the platform tells. Only
+// the last copy's clearing can act; it outlives the view that copied. Main thread.
 namespace ConcealedClipboard {
 
 // The type by which clipboard managers on the desktop recognise a secret, and its value.

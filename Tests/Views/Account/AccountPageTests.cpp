@@ -22,6 +22,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/PreviewData.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,45 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     confirmation->actionButton()->click();
     ASSERT_TRUE(phase.count() > 0 || phase.wait(kTimeoutMs));
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+// Account data arrives while a team card is open: unrelated news leaves the card as it is, and news
+// of the team makes the card again, still open.
+TEST_F(AccountPageTest, AnOpenedTeamCardStaysOpenWhenAccountDataChanges) {
+    UserView page(*model, *billing);
+    page.resize(800, 1200);
+    settle();
+    const Team team = PreviewData::team();
+    openTeam(&page, team.id);
+    const QPointer<DisclosureCard> card = find<DisclosureCard>(&page, QStringLiteral("team.") + team.id);
+    ASSERT_FALSE(card.isNull());
+    ASSERT_TRUE(card->isOpen());
+
+    DeviceList devices = model->devices();
+    devices.used += 1;
+    model->setDevices(devices);
+    model->clearMfa();
+    QHash<QString, QList<TeamMember>> members = model->teamMembers();
+    members.insert(QStringLiteral("another-team"), {});
+    model->setTeamMembers(members);
+    settle();
+    ASSERT_FALSE(card.isNull()) << "the team cards were made again for news of something else";
+    EXPECT_TRUE(card->isOpen());
+
+    Team renamed = team;
+    renamed.name = QStringLiteral("Renamed team");
+    model->setTeams({renamed});
+    settle();
+    auto* again = find<DisclosureCard>(&page, QStringLiteral("team.") + team.id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->header()->title()->fullText(), "Renamed team");
+    EXPECT_TRUE(again->isOpen());
+    again->header()->click();
+    settle();
+    model->setTeams({team});
+    settle();
+    ASSERT_NE(find<DisclosureCard>(&page, QStringLiteral("team.") + team.id), nullptr);
+    EXPECT_FALSE(find<DisclosureCard>(&page, QStringLiteral("team.") + team.id)->isOpen());
 }
 
 TEST_F(AccountPageTest, OnScreenATabsContentArrivesInALaterTurn) {

@@ -15,6 +15,7 @@
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/Sheet/BottomSheet.h"
 #include "Model/PreviewData.h"
 #include "Problems/APIProblem.h"
 #include "Security/StepUpFlow.h"
@@ -154,6 +155,27 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     open();
     ASSERT_NE(find<Text>("recovery-count"), nullptr);
     EXPECT_EQ(find<Text>("recovery-count")->fullText(), "12 of 12");
+}
+
+// Fresh codes are shown once: a click beside the sheet or Escape would lose them for good.
+TEST_F(SecurityPageTest, NewCodesLeaveOnlyThroughTheirOwnButton) {
+    served.server.on("POST", ServedModel::path("/me/mfa/recovery-codes"),
+                     ServedModel::data(201, {{"codes", QJsonArray{"k3x9-77qa", "a1b2-c3d4"}},
+                                             {"generatedAt", "2027-05-01T09:30:00Z"}}));
+    open();
+    find<CorvaneVPNButton>("new-codes")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isPresented(); }, 10000));
+    ASSERT_TRUE(waitIdle());
+    BottomSheet* sheet = page->codesSheet()->sheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(page->codesSheet()->isPresented()) << "a click beside the sheet lost the codes";
+    auto* content = qobject_cast<RecoveryCodesSheet*>(page->codesSheet()->content());
+    ASSERT_NE(content, nullptr);
+    QTest::keyClick(content, Qt::Key_Escape);
+    EXPECT_TRUE(page->codesSheet()->isPresented()) << "Escape lost the codes";
+    content->findChild<CorvaneVPNButton*>("saved")->click();
+    EXPECT_FALSE(page->codesSheet()->isPresented());
 }
 
 TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {

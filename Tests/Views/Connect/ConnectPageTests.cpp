@@ -14,6 +14,7 @@
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
 
+#include "Kit/Components/CopyField.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Look/Environment.h"
@@ -21,9 +22,11 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Text/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace corvane;
@@ -188,6 +191,52 @@ TEST_F(ConnectPageTest, DetailsDisconnectNeverStartsAConnectionAndClosesWithTheT
     model->setMachine(ConnectionMachine(ConnectionState::reconnecting(), PreviewData::now()));
     settle();
     EXPECT_FALSE(page.isShowingDetails());
+}
+
+// Traffic moves the counters every second; the sheet must not be remade under the person's hand.
+TEST_F(ConnectPageTest, DetailsKeepTheCopiedAddressAndTheFocusThroughStatusPolls) {
+    auto model = previewModel(connectedSinceOneHour());
+    model->setExitCheck(std::nullopt);
+    TunnelStatus status{connectedSinceOneHour()};
+    status.exitIP = QStringLiteral("203.0.113.7");
+    status.bytesReceived = 1024;
+    model->setTunnelStatus(status);
+    ConnectionDetails details(*model, {});
+    details.resize(520, 760);
+    details.show();
+    QApplication::setActiveWindow(&details);
+    settle();
+    const QPointer<CopyField> address = details.findChild<CopyField*>("detailsExitIP");
+    ASSERT_FALSE(address.isNull());
+    EXPECT_EQ(address->value(), "203.0.113.7");
+    address->copyButton()->click();
+    ASSERT_TRUE(address->isCopied());
+    details.disconnectButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(details.disconnectButton()->hasFocus());
+    const QPointer<CorvaneVPNButton> disconnect = details.disconnectButton();
+
+    for (quint64 received : {2048ull, 5ull * 1024 * 1024}) {
+        status.bytesReceived = received;
+        status.bytesSent += 512;
+        model->setTunnelStatus(status);
+        settle();
+        ASSERT_FALSE(address.isNull()) << "a status poll remade the sheet";
+        EXPECT_TRUE(address->isCopied());
+        ASSERT_FALSE(disconnect.isNull());
+        EXPECT_TRUE(disconnect->hasFocus());
+        auto* tiles = details.findChild<DataTiles*>("detailsDataTiles");
+        ASSERT_NE(tiles, nullptr);
+        EXPECT_EQ(tiles->received()->fullText(), byteCountText(received));
+        EXPECT_EQ(tiles->sent()->fullText(), byteCountText(status.bytesSent));
+    }
+
+    // What the sheet shows does change: a new exit address is drawn.
+    status.exitIP = QStringLiteral("198.51.100.4");
+    model->setTunnelStatus(status);
+    settle();
+    auto* renewed = details.findChild<CopyField*>("detailsExitIP");
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed->value(), "198.51.100.4");
 }
 
 TEST_F(ConnectPageTest, SmartTargetNamesTheChosenCityOnlyWhileUp) {

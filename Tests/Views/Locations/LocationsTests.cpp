@@ -17,8 +17,10 @@
 #include "Kit/Disclosure/Chevron.h"
 #include "Kit/Look/Environment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -249,6 +251,44 @@ TEST_F(LocationsTest, ClickingThroughThePage) {
     settle();
     EXPECT_NE(page.findChild<QWidget*>("dedicatedRow-d4"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("dedicatedRow-d1"), nullptr);
+}
+
+// Each key and each model change makes the lists again; the field the person types in stays, with
+// its focus and caret.
+TEST_F(LocationsTest, TheSearchFieldKeepsFocusAndCaretThroughRebuilds) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+    const QPointer<QLineEdit> field = page.searchField()->lineEdit();
+    ASSERT_TRUE(page.searchField()->isVisible());
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, QStringLiteral("hel"));
+    settle();
+    ASSERT_FALSE(field.isNull()) << "typing remade the field";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "hel");
+    EXPECT_NE(page.findChild<QAbstractButton*>("connect-fi-hel"), nullptr) << "the results follow the search";
+    EXPECT_EQ(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr);
+
+    field->setCursorPosition(1);
+    model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
+    model->setTarget(ConnectTarget::location(QStringLiteral("us-nyc")));
+    settle();
+    ASSERT_FALSE(field.isNull()) << "a model change remade the field";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 1);
+    QTest::keyClick(field, Qt::Key_X);
+    settle();
+    EXPECT_EQ(field->text(), "hxel");
+
+    // A search set from outside shows in the field.
+    page.setSearch(QString());
+    settle();
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_NE(page.findChild<QAbstractButton*>("groupHeader-US"), nullptr);
 }
 
 TEST_F(LocationsTest, ACountryOpensAndClosesInPlaceWithItsEaseOut) {

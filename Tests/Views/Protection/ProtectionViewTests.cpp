@@ -26,12 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,6 +166,31 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
     EXPECT_EQ(page.messageLine()->fullText(), *protection.message());
 }
 
+// While traffic flows a status arrives every second: the level menu a person may have open stays;
+// a status that says more than the counters still lays the page out again.
+TEST_F(ProtectionViewTest, TheSettingsOutlastTheTrafficCounters) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    TunnelStatus status{connected()};
+    model->setTunnelStatus(status);
+    ProtectionSettingsPage page(*model);
+    page.show();
+    const QPointer<QComboBox> level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
+    ASSERT_FALSE(level.isNull());
+    for (quint64 bytes : {1024ull, 4096ull}) {
+        status.bytesReceived = bytes;
+        status.bytesSent = bytes / 2;
+        status.lastHandshake = QDateTime::currentDateTimeUtc();
+        model->setTunnelStatus(status);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(level.isNull()) << "a status poll remade the page";
+    }
+    status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
+    model->setTunnelStatus(status);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(level.isNull());
+    EXPECT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
+}
+
 TEST_F(ProtectionViewTest, PauseAsksFirstAndLeavingThePageClearsTheMessage) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
     ProtectionModel& protection = model->protection();
@@ -243,6 +270,45 @@ TEST_F(ProtectionViewTest, WhyBlockedChecksASiteAndOpensTheReportFormOverItself)
     EXPECT_NE(sheet.findChild<Text*>(QStringLiteral("checkOutcome")), nullptr);
 
     click(find<QWidget>(&sheet, QStringLiteral("whyBlockedDone")));
+    EXPECT_EQ(dismissed, 1);
+}
+
+// Return belongs to the field that has the focus, in the sheet and in the report form over it;
+// elsewhere in the sheet it is Done.
+TEST_F(ProtectionViewTest, WhyBlockedReturnActsOnTheFocusedField) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    int dismissed = 0;
+    WhyBlockedSheet sheet(*model, [&] { ++dismissed; });
+    sheet.resize(520, 700);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    auto* site = find<QLineEdit>(&sheet, QStringLiteral("checkSite"));
+    site->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(site, QStringLiteral("example.com"));
+    QSignalSpy checked(&sheet, &WhyBlockedSheet::checked);
+    QTest::keyClick(site, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return in the site field closed the sheet";
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(kWaitMs));
+
+    click(find<QWidget>(&sheet, QStringLiteral("reportPhishing")));
+    auto* form = qobject_cast<ReportSiteSheet*>(sheet.reportSheet());
+    ASSERT_NE(form, nullptr);
+    auto* reportSite = find<QLineEdit>(form, QStringLiteral("reportSite"));
+    reportSite->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(reportSite, QStringLiteral("notasite"));
+    QSignalSpy answered(form, &ReportSiteSheet::answered);
+    QTest::keyClick(reportSite, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return in the report form closed the sheet";
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs)) << "Return in the report form sent nothing";
+    EXPECT_EQ(sheet.reportSheet(), form);
+    reportSite->clearFocus();
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0) << "Return under the report form reached the sheet";
+
+    click(find<QWidget>(form, QStringLiteral("reportCancel")));
+    ASSERT_EQ(sheet.reportSheet(), nullptr);
+    sheet.setFocus();
+    QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(dismissed, 1);
 }
 

@@ -1,5 +1,5 @@
-// Secrets on the clipboard: marked for clipboard managers and taken off two minutes later unless
-// something else was copied since.
+// Secrets on the clipboard: marked for clipboard managers and taken off two minutes later while the
+// clipboard still holds exactly that copy.
 
 #include "ViewTestSupport.h"
 
@@ -46,11 +46,23 @@ TEST_F(ConcealedCopy, ClearsAfterTwoMinutesWhenNothingElseWasCopied) {
     EXPECT_TRUE(text().isEmpty());
 }
 
+// What someone copied since stays, even the same text: without the mark it is their own copy.
 TEST_F(ConcealedCopy, LeavesWhatSomeoneCopiedSince) {
+    for (const QString& since : {QStringLiteral("a note"), QStringLiteral("JBSWY3DPEHPK3PXP")}) {
+        ConcealedClipboard::copy(QStringLiteral("JBSWY3DPEHPK3PXP"));
+        clipboard->setText(since);
+        timers.advance(ConcealedClipboard::kClearAfter);
+        EXPECT_EQ(text(), since);
+    }
+}
+
+// A compositor announces our own copy back to us; the copy is still ours and still goes.
+TEST_F(ConcealedCopy, ClearsThroughTheClipboardAnnouncingOurOwnCopy) {
     ConcealedClipboard::copy(QStringLiteral("JBSWY3DPEHPK3PXP"));
-    clipboard->setText(QStringLiteral("a note"));
+    Q_EMIT clipboard->dataChanged();
+    Q_EMIT clipboard->dataChanged();
     timers.advance(ConcealedClipboard::kClearAfter);
-    EXPECT_EQ(text(), "a note");
+    EXPECT_TRUE(text().isEmpty());
 }
 
 TEST_F(ConcealedCopy, OnlyTheLastCopyClearsAndOnlyOnItsOwnTime) {
