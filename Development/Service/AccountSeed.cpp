@@ -57,6 +57,7 @@ void seedDevices(AccountState& s, const QDateTime& now) {
         d.ownerName = s.user.name;
         d.platform = row.platform;
         d.state = Schemas::Device::StatePayload::idle;
+        withDefaultProtection(d);
         s.devices.append(d);
     }
 }
@@ -235,8 +236,13 @@ void seedStatusAndReferral(AccountState& s, const QDateTime& now) {
     r.earnedBytes = 2 * gigabyte;
     r.enabled = true;
     r.invited = 3;
+    // One invite for each friend counted: the converted one and the pending ones.
     r.invites = {{2 * gigabyte, QStringLiteral("Kemi"), now.addDays(-10), s.newId(QStringLiteral("ref")),
-                  now.addDays(-11), QStringLiteral("granted")}};
+                  now.addDays(-11), QStringLiteral("granted")},
+                 {2 * gigabyte, QStringLiteral("Jonas"), std::nullopt, s.newId(QStringLiteral("ref")),
+                  now.addDays(-3), QStringLiteral("pending")},
+                 {2 * gigabyte, std::nullopt, std::nullopt, s.newId(QStringLiteral("ref")), now.addDays(-1),
+                  QStringLiteral("pending")}};
     r.link = QStringLiteral("https://corvanevpn.com/r/") + r.code;
     r.pending = 2;
     r.rewardBytes = 2 * gigabyte;

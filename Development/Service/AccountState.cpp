@@ -64,4 +64,10 @@ const SignedInTokens* AccountState::sessionOf(const QString& accessToken) const 
     return nullptr;
 }
 
+void withDefaultProtection(Schemas::Device& device) {
+    device.adFilter = false;
+    device.phishingProtection = QStringLiteral("standard");
+    device.effectivePhishingProtection = device.phishingProtection;
+}
+
 } // namespace corvane::development

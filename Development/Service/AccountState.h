@@ -137,6 +137,9 @@ struct AccountState {
     const SignedInTokens* sessionOf(const QString& accessToken) const;
 };
 
+// A device as the service keeps every one: with its protection settings, standard until changed.
+void withDefaultProtection(Schemas::Device& device);
+
 // The seeded records, filled in by the catalogue (locations, plans, add-ons) and the account seed.
 void seedCatalogue(AccountState& state);
 void seedAccount(AccountState& state);

@@ -49,6 +49,7 @@ Reply registerDevice(AccountState& account, const Call& call) {
     device.ownerName = account.user.name;
     device.platform = sameCase<Schemas::Device::PlatformPayload>(body.platform);
     device.state = Schemas::Device::StatePayload::idle;
+    withDefaultProtection(device);
     account.devices.append(device);
     return ok<RegisterDevice>({device});
 }

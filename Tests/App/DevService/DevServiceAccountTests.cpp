@@ -14,6 +14,13 @@ using test::rawRequest;
 TEST_F(DevService, AReferralCodeOfSomeoneElseIsClaimedOnce) {
     signIn();
     const Referral own = test::await(api->getReferral());
+    // The counts and the list tell the same friends.
+    const auto pending =
+        std::count_if(own.invites.cbegin(), own.invites.cend(), [](const ReferralInvite& invite) {
+            return invite.status == ReferralInvite::Status::pending;
+        });
+    EXPECT_EQ(pending, own.pending);
+    EXPECT_EQ(own.invites.size(), own.invited);
     struct Case {
         const char* what;
         QString code;

@@ -60,6 +60,13 @@ TEST_F(DevService, ARegisteredDeviceIsListedAndItsNewNameSticks) {
     ASSERT_EQ(list.devices.size(), seeded + 1);
     EXPECT_TRUE(std::any_of(list.devices.cbegin(), list.devices.cend(),
                             [&](const Device& d) { return d.id == added.id; }));
+    // Every device carries its protection settings, so the protection page has something to show.
+    for (const Device& device : list.devices)
+        EXPECT_EQ(device.protection, DeviceProtection(false, PhishingProtection::standard))
+            << device.name.toStdString();
+    const Device filtered =
+        test::await(api->updateDevice(added.id, std::nullopt, true, PhishingProtection::strict));
+    EXPECT_EQ(filtered.protection, DeviceProtection(true, PhishingProtection::strict));
 
     test::await(api->renameDevice(added.id, QStringLiteral("Desk")));
     list = test::await(api->listDevices());
