@@ -66,7 +66,12 @@ template <typename Test> QList<QWidget*> widgetsWhere(QWidget* window, Test test
     return found;
 }
 
+bool isPageSwitch(const QWidget* widget);
+
+// Page and tab switches have steps of their own; as controls they would take most clicks.
 bool isControl(const QWidget* widget) {
+    if (isPageSwitch(widget))
+        return false;
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
            qobject_cast<const QTabBar*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
            (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor);
