@@ -191,6 +191,10 @@ public:
     void setLoadError(std::optional<QString> value);
     const std::optional<QString>& refreshError() const { return m_refreshError; }
     void setRefreshError(std::optional<QString> value);
+    // Why the service ended the last session (it refused the sign-in), while signed out after it;
+    // none after a sign-out of the person's own and once signed in again.
+    const std::optional<FailureReason>& sessionEndReason() const { return m_sessionEndReason; }
+    void setSessionEndReason(std::optional<FailureReason> value);
     bool refreshing() const { return m_refreshing; }
     void setRefreshing(bool value);
     const ConnectionMachine& machine() const { return m_machine; }
@@ -454,6 +458,7 @@ Q_SIGNALS:
     void wasOnFreeChanged();
     void loadErrorChanged();
     void refreshErrorChanged();
+    void sessionEndReasonChanged();
     void refreshingChanged();
     void machineChanged();
     void tunnelStatusChanged();
@@ -548,6 +553,7 @@ private:
     bool m_wasOnFree = false;                                 // 40 observed
     std::optional<QString> m_loadError;                       // 41 observed
     std::optional<QString> m_refreshError;                    // 42 observed
+    std::optional<FailureReason> m_sessionEndReason;          // observed
     bool m_refreshing = false;                                // 43 observed
     ConnectionMachine m_machine;                              // 44 observed
     std::optional<TunnelStatus> m_tunnelStatus;               // 45 observed

@@ -142,6 +142,8 @@ QCoro::Task<> AppModel::refresh() {
 
     for (const std::exception_ptr& error : errors)
         if (isSessionError(error)) {
+            // The service no longer takes this sign-in: the sign-in screen says so.
+            setSessionEndReason(FailureReason::signedOut);
             co_await resetSession();
             co_return;
         }

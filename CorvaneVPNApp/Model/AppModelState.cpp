@@ -12,6 +12,8 @@ void AppModel::setLaunchError(std::optional<QString> value) {
 }
 
 void AppModel::setPhase(Phase value) {
+    if (value != Phase::signedOut)
+        setSessionEndReason(std::nullopt);
     assign(m_phase, value, &AppModel::phaseChanged);
 }
 
@@ -97,6 +99,10 @@ void AppModel::setLoadError(std::optional<QString> value) {
 
 void AppModel::setRefreshError(std::optional<QString> value) {
     assign(m_refreshError, std::move(value), &AppModel::refreshErrorChanged);
+}
+
+void AppModel::setSessionEndReason(std::optional<FailureReason> value) {
+    assign(m_sessionEndReason, value, &AppModel::sessionEndReasonChanged);
 }
 
 void AppModel::setRefreshing(bool value) {

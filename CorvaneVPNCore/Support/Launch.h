@@ -51,22 +51,38 @@ void launch(QCoro::Task<T> task, QObject* context = nullptr, LaunchErrorHandler 
                             context != nullptr, std::move(onError));
 }
 
-// Awaits a task on behalf of an object, and re-checks the object after the suspension: its
-// result when the object still lives, else ContextDestroyed. In a member coroutine:
+// Awaits a task on behalf of an object, and re-checks the object after the suspension, whether the
+// task succeeded or failed: its result or its failure when the object still lives, else
+// ContextDestroyed. In a member coroutine:
 //     QCoro::Task<DeviceList> listing = m_api->listDevices();
 //     const DeviceList list = co_await guarded(this, std::move(listing));
 //     m_devices = list; // safe: `this` is alive here
+// A catch-all around it lets ContextDestroyed pass first: `catch (const ContextDestroyed&) { throw; }`.
 template <typename T> QCoro::Task<T> guarded(QObject* context, QCoro::Task<T> task) {
     const QPointer<QObject> alive(context);
+    std::exception_ptr failure;
     if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!alive)
             throw ContextDestroyed();
+        if (failure)
+            std::rethrow_exception(failure);
     } else {
-        T value = co_await std::move(task);
+        std::optional<T> value;
+        try {
+            value.emplace(co_await std::move(task));
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!alive)
             throw ContextDestroyed();
-        co_return value;
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return std::move(*value);
     }
 }
 

@@ -22,6 +22,27 @@ QString AccountState::newSecret() {
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+qint64 AccountState::addonUnits(Schemas::AddonPrice::CodePayload code, qint64 fallback) const {
+    for (const Schemas::AddonPrice& addon : addons)
+        if (addon.code == code && addon.units)
+            return *addon.units;
+    return fallback;
+}
+
+qint64 AccountState::addonDevices() const {
+    if (!subscription)
+        return 0;
+    qint64 packs = 0;
+    for (const Schemas::SubscriptionAddon& addon : subscription->addons)
+        if (addon.code == Schemas::SubscriptionAddon::CodePayload::extraDevices)
+            packs += addon.quantity;
+    return packs * addonUnits(Schemas::AddonPrice::CodePayload::extraDevices, 5);
+}
+
+qint64 AccountState::deviceAllowance() const {
+    return deviceLimit + addonDevices();
+}
+
 ServedLocation* AccountState::location(const QString& code) {
     for (ServedLocation& served : locations)
         if (served.location.code == code)

@@ -124,6 +124,13 @@ struct AccountState {
     SecondFactors mfa;
     QHash<QString, PendingSignIn> pendingSignIns; // by challenge token
 
+    // What one of the add-on brings (devices, gigabytes) as the catalogue sells it, else `fallback`.
+    qint64 addonUnits(Schemas::AddonPrice::CodePayload code, qint64 fallback) const;
+    // The devices the bought packs of "extra_devices" add to the plan's.
+    qint64 addonDevices() const;
+    // The devices the account may register: the plan's and the bought ones.
+    qint64 deviceAllowance() const;
+
     ServedLocation* location(const QString& code);
     Schemas::Device* device(const QString& id);
     // The listed sign-in whose access token this is, or null.

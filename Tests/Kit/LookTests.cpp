@@ -1,13 +1,23 @@
+#include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Type/Font.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace corvane;
@@ -51,6 +61,49 @@ TEST_F(LookTest, ApplicationColoursHaveTheirLightAndDarkValues) {
     // Distinct from the palette's colours of the same name.
     EXPECT_NE(Look::amberText, Corvane::Palette::amberText);
     EXPECT_NE(Look::blueText, Corvane::Palette::blueText);
+}
+
+// Qt's own controls take the brand's colours of the applied appearance, and change with it, without
+// a page setting anything on them.
+TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
+    namespace P = Corvane::Palette;
+    QMenuBar bar;
+    QMenu menu;
+    QComboBox box;
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        useScheme(scheme);
+        for (QWidget* control :
+             {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&menu), static_cast<QWidget*>(&box)}) {
+            const QPalette palette = control->palette();
+            EXPECT_EQ(palette.color(QPalette::Window), P::page.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::WindowText), P::foreground.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::Base), P::popover.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::ButtonText), P::foreground.resolve(scheme));
+            EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), P::fgFaint.resolve(scheme));
+        }
+        EXPECT_EQ(QFontInfo(menu.font()).family(),
+                  QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
+    }
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+    // How they look, in both appearances.
+    auto* controls = new QWidget;
+    auto* stack = new QVBoxLayout(controls);
+    auto* menus = new QMenuBar;
+    menus->addMenu(QStringLiteral("Connection"));
+    menus->addMenu(QStringLiteral("Window"));
+    stack->addWidget(menus);
+    auto* choice = new QComboBox;
+    choice->addItems({QStringLiteral("US Dollar"), QStringLiteral("Naira")});
+    stack->addWidget(choice);
+    auto* count = new QSpinBox;
+    count->setValue(5);
+    stack->addWidget(count);
+    auto* tick = new QCheckBox(QStringLiteral("Block ads and trackers"));
+    tick->setChecked(true);
+    stack->addWidget(tick);
+    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 180));
+    delete controls;
 }
 
 TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {

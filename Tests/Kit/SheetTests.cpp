@@ -3,10 +3,13 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetGeometry.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Support/BoolState.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,8 +67,8 @@ TEST_F(SheetTest, PanelGeometry) {
         {{600, 560}, true, 120, {16, 440, 568, 120}},
         // Wider than 728: 696 wide and centred.
         {{1000, 700}, true, 50, {152, 650, 696, 50}},
-        // Content never squeezed: taller than the room, it rises past the gap.
-        {{600, 300}, true, 400, {16, -100, 568, 400}},
+        // Taller than the room: the panel stops at the gap, its content scrolls inside.
+        {{600, 300}, true, 400, {16, 40, 568, 260}},
         // A tiny area leaves no room for a fixed panel.
         {{20, 30}, false, 0, {10, 30, 0, 0}},
     };
@@ -167,4 +170,45 @@ TEST_F(SheetTest, TheHostShowsOneContentAtATimeAndDeletesItOnceGone) {
     EXPECT_FALSE(host->sheet()->isVisible());
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(changes.last().first().value<QWidget*>(), nullptr);
+}
+
+// A content that asks for more height than a small window has gets the room there is, inside the
+// window, and takes the sheet's width.
+TEST_F(SheetTest, ATallContentGetsTheRoomThereIsAndTheSheetsWidth) {
+    Page page({600, 400});
+    auto* content = new QWidget;
+    setSheetContentSize(content, {440, 700});
+    BoolState presented(true);
+    auto* sheet = new BottomSheet(&page.surface, &presented, true, content);
+    sheet->panel()->layout()->activate();
+    EXPECT_EQ(sheet->panel()->geometry(), QRect(16, 40, 568, 360));
+    EXPECT_EQ(content->geometry(), QRect(24, 0, 568 - 48, 360 - 24));
+
+    // With room it is as tall as it asks.
+    page.surface.resize(600, 900);
+    EXPECT_EQ(sheet->panel()->height(), 724);
+}
+
+// Escape closes the sheet as a click beside it does, from wherever the keyboard is inside it; it
+// takes the keyboard when it comes up.
+TEST_F(SheetTest, EscapeClosesTheSheetUnlessItMustStay) {
+    Page page({600, 560});
+    page.surface.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.surface));
+    page.button->setFocus();
+    auto* content = new QWidget;
+    auto* field = new QLineEdit(content);
+    BoolState presented(false);
+    auto* sheet = new BottomSheet(&page.surface, &presented, true, content);
+    presented.set(true);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(sheet->panel()->isAncestorOf(focus));
+
+    sheet->setDismissible(false);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(presented.value());
+    sheet->setDismissible(true);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(presented.value());
 }

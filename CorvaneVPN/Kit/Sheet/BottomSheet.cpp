@@ -5,10 +5,13 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetGeometry.h"
 #include "Kit/Support/BoolState.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -39,6 +42,7 @@ protected:
 
 BottomSheetPanel::BottomSheetPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sheetPanel"));
+    setFocusPolicy(Qt::ClickFocus);
     auto* stack = Stack::vertical(this, 0);
     m_grabber = new Grabber(this);
     stack->addSpacing(Style::kGrabberInset);
@@ -46,8 +50,9 @@ BottomSheetPanel::BottomSheetPanel(QWidget* parent) : QWidget(parent) {
     stack->addSpacing(Style::kGrabberInset);
     m_holder = new QWidget(this);
     Stack::vertical(m_holder, 0, {Style::kContentInset, 0, Style::kContentInset, 0});
-    stack->addWidget(m_holder);
-    stack->addStretch(1);
+    // The content fills the panel below the grabber: the panel is as tall as the content asks, or
+    // shorter in a small window, where the content's scrolling part gives way.
+    stack->addWidget(m_holder, 1);
     auto* border = new BorderOverlay(this, Style::kRadius, 1, P::border);
     border->setTopCornersOnly(true);
     Style::kShadow.apply(this);
@@ -69,6 +74,10 @@ void BottomSheetPanel::setContent(QWidget* content) {
 
 int BottomSheetPanel::idealHeight(int width) const {
     const int chrome = 2 * Style::kGrabberInset + int(Style::kGrabberHeight);
+    if (m_content) {
+        if (const std::optional<int> asked = sheetContentHeight(m_content))
+            return chrome + *asked;
+    }
     const int content =
         m_holder->hasHeightForWidth() ? m_holder->heightForWidth(width) : m_holder->sizeHint().height();
     return chrome + content;
@@ -111,6 +120,19 @@ BottomSheet::BottomSheet(QWidget* page, BoolState* isPresented, bool fitsContent
 void BottomSheet::setContent(QWidget* content) {
     m_panel->setContent(content);
     place();
+    if (m_isPresented->value())
+        takeFocus();
+}
+
+// Keys go to the sheet while it is up, so that Escape reaches it (and the page below gets none).
+void BottomSheet::takeFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_panel->isAncestorOf(focus))
+        return;
+    if (QWidget* content = m_panel->content())
+        content->setFocus(Qt::PopupFocusReason);
+    else
+        m_panel->setFocus(Qt::PopupFocusReason);
 }
 
 void BottomSheet::setFitsContent(bool fitsContent) {
@@ -123,6 +145,7 @@ void BottomSheet::onPresented(bool presented) {
         QWidget::setVisible(true);
         raise();
         m_panel->show();
+        takeFocus();
         m_amount.animateTo(1, Curves::sheetSpring());
     } else {
         m_amount.animateTo(0, Curves::sheetSpring());
@@ -164,6 +187,17 @@ void BottomSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal amount = std::clamp<qreal>(m_amount.value(), 0, 1);
     painter.fillRect(rect(), Shapes::resolved(Look::shadow, Style::kScrimOpacity * amount));
+}
+
+// Escape closes the sheet wherever a click beside it would; the content's own Escape comes first.
+void BottomSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_isPresented->value()) {
+        event->accept();
+        if (m_dismissible)
+            m_isPresented->set(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // A single click on the scrim - pressed and released there - closes the sheet.

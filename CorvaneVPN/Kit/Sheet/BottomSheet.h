@@ -37,8 +37,9 @@ private:
 
 // A sheet over a page: laid over the whole page, it shows while the bound Boolean is true - a 50 %
 // black scrim and a panel that comes up from the bottom edge on the sheet spring - and nothing
-// while it is false, when clicks reach the page. A click on the scrim writes false into the
-// Boolean; that is the only write the sheet makes. Without animations it shows and hides at once.
+// while it is false, when clicks reach the page. A click on the scrim, or Escape while the sheet
+// has the keyboard (it takes it when it comes up), writes false into the Boolean; that is the only
+// write the sheet makes. Without animations it shows and hides at once.
 class BottomSheet : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +51,7 @@ public:
     QWidget* content() const { return m_panel->content(); }
     BottomSheetPanel* panel() const { return m_panel; }
     bool fitsContent() const { return m_fitsContent; }
-    // While false, a click on the scrim leaves the sheet up (it closes only from its content).
+    // While false, a click on the scrim or Escape leaves the sheet up (it closes only from its content).
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
     BoolState* isPresented() const { return m_isPresented; }
@@ -64,11 +65,13 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void takeFocus();
     void onPresented(bool presented);
     void onFinished();
     void place();

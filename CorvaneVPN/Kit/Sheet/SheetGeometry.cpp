@@ -9,7 +9,7 @@ using Style = BottomSheetStyle;
 
 QRect bottomSheetPanelRect(QSize area, bool fitsContent, int contentIdealHeight) {
     const int room = std::max(0, area.height() - Style::kTopGap);
-    const int height = fitsContent ? std::max(0, contentIdealHeight) : std::min(room, Style::kMaxFixedHeight);
+    const int height = std::min(room, fitsContent ? std::max(0, contentIdealHeight) : Style::kMaxFixedHeight);
     const int width = std::max(0, std::min(Style::kMaxWidth, area.width() - 2 * Style::kSideMargin));
     return {(area.width() - width) / 2, area.height() - height, width, height};
 }

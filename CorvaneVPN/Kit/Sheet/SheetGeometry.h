@@ -26,8 +26,8 @@ struct BottomSheetStyle {
 // Where the open panel sits in the area it covers: at most 696 wide with 16 points each side,
 // centred, its bottom on the area's bottom; as tall as its content or, for a fixed sheet, the
 // smaller of the area's height less 40 and 620. The content's ideal height includes the grabber and
-// its padding. Content is never squeezed: content taller than the area less 40 rises past that gap
-// and is cut at the area's top edge, keeping its bottom (where actions sit) in view.
+// its padding. A sheet never leaves the area: content taller than the area less 40 gets that height,
+// and its own scrolling part takes the difference, so that its title and actions stay in view.
 QRect bottomSheetPanelRect(QSize area, bool fitsContent, int contentIdealHeight);
 
 // The panel moved down by the part of its height not yet shown (`amount` 0 hidden, 1 in place).

@@ -239,10 +239,9 @@ void TeamMembersContent::load() {
 }
 
 QCoro::Task<> TeamMembersContent::runLoad(Team team) {
-    const QPointer<TeamMembersContent> self(this);
-    co_await m_model.loadMembers(std::move(team));
-    if (self)
-        m_loading = false;
+    QCoro::Task<> loading = m_model.loadMembers(std::move(team));
+    co_await guarded(this, std::move(loading));
+    m_loading = false;
 }
 
 void TeamMembersContent::sync() {
@@ -281,7 +280,7 @@ void TeamMembersContent::sync() {
     }
     for (const TeamMember& member : m_model.teamMembers().value(m_teamID)) {
         column->addWidget(new InfoRow(
-            member.name, Corvane::Palette::foreground,
+            A::memberKey(member), Corvane::Palette::foreground,
             [&] {
                 auto* value =
                     new Text(A::memberValue(member),

@@ -159,6 +159,10 @@ bool offersMembersRetry(Team::Role role) {
     return role != Team::Role::member;
 }
 
+QString memberKey(const TeamMember& member) {
+    return member.name.trimmed().isEmpty() ? member.email : member.name;
+}
+
 QString memberValue(const TeamMember& member) {
     if (member.invited)
         return QStringLiteral("Invited");

@@ -69,6 +69,8 @@ QString teamSummary(const Team& team);
 QString membersFailure(Team::Role role);
 bool offersMembersRetry(Team::Role role);
 QString memberValue(const TeamMember& member);
+// The row's key: the member's name, or their e-mail address while they have none (an invitation).
+QString memberKey(const TeamMember& member);
 QString teamButtonTitle(Team::Role role);
 QString roleWord(Team::Role role);
 

@@ -14,13 +14,13 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -33,15 +33,6 @@ namespace T = PrivacyPageText;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 namespace {
-
-PrivacyPage::SaveLocationChooser& chooser() {
-    static PrivacyPage::SaveLocationChooser current;
-    return current;
-}
-
-QString askWithDialog(QWidget* parent, const QString& suggestedName) {
-    return QFileDialog::getSaveFileName(parent, QString(), suggestedName, QStringLiteral("JSON (*.json)"));
-}
 
 QWidget* listCard(const QString& title, const QStringList& items, const QString& symbol, Color symbolColor) {
     auto* content = new QWidget;
@@ -67,10 +58,6 @@ PlainButton* link(const char* name, const QString& text) {
 
 } // namespace
 
-PrivacyPage::SaveLocationChooser PrivacyPage::setSaveLocationChooser(SaveLocationChooser next) {
-    return std::exchange(chooser(), std::move(next));
-}
-
 PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_column(Stack::vertical(this, kSpacing)),
       m_messageText(new ActionMessageText), m_stepUpSheet(new PageSheet(this)) {
@@ -80,6 +67,12 @@ PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent)
     m_column->addStretch(1);
     connect(&model, &AppModel::dataExportChanged, this, &PrivacyPage::rebuild);
     rebuild();
+}
+
+// A copy downloaded for a save dialog that is still open goes with the page.
+PrivacyPage::~PrivacyPage() {
+    if (m_awaitingLocation)
+        m_model.removeDataExportFiles();
 }
 
 void PrivacyPage::showEvent(QShowEvent* event) {
@@ -92,7 +85,7 @@ void PrivacyPage::showEvent(QShowEvent* event) {
 
 QCoro::Task<> PrivacyPage::load() {
     QCoro::Task<> loading = m_model.loadDataExport();
-    co_await std::move(loading);
+    co_await guarded(this, std::move(loading));
 }
 
 QWidget* PrivacyPage::listsRow() {
@@ -193,20 +186,19 @@ void PrivacyPage::requestCopy() {
     m_exporting = true;
     m_message.reset();
     rebuild();
-    launch(runRequest());
+    launch(runRequest(), this);
 }
 
 QCoro::Task<> PrivacyPage::runRequest() {
-    const QPointer<PrivacyPage> self(this);
     bool failed = false;
     try {
         QCoro::Task<> requesting = m_model.requestDataExport();
-        co_await std::move(requesting);
+        co_await guarded(this, std::move(requesting));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         failed = true;
     }
-    if (!self)
-        co_return;
     if (failed)
         m_message = ActionMessage{
             QStringLiteral("Couldn't ask for your data. Check your connection and try again."), true};
@@ -220,45 +212,46 @@ void PrivacyPage::saveCopy() {
     m_exporting = true;
     m_message.reset();
     rebuild();
-    launch(runSave());
+    launch(runSave(), this);
 }
 
-// The downloaded copy never outlives the save: it goes once it is in place, and on a cancel or a
-// failure too. The page may go during the download or while the dialog is open: after each wait
-// only `model`, which outlives every page, is used until `self` has been checked again.
+// The downloaded copy never outlives the save: it goes once it is in place, on a cancel or a
+// failure, and with the page when the page goes during the download or while the dialog is open.
 QCoro::Task<> PrivacyPage::runSave() {
-    const QPointer<PrivacyPage> self(this);
     AppModel& model = m_model;
     std::optional<QUrl> downloaded;
     try {
         QCoro::Task<QUrl> downloading = model.downloadDataExport();
-        downloaded = co_await std::move(downloading);
+        downloaded = co_await guarded(this, std::move(downloading));
+    } catch (const ContextDestroyed&) {
+        model.removeDataExportFiles();
+        throw;
     } catch (...) {
         noteFailure(QStringLiteral("data export download"));
-    }
-    if (!self) {
-        model.removeDataExportFiles();
-        co_return;
     }
     if (!downloaded) {
         m_message = ActionMessage{
             QStringLiteral("Couldn't download your data. Check your connection and try again."), true};
-    } else {
-        const QString file = downloaded->toLocalFile();
-        const SaveLocationChooser ask = chooser() ? chooser() : SaveLocationChooser(askWithDialog);
-        // Parented to the window: a dialog that is the page's child would be deleted with it mid-loop.
-        const QString destination = ask(window(), QFileInfo(file).fileName());
-        if (self && !destination.isEmpty()) {
-            if (saveExportCopy(file, destination))
-                openURL(QUrl::fromLocalFile(QFileInfo(destination).absolutePath()));
-            else
-                m_message = ActionMessage{
-                    QStringLiteral("Couldn't save your data there. Choose another folder."), true};
-        }
-        model.removeDataExportFiles();
-    }
-    if (!self)
+        m_exporting = false;
+        rebuild();
         co_return;
+    }
+    const QString file = downloaded->toLocalFile();
+    m_awaitingLocation = true;
+    askForSaveLocation(this, QFileInfo(file).fileName(), QStringLiteral("JSON (*.json)"),
+                       [this, file](const QString& destination) { placeCopy(file, destination); });
+}
+
+void PrivacyPage::placeCopy(const QString& file, const QString& destination) {
+    m_awaitingLocation = false;
+    if (!destination.isEmpty()) {
+        if (saveExportCopy(file, destination))
+            openURL(QUrl::fromLocalFile(QFileInfo(destination).absolutePath()));
+        else
+            m_message =
+                ActionMessage{QStringLiteral("Couldn't save your data there. Choose another folder."), true};
+    }
+    m_model.removeDataExportFiles();
     m_exporting = false;
     rebuild();
 }
@@ -279,24 +272,23 @@ void PrivacyPage::deleteProfile() {
     m_deleting = true;
     m_message.reset();
     rebuild();
-    launch(runDelete());
+    launch(runDelete(), this);
 }
 
 QCoro::Task<> PrivacyPage::runDelete() {
-    const QPointer<PrivacyPage> self(this);
     std::exception_ptr error;
     try {
         QCoro::Task<> deleting = m_model.deleteProfile();
-        co_await std::move(deleting);
+        co_await guarded(this, std::move(deleting));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (error) {
         const T::DeleteFailure failed = T::deleteFailure(error);
         if (failed.stepUp)
-            m_stepUpSheet->present(new StepUpView(m_model, [self] {
+            m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<PrivacyPage>(this)] {
                 if (self)
                     self->deleteProfile();
             }));

@@ -5,8 +5,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <functional>
-
 class QVBoxLayout;
 
 namespace corvane {
@@ -20,13 +18,8 @@ class PageSheet;
 class PrivacyPage : public QWidget {
     Q_OBJECT
 public:
-    // Asks where to save the copy, suggesting a file name; an empty answer cancels.
-    using SaveLocationChooser = std::function<QString(QWidget* parent, const QString& suggestedName)>;
-
     explicit PrivacyPage(AppModel& model, QWidget* parent = nullptr);
-
-    // Tests answer the save dialog themselves; the file dialog by default.
-    static SaveLocationChooser setSaveLocationChooser(SaveLocationChooser chooser);
+    ~PrivacyPage() override;
 
     bool isExporting() const { return m_exporting; }
     bool isDeleting() const { return m_deleting; }
@@ -52,6 +45,7 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> runRequest();
     QCoro::Task<> runSave();
+    void placeCopy(const QString& file, const QString& destination);
     QCoro::Task<> runDelete();
 
     AppModel& m_model;
@@ -62,6 +56,8 @@ private:
     bool m_deleting = false;
     bool m_exporting = false;
     bool m_loaded = false;
+    // A downloaded copy waits for the save dialog's answer.
+    bool m_awaitingLocation = false;
     std::optional<ActionMessage> m_message;
 };
 

@@ -333,14 +333,15 @@ void ProfileForm::run(Field field, std::optional<QString> success, std::function
     m_saving = field;
     m_message.reset();
     refresh();
-    launch(runAction(field, std::move(success), std::move(action)));
+    launch(runAction(field, std::move(success), std::move(action)), this);
 }
 
 QCoro::Task<> ProfileForm::runAction(Field field, std::optional<QString> success,
                                      std::function<QCoro::Task<>()> action) {
     const QPointer<ProfileForm> self(this);
-    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(std::move(action));
-    if (!outcome || !self)
+    QCoro::Task<std::optional<std::exception_ptr>> working = outcomeOf(std::move(action));
+    const std::optional<std::exception_ptr> outcome = co_await guarded(this, std::move(working));
+    if (!outcome)
         co_return;
     const std::exception_ptr error = *outcome;
     m_saving.reset();

@@ -7,6 +7,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Type/TextStyles.h"
 
@@ -24,7 +25,7 @@ RecoveryCodesSheet::RecoveryCodesSheet(QStringList codes, QWidget* parent)
       m_copy(new CorvaneVPNButton(QStringLiteral("copy-all"), QStringLiteral("Copy All"),
                                   {Variant::outline, kButtonHeight})) {
     setObjectName(QStringLiteral("recovery-codes-sheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
     auto* heading = new QWidget;
     QVBoxLayout* lines = Stack::vertical(heading, kHeadingSpacing);

@@ -263,16 +263,16 @@ void SecurityPage::run(std::optional<Action> repeat, std::optional<QString> succ
     m_busy = true;
     m_message.reset();
     rebuild();
-    launch(runAction(std::move(repeat), std::move(success), std::move(action)));
+    launch(runAction(std::move(repeat), std::move(success), std::move(action)), this);
 }
 
-// Not tied to the page: the model's work runs to its end; only what touches the page is skipped
-// when it has gone.
+// The model's work runs to its end; only what touches the page is skipped when it has gone.
 QCoro::Task<> SecurityPage::runAction(std::optional<Action> repeat, std::optional<QString> success,
                                       std::function<QCoro::Task<>()> action) {
     const QPointer<SecurityPage> self(this);
-    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(std::move(action));
-    if (!outcome || !self)
+    QCoro::Task<std::optional<std::exception_ptr>> working = outcomeOf(std::move(action));
+    const std::optional<std::exception_ptr> outcome = co_await guarded(this, std::move(working));
+    if (!outcome)
         co_return;
     const std::exception_ptr error = *outcome;
     if (!error) {

@@ -103,6 +103,18 @@ QString renewalSelection(const BillingDetails& billing) {
     return billing.renewMethod;
 }
 
+QString shownRenewalChoice(const QList<RenewalChoice>& choices, const QString& selection) {
+    const auto has = [&choices](const QString& tag) {
+        return std::any_of(choices.begin(), choices.end(),
+                           [&tag](const RenewalChoice& choice) { return choice.tag == tag; });
+    };
+    const QString card = QStringLiteral("card:");
+    // A card renewal that names no card is charged to the default card, which comes first.
+    if (selection == card && !has(selection) && !choices.isEmpty() && choices.first().tag.startsWith(card))
+        return choices.first().tag;
+    return selection;
+}
+
 std::optional<SubscriptionAddon> ownedAddon(const Addon& addon, const Subscription& subscription) {
     for (const SubscriptionAddon& held : subscription.addons) {
         if (held.code == addon.code && held.source == SubscriptionAddon::Source::dashboard)

@@ -64,6 +64,9 @@ struct RenewalChoice {
 // The ways to renew; `cards` are the saved cards in the billing currency, default first.
 QList<RenewalChoice> renewalChoices(const QList<SavedCard>& cards, const QString& currency);
 QString renewalSelection(const BillingDetails& billing);
+// The choice the picker shows for the selection: the default card for a card renewal that names
+// none, else the selection itself.
+QString shownRenewalChoice(const QList<RenewalChoice>& choices, const QString& selection);
 
 // What the account holds of an add-on, bought on the web.
 std::optional<SubscriptionAddon> ownedAddon(const Addon& addon, const Subscription& subscription);

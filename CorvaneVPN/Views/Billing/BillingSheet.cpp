@@ -18,7 +18,9 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
@@ -30,7 +32,6 @@
 #include "Views/Checkout/DismissSheet.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -116,7 +117,7 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     Stack::vertical(m_holder, 0);
     m_scroll->setContent(m_holder);
     setObjectName(QStringLiteral("billingSheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     auto* column = Stack::vertical(this, 0);
     auto* header = Stack::row(8, Stack::Insets::all(24));
     auto* title = new QLabel(QStringLiteral("Billing"), this);
@@ -133,12 +134,6 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     auto* escape =
         new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, done, &QAbstractButton::click);
-
-    m_chooseFile = [this](const QString& suggested) -> std::optional<QString> {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("PDF (*.pdf)"));
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-    };
 
     // Once loaded, the editor follows the stored seats: a save, a resume or a reload replaces them.
     connect(&m_billing, &BillingModel::teamsBillingChanged, this, [this] {
@@ -336,7 +331,7 @@ QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
     followAppearance(picker);
     for (const RenewalChoice& choice : choices)
         picker->addItem(choice.text, choice.tag);
-    picker->setCurrentIndex(picker->findData(renewalSelection(billing)));
+    picker->setCurrentIndex(picker->findData(shownRenewalChoice(choices, renewalSelection(billing))));
     picker->setEnabled(!m_actions->busy());
     connect(picker, &QComboBox::activated, this, [this, picker, cards](int index) {
         const QString tag = picker->itemData(index).toString();
@@ -565,13 +560,14 @@ QWidget* BillingSheet::receiptsSection() {
     return section(QStringLiteral("Receipts"), body);
 }
 
+// Asks where first; a cancelled choice starts nothing.
 void BillingSheet::saveReceipt(const Invoice& invoice) {
-    const std::optional<QString> path = m_chooseFile(receiptFileName(invoice));
-    if (!path)
-        return;
-    const QString id = invoice.id;
-    const QString target = *path;
-    m_actions->run([this, id, target] { return downloadReceipt(m_model, id, target); });
+    askForSaveLocation(this, receiptFileName(invoice), QStringLiteral("PDF (*.pdf)"),
+                       [this, id = invoice.id](const QString& target) {
+                           if (!target.isEmpty())
+                               m_actions->run(
+                                   [this, id, target] { return downloadReceipt(m_model, id, target); });
+                       });
 }
 
 QCoro::Task<> BillingSheet::downloadReceipt(AppModel& model, QString invoiceID, QString path) {

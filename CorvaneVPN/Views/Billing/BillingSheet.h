@@ -28,11 +28,6 @@ class BillingSheet : public QWidget {
 public:
     BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
 
-    // Asks where to save a receipt, suggesting a name; none when the person cancels. A save dialog
-    // unless a test puts its own answer in.
-    using FileChooser = std::function<std::optional<QString>(const QString& suggestedName)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-
     SheetActions& actions() const { return *m_actions; }
     qint64 seatsAtRenewal() const { return m_seatsAtRenewal; }
     bool loaded() const { return m_loaded; }
@@ -68,7 +63,6 @@ private:
     // the content never deletes the button that is still sending the click.
     QWidget* m_holder;
     QWidget* m_content = nullptr;
-    FileChooser m_chooseFile;
     qint64 m_seatsAtRenewal = 0;
     bool m_loaded = false;
 };

@@ -15,6 +15,8 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Support/TimerSource.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -286,15 +288,13 @@ void CheckoutSheet::rebuild() {
     }
     if (const auto* paying = std::get_if<Paying>(&m_step)) {
         m_content = buildPaying(*paying);
-        setFixedSize(kPayingSize);
+        setSheetContentSize(this, kPayingSize);
     } else if (const auto* done = std::get_if<Done>(&m_step)) {
         m_content = buildDone(*done);
-        setFixedWidth(kDoneWidth);
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
+        setSheetContentSize(this, {kDoneWidth, 0});
     } else {
         m_content = buildReview();
-        setFixedSize(kReviewSize);
+        setSheetContentSize(this, kReviewSize);
     }
     layout()->addWidget(m_content);
     // The step-up sheet stays over whatever the sheet shows.
@@ -311,10 +311,14 @@ QWidget* CheckoutSheet::buildReview() {
     header->addWidget(displayTitleLabel(CheckoutOrderTexts::title(m_order), 22, review));
     header->addWidget(muted(texts.detail(m_order), 14, review));
     column->addLayout(header);
+    // Between the header and the buttons, which stay in view, the order scrolls in a small window.
+    auto* middle = new QWidget;
+    QVBoxLayout* parts = Stack::vertical(middle, 18);
+    column->addWidget(new SheetScroll(middle), 1);
 
     if (const std::optional<QString> notice = pausedNotice(m_billing.webPayments()))
-        column->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
-                                         QStringLiteral("Payments are paused"), *notice, {}, review));
+        parts->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
+                                        QStringLiteral("Payments are paused"), *notice, {}, review));
 
     if (const std::optional<QuantityStepper> stepper = quantityStepper(m_order)) {
         const CheckoutOrder order = m_order;
@@ -331,7 +335,7 @@ QWidget* CheckoutSheet::buildReview() {
             m_order = steppedOrder(m_order, shape, value);
             rebuild();
         });
-        column->addWidget(widget, 0, Qt::AlignLeft);
+        parts->addWidget(widget, 0, Qt::AlignLeft);
     }
 
     auto* summary = new QWidget;
@@ -347,18 +351,18 @@ QWidget* CheckoutSheet::buildReview() {
         vat->setContentsMargins(20, 10, 20, 10);
         rows->addWidget(vat);
     }
-    column->addWidget(new Card(0, 12, summary, review));
+    parts->addWidget(new Card(0, 12, summary, review));
 
     if (m_order.kind != CheckoutOrder::Kind::trial)
-        column->addWidget(buildPaymentChoice());
+        parts->addWidget(buildPaymentChoice());
 
     if (m_error) {
         auto* error = new Text(
             *m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping(), review);
         error->setObjectName(QStringLiteral("checkout.error"));
-        column->addWidget(error);
+        parts->addWidget(error);
     }
-    column->addStretch(1);
+    parts->addStretch(1);
 
     auto* buttons = Stack::row(8);
     auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.cancel"), QStringLiteral("Cancel"),

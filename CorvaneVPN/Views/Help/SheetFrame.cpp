@@ -4,6 +4,8 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
@@ -21,9 +23,11 @@ namespace P = Corvane::Palette;
 SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, int width,
                        std::optional<int> height, QWidget* parent)
     : QWidget(parent) {
-    setFixedWidth(width);
     if (height)
-        setFixedHeight(*height);
+        setSheetContentSize(this, {width, *height});
+    else
+        resize(width, 0);
+    m_width = width;
     QVBoxLayout* stack = Stack::vertical(this, kSpacing, Stack::Insets::all(kPadding));
 
     QHBoxLayout* header = Stack::row(12);
@@ -49,8 +53,14 @@ SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, in
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &SheetFrame::dismiss);
 
-    m_body = Stack::column(kSpacing);
-    stack->addLayout(m_body, 1);
+    // Under the header, which stays in view, the sheet's own parts scroll in a small window.
+    auto* body = new QWidget;
+    m_body = Stack::vertical(body, kSpacing);
+    stack->addWidget(new SheetScroll(body), 1);
+}
+
+QSize SheetFrame::sizeHint() const {
+    return {m_width, QWidget::sizeHint().height()};
 }
 
 void SheetFrame::setTitle(const QString& title) {

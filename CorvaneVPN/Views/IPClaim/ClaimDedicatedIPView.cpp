@@ -11,6 +11,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
@@ -32,7 +33,7 @@ ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billin
                                            QWidget* parent)
     : QWidget(parent), m_model(model), m_billing(billing), m_kind(kind) {
     setObjectName(QStringLiteral("claimIPSheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     Stack::vertical(this, 0);
     m_stepUpSheet = new PageSheet(this);
     connect(m_stepUpSheet, &PageSheet::closed, this, [this] {

@@ -11,6 +11,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ QString NotificationSheet::dateText(const QDateTime& date) {
 NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotification item, QWidget* parent)
     : QWidget(parent), m_model(model), m_item(std::move(item)) {
     setObjectName(QStringLiteral("notificationSheet"));
-    setFixedWidth(kWidth);
+    setSheetContentSize(this, {kWidth, 0});
     setMinimumHeight(kMinHeight);
     setMaximumHeight(kMaxHeight);
     auto* outer = Stack::vertical(this, 0);

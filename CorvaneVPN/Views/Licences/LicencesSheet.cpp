@@ -7,6 +7,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 
 #include <QFontDatabase>
@@ -62,7 +63,7 @@ public:
 
 LicencesSheet::LicencesSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("licencesSheet"));
-    setFixedSize(680, 460);
+    setSheetContentSize(this, {680, 460});
     QVBoxLayout* stack = Stack::vertical(this, 0);
 
     auto* split = new QSplitter(Qt::Horizontal);
@@ -96,7 +97,7 @@ LicencesSheet::LicencesSheet(QWidget* parent) : QWidget(parent) {
     m_detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_detail->document()->setDocumentMargin(16);
     m_detail->viewport()->setAutoFillBackground(false);
-    m_detail->setMinimumWidth(360);
+    m_detail->setMinimumWidth(200);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);
     TextStyle::of(mono, P::foreground).apply(m_detail);

@@ -3,6 +3,9 @@
 #include "Views/Main/MainView.h"
 #include "Views/Main/Screens.h"
 
+#include "Billing/MacSheets.h"
+#include "Model/AppModel.h"
+
 #include "Color/Palette.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Layout/Stack.h"
@@ -61,6 +64,9 @@ void RootView::sync() {
     const AppUpdateNeed need =
         m_environment.updateCheck ? m_environment.updateCheck->need() : AppUpdateNeed::none;
     const RootScreen next = chooseRootScreen(outside, need, m_model.phase());
+    // Sheets asked for in a session end with it: none waits for the next sign-in.
+    if (m_model.phase() == AppModel::Phase::signedOut)
+        MacSheets::shared().setCurrent(std::nullopt);
     if (m_screenWidget && next == m_screen)
         return;
     m_screen = next;

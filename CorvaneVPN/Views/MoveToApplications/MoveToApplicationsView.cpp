@@ -134,7 +134,6 @@ void MoveToApplicationsView::move() {
 }
 
 QCoro::Task<> MoveToApplicationsView::runMove() {
-    const QPointer<MoveToApplicationsView> alive(this);
     const QPointer<UsageBar> bar(m_progress);
     AppMover::Progress progress = [bar](double fraction) {
         if (bar)
@@ -143,12 +142,12 @@ QCoro::Task<> MoveToApplicationsView::runMove() {
     bool failed = false;
     try {
         QCoro::Task<void> moving = m_mover.safeMove(std::move(progress));
-        co_await std::move(moving);
+        co_await guarded(this, std::move(moving));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         failed = true;
     }
-    if (!alive)
-        co_return;
     if (failed) {
         m_moveFailed = true;
         m_mover.revealInFileManager();

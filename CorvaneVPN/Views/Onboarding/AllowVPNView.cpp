@@ -277,19 +277,19 @@ void AllowVPNView::allow() {
     m_state.busy = true;
     m_state.failure.reset();
     rebuild();
-    launch(runAllow());
+    launch(runAllow(), this);
 }
 
 QCoro::Task<> AllowVPNView::runAllow() {
-    const QPointer<AllowVPNView> alive(this);
     std::optional<TunnelDriverError> failure;
     try {
-        co_await m_model.allowVPN();
+        QCoro::Task<> allowing = m_model.allowVPN();
+        co_await guarded(this, std::move(allowing));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         failure = D::failureOf(std::current_exception());
     }
-    if (!alive)
-        co_return;
     m_state.failure = failure;
     if (failure && D::opensExtensionSettings(*failure))
         m_openSettings(SettingsPane::extension);
@@ -308,16 +308,15 @@ void AllowVPNView::move() {
 }
 
 QCoro::Task<> AllowVPNView::runMove() {
-    const QPointer<AllowVPNView> alive(this);
     bool failed = false;
     try {
         QCoro::Task<void> moving = m_mover.safeMove();
-        co_await std::move(moving);
+        co_await guarded(this, std::move(moving));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         failed = true;
     }
-    if (!alive)
-        co_return;
     if (failed) {
         m_state.moveFailed = true;
         m_mover.revealInFileManager();

@@ -9,6 +9,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -32,7 +33,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     : QWidget(parent), m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)),
       m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
-    setFixedWidth(kWidth);
+    setSheetContentSize(this, {kWidth, 0});
     auto* stack = Stack::vertical(this, 14, Stack::Insets::all(24));
     stack->addWidget(new Text(D::reportTitle(kind), TextStyle::corvane(17, Font::Weight::semibold), this));
     m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."),
@@ -89,13 +90,10 @@ QCoro::Task<> ReportSiteSheet::send() {
         co_return;
     m_sending = true;
     refresh();
-    const QPointer<ReportSiteSheet> self(this);
     const QString note = m_note->toPlainText();
     QCoro::Task<std::optional<QString>> reporting = m_protection.report(
         m_site->text(), m_kind, m_zone, note.isEmpty() ? std::nullopt : std::optional(note));
-    const std::optional<QString> error = co_await std::move(reporting);
-    if (!self)
-        co_return;
+    const std::optional<QString> error = co_await guarded(this, std::move(reporting));
     m_error = error;
     m_sent = !error;
     m_sending = false;

@@ -19,6 +19,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Support/BoolState.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
@@ -40,7 +41,7 @@ WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss,
     : QWidget(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
       m_reporting(new BoolState(false, this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
-    setFixedWidth(kWidth);
+    setSheetContentSize(this, {kWidth, 0});
     auto* stack = Stack::vertical(this, 18, Stack::Insets::all(24));
     stack->addWidget(
         new Text(tr("Why didn't this site load?"), TextStyle::corvane(17, Font::Weight::semibold), this));
@@ -207,11 +208,8 @@ QCoro::Task<> WhyBlockedSheet::runCheck() {
         co_return;
     m_checking = true;
     refreshCheck();
-    const QPointer<WhyBlockedSheet> self(this);
     QCoro::Task<ProtectionModel::CheckResult> checking = m_protection.check(m_site->text());
-    ProtectionModel::CheckResult result = co_await std::move(checking);
-    if (!self)
-        co_return;
+    ProtectionModel::CheckResult result = co_await guarded(this, std::move(checking));
     m_result = std::move(result);
     m_checking = false;
     refreshCheck();
@@ -219,12 +217,9 @@ QCoro::Task<> WhyBlockedSheet::runCheck() {
 }
 
 QCoro::Task<> WhyBlockedSheet::reportSafe(QString domain, std::optional<BlockZone> zone) {
-    const QPointer<WhyBlockedSheet> self(this);
     QCoro::Task<std::optional<QString>> reporting =
         m_protection.report(domain, ThreatReportKind::falsePositive, zone, std::nullopt);
-    const std::optional<QString> error = co_await std::move(reporting);
-    if (!self)
-        co_return;
+    const std::optional<QString> error = co_await guarded(this, std::move(reporting));
     m_note = error.value_or(D::reportedNote(domain));
     m_noteLine->setText(*m_note);
     m_noteLine->show();
@@ -242,15 +237,11 @@ void WhyBlockedSheet::reportPhishing() {
 
 QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
     // The sheet stores nothing itself: the model keeps the choice, then the list is loaded.
-    const QPointer<WhyBlockedSheet> self(this);
     QCoro::Task<> setting = m_protection.setShowRecentBlocks(on);
-    co_await std::move(setting);
-    if (!self)
-        co_return;
+    co_await guarded(this, std::move(setting));
     QCoro::Task<> loading = m_protection.loadRecentBlocks();
-    co_await std::move(loading);
-    if (self)
-        Q_EMIT optedIn();
+    co_await guarded(this, std::move(loading));
+    Q_EMIT optedIn();
 }
 
 QWidget* WhyBlockedSheet::reportSheet() const {

@@ -78,21 +78,20 @@ void ClaimInviteCodeCard::submit() {
     m_busy = true;
     m_result.reset();
     refresh();
-    launch(runClaim(code));
+    launch(runClaim(code), this);
 }
 
 QCoro::Task<> ClaimInviteCodeCard::runClaim(QString code) {
-    const QPointer<ClaimInviteCodeCard> alive(this);
     std::optional<qint64> added;
     std::exception_ptr failure;
     try {
         QCoro::Task<qint64> claiming = m_model.claimReferral(std::move(code));
-        added = co_await std::move(claiming);
+        added = co_await guarded(this, std::move(claiming));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive)
-        co_return;
     if (added) {
         m_result = Result{D::claimSuccessText(*added), false};
         m_field->clear();

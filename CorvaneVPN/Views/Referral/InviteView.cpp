@@ -136,10 +136,8 @@ void InviteView::appear() {
 }
 
 QCoro::Task<> InviteView::runLoad() {
-    const QPointer<InviteView> alive(this);
-    co_await m_model.loadReferral();
-    if (!alive)
-        co_return;
+    QCoro::Task<> loading = m_model.loadReferral();
+    co_await guarded(this, std::move(loading));
     m_loading = false;
     rebuild();
 }
@@ -147,7 +145,7 @@ QCoro::Task<> InviteView::runLoad() {
 void InviteView::retry() {
     m_loading = true;
     rebuild();
-    launch(runLoad());
+    launch(runLoad(), this);
 }
 
 void InviteView::rebuild() {

@@ -46,9 +46,11 @@ public:
         setToolTip(plainToolTip(D::trustedNetworkHelp(network).value_or(QString())));
         setContextMenuPolicy(Qt::CustomContextMenu);
         connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            QMenu menu;
-            menu.addAction(tr("Remove"), m_list, [list = m_list, ssid = m_ssid] { list->remove(ssid); });
-            menu.exec(mapToGlobal(at));
+            // The row's own, so it goes with the row when the list is rebuilt under it.
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->addAction(tr("Remove"), m_list, [list = m_list, ssid = m_ssid] { list->remove(ssid); });
+            menu->popup(mapToGlobal(at));
         });
         auto* row = Stack::horizontal(this, 8, {8, 0, 8, 0});
         const bool warn = network.needsDetails();
@@ -269,14 +271,11 @@ void NetworkSettingsPage::setWiFiProblem(std::optional<D::WiFiProblem> problem) 
 }
 
 QCoro::Task<> NetworkSettingsPage::trustCurrentNetwork() {
-    const QPointer<NetworkSettingsPage> self(this);
     std::optional<WiFiNetwork> network;
     if (m_model.platform().currentWiFi) {
         QCoro::Task<std::optional<WiFiNetwork>> reading = m_model.platform().currentWiFi();
-        network = co_await std::move(reading);
+        network = co_await guarded(this, std::move(reading));
     }
-    if (!self)
-        co_return;
     if (!network) {
         setWiFiProblem(D::WiFiProblem::notOnWiFi);
         Q_EMIT trustAttemptFinished();
@@ -291,9 +290,8 @@ QCoro::Task<> NetworkSettingsPage::trustCurrentNetwork() {
     }
     setWiFiProblem(std::nullopt);
     QCoro::Task<> checking = m_model.checkWiFiTrust();
-    co_await std::move(checking);
-    if (self)
-        Q_EMIT trustAttemptFinished();
+    co_await guarded(this, std::move(checking));
+    Q_EMIT trustAttemptFinished();
 }
 
 } // namespace corvane

@@ -216,25 +216,19 @@ void ProtectionSettingsPage::chooseLevel(int index) {
 }
 
 QCoro::Task<> ProtectionSettingsPage::saveAdFilter(bool on) {
-    const QPointer<ProtectionSettingsPage> self(this);
     m_savingAdFilter = true;
     rebuild();
     QCoro::Task<> setting = m_protection.setAdFilter(on);
-    co_await std::move(setting);
-    if (!self)
-        co_return;
+    co_await guarded(this, std::move(setting));
     m_savingAdFilter = false;
     rebuild();
 }
 
 QCoro::Task<> ProtectionSettingsPage::saveLevel(PhishingProtection level) {
-    const QPointer<ProtectionSettingsPage> self(this);
     m_savingLevel = true;
     rebuild();
     QCoro::Task<> setting = m_protection.setLevel(level);
-    co_await std::move(setting);
-    if (!self)
-        co_return;
+    co_await guarded(this, std::move(setting));
     m_savingLevel = false;
     rebuild();
 }

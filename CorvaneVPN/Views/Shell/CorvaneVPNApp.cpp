@@ -30,6 +30,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
+#include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 #include "Support/Launch.h"
 #include "UserNotifications/RemoteNotifications.h"
@@ -106,6 +107,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
+    ApplicationLook::install();
     if (!outside)
         m_model->setUpdater(makeAnsweringUpdater(m_model->preferences()));
     applyCrashReportsChoice();

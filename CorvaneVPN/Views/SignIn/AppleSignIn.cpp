@@ -6,7 +6,7 @@
 
 #include "Facade/Interfaces/SignInAPI.h"
 
-#include <QPointer>
+#include "Support/Launch.h"
 
 namespace corvane {
 
@@ -30,17 +30,22 @@ AppleSignIn::Result AppleSignIn::readCallback(const QUrl& callback, const QStrin
 }
 
 QCoro::Task<AppleSignIn::Result> AppleSignIn::signIn(const SignInAPI& api) {
+    // A sign-in whose object went away (with its authenticator) was cancelled.
     const QString path = QLatin1String(callbackPath);
-    const QPointer<WebAuthenticator> web(m_web);
     QCoro::Task<std::pair<QUrl, QString>> starting =
         api.startAppleWebSignIn(WebAuthenticator::callbackURL(path));
-    const std::pair<QUrl, QString> started = co_await std::move(starting);
-    if (!web)
+    std::optional<std::pair<QUrl, QString>> started;
+    try {
+        started = co_await guarded(this, std::move(starting));
+    } catch (const ContextDestroyed&) {
         throw TaskCancelled();
+    }
     std::optional<QUrl> callback;
     try {
-        QCoro::Task<QUrl> opening = web->open(started.first, path);
-        callback = co_await std::move(opening);
+        QCoro::Task<QUrl> opening = m_web->open(started->first, path);
+        callback = co_await guarded(this, std::move(opening));
+    } catch (const ContextDestroyed&) {
+        throw TaskCancelled();
     } catch (const WebAuthenticatorFailure& failure) {
         if (failure.kind == WebAuthenticatorFailure::Kind::cancelled)
             throw TaskCancelled();
@@ -48,7 +53,7 @@ QCoro::Task<AppleSignIn::Result> AppleSignIn::signIn(const SignInAPI& api) {
     } catch (...) {
         throw SocialSignInFailure::apple();
     }
-    co_return readCallback(*callback, started.second);
+    co_return readCallback(*callback, started->second);
 }
 
 } // namespace corvane

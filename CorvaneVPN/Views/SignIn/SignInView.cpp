@@ -14,10 +14,12 @@
 #include "SignIn/TaskCancelled.h"
 
 #include "Facade/CorvaneVPNAPI.h"
+#include "Problems/FailureReason.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
+#include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
@@ -143,6 +145,16 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     across->addWidget(m_stepHolder, 1);
     across->addStretch(0);
     centring->addStretch(1);
+    // Signed out by the service: why, above the first step, until the next sign-in.
+    if (const std::optional<FailureReason> reason = model.sessionEndReason()) {
+        auto* notice =
+            new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
+                           title(*reason), message(*reason), {}, stepPanel);
+        notice->setObjectName(QStringLiteral("signedOutNotice"));
+        notice->setMaximumWidth(kStepMaxWidth);
+        centring->addWidget(notice, 0, Qt::AlignHCenter);
+        centring->addSpacing(24);
+    }
     centring->addLayout(across);
     centring->addStretch(1);
     frame->addWidget(stepPanel, 1);

@@ -3,6 +3,8 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Text/Text.h"
 #include "Type/TextStyles.h"
 
@@ -20,7 +22,7 @@ FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* 
                       TextStyle::corvane(kTextSize, Font::Weight::regular, P::mutedForeground).wrapping())),
       m_error(new Text(QString(),
                        TextStyle::corvane(kErrorSize, Font::Weight::regular, P::destructive).wrapping())) {
-    setFixedSize(size);
+    setSheetContentSize(this, size);
     auto* header = new QWidget;
     QVBoxLayout* lines = Stack::vertical(header, kHeaderSpacing);
     lines->addWidget(
@@ -34,8 +36,12 @@ FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* 
     m_text->setObjectName(QStringLiteral("sheet-text"));
     lines->addWidget(m_text);
     m_column->addWidget(header);
-    // The body goes in at index 1; the stretch keeps the error and the footer at the bottom.
-    m_column->addStretch(1);
+    // The body goes at the top of a scroller that takes the room between the header and the error
+    // and footer at the bottom, and scrolls in a small window.
+    auto* holder = new QWidget;
+    m_bodyStack = Stack::vertical(holder, 0);
+    m_bodyStack->addStretch(1);
+    m_column->addWidget(new SheetScroll(holder), 1);
     m_error->setObjectName(QStringLiteral("sheet-error"));
     m_error->hide();
     m_column->addWidget(m_error);
@@ -50,7 +56,7 @@ void FactorSheetFrame::setBody(QWidget* body) {
     delete m_body;
     m_body = body;
     if (body)
-        m_column->insertWidget(1, body);
+        m_bodyStack->insertWidget(0, body);
 }
 
 void FactorSheetFrame::setFooter(QWidget* footer) {

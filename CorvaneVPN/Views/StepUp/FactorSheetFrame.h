@@ -12,9 +12,10 @@ namespace corvane {
 
 class Text;
 
-// The frame of the account-security sheets: a fixed box on the popover fill, inset 32, holding a
+// The frame of the account-security sheets: a box on the popover fill, inset 32, holding a
 // column of the screen's header (an upper-case eyebrow, a display title and a wrapping text), its
-// controls, then at the bottom the error sentence, when there is one, and the footer row.
+// controls (scrolling in a small window), then at the bottom the error sentence, when there is one,
+// and the footer row.
 class FactorSheetFrame : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ protected:
 
 private:
     QVBoxLayout* m_column;
+    QVBoxLayout* m_bodyStack;
     QLabel* m_title;
     Text* m_text;
     Text* m_error;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 namespace corvane {
 
@@ -65,7 +66,13 @@ QCoro::Task<std::optional<QString>> askForPin(QPointer<QWidget> owner, int tries
     QObject::connect(confirm, &CorvaneVPNButton::clicked, dialog, &QDialog::accept);
     QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, &QDialog::accept);
     window->open();
+    // The owner's window may go while the prompt is up, and the prompt with it.
+    const QPointer<QDialog> alive(dialog);
     const std::optional<int> result = co_await qCoro(dialog, &QDialog::finished, kPinWait);
+    if (!alive) {
+        static_cast<void>(window.release());
+        co_return std::nullopt;
+    }
     // The field lets its text go, so that the one returned is the only copy left to wipe.
     QString pin = field->text();
     field->lineEdit()->clear();

@@ -10,8 +10,10 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
+#include "Model/FailureLog.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
 
@@ -25,6 +27,23 @@ namespace corvane {
 
 namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
+
+namespace {
+
+// Not tied to the sheet: a closed sheet's save still completes and refreshes the account. A failed
+// refresh after the save is no failed save.
+QCoro::Task<> saveAccess(AppModel& model, QString ipID, QList<QString> ids) {
+    QCoro::Task<DedicatedIP> updating = model.api().updateDedicatedIpAccess(ipID, ids);
+    co_await std::move(updating);
+    try {
+        QCoro::Task<> refreshing = model.refresh();
+        co_await std::move(refreshing);
+    } catch (...) {
+        noteFailure(QStringLiteral("account refresh after a dedicated IP access change"));
+    }
+}
+
+} // namespace
 
 bool canSaveAccess(bool seeded, bool loadFailed, bool busy) {
     return seeded && !loadFailed && !busy;
@@ -41,7 +60,7 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
                                   {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
     auto* heading = new QWidget;
     QVBoxLayout* lines = Stack::vertical(heading, 4);
@@ -156,33 +175,27 @@ void IPAccessSheet::save() {
     m_busy = true;
     m_error.reset();
     refresh();
-    launch(runSave(QList<QString>(m_chosen.begin(), m_chosen.end())));
+    launch(runSave(QList<QString>(m_chosen.begin(), m_chosen.end())), this);
 }
 
-// Not tied to the sheet: a closed sheet's save still completes and refreshes the account.
 QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
-    const QPointer<IPAccessSheet> self(this);
-    AppModel& model = m_model;
-    const QString ipID = m_ip.id;
     std::exception_ptr error;
     try {
-        QCoro::Task<DedicatedIP> updating = model.api().updateDedicatedIpAccess(ipID, ids);
-        co_await std::move(updating);
+        QCoro::Task<> saving = saveAccess(m_model, m_ip.id, std::move(ids));
+        co_await guarded(this, std::move(saving));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error) {
-        QCoro::Task<> refreshing = model.refresh();
-        co_await std::move(refreshing);
-        if (self)
-            self->close();
-    } else if (self) {
-        self->m_error = purchaseErrorText(error, QStringLiteral("Couldn't save who can use it. Try again."));
-    }
-    if (!self)
-        co_return;
     m_busy = false;
+    if (error) {
+        m_error = purchaseErrorText(error, QStringLiteral("Couldn't save who can use it. Try again."));
+        refresh();
+        co_return;
+    }
     refresh();
+    close();
 }
 
 void IPAccessSheet::close() {

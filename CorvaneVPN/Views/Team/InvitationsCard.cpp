@@ -48,6 +48,8 @@ QCoro::Task<> InvitationsCard::reload() {
         QCoro::Task<QList<TeamInvitation>> listing = m_model.api().listInvitations();
         const QList<TeamInvitation> invitations = co_await guarded(this, std::move(listing));
         m_billing.setInvitations(invitations);
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         noteFailure(QStringLiteral("team invitations"));
     }
@@ -116,20 +118,19 @@ void InvitationsCard::run(std::function<QCoro::Task<>()> operation) {
     m_busy = true;
     m_error.reset();
     rebuild();
-    launch(runOperation(std::move(operation)));
+    launch(runOperation(std::move(operation)), this);
 }
 
 QCoro::Task<> InvitationsCard::runOperation(std::function<QCoro::Task<>()> operation) {
-    const QPointer<InvitationsCard> self(this);
     std::exception_ptr error;
     try {
         QCoro::Task<> working = operation();
-        co_await std::move(working);
+        co_await guarded(this, std::move(working));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (error)
         m_error = purchaseErrorText(error, QStringLiteral("That didn't work. Try again."));
     m_busy = false;

@@ -23,6 +23,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
@@ -64,6 +65,37 @@ template <typename T> QCoro::Task<> withoutResult(QCoro::Task<T> task) {
     co_await std::move(task);
 }
 
+struct TeamLoad {
+    std::optional<TeamDetails> details;
+    std::optional<QList<TeamMemberDetails>> members;
+};
+
+// Both requests go out together; the details are awaited first.
+QCoro::Task<TeamLoad> loadTeam(AppModel& model, QString teamID) {
+    QCoro::Task<TeamDetails> detailing = model.api().getTeam(teamID);
+    QCoro::Task<QList<TeamMemberDetails>> listing = model.api().listMemberDetails(teamID);
+    TeamLoad loaded;
+    try {
+        loaded.details = co_await std::move(detailing);
+    } catch (...) {
+        noteFailure(QStringLiteral("team details"));
+    }
+    try {
+        loaded.members = co_await std::move(listing);
+    } catch (...) {
+        noteFailure(QStringLiteral("team members"));
+    }
+    co_return loaded;
+}
+
+// Runs to its end even when the sheet has gone.
+QCoro::Task<> endTeam(AppModel& model, QString teamID, bool deleting) {
+    QCoro::Task<> ending = deleting ? model.api().deleteTeam(teamID) : model.api().leaveTeam(teamID);
+    co_await std::move(ending);
+    QCoro::Task<> refreshing = model.refresh();
+    co_await std::move(refreshing);
+}
+
 } // namespace
 
 TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
@@ -71,7 +103,7 @@ TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget*
       m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
       m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("team-sheet"));
-    setFixedSize(kSize);
+    setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, 0);
     auto* header = new QWidget;
     QHBoxLayout* headerRow = Stack::horizontal(header, 8, Stack::Insets::all(kInset));
@@ -107,25 +139,12 @@ void TeamSheet::showEvent(QShowEvent* event) {
     launch(load(), this);
 }
 
-// Both requests go out together; the details are awaited first. A failure keeps what was loaded.
+// A failure keeps what was loaded.
 QCoro::Task<> TeamSheet::load() {
-    const QPointer<TeamSheet> self(this);
-    QCoro::Task<TeamDetails> detailing = m_model.api().getTeam(m_team.id);
-    QCoro::Task<QList<TeamMemberDetails>> listing = m_model.api().listMemberDetails(m_team.id);
-    std::optional<TeamDetails> details;
-    std::optional<QList<TeamMemberDetails>> members;
-    try {
-        details = co_await std::move(detailing);
-    } catch (...) {
-        noteFailure(QStringLiteral("team details"));
-    }
-    try {
-        members = co_await std::move(listing);
-    } catch (...) {
-        noteFailure(QStringLiteral("team members"));
-    }
-    if (!self)
-        co_return;
+    QCoro::Task<TeamLoad> loading = loadTeam(m_model, m_team.id);
+    const TeamLoad loaded = co_await guarded(this, std::move(loading));
+    const std::optional<TeamDetails>& details = loaded.details;
+    const std::optional<QList<TeamMemberDetails>>& members = loaded.members;
     if (details && members) {
         m_details = details;
         m_members = *members;
@@ -141,22 +160,21 @@ void TeamSheet::perform(bool reload, Operation operation) {
     m_message.reset();
     m_notice.reset();
     rebuild();
-    launch(runPerform(reload, std::move(operation)));
+    launch(runPerform(reload, std::move(operation)), this);
 }
 
 // Not tied to the sheet: a closed sheet's change still completes.
 QCoro::Task<> TeamSheet::runPerform(bool reload, Operation operation) {
     const QPointer<TeamSheet> self(this);
-    const std::optional<std::exception_ptr> outcome = co_await outcomeOf(operation);
-    if (!outcome || !self)
+    QCoro::Task<std::optional<std::exception_ptr>> working = outcomeOf(operation);
+    const std::optional<std::exception_ptr> outcome = co_await guarded(this, std::move(working));
+    if (!outcome)
         co_return;
     const std::exception_ptr error = *outcome;
     if (!error) {
         if (reload) {
             QCoro::Task<> loading = load();
-            co_await std::move(loading);
-            if (!self)
-                co_return;
+            co_await guarded(this, std::move(loading));
         }
     } else if (isProblem(error, "step_up_required")) {
         m_pending = [this, reload, operation] { perform(reload, operation); };
@@ -180,28 +198,25 @@ void TeamSheet::invite() {
     m_message.reset();
     m_seatsNeeded.reset();
     rebuild();
-    launch(runInvite(addresses, m_inviteRole, m_inviteLimit));
+    launch(runInvite(addresses, m_inviteRole, m_inviteLimit), this);
 }
 
 QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint64 limit) {
-    const QPointer<TeamSheet> self(this);
     std::exception_ptr error;
     try {
         QCoro::Task<QList<TeamMemberDetails>> inviting = m_model.api().inviteMembers(
             m_team.id, QList<QString>(addresses.begin(), addresses.end()), role, limit);
-        co_await std::move(inviting);
+        co_await guarded(this, std::move(inviting));
+    } catch (const ContextDestroyed&) {
+        throw;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (!error) {
         m_inviteEmails.clear();
         m_notice = T::inviteNotice(addresses);
         QCoro::Task<> loading = load();
-        co_await std::move(loading);
-        if (!self)
-            co_return;
+        co_await guarded(this, std::move(loading));
     } else if (isProblem(error, "seats_needed")) {
         m_seatsNeeded = T::seatsNeeded(addresses.size(), m_details);
     } else {
@@ -254,14 +269,9 @@ QCoro::Task<> TeamSheet::resendTo(QString id, QString email) {
 }
 
 QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
-    const QPointer<TeamSheet> self(this);
-    AppModel& model = m_model;
-    QCoro::Task<> ending = deleting ? model.api().deleteTeam(m_team.id) : model.api().leaveTeam(m_team.id);
-    co_await std::move(ending);
-    QCoro::Task<> refreshing = model.refresh();
-    co_await std::move(refreshing);
-    if (self)
-        self->close();
+    QCoro::Task<> ending = endTeam(m_model, m_team.id, deleting);
+    co_await guarded(this, std::move(ending));
+    close();
 }
 
 void TeamSheet::confirm(const QString& name, const QString& title, const QString& text, const QString& button,

@@ -103,14 +103,12 @@ void UpdateRequiredView::update() {
 void UpdateRequiredView::checkAgain() {
     m_checking = true;
     refresh();
-    launch(runCheck());
+    launch(runCheck(), this);
 }
 
 QCoro::Task<> UpdateRequiredView::runCheck() {
-    const QPointer<UpdateRequiredView> alive(this);
-    co_await m_updateCheck.check(true);
-    if (!alive)
-        co_return;
+    QCoro::Task<> checking = m_updateCheck.check(true);
+    co_await guarded(this, std::move(checking));
     m_checking = false;
     refresh();
 }

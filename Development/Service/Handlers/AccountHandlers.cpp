@@ -56,7 +56,7 @@ Reply getAccess(AccountState& account, const Call&) {
     if (!planActive)
         access.dataAllowance = account.allowance;
     access.dedicatedIps.personal = account.dedicatedIps.size();
-    access.deviceLimit = account.deviceLimit;
+    access.deviceLimit = account.deviceAllowance();
     access.devicesUsed = account.devices.size();
     if (planActive)
         access.planName = QStringLiteral("Standard");

@@ -77,6 +77,19 @@ Reply createCheckout(AccountState& account, const Call& call) {
     return ok<CreateCheckout>({checkout});
 }
 
+// Bought residential data raises this period's cap of the leased address, or of every residential
+// address when the order names none.
+void addResidentialData(AccountState& account, const Schemas::Checkout& checkout) {
+    constexpr qint64 gigabyte = 1'000'000'000;
+    const qint64 bytes = checkout.quantity.value_or(1) *
+                         account.addonUnits(Schemas::AddonPrice::CodePayload::residentialGb, 10) * gigabyte;
+    for (Schemas::DedicatedIp& ip : account.dedicatedIps) {
+        const bool named = !checkout.leaseId || ip.id == *checkout.leaseId;
+        if (named && ip.usage && ip.kind == QLatin1String("residential"))
+            ip.usage->capBytes += bytes;
+    }
+}
+
 void settle(AccountState& account, Schemas::Checkout& checkout) {
     checkout.status = CheckoutStatus::paid;
     checkout.paidAt = account.now();
@@ -93,6 +106,9 @@ void settle(AccountState& account, Schemas::Checkout& checkout) {
             addon.awaitingLocation = true;
         account.subscription->addons.append(addon);
     }
+    if (checkout.kind == Schemas::Checkout::KindPayload::residentialGb ||
+        checkout.addonCode == Schemas::Checkout::AddonCodePayload::residentialGb)
+        addResidentialData(account, checkout);
     if (!checkout.planCode)
         return;
     Schemas::Subscription sub = account.subscription.value_or(Schemas::Subscription{});

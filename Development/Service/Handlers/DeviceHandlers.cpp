@@ -20,8 +20,10 @@ Schemas::Device& deviceOf(AccountState& account, const Call& call) {
 Reply listDevices(AccountState& account, const Call&) {
     Schemas::DeviceList list;
     list.items = account.devices;
-    list.usage.limit = account.deviceLimit;
+    list.usage.limit = account.deviceAllowance();
     list.usage.planDevices = account.deviceLimit;
+    if (const qint64 bought = account.addonDevices())
+        list.usage.addonDevices = bought;
     list.usage.used = account.devices.size();
     return ok<ListDevices>({list});
 }
@@ -35,7 +37,7 @@ Reply registerDevice(AccountState& account, const Call& call) {
                       QStringLiteral("The public key is not a WireGuard key."));
     if (body.name.trimmed().isEmpty())
         throw Problem(400, QStringLiteral("validation_error"), QStringLiteral("Enter a device name."));
-    if (account.devices.size() >= account.deviceLimit)
+    if (account.devices.size() >= account.deviceAllowance())
         throw Problem(402, QStringLiteral("device_limit"),
                       QStringLiteral("Your plan's devices are all in use."));
     Schemas::Device device;

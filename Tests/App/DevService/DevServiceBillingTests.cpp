@@ -106,6 +106,7 @@ TEST_F(DevService, AnExtraIPIsLeasedListedAndReleased) {
 
 TEST_F(DevService, APaidAddOnJoinsThePlanAndEndsWithItsPeriod) {
     signIn();
+    const qint64 limit = test::await(api->getAccess()).deviceLimit;
     CheckoutOrder order;
     order.kind = CheckoutOrder::Kind::addon;
     order.currency = QStringLiteral("USD");
@@ -119,11 +120,33 @@ TEST_F(DevService, APaidAddOnJoinsThePlanAndEndsWithItsPeriod) {
     ASSERT_EQ(with.addons.size(), 1);
     EXPECT_EQ(with.addons.first().code, AddonCode::extraDevices);
     EXPECT_EQ(with.addons.first().quantity, 2);
+    // Two packs of five more devices raise what the account may register.
+    EXPECT_EQ(test::await(api->getAccess()).deviceLimit, limit + 10);
+    EXPECT_EQ(test::await(api->listDevices()).limit, limit + 10);
 
     test::await(api->removeAddon(AddonCode::extraDevices));
     EXPECT_TRUE(test::await(api->getSubscription()).value().addons.first().endsAtPeriodEnd);
     EXPECT_EQ(test::errorOf<APIProblem>(api->removeAddon(AddonCode::extraDevices)).status, 404)
         << "ending already";
+}
+
+TEST_F(DevService, BoughtResidentialDataRaisesTheAddresssCap) {
+    signIn();
+    const QString location = test::await(api->listLocations()).last().code;
+    const DedicatedIP residential = test::await(api->leaseDedicatedIp(location, true));
+    const qint64 cap = residential.usage.value().capBytes;
+    CheckoutOrder order;
+    order.kind = CheckoutOrder::Kind::residentialData;
+    order.currency = QStringLiteral("USD");
+    order.addon = AddonCode::residentialData;
+    order.leaseID = residential.id;
+    const Checkout checkout = test::await(api->createCheckout(order, std::nullopt, false));
+    test::await(api->confirmCheckout(checkout.id));
+    for (const DedicatedIP& ip : test::await(api->listDedicatedIps())) {
+        if (ip.id == residential.id) {
+            EXPECT_EQ(ip.usage.value().capBytes, cap + 10'000'000'000);
+        }
+    }
 }
 
 TEST_F(DevService, AReceiptIsAPdfDocument) {

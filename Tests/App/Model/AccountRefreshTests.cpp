@@ -111,6 +111,10 @@ TEST_F(AccountRefresh, AnEndedSessionResetsInsteadOfComplaining) {
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
     EXPECT_EQ(model->refreshError(), std::nullopt);
     EXPECT_FALSE(model->refreshing());
+    // The sign-in screen says why, until a session starts again.
+    EXPECT_EQ(model->sessionEndReason(), FailureReason::signedOut);
+    model->setPhase(AppModel::Phase::ready);
+    EXPECT_EQ(model->sessionEndReason(), std::nullopt);
 }
 
 TEST_F(AccountRefresh, ARefreshThatOutlivesItsSessionAppliesNothing) {

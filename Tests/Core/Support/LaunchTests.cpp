@@ -40,6 +40,20 @@ struct Counter : QObject {
     }
 };
 
+// A view-style coroutine: its failure handler writes to the object.
+struct Form : QObject {
+    QString message;
+    QCoro::Task<> submit(SharedOutcome<int> gate) {
+        try {
+            co_await guarded(this, failAfter(gate));
+        } catch (const ContextDestroyed&) {
+            throw;
+        } catch (...) {
+            message = QStringLiteral("Couldn't send it.");
+        }
+    }
+};
+
 QStringList failureLines(const LogCapture& log) {
     QStringList lines;
     for (const QString& line : log.lines())
@@ -105,5 +119,22 @@ TEST(Launch, AGuardedAwaitResumesOnlyWhileItsObjectLives) {
         counter.reset();
         second.succeed(3);
     }
+    EXPECT_TRUE(failureLines(log).isEmpty());
+}
+
+TEST(Launch, AFailureAfterItsObjectWentAwayReachesNoHandlerOfIt) {
+    const LogCapture log;
+    {
+        Form form;
+        SharedOutcome<int> gate;
+        launch(form.submit(gate), &form);
+        gate.succeed(1);
+        EXPECT_EQ(form.message, QStringLiteral("Couldn't send it."));
+    }
+    auto form = std::make_unique<Form>();
+    SharedOutcome<int> gate;
+    launch(form->submit(gate), form.get());
+    form.reset();
+    gate.succeed(1);
     EXPECT_TRUE(failureLines(log).isEmpty());
 }

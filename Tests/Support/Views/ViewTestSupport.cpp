@@ -4,14 +4,18 @@
 #include "Color/Palette.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Animation/Animation.h"
+#include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 
 #include <QAnimationDriver>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -29,6 +33,7 @@ void ViewTest::SetUp() {
     static const bool fontsRegistered = [] {
         Corvane::registerFonts();
         Look::registerFonts();
+        ApplicationLook::install();
         return true;
     }();
     (void)fontsRegistered;
@@ -156,6 +161,37 @@ void ManualAnimationClock::advance(std::chrono::milliseconds by) {
     m_driver->step(0);
     QCoreApplication::processEvents();
     m_driver->step(by.count());
+}
+
+std::unique_ptr<QObject> whenFileDialogShows(QWidget* window, std::function<void(QFileDialog*)> answer) {
+    auto watch = std::make_unique<QTimer>();
+    QTimer* timer = watch.get();
+    const QPointer<QWidget> watched(window);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, watched, answer = std::move(answer)] {
+        QFileDialog* dialog = nullptr;
+        if (watched)
+            for (QFileDialog* each : watched->findChildren<QFileDialog*>())
+                if (each->isVisible())
+                    dialog = each;
+        if (!dialog)
+            return;
+        timer->stop();
+        answer(dialog);
+    });
+    timer->start(5);
+    return watch;
+}
+
+std::function<void(QFileDialog*)> choosing(const QString& path) {
+    return [path](QFileDialog* dialog) {
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        // As the dialog's own Save button does.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    };
 }
 
 } // namespace corvane::test

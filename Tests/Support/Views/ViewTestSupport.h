@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
+
 namespace corvane::test {
 
 // Every view test: the brand and monospaced fonts registered, animations off unless a test drives
@@ -52,6 +54,12 @@ void click(QWidget* widget);
 
 // Lays the widget out at the size (its own size hint when none) and paints it to an image.
 QImage render(QWidget* widget, QSize size = {});
+
+// Answers the next file dialog that shows in `window`, from the event loop: also from inside a
+// dialog's own nested loop, so a test sees the same either way. Stops with the returned object.
+std::unique_ptr<QObject> whenFileDialogShows(QWidget* window, std::function<void(QFileDialog*)> answer);
+// An answer that picks `path`, or cancels when it is empty.
+std::function<void(QFileDialog*)> choosing(const QString& path);
 
 // The colour drawn by `over` at the opacity on top of `under`.
 QColor composite(const QColor& over, qreal opacity, const QColor& under);

@@ -180,6 +180,10 @@ TEST_F(AccountOverviewDecisionsTest, Teams) {
     EXPECT_EQ(A::memberValue(TeamMember{.role = Team::Role::member}), QStringLiteral("Member"));
     EXPECT_EQ(A::memberValue(TeamMember{.role = Team::Role::admin, .invited = true}),
               QStringLiteral("Invited"));
+    // An invitation has an address and no name yet.
+    EXPECT_EQ(A::memberKey(TeamMember{.name = "Ada", .email = "ada@example.com"}), QStringLiteral("Ada"));
+    EXPECT_EQ(A::memberKey(TeamMember{.name = "", .email = "new@example.com", .invited = true}),
+              QStringLiteral("new@example.com"));
 }
 
 TEST_F(AccountOverviewDecisionsTest, HeaderAndCounts) {

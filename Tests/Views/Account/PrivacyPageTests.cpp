@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -113,23 +115,15 @@ struct PrivacyPageTest : ViewTest {
     ServedModel served;
     std::unique_ptr<PrivacyPage> page;
     QTemporaryDir chosen;
-    QString answer;
-    QString suggested;
     QList<QUrl> opened;
     URLOpener previousOpener;
-    PrivacyPage::SaveLocationChooser previousChooser;
 
     void SetUp() override {
         ViewTest::SetUp();
         previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
-        previousChooser = PrivacyPage::setSaveLocationChooser([this](QWidget*, const QString& name) {
-            suggested = name;
-            return answer;
-        });
     }
     void TearDown() override {
         setURLOpener(previousOpener);
-        PrivacyPage::setSaveLocationChooser(previousChooser);
         ViewTest::TearDown();
     }
     void readyExport() {
@@ -159,7 +153,12 @@ TEST_F(PrivacyPageTest, ASavedCopyIsPutInPlaceAndTheDownloadRemoved) {
     readyExport();
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return button("save-copy") != nullptr; }, 10000));
-    answer = chosen.filePath("mine.json");
+    const QString answer = chosen.filePath("mine.json");
+    QString suggested;
+    const auto watch = whenFileDialogShows(page.get(), [&](QFileDialog* dialog) {
+        suggested = dialog->selectedFiles().value(0);
+        choosing(answer)(dialog);
+    });
     button("save-copy")->click();
     ASSERT_TRUE(idle());
     EXPECT_TRUE(suggested.endsWith(".json"));
@@ -176,7 +175,7 @@ TEST_F(PrivacyPageTest, ACancelledSaveLeavesNoCopyAndNoMessage) {
     readyExport();
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return button("save-copy") != nullptr; }, 10000));
-    answer.clear();
+    const auto watch = whenFileDialogShows(page.get(), choosing(QString()));
     button("save-copy")->click();
     ASSERT_TRUE(idle());
     EXPECT_FALSE(page->message().has_value());
@@ -184,28 +183,37 @@ TEST_F(PrivacyPageTest, ACancelledSaveLeavesNoCopyAndNoMessage) {
     EXPECT_TRUE(button("save-copy")->isEnabled());
 }
 
-// A page switch during the save: the page goes while the copy downloads, or while the save dialog
-// is open. The save ends without the page, and the downloaded copy still goes.
+// A page switch or a closed window during the save: the page goes while the copy downloads or while
+// the save dialog is open, or its window goes with the dialog open. The save ends without the page,
+// and the downloaded copy still goes.
 TEST_F(PrivacyPageTest, APageThatGoesDuringTheSaveLeavesNoCopyBehind) {
-    for (const bool duringTheDialog : {false, true}) {
-        SCOPED_TRACE(duringTheDialog ? "during the dialog" : "during the download");
+    enum class Gone { pageDuringDownload, pageDuringDialog, windowDuringDialog };
+    for (const Gone gone : {Gone::pageDuringDownload, Gone::pageDuringDialog, Gone::windowDuringDialog}) {
+        SCOPED_TRACE(int(gone));
         readyExport();
-        open();
+        auto window = std::make_unique<QWidget>();
+        page = std::make_unique<PrivacyPage>(served.model());
+        (new QVBoxLayout(window.get()))->addWidget(page.get());
+        window->resize(680, 760);
+        window->show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return button("save-copy") != nullptr; }, 10000));
         bool asked = false;
-        const auto previous = PrivacyPage::setSaveLocationChooser([&](QWidget*, const QString&) {
+        const auto watch = whenFileDialogShows(window.get(), [&](QFileDialog*) {
             asked = true;
-            page.reset();
-            return chosen.filePath("mine.json");
+            if (gone == Gone::windowDuringDialog) {
+                static_cast<void>(page.release()); // the window deletes it
+                window.reset();
+            } else {
+                page.reset();
+            }
         });
         button("save-copy")->click();
-        if (!duringTheDialog)
+        if (gone == Gone::pageDuringDownload)
             page.reset();
         const QDir folder(served.exportFolder());
         EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists() && downloads().isEmpty(); }, 10000));
-        EXPECT_EQ(asked, duringTheDialog);
+        EXPECT_EQ(asked, gone != Gone::pageDuringDownload);
         EXPECT_FALSE(QFile::exists(chosen.filePath("mine.json")));
-        PrivacyPage::setSaveLocationChooser(previous);
         QDir(served.exportFolder()).removeRecursively();
     }
 }

@@ -124,6 +124,27 @@ TEST(BillingSheetRenewal, ChoicesAndTheSelectedTag) {
     EXPECT_EQ(renewalSelection(billing), QStringLiteral("ussd"));
 }
 
+TEST(BillingSheetRenewal, ACardRenewalWithoutACardShowsTheDefaultCard) {
+    const QList<RenewalChoice> withCards = {{QStringLiteral("card:pm_default"), QStringLiteral("Visa")},
+                                            {QStringLiteral("card:pm_2"), QStringLiteral("Mastercard")},
+                                            {QStringLiteral("transfer"), QStringLiteral("Bank transfer")}};
+    const QList<RenewalChoice> noCards = {{QStringLiteral("transfer"), QStringLiteral("Bank transfer")}};
+    struct Case {
+        QList<RenewalChoice> choices;
+        QString selection;
+        QString shown;
+    };
+    const Case cases[] = {
+        {withCards, QStringLiteral("card:"), QStringLiteral("card:pm_default")},
+        {withCards, QStringLiteral("card:pm_2"), QStringLiteral("card:pm_2")},
+        {withCards, QStringLiteral("card:pm_gone"), QStringLiteral("card:pm_gone")},
+        {withCards, QStringLiteral("transfer"), QStringLiteral("transfer")},
+        {noCards, QStringLiteral("card:"), QStringLiteral("card:")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownRenewalChoice(c.choices, c.selection), c.shown) << c.selection.toStdString();
+}
+
 TEST(BillingSheetAddons, OwnedTitlesAndButtons) {
     Subscription subscription = test::sampleSubscription();
     subscription.addons = {{AddonCode::extraDevices, 3, SubscriptionAddon::Source::dashboard},

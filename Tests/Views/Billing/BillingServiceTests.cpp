@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,21 +37,24 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     const auto find = [&](const QString& name) { return sheet.findChild<QAbstractButton*>(name); };
 
     QStringList suggested;
-    sheet.setFileChooser([&](const QString& name) -> std::optional<QString> {
-        suggested.append(name);
-        return std::nullopt;
+    bool cancelled = false;
+    auto watch = test::whenFileDialogShows(&sheet, [&](QFileDialog* dialog) {
+        suggested.append(QFileInfo(dialog->selectedFiles().value(0)).fileName());
+        test::choosing(QString())(dialog);
+        cancelled = true;
     });
     ASSERT_TRUE(find(QStringLiteral("billing.receipt.save.") + invoice.id));
     find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled; }, kWaitMs));
     EXPECT_EQ(suggested,
               QStringList{QStringLiteral("CorvaneVPN ") + invoice.number + QStringLiteral(".pdf")});
     EXPECT_FALSE(sheet.actions().busy()) << "a cancelled choice starts nothing";
 
     QTemporaryDir folder;
     const QString path = folder.filePath(suggested.first());
-    sheet.setFileChooser([&](const QString&) -> std::optional<QString> { return path; });
+    watch = test::whenFileDialogShows(&sheet, test::choosing(path));
     find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.actions().busy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && !sheet.actions().busy(); }, kWaitMs));
     // The receipt lands where the person chose, as the document the service gave.
     EXPECT_EQ(sheet.actions().message(), std::nullopt);
     QFile saved(path);

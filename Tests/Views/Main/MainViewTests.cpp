@@ -9,6 +9,8 @@
 #include "Gallery.h"
 #include "WaitUntil.h"
 
+#include "Billing/MacSheets.h"
+#include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Look/Environment.h"
@@ -195,8 +197,16 @@ TEST_F(MainViewTest, TheRootViewFollowsThePhaseAndStartsTheMainViewAfresh) {
     ASSERT_NE(main, nullptr);
     main->selectPage(MainPage::invite());
 
+    // A sheet asked for before the sign-out does not come up after the next sign-in.
+    MacSheets::shared().setCurrent(MacSheet::status());
+    model->setSessionEndReason(FailureReason::signedOut);
     model->setPhase(AppModel::Phase::signedOut);
     EXPECT_EQ(root.screen(), RootScreen::signIn);
+    EXPECT_FALSE(MacSheets::shared().current().has_value());
+    // Signed out by the service, the sign-in screen says why.
+    auto* notice = root.screenWidget()->findChild<NoticeCard*>(QStringLiteral("signedOutNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->message()->fullText(), message(FailureReason::signedOut));
     model->setPhase(AppModel::Phase::ready);
     main = qobject_cast<MainView*>(root.screenWidget());
     ASSERT_NE(main, nullptr);

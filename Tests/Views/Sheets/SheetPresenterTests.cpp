@@ -3,13 +3,23 @@
 
 #include "Views/Sheets/SheetPresenter.h"
 
+#include "Views/Shell/MainWindow.h"
+
 #include "Billing/BillingModel.h"
+#include "Billing/CheckoutOrderTexts.h"
 #include "Billing/MacSheets.h"
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
 
+#include "Gallery.h"
+#include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "ViewTestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -76,6 +86,71 @@ TEST_F(SheetPresenterTest, ARequestWhileTheContentIsHiddenWaitsUntilItShows) {
     window.show();
     EXPECT_EQ(presenter.shown(), MacSheet::status());
     EXPECT_TRUE(host()->isPresented());
+}
+
+// Tall sheets in the smallest main window: the sheet stays inside the window, its title and its way
+// out in view, its parts scrolling under them; Escape closes it as a click beside it would.
+TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView) {
+    window.resize(MainWindow::kMinimumSize);
+    content->resize(window.size());
+    window.activateWindow();
+    ASSERT_TRUE(QDir().mkpath(test::galleryFolder()));
+    SheetPresenter presenter(*model, billing, content, sheets);
+    const CheckoutOrder devices{.kind = CheckoutOrder::Kind::addon,
+                                .currency = QStringLiteral("USD"),
+                                .addon = AddonCode::extraDevices,
+                                .quantity = 5};
+    struct Case {
+        MacSheet sheet;
+        QString title; // its text or its name
+        QString done;
+    };
+    const Case cases[] = {
+        {MacSheet::billing(), QStringLiteral("Billing"), QStringLiteral("billing.done")},
+        {MacSheet::team(PreviewData::team()), PreviewData::team().name, QStringLiteral("done")},
+        {MacSheet::checkout(devices), CheckoutOrderTexts::title(devices), QStringLiteral("checkout.cancel")},
+        {MacSheet::status(), QStringLiteral("Service status"), QStringLiteral("done")},
+        {MacSheet::plans(), QStringLiteral("sheetTitle"), QStringLiteral("done")},
+        {MacSheet::downloads(), QStringLiteral("sheetTitle"), QStringLiteral("done")},
+        {MacSheet::help(), QStringLiteral("sheetTitle"), QStringLiteral("done")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        sheets.setCurrent(c.sheet);
+        QWidget* shown = host()->presentedContent();
+        ASSERT_NE(shown, nullptr);
+        QCoreApplication::sendPostedEvents();
+        host()->sheet()->panel()->layout()->activate();
+        const QRect inside = window.rect();
+        const QWidget* panel = host()->sheet()->panel();
+        EXPECT_TRUE(inside.contains(QRect(panel->mapTo(&window, QPoint()), panel->size())));
+        EXPECT_LE(shown->width(), panel->width());
+        QLabel* title = nullptr;
+        for (QLabel* label : shown->findChildren<QLabel*>())
+            if (!title && (label->text() == c.title || label->objectName() == c.title) &&
+                label->isVisibleTo(shown))
+                title = label;
+        ASSERT_NE(title, nullptr);
+        auto* done = shown->findChild<QWidget*>(c.done);
+        ASSERT_NE(done, nullptr);
+        for (QWidget* part : {static_cast<QWidget*>(title), done}) {
+            const QRect at(part->mapTo(&window, QPoint()), part->size());
+            EXPECT_TRUE(inside.contains(at)) << part->objectName().toStdString();
+            EXPECT_TRUE(QRect(panel->mapTo(&window, QPoint()), panel->size()).contains(at));
+        }
+        if (c.sheet == MacSheet::billing())
+            for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                useScheme(scheme);
+                const QString name =
+                    scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+                EXPECT_TRUE(window.grab().save(
+                    QDir(test::galleryFolder())
+                        .filePath(QStringLiteral("tall-sheet-small-window-%1.png").arg(name))));
+            }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
+        EXPECT_FALSE(host()->isPresented());
+        EXPECT_FALSE(sheets.current().has_value());
+    }
 }
 
 } // namespace

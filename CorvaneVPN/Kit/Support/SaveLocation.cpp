@@ -1,0 +1,22 @@
+#include "Kit/Support/SaveLocation.h"
+
+#include <QFileDialog>
+
+namespace corvane {
+
+void askForSaveLocation(QWidget* owner, const QString& suggestedName, const QString& filter,
+                        std::function<void(const QString& path)> chosen) {
+    auto* dialog = new QFileDialog(owner, QString(), QString(), filter);
+    dialog->setObjectName(QStringLiteral("save-location"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->selectFile(suggestedName);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        dialog->deleteLater();
+        chosen(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+    });
+    dialog->open();
+}
+
+} // namespace corvane
