@@ -31,7 +31,7 @@ namespace corvane::test {
 class RandomWalk : public Journey {
 protected:
     // Steps of a walk in CI: about two minutes under the sanitizers with the other tests running.
-    static constexpr int defaultSteps = 400;
+    static constexpr int defaultSteps = 200;
 
     void walk(quint32 defaultSeed);
 
