@@ -3,8 +3,8 @@
 # FRESH_PROCESS (a regular expression) get one process per test instead. A suite's CTest test fails
 # when any of its tests fails; its output names the test.
 #
-# Run by CTest (TEST_INCLUDE_FILES) with PROGRAM, EXECUTABLE, FRESH_PROCESS, WORKING_DIRECTORY and
-# LISTING (where the registrations are kept until the program changes).
+# Run by CTest (TEST_INCLUDE_FILES) with PROGRAM, EXECUTABLE, FRESH_PROCESS, RESOURCE_LOCK (empty:
+# none), WORKING_DIRECTORY and LISTING (where the registrations are kept until the program changes).
 
 if(NOT EXISTS "${EXECUTABLE}")
   add_test("${PROGRAM}.NOT_BUILT" "${PROGRAM}.NOT_BUILT")
@@ -33,6 +33,10 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
   string(REPLACE "\n" ";" lines "${listed}")
   set(script "")
   set(suite "")
+  set(lock "")
+  if(RESOURCE_LOCK)
+    set(lock " RESOURCE_LOCK [=[${RESOURCE_LOCK}]=]")
+  endif()
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ ].*)\\.$")
       set(suite "${CMAKE_MATCH_1}")
@@ -41,7 +45,7 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
                              "[=[--gtest_filter=${suite}.*]=])\n"
                              "set_tests_properties([=[${PROGRAM}.${suite}]=] PROPERTIES "
                              "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
-                             "ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+                             "ENVIRONMENT QT_QPA_PLATFORM=offscreen${lock})\n")
       endif()
     elseif(line MATCHES "^  (.+)$")
       # Taken before the suite test below, which overwrites the match.
@@ -54,7 +58,7 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
                            "[=[--gtest_filter=${suite}.${test}]=])\n"
                            "set_tests_properties([=[${name}]=] PROPERTIES "
                            "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
-                           "ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n")
+                           "ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=]${lock})\n")
     endif()
   endforeach()
   file(WRITE "${LISTING}" "${script}")

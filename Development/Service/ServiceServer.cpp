@@ -9,9 +9,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace corvane::development {
+
+namespace {
+
+void send(QHttpServerResponder& responder, const Reply& reply) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
+} // namespace
 
 ServiceServer::ServiceServer(AccountState& account, HandlerTable handlers, QObject* parent)
     : QAbstractHttpServer(parent), m_account(account), m_handlers(std::move(handlers)) {}
@@ -86,22 +102,37 @@ Reply ServiceServer::reportUsage(const QByteArray& body) {
 bool ServiceServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const char* methodName =
         QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()));
+    const QByteArray method = QByteArray(methodName ? methodName : "").toUpper();
+    const QString path = request.url().path();
     QByteArray authorization;
     for (const auto& [name, value] : request.headers())
         if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
             authorization = value;
-    const Reply reply = answer(QByteArray(methodName ? methodName : "").toUpper(), request.url().path(),
-                               request.query(), request.body(), authorization);
 
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-    if (!reply.contentType.isEmpty())
-        responder.writeHeader("Content-Type", reply.contentType);
-    for (const auto& [name, value] : reply.headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    responder.writeBody(reply.body);
+    const std::chrono::milliseconds delay = delayOf(method, path);
+    if (delay <= std::chrono::milliseconds(0)) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        send(responder, answer(method, path, request.query(), request.body(), authorization));
+        return true;
+    }
+    // The request is served when its delay has passed, as a slow service would; a client that
+    // gave up and closed the connection meanwhile gets nothing.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    QTimer::singleShot(delay, this,
+                       [this, responder, peer = QPointer<QTcpSocket>(socket), method, path,
+                        query = request.query(), body = request.body(), authorization] {
+                           const Reply reply = answer(method, path, query, body, authorization);
+                           if (peer && peer->state() == QAbstractSocket::ConnectedState)
+                               send(*responder, reply);
+                       });
     return true;
+}
+
+std::chrono::milliseconds ServiceServer::delayOf(const QByteArray& method, const QString& path) const {
+    if (m_delays.isEmpty() || !path.startsWith(basePath()))
+        return m_delay;
+    const std::optional<Route> route = routeOf(QString::fromLatin1(method), path.mid(basePath().size()));
+    return route ? m_delays.value(int(route->operation), m_delay) : m_delay;
 }
 
 void ServiceServer::missingHandler(const QHttpServerRequest&, QTcpSocket*) {}

@@ -33,6 +33,25 @@ bool addFailure(ServiceServer& server, const QString& text) {
     return true;
 }
 
+// "400" for every operation, or "listDevices=400" for one.
+bool addDelay(ServiceServer& server, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('='));
+    bool isNumber = false;
+    const int milliseconds = parts.last().toInt(&isNumber);
+    if (parts.size() > 2 || !isNumber || milliseconds < 0)
+        return false;
+    const std::chrono::milliseconds delay(milliseconds);
+    if (parts.size() == 1) {
+        server.delayAll(delay);
+        return true;
+    }
+    const auto id = fromRawValue<api::OperationID>(parts.first());
+    if (!id)
+        return false;
+    server.delayOperation(*id, delay);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +75,12 @@ int main(int argc, char** argv) {
         QStringLiteral("access-token-seconds"),
         QStringLiteral("Lifetime of a session's access token (default 900)."), QStringLiteral("seconds"),
         QStringLiteral("900"));
-    parser.addOptions({port, seed, fail, accessSeconds});
+    const QCommandLineOption delay(
+        QStringLiteral("delay"),
+        QStringLiteral("Answer every request after a delay (MS), or the requests of "
+                       "one operation (OPERATION=MS; repeatable)."),
+        QStringLiteral("delay"));
+    parser.addOptions({port, seed, fail, accessSeconds, delay});
     parser.process(app);
 
     bool portIsNumber = false;
@@ -90,6 +114,12 @@ int main(int argc, char** argv) {
         if (!addFailure(server, operation)) {
             std::fprintf(stderr, "--fail takes an operation identifier, optionally =STATUS: %s\n",
                          qPrintable(operation));
+            return 2;
+        }
+    for (const QString& each : parser.values(delay))
+        if (!addDelay(server, each)) {
+            std::fprintf(stderr, "--delay takes milliseconds, or an operation identifier and =MS: %s\n",
+                         qPrintable(each));
             return 2;
         }
     const quint16 listening = server.listen(QHostAddress::LocalHost, quint16(portNumber));

@@ -149,18 +149,31 @@ bool Journey::clickWhenShown(QWidget& window, const QString& name) {
 }
 
 void Journey::signIn() {
+    QString failure;
+    ASSERT_TRUE(trySignIn(email, failure)) << failure.toStdString();
+}
+
+bool Journey::trySignIn(const QString& address, QString& failure) {
     QLineEdit* field = nullptr;
-    ASSERT_TRUE(until([&] { return (field = shown<QLineEdit>(mainWindow(), QStringLiteral("email"))); }))
-        << "no sign-in screen";
+    if (!until([&] { return (field = shown<QLineEdit>(mainWindow(), QStringLiteral("email"))); })) {
+        failure = QStringLiteral("no sign-in screen");
+        return false;
+    }
     field->clear();
-    QTest::keyClicks(field, email);
+    QTest::keyClicks(field, address);
     QTest::keyClick(field, Qt::Key_Return);
-    const QString code = service->signInCode(email);
-    ASSERT_EQ(code.size(), 6) << "the service printed no code";
+    const QString code = service->signInCode(address);
+    if (code.size() != 6) {
+        failure = QStringLiteral("the service printed no code");
+        return false;
+    }
     CodeField* codeField = nullptr;
-    ASSERT_TRUE(until([&] { return (codeField = shown<CodeField>(mainWindow(), QStringLiteral("code"))); }))
-        << "no code step";
+    if (!until([&] { return (codeField = shown<CodeField>(mainWindow(), QStringLiteral("code"))); })) {
+        failure = QStringLiteral("no code step");
+        return false;
+    }
     QTest::keyClicks(codeField->input(), code);
+    return true;
 }
 
 void Journey::reachConnectPage() {

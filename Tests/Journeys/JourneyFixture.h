@@ -61,6 +61,9 @@ protected:
 
     // The journeys' steps, each through the windows only.
     void signIn();
+    // Signs in with the address and the code the service printed for it; false, with what went
+    // wrong, when a step never came.
+    bool trySignIn(const QString& address, QString& failure);
     // Allows the VPN when the program asks, and waits for the connect page.
     void reachConnectPage();
     void connectAndWaitUntilConnected();
