@@ -186,6 +186,14 @@ ProviderManagerDriver::configure(const DeviceConfig& config, const ConnectTarget
     const auto manager = loadManager();
     if (!manager)
         throw TunnelDriverError::vpnPermissionDenied();
+    // Another program may have removed it since it was read, and says nothing: saving it again
+    // would bring back a VPN that the person took away.
+    try {
+        m_preferences.loadFromPreferences(*manager);
+    } catch (const platform::TunnelProviderError&) {
+        m_manager.reset();
+        throw TunnelDriverError::vpnPermissionDenied();
+    }
     platform::TunnelProviderProtocol protocol =
         manager->protocolConfiguration.value_or(platform::TunnelProviderProtocol());
     protocol.providerBundleIdentifier = m_extensionID;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -98,6 +99,18 @@ TEST_F(ProviderConfiguration, StartWithoutConfigurationIsRefused) {
     EXPECT_EQ(test::await(m_driver->status()), std::nullopt);
     EXPECT_FALSE(test::await(m_driver->pauseProtection(QDateTime::currentDateTimeUtc().addSecs(60))));
     EXPECT_FALSE(test::await(m_driver->isInstalled()));
+}
+
+// Another program removed the configuration (the person took the VPN away): no notification tells
+// this one, and a start must ask for permission again instead of saving the configuration anew.
+TEST_F(ProviderConfiguration, AConfigurationRemovedFromOutsideIsNotSavedBackByAStart) {
+    test::await(m_driver->install());
+    ASSERT_TRUE(test::await(m_driver->isInstalled()));
+    ASSERT_TRUE(QFile::remove(m_preferences.filePath()));
+    EXPECT_EQ(test::errorOf<TunnelDriverError>(m_driver->start(config("n1", "198.51.100.1:51820"),
+                                                               ConnectTarget::smart(), options(), secrets())),
+              TunnelDriverError::vpnPermissionDenied());
+    EXPECT_TRUE(m_preferences.loadAllFromPreferences().isEmpty());
 }
 
 TEST_F(ProviderConfiguration, EachStartWritesTheProviderConfigurationForItsPlace) {
