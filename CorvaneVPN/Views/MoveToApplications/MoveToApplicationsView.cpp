@@ -139,19 +139,8 @@ QCoro::Task<> MoveToApplicationsView::runMove() {
         if (bar)
             bar->setFraction(fraction);
     };
-    bool failed = false;
-    try {
-        QCoro::Task<void> moving = m_mover.safeMove(std::move(progress));
-        co_await guarded(this, std::move(moving));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        m_moveFailed = true;
-        m_mover.revealInFileManager();
-    }
+    QCoro::Task<bool> moving = moveOrReveal(m_mover, std::move(progress));
+    m_moveFailed = !co_await guarded(this, std::move(moving));
     m_busy = false;
     showState();
 }

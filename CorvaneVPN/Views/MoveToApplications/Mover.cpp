@@ -32,4 +32,16 @@ QCoro::Task<void> Mover::safeMove(AppMover::Progress progress) const {
     return moveToApplications(std::move(progress));
 }
 
+QCoro::Task<bool> moveOrReveal(Mover mover, AppMover::Progress progress) {
+    bool failed = false;
+    try {
+        co_await mover.safeMove(std::move(progress));
+    } catch (...) {
+        failed = true;
+    }
+    if (failed)
+        mover.revealInFileManager();
+    co_return !failed;
+}
+
 } // namespace corvane

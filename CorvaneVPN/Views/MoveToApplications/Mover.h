@@ -24,6 +24,11 @@ struct Mover {
     QCoro::Task<void> safeMove(AppMover::Progress progress = {}) const;
 };
 
+// The move a screen's button starts: false when it failed, and then the bundle shows in the file
+// manager, where the person can move it by hand. Holds its own copy of the mover, so the screen
+// may go meanwhile.
+QCoro::Task<bool> moveOrReveal(Mover mover, AppMover::Progress progress = {});
+
 // Whether the bundle in `installedPath` names `identifier` in its Info.json.
 bool bundleIsOurs(const QString& installedPath, const QString& identifier);
 

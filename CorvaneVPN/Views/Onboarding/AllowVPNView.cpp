@@ -308,19 +308,8 @@ void AllowVPNView::move() {
 }
 
 QCoro::Task<> AllowVPNView::runMove() {
-    bool failed = false;
-    try {
-        QCoro::Task<void> moving = m_mover.safeMove();
-        co_await guarded(this, std::move(moving));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        m_state.moveFailed = true;
-        m_mover.revealInFileManager();
-    }
+    QCoro::Task<bool> moving = moveOrReveal(m_mover);
+    m_state.moveFailed = !co_await guarded(this, std::move(moving));
     m_state.busy = false;
     rebuild();
 }

@@ -5,6 +5,7 @@
 #include "../Main/MainWindowFixture.h"
 #include "../Plans/BillingServiceFixture.h"
 #include "../Plans/PlansData.h"
+#include "../Team/TeamMemberJson.h"
 
 #include "Views/Account/AccountPage.h"
 #include "Views/Devices/DevicesView.h"
@@ -111,20 +112,6 @@ QJsonObject teamDetailsJson() {
             {"paidSeats", 5},
             {"planActive", true},
             {"seatsUsed", 2}};
-}
-
-QJsonObject memberJson(const char* id, const QString& name, const QString& email, const char* role) {
-    return {{"dedicatedIps", QJsonArray()},
-            {"deviceLimit", 3},
-            {"devicesInUse", 1},
-            {"email", email},
-            {"id", id},
-            {"invitedAt", "2026-01-03T00:00:00Z"},
-            {"mfaEnabled", false},
-            {"name", name},
-            {"role", role},
-            {"status", "active"},
-            {"userId", QStringLiteral("usr_") + QString::fromLatin1(id)}};
 }
 
 TEST_F(OutsideTextOverTheService, TheTeamSheetShowsTheTeamAndItsMembersAsWritten) {

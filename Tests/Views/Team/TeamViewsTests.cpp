@@ -2,6 +2,7 @@
 // signed-in model whose service is a local server.
 
 #include "../StepUp/ServedModel.h"
+#include "TeamMemberJson.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -48,21 +49,6 @@ QJsonObject teamJson(const char* role, bool billedToYou, int paid, int used, con
             {"paidSeats", paid},
             {"planActive", true},
             {"seatsUsed", used}};
-}
-
-QJsonObject memberJson(const char* id, const char* name, const char* email, const char* role,
-                       const char* status) {
-    return {{"dedicatedIps", QJsonArray()},
-            {"deviceLimit", 3},
-            {"devicesInUse", 1},
-            {"email", email},
-            {"id", id},
-            {"invitedAt", "2026-01-03T00:00:00Z"},
-            {"mfaEnabled", false},
-            {"name", name},
-            {"role", role},
-            {"status", status},
-            {"userId", QStringLiteral("usr_") + id}};
 }
 
 ScriptedResponse list(const QJsonArray& items) {
