@@ -67,6 +67,19 @@ ProviderManagerDriver::~ProviderManagerDriver() {
 
 // Configuration -----------------------------------------------------------------------------------
 
+std::shared_ptr<TunnelProviderManager> ProviderManagerDriver::stillSavedManager() {
+    const auto manager = loadManager();
+    if (!manager)
+        return nullptr;
+    try {
+        m_preferences.loadFromPreferences(*manager);
+    } catch (const platform::TunnelProviderError&) {
+        m_manager.reset();
+        return nullptr;
+    }
+    return manager;
+}
+
 std::shared_ptr<TunnelProviderManager> ProviderManagerDriver::loadManager() {
     if (m_manager)
         return m_manager;
@@ -183,17 +196,9 @@ void ProviderManagerDriver::applyOptions(const TunnelOptions& options, bool enab
 QCoro::Task<std::shared_ptr<TunnelProviderManager>>
 ProviderManagerDriver::configure(const DeviceConfig& config, const ConnectTarget& target,
                                  const TunnelOptions& options) {
-    const auto manager = loadManager();
+    const auto manager = stillSavedManager();
     if (!manager)
         throw TunnelDriverError::vpnPermissionDenied();
-    // Another program may have removed it since it was read, and says nothing: saving it again
-    // would bring back a VPN that the person took away.
-    try {
-        m_preferences.loadFromPreferences(*manager);
-    } catch (const platform::TunnelProviderError&) {
-        m_manager.reset();
-        throw TunnelDriverError::vpnPermissionDenied();
-    }
     platform::TunnelProviderProtocol protocol =
         manager->protocolConfiguration.value_or(platform::TunnelProviderProtocol());
     protocol.providerBundleIdentifier = m_extensionID;
@@ -229,7 +234,7 @@ QCoro::Task<void> ProviderManagerDriver::apply(TunnelOptions options, bool isAct
                                                std::optional<TunnelSecrets> secrets) {
     std::shared_ptr<TunnelProviderManager> manager;
     try {
-        manager = loadManager();
+        manager = stillSavedManager();
     } catch (const std::exception&) {
         co_return;
     }

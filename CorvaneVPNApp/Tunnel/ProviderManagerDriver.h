@@ -68,6 +68,9 @@ public:
     // Our saved configuration (served from the cache until a configuration change), or none.
     // Throws the preferences' error.
     std::shared_ptr<platform::TunnelProviderManager> loadManager();
+    // The configuration about to be saved again, read anew: null when another program removed it
+    // meanwhile (it says nothing), so that a save never brings back a VPN the person took away.
+    std::shared_ptr<platform::TunnelProviderManager> stillSavedManager();
     // Sends a message to the running tunnel: none when nothing runs or it answered nothing.
     // Throws the lookup, encoding or link error.
     QCoro::Task<std::optional<QByteArray>> sendMessage(ProviderMessage message);

@@ -102,11 +102,13 @@ TEST_F(ProviderConfiguration, StartWithoutConfigurationIsRefused) {
 }
 
 // Another program removed the configuration (the person took the VPN away): no notification tells
-// this one, and a start must ask for permission again instead of saving the configuration anew.
-TEST_F(ProviderConfiguration, AConfigurationRemovedFromOutsideIsNotSavedBackByAStart) {
+// this one. Neither a change of options nor a start saves it anew; a start asks for permission.
+TEST_F(ProviderConfiguration, AConfigurationRemovedFromOutsideIsNotSavedBack) {
     test::await(m_driver->install());
     ASSERT_TRUE(test::await(m_driver->isInstalled()));
     ASSERT_TRUE(QFile::remove(m_preferences.filePath()));
+    test::await(m_driver->apply(options(), false, false, std::nullopt));
+    EXPECT_TRUE(m_preferences.loadAllFromPreferences().isEmpty()) << "an options change saved it back";
     EXPECT_EQ(test::errorOf<TunnelDriverError>(m_driver->start(config("n1", "198.51.100.1:51820"),
                                                                ConnectTarget::smart(), options(), secrets())),
               TunnelDriverError::vpnPermissionDenied());
