@@ -137,11 +137,13 @@ void RandomWalk::walk(quint32 defaultSeed) {
         QTest::qWait(int(walker.pause().count()));
         EXPECT_EQ(warnings.seen(), QStringList()) << "after step " << step << ": " << did.toStdString();
     }
-    // A quit in the middle of a connect leaves that connect's coroutine waiting for good (a leak at
-    // the end of the test): the walk lets a connect end before it quits.
+    // Tunnel commands outlive the model by design, and a quit ends the event loop that would
+    // finish them: their coroutines would wait for good (a leak at the end of the test). The walk
+    // lets the tunnel settle before it quits.
     until([&] {
         const ConnectionState& state = model().connectionState();
-        return !state.is<ConnectionState::Connecting>() && !state.is<ConnectionState::Reconnecting>();
+        return model().tunnelCommands().pending() == 0 && !state.is<ConnectionState::Connecting>() &&
+               !state.is<ConnectionState::Reconnecting>();
     });
     quit();
     EXPECT_EQ(warnings.seen(), QStringList()) << "when the program ended";

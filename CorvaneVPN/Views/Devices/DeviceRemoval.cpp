@@ -4,6 +4,7 @@
 #include "Support/Launch.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace corvane {
 
@@ -26,7 +27,11 @@ DeviceRemoval::DeviceRemoval(AppModel& model, TimerSource& timers, QObject* pare
 DeviceRemoval::~DeviceRemoval() {
     if (m_stage == Stage::waiting) {
         m_window.reset();
-        launch(removeThenReport(QPointer<AppModel>(&m_model), m_pending->id, nullptr, {}));
+        // From the event loop: the page and its parents are being destroyed now, and a failure
+        // the model announced at once would reach them half gone.
+        QTimer::singleShot(0, &m_model, [model = QPointer<AppModel>(&m_model), id = m_pending->id] {
+            launch(removeThenReport(model, id, nullptr, {}));
+        });
     }
 }
 

@@ -121,6 +121,25 @@ TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
     EXPECT_EQ(timers.pending(), 0);
 }
 
+// A sign-out takes the page away while a removal waits for its undo window to end. The removal
+// still goes out, but only once the page and whatever held it are gone: a failure that the model
+// announces must never reach a parent that is half destroyed.
+TEST_F(DeviceRemovalServiceTest, ARemovalThatOutlivesItsPageIsSentOnlyAfterThePageHasGone) {
+    auto owner = std::make_unique<QWidget>();
+    auto* view = new DevicesView(*model, *billing, owner.get(), timers);
+    view->list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->removal()->stage(), DeviceRemoval::Stage::waiting);
+
+    // Without a session the call fails before it leaves, and the model says so.
+    service.session->signOut();
+    QSignalSpy loadError(model.get(), &AppModel::loadErrorChanged);
+    owner.reset();
+    EXPECT_EQ(loadError.count(), 0) << "the model changed while the page was being destroyed";
+    ASSERT_TRUE(ServiceModel::eventually([&] { return loadError.count() > 0; }))
+        << "the removal was dropped with its page";
+}
+
 TEST_F(DeviceRemovalServiceTest, ThePageLoadsTheAddOnsWhenShownAndAddOpensTheCheckout) {
     Subscription plus{.planCode = QStringLiteral("plus"), .status = Subscription::Status::active};
     plus.billing =
