@@ -1,6 +1,7 @@
 #include "Model/ReferralCopy.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace corvane::ReferralCopy {
 
@@ -11,8 +12,11 @@ QString amount(qint64 bytes) {
     const double whole = std::round(gib);
     if (gib == whole)
         return QString::number(qint64(whole)) + QStringLiteral("GB");
-    // QString::number writes a point whatever the person's locale.
-    return QString::number(gib, 'f', 1) + QStringLiteral("GB");
+    // As printf writes "%.1f" (a tie such as 1.25 goes to the even digit), with a point whatever
+    // the person's locale.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", gib);
+    return QString::fromLatin1(text) + QStringLiteral("GB");
 }
 
 QString headline(const QString& amount) {

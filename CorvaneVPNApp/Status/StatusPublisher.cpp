@@ -88,17 +88,7 @@ void StatusPublisher::publish(const QDateTime& now) {
 
 StatusPublisher::Words StatusPublisher::standardWords() {
     return Words{
-        [](const AppModel& model) -> QString {
-            return std::visit(
-                Overloaded{
-                    [](const ConnectionState::Connecting&) { return QStringLiteral("Connecting"); },
-                    [](const ConnectionState::Connected&) { return QStringLiteral("Protected"); },
-                    [](const ConnectionState::Failed&) { return QStringLiteral("Action needed"); },
-                    [](const ConnectionState::Disconnected&) { return QStringLiteral("Not protected"); },
-                    [](const ConnectionState::Reconnecting&) { return QStringLiteral("Reconnecting"); },
-                },
-                model.connectionState().value());
-        },
+        [](const AppModel& model) -> QString { return stateWord(model.connectionState().kind()); },
         [](const AppModel& model) -> std::optional<QString> {
             if (const auto* failed = model.connectionState().as<ConnectionState::Failed>())
                 return message(failed->reason);

@@ -20,6 +20,23 @@ bool ConnectionState::isActive() const {
     return is<Connecting>() || is<Connected>() || is<Reconnecting>();
 }
 
+QString stateWord(ConnectionState::Kind kind) {
+    using Kind = ConnectionState::Kind;
+    switch (kind) {
+    case Kind::connecting:
+        return QStringLiteral("Connecting");
+    case Kind::protected_:
+        return QStringLiteral("Protected");
+    case Kind::reconnecting:
+        return QStringLiteral("Reconnecting");
+    case Kind::actionNeeded:
+        return QStringLiteral("Action needed");
+    case Kind::off:
+        break;
+    }
+    return QStringLiteral("Not protected");
+}
+
 } // namespace corvane
 
 namespace corvane::coding {

@@ -82,6 +82,10 @@ private:
     Case m_case;
 };
 
+// The word every place names the state by: the connect page's pill, the status-bar menu, the
+// published status and the widgets ("Protected", "Not protected", ...).
+QString stateWord(ConnectionState::Kind kind);
+
 template <>
 inline constexpr auto enumCases<ConnectionState::Kind> = std::to_array<EnumCase<ConnectionState::Kind>>({
     {ConnectionState::Kind::off, "off"},

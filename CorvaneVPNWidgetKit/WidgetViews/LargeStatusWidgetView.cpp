@@ -1,13 +1,13 @@
 #include "WidgetViews/LargeStatusWidgetView.h"
 
 #include "WidgetViews/BrandMark.h"
-#include "WidgetViews/ConnectButton.h"
 #include "WidgetViews/ConnectionTimer.h"
 #include "WidgetViews/FittedLine.h"
 #include "WidgetViews/PlaceRowButton.h"
 #include "WidgetViews/StatusDot.h"
 #include "WidgetViews/StatusLook.h"
 #include "WidgetViews/StatusWidgetTexts.h"
+#include "WidgetViews/WidgetConnectButton.h"
 #include "WidgetViews/WidgetType.h"
 
 #include "Color/Palette.h"
@@ -146,7 +146,7 @@ LargeStatusWidgetView::LargeStatusWidgetView(const SharedStatus& status, AnyInte
     }
     stack->addWidget(new FittingPlaceList(status, std::move(connectTo)), 1);
     if (T::largeShowsConnect(status))
-        stack->addWidget(new ConnectButton(std::move(connect)));
+        stack->addWidget(new WidgetConnectButton(std::move(connect)));
 }
 
 int LargeStatusWidgetView::shownRowBudget() const {

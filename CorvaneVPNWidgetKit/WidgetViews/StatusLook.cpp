@@ -1,6 +1,7 @@
 #include "WidgetViews/StatusLook.h"
 
 #include "Color/Palette.h"
+#include "Connection/ConnectionState.h"
 
 namespace corvane {
 
@@ -39,19 +40,9 @@ Color StatusLook::textColor(Kind kind) {
 }
 
 QString StatusLook::word(Kind kind) {
-    switch (kind) {
-    case Kind::off:
-        return QStringLiteral("Not protected");
-    case Kind::connecting:
-        return QStringLiteral("Connecting");
-    case Kind::protected_:
-        return QStringLiteral("Protected");
-    case Kind::reconnecting:
-        return QStringLiteral("Reconnecting");
-    case Kind::actionNeeded:
-        break;
-    }
-    return QStringLiteral("Action needed");
+    // The published kind has the connection state's cases under the same raw values.
+    return stateWord(
+        fromRawValue<ConnectionState::Kind>(rawValue(kind)).value_or(ConnectionState::Kind::actionNeeded));
 }
 
 bool StatusLook::isOn(Kind kind) {

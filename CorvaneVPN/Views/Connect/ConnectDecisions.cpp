@@ -24,19 +24,20 @@ ConnectStatus connectStatus(const AppModel& model) {
 }
 
 PillContent statusPill(const ConnectionState& state) {
-    switch (state.kind()) {
+    const ConnectionState::Kind kind = state.kind();
+    switch (kind) {
     case ConnectionState::Kind::connecting:
-        return {QStringLiteral("Connecting"), Tone::blue};
+        return {stateWord(kind), Tone::blue};
     case ConnectionState::Kind::protected_:
-        return {QStringLiteral("Protected"), Tone::green};
+        return {stateWord(kind), Tone::green};
     case ConnectionState::Kind::actionNeeded:
-        return {QStringLiteral("Action needed"), Tone::coral};
+        return {stateWord(kind), Tone::coral};
     case ConnectionState::Kind::reconnecting:
-        return {QStringLiteral("Reconnecting"), Tone::amber};
+        return {stateWord(kind), Tone::amber};
     case ConnectionState::Kind::off:
         break;
     }
-    return {QStringLiteral("Not protected"), Tone::neutral};
+    return {stateWord(kind), Tone::neutral};
 }
 
 QString statusTitle(const ConnectStatus& status, const QString& deviceNoun) {

@@ -15,19 +15,7 @@ namespace corvane {
 using Kind = ConnectionState::Kind;
 
 QString menuBarWord(Kind kind) {
-    switch (kind) {
-    case Kind::off:
-        break;
-    case Kind::connecting:
-        return QStringLiteral("Connecting");
-    case Kind::protected_:
-        return QStringLiteral("Protected");
-    case Kind::reconnecting:
-        return QStringLiteral("Reconnecting");
-    case Kind::actionNeeded:
-        return QStringLiteral("Action needed");
-    }
-    return QStringLiteral("Not protected");
+    return stateWord(kind);
 }
 
 QString menuBarLabel(Kind kind) {

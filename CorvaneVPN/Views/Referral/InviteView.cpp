@@ -1,7 +1,7 @@
 #include "Views/Referral/InviteView.h"
 
+#include "Model/ReferralCopy.h"
 #include "Views/Referral/ClaimInviteCodeCard.h"
-#include "Views/Referral/ReferralCopy.h"
 #include "Views/Shell/OpenURL.h"
 #include "Views/Shell/PanelCard.h"
 
@@ -228,7 +228,7 @@ QWidget* InviteView::heldContent(const Referral& r) {
     }
     if (r.capped) {
         auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.circle"),
-                                      std::nullopt, ReferralCopy::cappedNotice(r, reward), {}, held);
+                                      std::nullopt, ReferralCopy::capNotice(r, reward), {}, held);
         notice->setObjectName(QStringLiteral("cappedNotice"));
         column->addWidget(notice);
     }
@@ -318,7 +318,7 @@ QWidget* InviteView::invitesSection(const Referral& r) {
             },
             section);
     column->addWidget(new SectionHeader(QStringLiteral("Your invites · ") + QString::number(r.invites.size()),
-                                        ReferralCopy::earnedSummary(r), toggle, section));
+                                        ReferralCopy::progress(r), toggle, section));
     auto* rows = new QWidget(section);
     auto* rowColumn = Stack::vertical(rows, 0);
     const QList<ReferralInvite> visible = D::visibleInvites(r.invites, m_showingAll);

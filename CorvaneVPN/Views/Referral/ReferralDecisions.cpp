@@ -1,6 +1,6 @@
 #include "Views/Referral/ReferralDecisions.h"
 
-#include "Views/Referral/ReferralCopy.h"
+#include "Model/ReferralCopy.h"
 
 #include "Problems/APIProblem.h"
 #include "Support/Launch.h"

@@ -31,6 +31,8 @@ TEST(ReferralCopyTexts, AmountsAreWholeMebibytesBelowOneGibibyteAndOneDecimalAbo
         {gib, QStringLiteral("1GB")},
         {gib + gib / 2, QStringLiteral("1.5GB")},
         {qint64(1.04 * double(gib)), QStringLiteral("1.0GB")},
+        {2 * gib, QStringLiteral("2GB")},
+        {gib + gib / 4, QStringLiteral("1.2GB")}, // a tie goes to the even digit, as printf has it
     };
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma

@@ -3,7 +3,6 @@
 
 #include "Views/Referral/ClaimInviteCodeCard.h"
 #include "Views/Referral/InviteView.h"
-#include "Views/Referral/ReferralCopy.h"
 #include "Views/Referral/ReferralDecisions.h"
 
 #include "Model/AppModel.h"
@@ -25,45 +24,10 @@
 namespace corvane {
 namespace {
 
-namespace C = ReferralCopy;
 namespace D = ReferralDecisions;
 using Status = ReferralInvite::Status;
 
 constexpr qint64 GiB = 1'073'741'824;
-
-TEST(ReferralCopy, AmountsInWholeMebibytesOrGibibytesWithOneDecimal) {
-    const QList<std::pair<qint64, const char*>> cases = {
-        {0, "0GB"},
-        {1, "0MB"},
-        {524'288'000, "500MB"},
-        {GiB - 1, "1023MB"},
-        {GiB, "1GB"},
-        {GiB * 3 / 2, "1.5GB"},
-        {2 * GiB, "2GB"},
-        {GiB + GiB / 4, "1.2GB"},
-    };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(C::amount(bytes), QString::fromLatin1(text)) << bytes;
-    EXPECT_EQ(C::headline(C::amount(GiB)), QStringLiteral("Give 1GB, get 1GB"));
-    EXPECT_EQ(
-        C::shareMessage(QStringLiteral("1GB"), QUrl(QStringLiteral("https://www.corvanevpn.com/r/AB"))),
-        QStringLiteral(
-            "Join CorvaneVPN with my link and we both get 1GB extra data: https://www.corvanevpn.com/r/AB"));
-}
-
-TEST(ReferralCopy, SummaryAndStatusOfInvites) {
-    Referral r;
-    r.earnedBytes = 2 * GiB;
-    EXPECT_EQ(C::earnedSummary(r), QStringLiteral("2GB earned"));
-    r.pending = 2;
-    EXPECT_EQ(C::earnedSummary(r), QStringLiteral("2GB earned · 2 pending"));
-    EXPECT_EQ(C::status({QStringLiteral("a"), std::nullopt, Status::pending, 0, {}}),
-              QStringLiteral("Pending"));
-    EXPECT_EQ(C::status({QStringLiteral("a"), std::nullopt, Status::granted, GiB / 2, {}}),
-              QStringLiteral("+512MB"));
-    EXPECT_EQ(C::status({QStringLiteral("a"), std::nullopt, Status::capped, GiB, {}}),
-              QStringLiteral("Limit reached"));
-}
 
 QList<ReferralInvite> invites(int count) {
     QList<ReferralInvite> made;

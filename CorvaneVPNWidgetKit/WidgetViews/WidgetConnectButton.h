@@ -6,10 +6,10 @@ namespace corvane {
 
 // The large widget's "Connect": a capsule in the foreground colour, or an outline when the desktop
 // tints the widget.
-class ConnectButton : public IntentButton {
+class WidgetConnectButton : public IntentButton {
     Q_OBJECT
 public:
-    explicit ConnectButton(AnyIntent connect, QWidget* parent = nullptr);
+    explicit WidgetConnectButton(AnyIntent connect, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

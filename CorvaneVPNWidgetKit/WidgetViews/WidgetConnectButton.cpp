@@ -1,4 +1,4 @@
-#include "WidgetViews/ConnectButton.h"
+#include "WidgetViews/WidgetConnectButton.h"
 
 #include "WidgetViews/RenderingMode.h"
 #include "WidgetViews/WidgetType.h"
@@ -14,14 +14,14 @@ namespace corvane {
 
 namespace P = Corvane::Palette;
 
-ConnectButton::ConnectButton(AnyIntent connect, QWidget* parent)
+WidgetConnectButton::WidgetConnectButton(AnyIntent connect, QWidget* parent)
     : IntentButton(QStringLiteral("connect"), std::move(connect), Stack::row(0), parent) {
     setMinimumHeight(34);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setText(QStringLiteral("Connect"));
 }
 
-void ConnectButton::paintEvent(QPaintEvent*) {
+void WidgetConnectButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool fullColor = WidgetEnvironment::isFullColor(this);
