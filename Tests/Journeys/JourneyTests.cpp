@@ -174,5 +174,34 @@ TEST_F(Journey, SigningOutRemovesTheDeviceAndEverySecret) {
         EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
 }
 
+// The service went away and came back without the sign-in it had: a click on Connect fails as
+// signed out and says so, and its "Sign in" leads to the sign-in screen.
+TEST_F(Journey, AfterTheServiceForgotTheSignInConnectSaysSoAndLeadsToSignIn) {
+    startStandIns();
+    startProgram();
+    signIn();
+    reachConnectPage();
+    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }));
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
+    ASSERT_NE(page, nullptr);
+
+    const QString port = QString::number(service->baseURL().port());
+    service.reset();
+    service = std::make_unique<DevService>(QStringList{QStringLiteral("--port"), port});
+    ASSERT_TRUE(service->isReady()) << "the service didn't come back on its port";
+
+    click(page->connectButton());
+    ASSERT_TRUE(until([&] { return snackbarText(page) == message(FailureReason::signedOut); }))
+        << "no failure shown: " << shownNames(mainWindow()).toStdString();
+    EXPECT_TRUE(until([&] { return showsText(*page, title(FailureReason::signedOut)); }))
+        << shownNames(mainWindow()).toStdString();
+    EXPECT_EQ(page->snackbar()->actionButton()->text(), actionLabel(FailureReason::signedOut));
+
+    click(page->snackbar()->actionButton());
+    EXPECT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signInView")) != nullptr; }))
+        << "no sign-in screen: " << shownNames(mainWindow()).toStdString();
+    EXPECT_EQ(model().phase(), AppModel::Phase::signedOut);
+}
+
 } // namespace
 } // namespace corvane::test

@@ -1,6 +1,9 @@
 #include "Kit/Sheet/SheetScroll.h"
 
+#include <QResizeEvent>
 #include <QSizePolicy>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -9,19 +12,27 @@ SheetScroll::SheetScroll(QWidget* content, QWidget* parent) : CorvaneVPNScroll(c
 }
 
 QSize SheetScroll::sizeHint() const {
-    return content() ? content()->sizeHint() : QSize();
+    if (!content())
+        return {};
+    const QSize own = content()->sizeHint();
+    // Until a layout has given it a width, the content's own width is the best guess.
+    if (!testAttribute(Qt::WA_Resized) || !content()->hasHeightForWidth())
+        return own;
+    // The scroll view gives the content no less than its least height, which for wrapped text can
+    // be more than its lines need.
+    const int least = std::max(content()->minimumSizeHint().height(), content()->minimumHeight());
+    return {own.width(), std::max(content()->heightForWidth(width()), least)};
 }
 
 QSize SheetScroll::minimumSizeHint() const {
     return {content() ? content()->minimumSizeHint().width() : 0, 0};
 }
 
-bool SheetScroll::hasHeightForWidth() const {
-    return content() && content()->hasHeightForWidth();
-}
-
-int SheetScroll::heightForWidth(int width) const {
-    return content() ? content()->heightForWidth(width) : 0;
+// A new width wraps the content anew: the sheet asks again how tall it is.
+void SheetScroll::resizeEvent(QResizeEvent* event) {
+    CorvaneVPNScroll::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        updateGeometry();
 }
 
 } // namespace corvane

@@ -22,26 +22,11 @@ constexpr int kWaitMs = 10'000;
 
 using CheckoutServiceTest = test::ViewTest;
 
-TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
-    test::ServiceAccount account;
-    ASSERT_TRUE(account.isReady());
-    AppModel& model = account.model();
-    ASSERT_TRUE(model.subscription());
-    ASSERT_EQ(model.subscription()->planCode, QStringLiteral("standard"));
-    BillingModel billing(model.billingHost());
-
-    CheckoutOrder order;
-    order.kind = CheckoutOrder::Kind::subscribe;
-    order.currency = QStringLiteral("USD");
-    order.planCode = QStringLiteral("plus");
-    order.interval = BillingInterval::year;
-    test::ManualTimerSource timers;
-    CheckoutSheet sheet(model, billing, order);
-    sheet.setTimerSource(timers);
+// Pays with the saved card and follows the poll to its result, as a person waits for it.
+void payWithSavedCard(CheckoutSheet& sheet, test::ManualTimerSource& timers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, kWaitMs)) << "no saved USD card";
     auto* pay = sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"));
     ASSERT_TRUE(pay);
-    EXPECT_EQ(pay->text(), QStringLiteral("Pay Now"));
     pay->click();
 
     ASSERT_TRUE(
@@ -64,11 +49,63 @@ TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
     ASSERT_TRUE(std::holds_alternative<CheckoutSheet::Done>(sheet.step()));
     EXPECT_EQ(std::get<CheckoutSheet::Done>(sheet.step()).checkout.status, Checkout::Status::paid);
     EXPECT_EQ(timers.pending(), 0) << "the poll ended with the paying step";
+}
+
+TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
+    test::ServiceAccount account;
+    ASSERT_TRUE(account.isReady());
+    AppModel& model = account.model();
+    ASSERT_TRUE(model.subscription());
+    ASSERT_EQ(model.subscription()->planCode, QStringLiteral("standard"));
+    BillingModel billing(model.billingHost());
+
+    CheckoutOrder order;
+    order.kind = CheckoutOrder::Kind::subscribe;
+    order.currency = QStringLiteral("USD");
+    order.planCode = QStringLiteral("plus");
+    order.interval = BillingInterval::year;
+    test::ManualTimerSource timers;
+    CheckoutSheet sheet(model, billing, order);
+    sheet.setTimerSource(timers);
+    // With the saved card loaded, the button pays at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, kWaitMs)) << "no saved USD card";
+    auto* pay = sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"));
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->text(), QStringLiteral("Pay Now"));
+    payWithSavedCard(sheet, timers);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return model.subscription() && model.subscription()->planCode == QStringLiteral("plus"); },
         kWaitMs))
         << "the account was not refreshed";
     EXPECT_EQ(model.subscription()->billing->interval, BillingInterval::year);
+}
+
+// "Five more devices" bought: every place that tells the device limit reads the new one.
+TEST_F(CheckoutServiceTest, BoughtDevicesRaiseTheDeviceLimit) {
+    test::ServiceAccount account;
+    ASSERT_TRUE(account.isReady());
+    AppModel& model = account.model();
+    ASSERT_TRUE(model.access());
+    const qint64 limit = model.devices().limit;
+    ASSERT_EQ(model.access()->deviceLimit, limit);
+    BillingModel billing(model.billingHost());
+
+    CheckoutOrder order;
+    order.kind = CheckoutOrder::Kind::addon;
+    order.currency = QStringLiteral("USD");
+    order.addon = AddonCode::extraDevices;
+    order.quantity = 1;
+    test::ManualTimerSource timers;
+    CheckoutSheet sheet(model, billing, order);
+    sheet.setTimerSource(timers);
+    payWithSavedCard(sheet, timers);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.devices().limit == limit + 5; }, kWaitMs))
+        << "the limit still reads " << model.devices().limit;
+    EXPECT_EQ(model.access()->deviceLimit, limit + 5);
 }
 
 } // namespace

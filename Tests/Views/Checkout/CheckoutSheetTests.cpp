@@ -1,10 +1,16 @@
 #include "Views/Checkout/CheckoutSheet.h"
+#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Shell/MainWindow.h"
 
 #include "../Billing/BillingSamples.h"
 
 #include "Billing/BillingModel.h"
+#include "Billing/MacSheets.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Toggle.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 
@@ -13,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
 #include <QTest>
 
 namespace corvane {
@@ -197,6 +205,68 @@ TEST_F(CheckoutSheetTest, Gallery) {
         checkout.status = result.status;
         sheet.showStep(CheckoutSheet::Done{checkout});
         test::galleryShot(QStringLiteral("checkout-") + QString::fromLatin1(result.name), &sheet);
+    }
+}
+
+// After paying, over the window in the smallest size: the check mark, the title, the sentence and
+// Done stand whole in the middle of the sheet, after the taller paying step.
+TEST_F(CheckoutSheetTest, TheSuccessScreenStandsWholeInTheMiddleOfTheSheet) {
+    MacSheets sheets;
+    QWidget window;
+    auto* content = new QWidget(&window);
+    window.resize(MainWindow::kMinimumSize);
+    content->resize(window.size());
+    window.show();
+    SheetPresenter presenter(*model, billing, content, sheets);
+    CheckoutOrder plan = order(K::subscribe);
+    plan.planCode = QStringLiteral("plus");
+    plan.interval = BillingInterval::year;
+    sheets.setCurrent(MacSheet::checkout(plan));
+    auto* sheet = qobject_cast<CheckoutSheet*>(SheetHost::of(content)->presentedContent());
+    ASSERT_NE(sheet, nullptr);
+    test::ManualTimerSource timers;
+    sheet->setTimerSource(timers);
+    Checkout checkout;
+    checkout.id = QStringLiteral("chk_1");
+    checkout.chargesSavedCard = true;
+    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    QCoreApplication::sendPostedEvents();
+    checkout.status = Checkout::Status::paid;
+    sheet->showStep(CheckoutSheet::Done{checkout});
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+
+    const QWidget* panel = SheetHost::of(content)->sheet()->panel();
+    const QRect panelAt(panel->mapTo(&window, QPoint()), panel->size());
+    auto* mark = sheet->findChild<SymbolView*>();
+    QLabel* title = nullptr;
+    for (QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Payment received"))
+            title = label;
+    auto* body = find<Text>(*sheet, QStringLiteral("checkout.doneBody"));
+    auto* done = find(*sheet, QStringLiteral("checkout.done"));
+    ASSERT_TRUE(mark && title && body && done);
+    ASSERT_EQ(title->text(), QStringLiteral("Payment received"));
+    EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    for (const QWidget* part :
+         {static_cast<QWidget*>(mark), static_cast<QWidget*>(title), static_cast<QWidget*>(body), done}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        EXPECT_TRUE(part->isVisible());
+        const QRect at(part->mapTo(&window, QPoint()), part->size());
+        EXPECT_TRUE(panelAt.contains(at)) << at.y() << "+" << at.height();
+        // The sentence wraps: its lines are checked at its width above.
+        if (part != body) {
+            EXPECT_TRUE(at.width() >= part->sizeHint().width() && at.height() >= part->sizeHint().height())
+                << "squeezed";
+        }
+        EXPECT_LE(std::abs(at.center().x() - panelAt.center().x()), 1) << "off centre";
+    }
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        useScheme(scheme);
+        const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_TRUE(
+            window.grab().save(QDir(test::galleryFolder())
+                                   .filePath(QStringLiteral("checkout-done-in-window-%1.png").arg(name))));
     }
 }
 

@@ -3,16 +3,24 @@
 
 #include "Views/Help/HelpSheet.h"
 #include "Views/Help/HelpTexts.h"
+#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Shell/MainWindow.h"
 #include "Views/Shell/OpenURL.h"
 
+#include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Bundle/Bundle.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/Text.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -126,4 +134,57 @@ TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOff) {
     platform::Bundle::setMain(bundleWith({{"CorvaneVPNSupportChatURL", "https://wa.me/100"}}));
     HelpSheet withChat(*model);
     galleryShot("HelpSheet", &withChat);
+}
+
+// Shown over the main window, the sheet is as tall as its rows and shows each description whole,
+// every line of it; in the smallest window the rows scroll under the title instead.
+TEST_F(HelpSheetTest, OverTheWindowEveryDescriptionShowsAllItsLines) {
+    BillingModel billing(model->billingHost());
+    MacSheets sheets;
+    QWidget window;
+    auto* content = new QWidget(&window);
+    window.resize(MainWindow::kDefaultSize);
+    content->resize(window.size());
+    window.show();
+    SheetPresenter presenter(*model, billing, content, sheets);
+    sheets.setCurrent(MacSheet::help());
+    SheetHost* host = SheetHost::of(content);
+    QWidget* shown = host->presentedContent();
+    ASSERT_NE(shown, nullptr);
+    const auto* panel = host->sheet()->panel();
+    auto* scroll = shown->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    // A new width asks for a new height once laid out: let the layout settle.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+
+    const QList<Text*> texts = scroll->widget()->findChildren<Text*>();
+    ASSERT_EQ(texts.size(), 8) << "four rows of a title and a description";
+    for (const Text* text : texts) {
+        SCOPED_TRACE(text->fullText().toStdString());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        const QRect at(text->mapTo(scroll->viewport(), QPoint()), text->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+            << "outside the sheet's visible part: " << at.y() << "+" << at.height() << " in "
+            << scroll->viewport()->height();
+    }
+    EXPECT_GE(scroll->viewport()->height(), scroll->widget()->height()) << "the last row is cut";
+    EXPECT_LT(panel->height(), window.height() - 40) << "taller than its rows";
+    ASSERT_TRUE(QDir().mkpath(galleryFolder()));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        useScheme(scheme);
+        const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_TRUE(window.grab().save(
+            QDir(galleryFolder()).filePath(QStringLiteral("help-sheet-window-%1.png").arg(name))));
+    }
+
+    window.resize(MainWindow::kMinimumSize);
+    content->resize(window.size());
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(panel->height(), window.height() - 40);
+    EXPECT_GT(scroll->viewport()->height(), 0);
+    EXPECT_LT(scroll->viewport()->height(), scroll->widget()->height()) << "the rows don't scroll";
+    for (const Text* text : texts)
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->fullText().toStdString();
 }

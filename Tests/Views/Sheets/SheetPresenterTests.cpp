@@ -138,14 +138,17 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
             EXPECT_TRUE(inside.contains(at)) << part->objectName().toStdString();
             EXPECT_TRUE(QRect(panel->mapTo(&window, QPoint()), panel->size()).contains(at));
         }
-        if (c.sheet == MacSheet::billing())
+        // The tallest sheet, and the one whose rows wrap, as the window shows them.
+        const QString picture = c.sheet == MacSheet::billing() ? QStringLiteral("tall-sheet-small-window")
+                                : c.sheet == MacSheet::help()  ? QStringLiteral("help-sheet-small-window")
+                                                               : QString();
+        if (!picture.isEmpty())
             for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
                 useScheme(scheme);
                 const QString name =
                     scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
                 EXPECT_TRUE(window.grab().save(
-                    QDir(test::galleryFolder())
-                        .filePath(QStringLiteral("tall-sheet-small-window-%1.png").arg(name))));
+                    QDir(test::galleryFolder()).filePath(QStringLiteral("%1-%2.png").arg(picture, name))));
             }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
         EXPECT_FALSE(host()->isPresented());
