@@ -159,6 +159,10 @@ QCoro::Task<> BillingModel::reloadCards() {
     return reloadCardsFor(SessionTicket(this, m_account));
 }
 
+QCoro::Task<> BillingModel::reloadInvitations() {
+    return reloadInvitationsFor(SessionTicket(this, m_account));
+}
+
 QCoro::Task<> BillingModel::saveSeats(qint64 seatsAtRenewal) {
     const SessionTicket session(this, m_account);
     TeamsBilling billing = co_await guarded(this, teamsAPI().updateTeamsBilling(seatsAtRenewal));

@@ -84,6 +84,8 @@ public:
     QCoro::Task<> loadTeamsBilling();
     // The saved cards alone; a failure keeps them as they are.
     QCoro::Task<> reloadCards();
+    // The pending invitations alone; a failure keeps them as they are and is silent.
+    QCoro::Task<> reloadInvitations();
     // Saves the seats to pay for at renewal and keeps the Teams billing the service answers; the
     // failure reaches the caller.
     QCoro::Task<> saveSeats(qint64 seatsAtRenewal);

@@ -396,6 +396,9 @@ public:
     QCoro::Task<> leaseDedicatedIP(QString locationCode, bool residential);
     QCoro::Task<> leaseDedicatedIP(QString locationCode);
     QCoro::Task<> releaseDedicatedIP(DedicatedIP ip);
+    // Replaces who may use a team's address, then refreshes the account; a refused call refreshes
+    // nothing and reaches the caller.
+    QCoro::Task<> updateDedicatedIPAccess(QString ipId, QList<QString> memberIds);
     QCoro::Task<> syncAppStoreTransaction(QString signedTransaction);
     QCoro::Task<> syncAppStoreTransaction(QString signedTransaction, QString leaseId);
 

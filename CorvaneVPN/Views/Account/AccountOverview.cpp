@@ -63,7 +63,7 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     column->addWidget(m_plan);
     column->addWidget(m_access);
     column->addWidget(new AddonsCard(model, this));
-    column->addWidget(new InvitationsCard(model, billing, this));
+    column->addWidget(new InvitationsCard(billing, this));
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 
