@@ -126,6 +126,8 @@ public:
 
     // ---- services and sub-models (never replaced) ----------------------------------------------
     const CorvaneVPNAPI& api() const override { return *m_api; }
+    // The service's base address: passkeys are bound to its domain.
+    QUrl serviceURL() const;
     Preferences& preferences() const { return *m_preferences; }
     NotificationsModel& notifications() const { return *m_notifications; }
     ProtectionModel& protection() const { return *m_protection; }

@@ -9,7 +9,6 @@
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
