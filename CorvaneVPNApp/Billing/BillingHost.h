@@ -13,6 +13,7 @@
 namespace corvane {
 
 class BillingAPI;
+class StatusAPI;
 class TeamsAPI;
 
 // What the billing model and the checkout texts need of the application model.
@@ -20,9 +21,10 @@ class BillingHost {
 public:
     virtual ~BillingHost() = default;
 
-    // The facade's billing and teams parts, asked for afresh for every call.
+    // The facade's billing, teams and status parts, asked for afresh for every call.
     virtual const BillingAPI& billingAPI() const = 0;
     virtual const TeamsAPI& teamsAPI() const = 0;
+    virtual const StatusAPI& statusAPI() const = 0;
 
     // The account's subscription: none when signed out, not loaded yet or without one.
     virtual std::optional<Subscription> subscription() const = 0;

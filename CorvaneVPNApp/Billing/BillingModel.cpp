@@ -1,6 +1,7 @@
 #include "Billing/BillingModel.h"
 
 #include "Facade/Interfaces/BillingAPI.h"
+#include "Facade/Interfaces/StatusAPI.h"
 #include "Facade/Interfaces/TeamsAPI.h"
 #include "Support/Launch.h"
 
@@ -13,6 +14,8 @@ namespace corvane {
 namespace {
 
 const QString kPlansFailed = QStringLiteral("Couldn't load the plans. Check your connection and try again.");
+const QString kStatusFailed =
+    QStringLiteral("Couldn't load the status. Check your connection and try again.");
 
 // The call's result, or none whatever it failed with.
 template <typename T> QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call) {
@@ -78,6 +81,9 @@ void BillingModel::setStatus(std::optional<ServiceStatus> value) {
 }
 void BillingModel::setLoadError(std::optional<QString> value) {
     assign(m_loadError, std::move(value), &BillingModel::loadErrorChanged);
+}
+void BillingModel::setStatusError(std::optional<QString> value) {
+    assign(m_statusError, std::move(value), &BillingModel::statusErrorChanged);
 }
 
 QString BillingModel::currency() const {
@@ -157,6 +163,10 @@ QCoro::Task<> BillingModel::loadTeamsBilling() {
 
 QCoro::Task<> BillingModel::reloadCards() {
     return reloadCardsFor(SessionTicket(this, m_account));
+}
+
+QCoro::Task<> BillingModel::reloadInvitations() {
+    return reloadInvitationsFor(SessionTicket(this, m_account));
 }
 
 QCoro::Task<> BillingModel::saveSeats(qint64 seatsAtRenewal) {
@@ -259,6 +269,54 @@ QCoro::Task<> BillingModel::declineInvitation(TeamInvitation invitation) {
     co_await reloadInvitationsFor(session);
 }
 
+QCoro::Task<> BillingModel::loadStatus() {
+    setStatusError(std::nullopt);
+    const SessionTicket session(this, m_account);
+    std::optional<ServiceStatus> status = co_await attempt(m_host.statusAPI().getServiceStatus());
+    if (!session.isCurrent())
+        co_return;
+    if (status)
+        setStatus(std::move(status));
+    else
+        setStatusError(kStatusFailed);
+}
+
+QCoro::Task<> BillingModel::removeAddon(AddonCode code) {
+    const SessionTicket session(this, m_account);
+    co_await guarded(this, billingAPI().removeAddon(code));
+    co_await refreshFor(session);
+}
+
+QCoro::Task<QByteArray> BillingModel::downloadInvoice(QString invoiceId) const {
+    return billingAPI().downloadInvoicePdf(std::move(invoiceId));
+}
+
+QCoro::Task<PlanChangePreview> BillingModel::previewPlanChange(QString planCode,
+                                                               BillingInterval interval) const {
+    return billingAPI().previewPlanChange(std::move(planCode), interval);
+}
+
+QCoro::Task<Checkout> BillingModel::createCheckout(CheckoutOrder order, std::optional<QString> savedCardId,
+                                                   bool saveCard) const {
+    return billingAPI().createCheckout(std::move(order), std::move(savedCardId), saveCard);
+}
+
+QCoro::Task<Checkout> BillingModel::checkoutStatus(QString checkoutId, bool confirm) const {
+    return confirm ? billingAPI().confirmCheckout(std::move(checkoutId))
+                   : billingAPI().getCheckout(std::move(checkoutId));
+}
+
+QCoro::Task<> BillingModel::settlePayment(SessionTicket session) {
+    if (!session.isCurrent())
+        co_return;
+    co_await m_host.refresh();
+    if (!session.isCurrent())
+        co_return;
+    co_await reloadCardsFor(session);
+    if (session.isCurrent())
+        co_await loadTeamsBilling();
+}
+
 void BillingModel::reset() {
     ++m_account;
     m_accountLoaded = false;
@@ -269,6 +327,7 @@ void BillingModel::reset() {
     setTeamsBilling(std::nullopt);
     setInvitations({});
     setStatus(std::nullopt);
+    setStatusError(std::nullopt);
 }
 
 } // namespace corvane

@@ -4,6 +4,10 @@
 
 #include "Billing/BillingHost.h"
 
+#include "Billing/AddonCode.h"
+#include "Billing/BillingDetails.h"
+#include "Billing/Checkout.h"
+
 #include "Billing/Invoice.h"
 #include "Billing/SavedCard.h"
 #include "Billing/ServiceStatus.h"
@@ -25,9 +29,9 @@ class TeamsAPI;
 
 // The application's one store of billing data: the catalogue, the account's saved cards and
 // receipts, the web-payments switch, Teams seat billing, pending team invitations and the last
-// service status; and every billing change, each one facade call followed by what brings the
-// affected data up to date. Actions rethrow the facade's error unchanged; views word it with
-// purchaseErrorText. Each property notifies only when its value changes.
+// service status; the calls of plan changes and checkouts; and every billing change, each one facade call
+// followed by what brings the affected data up to date. Actions rethrow the facade's error unchanged; views
+// word it with purchaseErrorText. Each property notifies only when its value changes.
 //
 // Everything kept for an account goes when its session ends, and work started for that account
 // stores nothing once it has: the next account never sees the previous one's cards, receipts,
@@ -57,6 +61,8 @@ public:
     const std::optional<ServiceStatus>& status() const { return m_status; }
     // Set when the plans failed to load, until the next load().
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // Set when the last loadStatus() failed, until the next one.
+    const std::optional<QString>& statusError() const { return m_statusError; }
     // Whether a load() has stored this session's cards, web payments and the rest: the catalogue
     // outlives a sign-out, so its presence says nothing about the new account.
     bool accountLoaded() const { return m_accountLoaded; }
@@ -84,6 +90,8 @@ public:
     QCoro::Task<> loadTeamsBilling();
     // The saved cards alone; a failure keeps them as they are.
     QCoro::Task<> reloadCards();
+    // The pending invitations alone; a failure keeps them as they are and is silent.
+    QCoro::Task<> reloadInvitations();
     // Saves the seats to pay for at renewal and keeps the Teams billing the service answers; the
     // failure reaches the caller.
     QCoro::Task<> saveSeats(qint64 seatsAtRenewal);
@@ -102,6 +110,28 @@ public:
     QCoro::Task<> acceptInvitation(TeamInvitation invitation);
     QCoro::Task<> declineInvitation(TeamInvitation invitation);
 
+    // The service status, stored on success; a failure keeps the last status and sets statusError.
+    // Never throws.
+    QCoro::Task<> loadStatus();
+    // Removes the add-on, then refreshes the account; a refusal reaches the caller.
+    QCoro::Task<> removeAddon(AddonCode code);
+    // The receipt as a PDF document; the facade's error reaches the caller.
+    QCoro::Task<QByteArray> downloadInvoice(QString invoiceId) const;
+
+    // What a plan change would cost now; the facade's error reaches the caller.
+    QCoro::Task<PlanChangePreview> previewPlanChange(QString planCode, BillingInterval interval) const;
+    // Checkout: one facade call each, the facade's error reaching the caller. They store nothing
+    // and outlive whatever started them.
+    QCoro::Task<Checkout> createCheckout(CheckoutOrder order, std::optional<QString> savedCardId,
+                                         bool saveCard) const;
+    // Asks the service to settle the checkout when `confirm`, else only how it stands.
+    QCoro::Task<Checkout> checkoutStatus(QString checkoutId, bool confirm) const;
+    // The account's session as it is now, for settlePayment().
+    SessionTicket session() const { return SessionTicket(this, m_account); }
+    // After a payment: the account, then the saved cards, then Teams billing, each only while
+    // that session lasts. Never throws.
+    QCoro::Task<> settlePayment(SessionTicket session);
+
     // Forgets everything kept for the account; done when its session ends.
     void reset();
 
@@ -116,6 +146,7 @@ Q_SIGNALS:
     void invitationsChanged();
     void statusChanged();
     void loadErrorChanged();
+    void statusErrorChanged();
 
 private:
     const BillingAPI& billingAPI() const;
@@ -132,6 +163,7 @@ private:
     void setInvoicePages(InvoicePages value);
     void setWebPayments(std::optional<WebPayments> value);
     void setLoadError(std::optional<QString> value);
+    void setStatusError(std::optional<QString> value);
     template <typename T> void assign(T& field, T value, void (BillingModel::*changed)());
 
     BillingHost& m_host;
@@ -145,6 +177,7 @@ private:
     QList<TeamInvitation> m_invitations;
     std::optional<ServiceStatus> m_status;
     std::optional<QString> m_loadError;
+    std::optional<QString> m_statusError;
     bool m_accountLoaded = false;
 
     // Bumped when a session ends; work that began under an older number stores nothing.

@@ -126,6 +126,8 @@ public:
 
     // ---- services and sub-models (never replaced) ----------------------------------------------
     const CorvaneVPNAPI& api() const override { return *m_api; }
+    // The service's base address: passkeys are bound to its domain.
+    QUrl serviceURL() const;
     Preferences& preferences() const { return *m_preferences; }
     NotificationsModel& notifications() const { return *m_notifications; }
     ProtectionModel& protection() const { return *m_protection; }
@@ -396,6 +398,9 @@ public:
     QCoro::Task<> leaseDedicatedIP(QString locationCode, bool residential);
     QCoro::Task<> leaseDedicatedIP(QString locationCode);
     QCoro::Task<> releaseDedicatedIP(DedicatedIP ip);
+    // Replaces who may use a team's address, then refreshes the account; a refused call refreshes
+    // nothing and reaches the caller.
+    QCoro::Task<> updateDedicatedIPAccess(QString ipId, QList<QString> memberIds);
     QCoro::Task<> syncAppStoreTransaction(QString signedTransaction);
     QCoro::Task<> syncAppStoreTransaction(QString signedTransaction, QString leaseId);
 

@@ -143,6 +143,11 @@ QCoro::Task<> AppModel::releaseDedicatedIP(DedicatedIP ip) {
     co_await refresh();
 }
 
+QCoro::Task<> AppModel::updateDedicatedIPAccess(QString ipId, QList<QString> memberIds) {
+    co_await guarded(this, m_api->updateDedicatedIpAccess(std::move(ipId), std::move(memberIds)));
+    co_await refresh();
+}
+
 QCoro::Task<> AppModel::syncAppStoreTransaction(QString signedTransaction) {
     Subscription synced =
         co_await guarded(this, m_api->syncAppStoreTransaction(std::move(signedTransaction)));

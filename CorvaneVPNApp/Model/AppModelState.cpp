@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "Facade/CorvaneVPNAPI.h"
+
 namespace corvane {
 
 void AppModel::setUpdater(std::shared_ptr<AppUpdating> value) {
@@ -145,6 +147,10 @@ QList<Location> AppModel::locations() const {
 
 bool AppModel::isFree() const {
     return m_access && m_access->freeTier;
+}
+
+QUrl AppModel::serviceURL() const {
+    return m_api->baseURL();
 }
 
 } // namespace corvane

@@ -14,6 +14,10 @@ const TeamsAPI& ModelBillingHost::teamsAPI() const {
     return m_model.api();
 }
 
+const StatusAPI& ModelBillingHost::statusAPI() const {
+    return m_model.api();
+}
+
 std::optional<Subscription> ModelBillingHost::subscription() const {
     return m_model.subscription();
 }

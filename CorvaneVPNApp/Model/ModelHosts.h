@@ -16,6 +16,7 @@ public:
 
     const BillingAPI& billingAPI() const override;
     const TeamsAPI& teamsAPI() const override;
+    const StatusAPI& statusAPI() const override;
     std::optional<Subscription> subscription() const override;
     std::optional<User> user() const override;
     QList<Location> locations() const override;

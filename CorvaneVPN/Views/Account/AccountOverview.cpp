@@ -9,7 +9,6 @@
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -63,7 +62,7 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     column->addWidget(m_plan);
     column->addWidget(m_access);
     column->addWidget(new AddonsCard(model, this));
-    column->addWidget(new InvitationsCard(model, billing, this));
+    column->addWidget(new InvitationsCard(billing, this));
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 

@@ -6,7 +6,6 @@
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
@@ -295,7 +294,7 @@ void ProfileForm::sendCode() {
 }
 
 QCoro::Task<> ProfileForm::sendCodeTo(QString number, PhoneChannel channel) {
-    QCoro::Task<> sending = m_model.api().sendPhoneCode(number, channel);
+    QCoro::Task<> sending = m_model.sendPhoneCode(number, channel);
     co_await guarded(this, std::move(sending));
     m_codeSentTo = number;
 }

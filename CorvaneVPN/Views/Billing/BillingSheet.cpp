@@ -7,7 +7,6 @@
 #include "Billing/SheetActions.h"
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -96,17 +95,6 @@ void followAppearance(QComboBox* picker) {
     };
     apply();
     QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, picker, apply);
-}
-
-// Renewal by transfer or USSD: the facade call, then the account, which carries the new method.
-QCoro::Task<> setRenewal(AppModel& model, QString method) {
-    co_await model.api().setRenewalMethod(method, std::nullopt);
-    co_await model.refresh();
-}
-
-QCoro::Task<> removeAddon(AppModel& model, AddonCode code) {
-    co_await model.api().removeAddon(code);
-    co_await model.refresh();
 }
 
 } // namespace
@@ -346,7 +334,7 @@ QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
             m_actions->run([this, card] { return m_billing.setRenewalMethod(QStringLiteral("card"), card); });
             return;
         }
-        m_actions->run([this, tag] { return setRenewal(m_model, tag); });
+        m_actions->run([this, tag] { return m_billing.setRenewalMethod(tag, std::nullopt); });
     });
     return picker;
 }
@@ -394,7 +382,7 @@ QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
                                   Variant::outline, 30);
             const AddonCode code = addon.code;
             connect(remove, &QAbstractButton::clicked, this,
-                    [this, code] { m_actions->run([this, code] { return removeAddon(m_model, code); }); });
+                    [this, code] { m_actions->run([this, code] { return m_billing.removeAddon(code); }); });
             group->addWidget(remove);
         }
         buttons->setEnabled(enabled);
@@ -566,12 +554,12 @@ void BillingSheet::saveReceipt(const Invoice& invoice) {
                        [this, id = invoice.id](const QString& target) {
                            if (!target.isEmpty())
                                m_actions->run(
-                                   [this, id, target] { return downloadReceipt(m_model, id, target); });
+                                   [this, id, target] { return downloadReceipt(m_billing, id, target); });
                        });
 }
 
-QCoro::Task<> BillingSheet::downloadReceipt(AppModel& model, QString invoiceID, QString path) {
-    const QByteArray document = co_await model.api().downloadInvoicePdf(invoiceID);
+QCoro::Task<> BillingSheet::downloadReceipt(BillingModel& billing, QString invoiceID, QString path) {
+    const QByteArray document = co_await billing.downloadInvoice(invoiceID);
     if (!writeReceipt(path, document))
         throw std::runtime_error("the receipt could not be written");
 }

@@ -53,7 +53,7 @@ private:
     QWidget* renewalPicker(const BillingDetails& billing);
 
     void saveReceipt(const Invoice& invoice);
-    static QCoro::Task<> downloadReceipt(AppModel& model, QString invoiceID, QString path);
+    static QCoro::Task<> downloadReceipt(BillingModel& billing, QString invoiceID, QString path);
 
     AppModel& m_model;
     BillingModel& m_billing;

@@ -5,7 +5,6 @@
 #include "Billing/BillingModel.h"
 #include "Billing/CheckoutOrderTexts.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
@@ -106,7 +105,7 @@ QCoro::Task<> CheckoutSheet::load() {
     std::optional<PlanChangePreview> preview;
     try {
         QCoro::Task<PlanChangePreview> asking =
-            m_model.api().previewPlanChange(*m_order.planCode, *m_order.interval);
+            m_billing.previewPlanChange(*m_order.planCode, *m_order.interval);
         preview = co_await guarded(this, std::move(asking));
     } catch (const ContextDestroyed&) {
         throw;
@@ -124,7 +123,7 @@ void CheckoutSheet::startPayment() {
     const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, m_busy};
     const std::optional<QString> card = chargedCard(m_billing.cards(m_order.currency), choice);
     rebuild();
-    launch(pay(QPointer<CheckoutSheet>(this), m_model, m_billing, m_order, card, m_saveCard));
+    launch(pay(QPointer<CheckoutSheet>(this), m_billing, m_order, card, m_saveCard));
 }
 
 void CheckoutSheet::presentStepUp() {
@@ -145,15 +144,15 @@ void CheckoutSheet::finishStepUp(bool confirmed) {
 
 // Not tied to the sheet: a checkout the service has created is still completed when the sheet
 // has gone, only nothing of it is shown.
-QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, BillingModel& billing,
-                                 CheckoutOrder order, std::optional<QString> cardID, bool saveCard) {
+QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, BillingModel& billing, CheckoutOrder order,
+                                 std::optional<QString> cardID, bool saveCard) {
     if (order.kind == CheckoutOrder::Kind::trial)
         cardID.reset();
-    const SessionTicket session = model.sessionTicket();
+    const SessionTicket session = billing.session();
     std::optional<Checkout> created;
     std::exception_ptr failure;
     try {
-        created = co_await model.api().createCheckout(order, cardID, saveCard);
+        created = co_await billing.createCheckout(order, cardID, saveCard);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -164,8 +163,10 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, AppModel& model, 
             } catch (const ContextDestroyed&) {
                 co_return;
             }
-        } else if (created->status == Checkout::Status::paid)
-            co_await refreshAfterPayment(model, billing, session);
+        } else if (created->status == Checkout::Status::paid && session.isCurrent()) {
+            // The ticket also says the billing model still lives.
+            co_await billing.settlePayment(session);
+        }
     } else if (self) {
         const CheckoutFailure outcome = checkoutFailure(failure);
         if (std::holds_alternative<StepUpNeeded>(outcome)) {
@@ -197,23 +198,7 @@ QCoro::Task<> CheckoutSheet::begin(Checkout checkout) {
 
 void CheckoutSheet::completePaid(Checkout checkout) {
     setStep(Done{std::move(checkout)});
-    launch(refreshAfterPayment(m_model, m_billing, m_model.sessionTicket()));
-}
-
-QCoro::Task<> CheckoutSheet::refreshAfterPayment(AppModel& model, BillingModel& billing,
-                                                 SessionTicket session) {
-    // Outlives the sheet; the models normally live as long as the process, but stop if they don't,
-    // and a sign-out meanwhile leaves the next account's state alone.
-    const QPointer<BillingModel> billingAlive(&billing);
-    if (!session.isCurrent())
-        co_return;
-    co_await model.refresh();
-    if (!session.isCurrent() || !billingAlive)
-        co_return;
-    co_await billing.reloadCards();
-    if (!session.isCurrent() || !billingAlive)
-        co_return;
-    co_await billing.loadTeamsBilling();
+    launch(m_billing.settlePayment(m_billing.session()));
 }
 
 // ---- steps and the status poll ---------------------------------------------------------------
@@ -255,8 +240,7 @@ QCoro::Task<> CheckoutSheet::pollOnce(quint64 generation, qint64 request) {
     const QString id = paying->checkout.id;
     std::optional<Checkout> result;
     try {
-        QCoro::Task<Checkout> asking =
-            confirmsOnRequest(request) ? m_model.api().confirmCheckout(id) : m_model.api().getCheckout(id);
+        QCoro::Task<Checkout> asking = m_billing.checkoutStatus(id, confirmsOnRequest(request));
         result = co_await guarded(this, std::move(asking));
     } catch (const ContextDestroyed&) {
         throw;

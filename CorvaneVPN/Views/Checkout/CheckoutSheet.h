@@ -79,12 +79,10 @@ protected:
 
 private:
     QCoro::Task<> load();
-    static QCoro::Task<> pay(QPointer<CheckoutSheet> self, AppModel& model, BillingModel& billing,
-                             CheckoutOrder order, std::optional<QString> cardID, bool saveCard);
+    static QCoro::Task<> pay(QPointer<CheckoutSheet> self, BillingModel& billing, CheckoutOrder order,
+                             std::optional<QString> cardID, bool saveCard);
     QCoro::Task<> begin(Checkout checkout);
     void completePaid(Checkout checkout);
-    // Reloads what a payment changed, for the session it was paid in only.
-    static QCoro::Task<> refreshAfterPayment(AppModel& model, BillingModel& billing, SessionTicket session);
 
     void setStep(Step step);
     void schedulePoll();

@@ -3,7 +3,6 @@
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/FlagBadge.h"
 #include "Kit/Compose/SelectableRow.h"
 #include "Kit/Controls/Button.h"
@@ -84,15 +83,15 @@ QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, A
                                           ClaimKind kind, QString code) {
     std::exception_ptr failure;
     try {
+        // The model's lease refreshes the account once the address is ours.
         if (kind == ClaimKind::included)
-            co_await model.api().leaseDedicatedIp(code);
+            co_await model.leaseDedicatedIP(code);
         else
-            co_await model.api().leaseDedicatedIp(code, kind == ClaimKind::residential);
+            co_await model.leaseDedicatedIP(code, kind == ClaimKind::residential);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) {
-        co_await model.refresh();
         if (!self)
             co_return;
         dismissSheet(self);

@@ -6,7 +6,6 @@
 #include "Billing/MacSheets.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
@@ -223,7 +222,7 @@ void PlansSheet::switchTo(const Plan& plan) {
 QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
     // A failure can arrive after the sheet has gone: guarded() checks only a success.
     const QPointer<PlansSheet> self(this);
-    QCoro::Task<PlanChangePreview> asking = m_model.api().previewPlanChange(plan.code, interval);
+    QCoro::Task<PlanChangePreview> asking = m_billing.previewPlanChange(plan.code, interval);
     std::optional<PlanChangePreview> preview;
     try {
         preview = co_await guarded(this, std::move(asking));

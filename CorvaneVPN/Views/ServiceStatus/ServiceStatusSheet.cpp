@@ -4,7 +4,6 @@
 
 #include "Billing/BillingModel.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Layout/Stack.h"
@@ -19,7 +18,6 @@
 #include "Support/Launch.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -40,19 +38,12 @@ void ServiceStatusSheet::showEvent(QShowEvent* event) {
     launch(load(), this);
 }
 
+// This opening's failure shows only while no status is held.
 QCoro::Task<> ServiceStatusSheet::load() {
-    // A failure can arrive after the sheet has gone: guarded() checks only a success.
-    const QPointer<ServiceStatusSheet> self(this);
-    QCoro::Task<ServiceStatus> asking = m_model.api().getServiceStatus();
-    try {
-        ServiceStatus status = co_await guarded(this, std::move(asking));
-        m_billing.setStatus(std::move(status));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_error = T::loadFailed;
+    QCoro::Task<> loading = m_billing.loadStatus();
+    co_await guarded(this, std::move(loading));
+    if (m_billing.statusError()) {
+        m_error = m_billing.statusError();
         rebuild();
     }
     Q_EMIT loaded();

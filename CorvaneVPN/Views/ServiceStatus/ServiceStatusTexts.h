@@ -39,7 +39,4 @@ IncidentPill incidentPill(const ServiceStatus::Incident& incident);
 // "Updated 5 minutes ago."
 QString updatedLine(const QDateTime& updatedAt, const QDateTime& now);
 
-inline const QString loadFailed =
-    QStringLiteral("Couldn't load the status. Check your connection and try again.");
-
 } // namespace corvane::ServiceStatusTexts

@@ -1,16 +1,11 @@
 #include "Views/Shell/LiveModel.h"
 
 #include "Model/AppModel.h"
-#include "Preferences/Preferences.h"
 #include "Shell/SystemExtensionActivation.h"
 #include "TrustedNetworks/NetworkManagerPlatform.h"
 #include "Tunnel/ProviderManagerDriver.h"
 
 #include "Bundle/Bundle.h"
-#include "Facade/CorvaneVPNAPI.h"
-#include "Facade/ServerScope.h"
-#include "Facade/Session/SessionStore.h"
-#include "Secrets/KeychainStore.h"
 
 #include <QGuiApplication>
 #include <QHostInfo>
@@ -50,7 +45,7 @@ AppPlatform livePlatform(const QString& hostName, const NetworkManagerAddress& n
 } // namespace
 
 KeychainSettings keychainSettings(const QUrl& base, const QString& prefix) {
-    return {LiveIdentifiers::base + ServerScope(base).suffix, prefix + LiveIdentifiers::base,
+    return {LiveIdentifiers::base + serverSuffix(base), prefix + LiveIdentifiers::base,
             prefix + LiveIdentifiers::sharedGroup, true};
 }
 
@@ -59,7 +54,7 @@ QString keychainPrefix(const platform::Bundle& bundle) {
 }
 
 QUrl apiBaseURL() {
-    return corvane::apiBaseURL(platform::Bundle::main());
+    return bundledServiceURL(platform::Bundle::main());
 }
 
 QString localHostName() {
@@ -72,24 +67,11 @@ std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QS
 
 std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QString& extensionProgram,
                                         const NetworkManagerAddress& networkManager) {
-    const QUrl base = corvane::apiBaseURL(bundle);
-    const KeychainSettings keychain = keychainSettings(base, keychainPrefix(bundle));
-    auto secrets =
-        std::make_shared<KeychainStore>(keychain.service, keychain.appAccessGroup, keychain.sharedAccessGroup,
-                                        keychain.useDataProtectionKeychain);
-    auto tunnel = makeLiveTunnel(extensionProgram);
-    auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
+    const QUrl base = bundledServiceURL(bundle);
     const QString hostName = localHostName();
-    auto api = std::make_shared<CorvaneVPNAPI>(
-        base, session, hostName.isEmpty() ? std::nullopt : std::optional<QString>(hostName));
-    // Without it a stored sign-in could never be renewed: every start and every expired access
-    // token would end in the signed-out screens.
-    api->installRefresher();
-    auto* preferences = new Preferences(nullptr, ServerScope(base));
-    auto model =
-        std::make_unique<AppModel>(api, secrets, tunnel, preferences, livePlatform(hostName, networkManager));
-    preferences->setParent(model.get());
-    return model;
+    return makeServiceModel(base, keychainSettings(base, keychainPrefix(bundle)),
+                            makeLiveTunnel(extensionProgram), livePlatform(hostName, networkManager),
+                            hostName);
 }
 
 std::unique_ptr<AppModel> makeLiveModel(const QString& extensionProgram,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/ServiceComposition.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -24,16 +26,6 @@ inline const QString logSubsystem = QStringLiteral("com.hollin.corvanevpn.mac");
 inline const QString deviceNoun = QStringLiteral("computer");
 inline const QString fallbackDeviceName = QStringLiteral("Computer");
 } // namespace LiveIdentifiers
-
-// Where the secrets are kept: one service per server, so that two servers never share a session,
-// and both access groups always named (bare when the build sets no prefix).
-struct KeychainSettings {
-    QString service;
-    QString appAccessGroup;
-    QString sharedAccessGroup;
-    bool useDataProtectionKeychain = true;
-    bool operator==(const KeychainSettings&) const = default;
-};
 
 KeychainSettings keychainSettings(const QUrl& base, const QString& prefix);
 // "CorvaneVPNKeychainPrefix" when it is text, else empty.

@@ -1,7 +1,6 @@
 #include "Views/SignIn/SignInView.h"
 
 #include "Views/Shell/OpenURL.h"
-#include "Views/SignIn/AppleSignIn.h"
 #include "Views/SignIn/SignInCodeStep.h"
 #include "Views/SignIn/SignInEmailStep.h"
 #include "Views/SignIn/SignInNameStep.h"
@@ -10,10 +9,10 @@
 
 #include "Links/Links.h"
 #include "Model/AppModel.h"
+#include "Model/ProviderSignIn.h"
+#include "SignIn/AppleSignIn.h"
 #include "SignIn/GoogleSignIn.h"
-#include "SignIn/TaskCancelled.h"
 
-#include "Facade/CorvaneVPNAPI.h"
 #include "Problems/FailureReason.h"
 
 #include "Color/AppliedAppearance.h"
@@ -39,35 +38,6 @@ namespace corvane {
 namespace P = Corvane::Palette;
 
 namespace {
-
-QCoro::Task<SignInFlow::ProviderResult> appleOperation(QPointer<AppleSignIn> apple, QPointer<AppModel> model,
-                                                       platform::http::CancellationToken cancellation) {
-    if (!apple || !model)
-        throw TaskCancelled();
-    QCoro::Task<AppleSignIn::Result> signingIn = apple->signIn(model->api());
-    const AppleSignIn::Result result = co_await std::move(signingIn);
-    if (!model)
-        throw TaskCancelled();
-    QCoro::Task<SignInStep> completing =
-        model->api().completeAppleWebSignIn(result.state, true, std::move(cancellation));
-    SignInStep step = co_await std::move(completing);
-    co_return SignInFlow::ProviderResult{std::move(step), result.givenName, result.familyName};
-}
-
-QCoro::Task<SignInFlow::ProviderResult> googleOperation(QPointer<GoogleSignIn> google,
-                                                        QPointer<AppModel> model,
-                                                        platform::http::CancellationToken cancellation) {
-    if (!google || !model)
-        throw TaskCancelled();
-    QCoro::Task<std::pair<QString, QString>> signingIn = google->signIn(model->api());
-    const std::pair<QString, QString> answer = co_await std::move(signingIn);
-    if (!model)
-        throw TaskCancelled();
-    QCoro::Task<SignInStep> completing =
-        model->api().completeGoogleSignIn(answer.first, answer.second, true, std::move(cancellation));
-    SignInStep step = co_await std::move(completing);
-    co_return SignInFlow::ProviderResult{std::move(step), std::nullopt, std::nullopt};
-}
 
 // The panel's wordmark: the name in the display face, where the product logo stands.
 QWidget* wordmark(QWidget* parent) {
@@ -191,23 +161,13 @@ GoogleSignIn& SignInView::google() {
 void SignInView::signInWithApple() {
     if (m_flow->busy())
         return;
-    QPointer<AppleSignIn> apple(&this->apple());
-    QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::apple,
-                   [apple, model](platform::http::CancellationToken cancellation) {
-                       return appleOperation(apple, model, std::move(cancellation));
-                   });
+    m_flow->signIn(SignInFlow::Provider::apple, appleSignIn(m_model, apple()));
 }
 
 void SignInView::signInWithGoogle() {
     if (m_flow->busy())
         return;
-    QPointer<GoogleSignIn> google(&this->google());
-    QPointer<AppModel> model(&m_model);
-    m_flow->signIn(SignInFlow::Provider::google,
-                   [google, model](platform::http::CancellationToken cancellation) {
-                       return googleOperation(google, model, std::move(cancellation));
-                   });
+    m_flow->signIn(SignInFlow::Provider::google, googleSignIn(m_model, google()));
 }
 
 void SignInView::cancelProviderSignIn() {

@@ -2,7 +2,6 @@
 
 #include "Views/StepUp/SecurityKeyPrompter.h"
 
-#include "Facade/CorvaneVPNAPI.h"
 #include "Model/AppModel.h"
 #include "Passkeys/Fido2SecurityKey.h"
 #include "Security/PasskeyPrompt.h"
@@ -28,16 +27,15 @@ QCoro::Task<PasskeyRegistration> passkeyRegistration(PasskeyRegistrationRequest 
 }
 
 PasskeyAssertionFunction passkeyAssertionFor(const AppModel& model, QWidget* owner) {
-    return [url = model.api().baseURL(), owner = QPointer<QWidget>(owner)](PasskeyRequest request) {
+    return [url = model.serviceURL(), owner = QPointer<QWidget>(owner)](PasskeyRequest request) {
         return passkeyAssertion(std::move(request), url, owner);
     };
 }
 
 PasskeyRegistrationFunction passkeyRegistrationFor(const AppModel& model, QWidget* owner) {
-    return
-        [url = model.api().baseURL(), owner = QPointer<QWidget>(owner)](PasskeyRegistrationRequest request) {
-            return passkeyRegistration(std::move(request), url, owner);
-        };
+    return [url = model.serviceURL(), owner = QPointer<QWidget>(owner)](PasskeyRegistrationRequest request) {
+        return passkeyRegistration(std::move(request), url, owner);
+    };
 }
 
 } // namespace corvane

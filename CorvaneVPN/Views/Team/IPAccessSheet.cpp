@@ -5,7 +5,6 @@
 
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
@@ -13,8 +12,8 @@
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Model/FailureLog.h"
 #include "Support/Launch.h"
+#include "Teams/TeamModel.h"
 #include "Type/TextStyles.h"
 
 #include <QCheckBox>
@@ -28,23 +27,6 @@ namespace corvane {
 namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-namespace {
-
-// Not tied to the sheet: a closed sheet's save still completes and refreshes the account. A failed
-// refresh after the save is no failed save.
-QCoro::Task<> saveAccess(AppModel& model, QString ipID, QList<QString> ids) {
-    QCoro::Task<DedicatedIP> updating = model.api().updateDedicatedIpAccess(ipID, ids);
-    co_await std::move(updating);
-    try {
-        QCoro::Task<> refreshing = model.refresh();
-        co_await std::move(refreshing);
-    } catch (...) {
-        noteFailure(QStringLiteral("account refresh after a dedicated IP access change"));
-    }
-}
-
-} // namespace
-
 bool canSaveAccess(bool seeded, bool loadFailed, bool busy) {
     return seeded && !loadFailed && !busy;
 }
@@ -55,6 +37,7 @@ QString accessSaveLabel(bool busy) {
 
 IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
     : QWidget(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
+      m_teamModel(new TeamModel(model.billingHost(), m_team, this)),
       m_errorText(
           new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping())),
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
@@ -106,18 +89,11 @@ void IPAccessSheet::showEvent(QShowEvent* event) {
     launch(load(), this);
 }
 
+// A failed load shows no text: the sheet has no rows and can't save.
 QCoro::Task<> IPAccessSheet::load() {
-    QList<TeamMemberDetails> members;
-    try {
-        QCoro::Task<QList<TeamMemberDetails>> listing = m_model.api().listMemberDetails(m_team.id);
-        members = co_await guarded(this, std::move(listing));
-    } catch (const ContextDestroyed&) {
-        co_return;
-    } catch (...) {
-        members.clear();
-        m_loadFailed = true;
-    }
-    m_members = members;
+    QCoro::Task<> loading = m_teamModel->loadMembers();
+    co_await guarded(this, std::move(loading));
+    m_loadFailed = m_teamModel->loadError().has_value();
     m_chosen.clear();
     for (const DedicatedIP::Member& member : m_ip.members)
         m_chosen.insert(member.id);
@@ -133,7 +109,7 @@ void IPAccessSheet::rebuildRows() {
         delete item;
     }
     int index = 0;
-    for (const TeamMemberDetails& details : m_members) {
+    for (const TeamMemberDetails& details : m_teamModel->members()) {
         if (details.member.invited)
             continue;
         const QString id = details.member.id;
@@ -181,7 +157,8 @@ void IPAccessSheet::save() {
 QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
     std::exception_ptr error;
     try {
-        QCoro::Task<> saving = saveAccess(m_model, m_ip.id, std::move(ids));
+        // The model's save outlives the sheet and refreshes the account.
+        QCoro::Task<> saving = m_model.updateDedicatedIPAccess(m_ip.id, std::move(ids));
         co_await guarded(this, std::move(saving));
     } catch (const ContextDestroyed&) {
         throw;

@@ -14,6 +14,7 @@ namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
+class TeamModel;
 class Text;
 
 // Whether the access sheet may save: only once the member list has come in and the ticks taken
@@ -58,7 +59,7 @@ private:
     AppModel& m_model;
     DedicatedIP m_ip;
     Team m_team;
-    QList<TeamMemberDetails> m_members;
+    TeamModel* m_teamModel;
     QSet<QString> m_chosen;
     bool m_busy = false;
     bool m_seeded = false;

@@ -1,17 +1,13 @@
 #include "Views/Team/InvitationsCard.h"
 
-#include "Model/FailureLog.h"
-
 #include "Billing/BillingModel.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
 #include "Support/Launch.h"
 
 #include <QPointer>
@@ -27,8 +23,8 @@ QString invitationLine(const TeamInvitation& invitation) {
     return QStringLiteral("Join %1 as %2").arg(invitation.teamName, role);
 }
 
-InvitationsCard::InvitationsCard(AppModel& model, BillingModel& billing, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing) {
+InvitationsCard::InvitationsCard(BillingModel& billing, QWidget* parent)
+    : QWidget(parent), m_billing(billing) {
     setObjectName(QStringLiteral("invitations-card"));
     Stack::vertical(this, 0)->setAlignment(Qt::AlignTop);
     connect(&billing, &BillingModel::invitationsChanged, this, &InvitationsCard::rebuild);
@@ -44,15 +40,8 @@ void InvitationsCard::showEvent(QShowEvent* event) {
 }
 
 QCoro::Task<> InvitationsCard::reload() {
-    try {
-        QCoro::Task<QList<TeamInvitation>> listing = m_model.api().listInvitations();
-        const QList<TeamInvitation> invitations = co_await guarded(this, std::move(listing));
-        m_billing.setInvitations(invitations);
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        noteFailure(QStringLiteral("team invitations"));
-    }
+    QCoro::Task<> reloading = m_billing.reloadInvitations();
+    co_await guarded(this, std::move(reloading));
 }
 
 // Later, not now: the clicked button that asked for the rebuild is inside the old content.

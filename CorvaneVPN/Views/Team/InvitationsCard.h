@@ -9,7 +9,6 @@
 
 namespace corvane {
 
-class AppModel;
 class BillingModel;
 
 // "Join <team> as an admin" / "as a member": owners are invited as members.
@@ -20,7 +19,7 @@ QString invitationLine(const TeamInvitation& invitation);
 class InvitationsCard : public QWidget {
     Q_OBJECT
 public:
-    InvitationsCard(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    explicit InvitationsCard(BillingModel& billing, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     const std::optional<QString>& error() const { return m_error; }
@@ -34,7 +33,6 @@ private:
     QCoro::Task<> runOperation(std::function<QCoro::Task<>()> operation);
     QCoro::Task<> reload();
 
-    AppModel& m_model;
     BillingModel& m_billing;
     QWidget* m_content = nullptr;
     bool m_busy = false;

@@ -1,7 +1,5 @@
 #include "Views/Team/TeamSheet.h"
 
-#include "Model/FailureLog.h"
-
 #include "Views/Account/AccountComponents.h"
 #include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
@@ -11,7 +9,6 @@
 #include "Billing/MacSheets.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
-#include "Facade/CorvaneVPNAPI.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -30,6 +27,7 @@
 #include "Model/AppModel.h"
 #include "Problems/APIProblem.h"
 #include "Support/Launch.h"
+#include "Teams/TeamModel.h"
 #include "Type/TextStyles.h"
 
 #include <QComboBox>
@@ -61,45 +59,11 @@ bool isProblem(const std::exception_ptr& error, const char* type) {
     }
 }
 
-template <typename T> QCoro::Task<> withoutResult(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
-struct TeamLoad {
-    std::optional<TeamDetails> details;
-    std::optional<QList<TeamMemberDetails>> members;
-};
-
-// Both requests go out together; the details are awaited first.
-QCoro::Task<TeamLoad> loadTeam(AppModel& model, QString teamID) {
-    QCoro::Task<TeamDetails> detailing = model.api().getTeam(teamID);
-    QCoro::Task<QList<TeamMemberDetails>> listing = model.api().listMemberDetails(teamID);
-    TeamLoad loaded;
-    try {
-        loaded.details = co_await std::move(detailing);
-    } catch (...) {
-        noteFailure(QStringLiteral("team details"));
-    }
-    try {
-        loaded.members = co_await std::move(listing);
-    } catch (...) {
-        noteFailure(QStringLiteral("team members"));
-    }
-    co_return loaded;
-}
-
-// Runs to its end even when the sheet has gone.
-QCoro::Task<> endTeam(AppModel& model, QString teamID, bool deleting) {
-    QCoro::Task<> ending = deleting ? model.api().deleteTeam(teamID) : model.api().leaveTeam(teamID);
-    co_await std::move(ending);
-    QCoro::Task<> refreshing = model.refresh();
-    co_await std::move(refreshing);
-}
-
 } // namespace
 
 TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_team(std::move(team)), m_title(new QLabel),
+    : QWidget(parent), m_model(model), m_billing(billing), m_team(std::move(team)),
+      m_teamModel(new TeamModel(billing.host(), m_team, this)), m_title(new QLabel),
       m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
       m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("team-sheet"));
@@ -131,6 +95,14 @@ TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget*
     rebuild();
 }
 
+const std::optional<TeamDetails>& TeamSheet::details() const {
+    return m_teamModel->details();
+}
+
+const QList<TeamMemberDetails>& TeamSheet::members() const {
+    return m_teamModel->members();
+}
+
 void TeamSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_started)
@@ -141,17 +113,12 @@ void TeamSheet::showEvent(QShowEvent* event) {
 
 // A failure keeps what was loaded.
 QCoro::Task<> TeamSheet::load() {
-    QCoro::Task<TeamLoad> loading = loadTeam(m_model, m_team.id);
-    const TeamLoad loaded = co_await guarded(this, std::move(loading));
-    const std::optional<TeamDetails>& details = loaded.details;
-    const std::optional<QList<TeamMemberDetails>>& members = loaded.members;
-    if (details && members) {
-        m_details = details;
-        m_members = *members;
+    QCoro::Task<> loading = m_teamModel->load();
+    co_await guarded(this, std::move(loading));
+    if (const std::optional<QString>& failure = m_teamModel->loadError())
+        m_message = failure;
+    else if (const std::optional<TeamDetails>& details = m_teamModel->details())
         m_name = details->team.name;
-    } else {
-        m_message = QStringLiteral("Couldn't load the team. Check your connection and try again.");
-    }
     rebuild();
 }
 
@@ -204,8 +171,7 @@ void TeamSheet::invite() {
 QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint64 limit) {
     std::exception_ptr error;
     try {
-        QCoro::Task<QList<TeamMemberDetails>> inviting = m_model.api().inviteMembers(
-            m_team.id, QList<QString>(addresses.begin(), addresses.end()), role, limit);
+        QCoro::Task<> inviting = m_teamModel->invite(addresses, role, limit);
         co_await guarded(this, std::move(inviting));
     } catch (const ContextDestroyed&) {
         throw;
@@ -218,7 +184,7 @@ QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint6
         QCoro::Task<> loading = load();
         co_await guarded(this, std::move(loading));
     } else if (isProblem(error, "seats_needed")) {
-        m_seatsNeeded = T::seatsNeeded(addresses.size(), m_details);
+        m_seatsNeeded = T::seatsNeeded(addresses.size(), details());
     } else {
         m_message = purchaseErrorText(error, QStringLiteral("Couldn't send the invitations. Try again."));
     }
@@ -227,15 +193,14 @@ QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint6
 }
 
 void TeamSheet::rename() {
-    const std::optional<QString> name = T::renamedTo(m_name, m_details);
+    const std::optional<QString> name = T::renamedTo(m_name, details());
     if (!name || m_busy)
         return;
-    perform(true, [this, name = *name] { return withoutResult(m_model.api().renameTeam(m_team.id, name)); });
+    perform(true, [this, name = *name] { return m_teamModel->rename(name); });
 }
 
 void TeamSheet::setDefaultLimit(qint64 limit) {
-    perform(true,
-            [this, limit] { return withoutResult(m_model.api().setTeamDeviceLimit(m_team.id, limit)); });
+    perform(true, [this, limit] { return m_teamModel->setDefaultDeviceLimit(limit); });
 }
 
 void TeamSheet::askToRemove(const TeamMemberDetails& member) {
@@ -243,9 +208,8 @@ void TeamSheet::askToRemove(const TeamMemberDetails& member) {
             QStringLiteral("Remove ") + T::removalName(member) + QStringLiteral("?"),
             QStringLiteral(
                 "Their devices lose the team's VPN straight away. Their seat stays paid until renewal."),
-            QStringLiteral("Remove"), [this, id = member.member.id] {
-                perform(true, [this, id] { return m_model.api().removeMember(m_team.id, id); });
-            });
+            QStringLiteral("Remove"),
+            [this, id = member.member.id] { perform(true, [this, id] { return m_teamModel->remove(id); }); });
 }
 
 void TeamSheet::askToLeave() {
@@ -263,13 +227,13 @@ void TeamSheet::askToLeave() {
 }
 
 QCoro::Task<> TeamSheet::resendTo(QString id, QString email) {
-    QCoro::Task<> resending = m_model.api().resendInvite(m_team.id, id);
+    QCoro::Task<> resending = m_teamModel->resendInvite(id);
     co_await guarded(this, std::move(resending));
     m_notice = QStringLiteral("Invitation sent again to ") + email + QStringLiteral(".");
 }
 
 QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
-    QCoro::Task<> ending = endTeam(m_model, m_team.id, deleting);
+    QCoro::Task<> ending = deleting ? m_teamModel->deleteTeam() : m_teamModel->leave();
     co_await guarded(this, std::move(ending));
     close();
 }
@@ -293,8 +257,8 @@ void TeamSheet::close() {
 
 // Later, not now: the clicked control that asked for the rebuild is inside the old content.
 void TeamSheet::rebuild() {
-    m_title->setText(m_details ? m_details->team.name : m_team.name);
-    m_subtitle->setText(T::subtitle(m_team, m_details));
+    m_title->setText(details() ? details()->team.name : m_team.name);
+    m_subtitle->setText(T::subtitle(m_team, details()));
     if (m_content) {
         m_content->hide();
         m_content->setParent(nullptr);
@@ -318,7 +282,7 @@ void TeamSheet::rebuild() {
     }
     if (m_seatsNeeded) {
         QList<QWidget*> actions;
-        if (T::canBuySeats(m_details)) {
+        if (T::canBuySeats(details())) {
             auto* add = new PlainButton(QStringLiteral("add-seats"), QStringLiteral("Add Seats"));
             const qint64 seats = *m_seatsNeeded;
             connect(add, &PlainButton::clicked, this, [this, seats] {
@@ -328,11 +292,11 @@ void TeamSheet::rebuild() {
             actions.append(add);
         }
         auto* card = new NoticeCard(StatusPill::Tone::amber, QStringLiteral("person.2.fill"),
-                                    T::seatsTitle(*m_seatsNeeded), T::seatsMessage(m_details), actions);
+                                    T::seatsTitle(*m_seatsNeeded), T::seatsMessage(details()), actions);
         card->setObjectName(QStringLiteral("seats-notice"));
         column->addWidget(card);
     }
-    const bool manage = T::canManage(m_team, m_details);
+    const bool manage = T::canManage(m_team, details());
     if (manage)
         column->addWidget(inviteSection());
     column->addWidget(membersSection());
@@ -346,7 +310,7 @@ void TeamSheet::rebuild() {
 // What typing changes, without rebuilding the fields being typed in.
 void TeamSheet::refreshInline() {
     if (m_saveName)
-        m_saveName->setVisible(T::renamedTo(m_name, m_details).has_value());
+        m_saveName->setVisible(T::renamedTo(m_name, details()).has_value());
     if (m_inviteButton) {
         m_inviteButton->setText(m_busy ? QStringLiteral("Inviting…") : QStringLiteral("Invite"));
         m_inviteButton->setEnabled(!m_busy && !T::inviteAddresses(m_inviteEmails).isEmpty());
@@ -403,14 +367,14 @@ QWidget* TeamSheet::membersSection() {
     column->addWidget(new SectionHeader(QStringLiteral("Members"), std::nullopt));
     auto* rows = new QWidget;
     QVBoxLayout* list = Stack::vertical(rows, 0);
-    const bool manage = T::canManage(m_team, m_details);
-    for (qsizetype index = 0; index < m_members.size(); ++index) {
-        list->addWidget(memberRow(m_members[index], T::isManageable(m_members[index], manage)));
-        if (index + 1 < m_members.size())
+    const bool manage = T::canManage(m_team, details());
+    for (qsizetype index = 0; index < members().size(); ++index) {
+        list->addWidget(memberRow(members()[index], T::isManageable(members()[index], manage)));
+        if (index + 1 < members().size())
             list->addWidget(new RowDivider);
     }
-    if (m_members.isEmpty()) {
-        auto* empty = new Text(m_details ? QStringLiteral("No one yet.") : QStringLiteral("Loading…"),
+    if (members().isEmpty()) {
+        auto* empty = new Text(details() ? QStringLiteral("No one yet.") : QStringLiteral("Loading…"),
                                TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground));
         auto* holder = new QWidget;
         Stack::vertical(holder, 0, Stack::Insets::all(16))->addWidget(empty);
@@ -450,9 +414,7 @@ QWidget* TeamSheet::memberRow(const TeamMemberDetails& member, bool manageable) 
         choice->setCheckable(true);
         choice->setChecked(member.member.role == role);
         connect(choice, &QAction::triggered, this, [this, id, role] {
-            perform(true, [this, id, role] {
-                return withoutResult(m_model.api().updateMember(m_team.id, id, role, std::nullopt));
-            });
+            perform(true, [this, id, role] { return m_teamModel->setRole(id, role); });
         });
     }
     QMenu* limits = menu->addMenu(QStringLiteral("Device Limit"));
@@ -463,9 +425,7 @@ QWidget* TeamSheet::memberRow(const TeamMemberDetails& member, bool manageable) 
                                   .arg(limit == member.deviceLimit ? QStringLiteral(" ✓") : QString()));
         choice->setObjectName(QStringLiteral("limit-%1").arg(limit));
         connect(choice, &QAction::triggered, this, [this, id, limit] {
-            perform(true, [this, id, limit] {
-                return withoutResult(m_model.api().updateMember(m_team.id, id, std::nullopt, limit));
-            });
+            perform(true, [this, id, limit] { return m_teamModel->setDeviceLimit(id, limit); });
         });
     }
     if (member.member.invited) {
@@ -509,7 +469,7 @@ QWidget* TeamSheet::settingsSection() {
     devices->setAccessibleName(QStringLiteral("Devices"));
     devices->setFixedWidth(140);
     applyControlLook(devices);
-    const qint64 stored = m_details ? m_details->defaultDeviceLimit : 3;
+    const qint64 stored = details() ? details()->defaultDeviceLimit : 3;
     for (const qint64 limit : T::defaultLimitChoices(stored))
         devices->addItem(QStringLiteral("%1 devices").arg(limit), limit);
     devices->setCurrentIndex(devices->findData(stored));

@@ -20,6 +20,7 @@ class BillingModel;
 class CorvaneVPNButton;
 class PageSheet;
 class PlainButton;
+class TeamModel;
 class Text;
 
 // The sheet in which a person looks after one of their teams: who pays and the seats used, the
@@ -33,8 +34,8 @@ public:
 
     TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent = nullptr);
 
-    const std::optional<TeamDetails>& details() const { return m_details; }
-    const QList<TeamMemberDetails>& members() const { return m_members; }
+    const std::optional<TeamDetails>& details() const;
+    const QList<TeamMemberDetails>& members() const;
     bool isBusy() const { return m_busy; }
     const std::optional<QString>& message() const { return m_message; }
     const std::optional<QString>& notice() const { return m_notice; }
@@ -79,8 +80,7 @@ private:
     AppModel& m_model;
     BillingModel& m_billing;
     Team m_team;
-    std::optional<TeamDetails> m_details;
-    QList<TeamMemberDetails> m_members;
+    TeamModel* m_teamModel;
     QString m_name;
     QString m_inviteEmails;
     Team::Role m_inviteRole = Team::Role::member;

@@ -47,6 +47,9 @@ QCoro::Task<> cancelScheduledChange(BillingModel& b) {
 QCoro::Task<> renewByTransfer(BillingModel& b) {
     return b.setRenewalMethod(QStringLiteral("transfer"), std::nullopt);
 }
+QCoro::Task<> removeExtraIP(BillingModel& b) {
+    return b.removeAddon(AddonCode::extraIP);
+}
 
 const RefreshingAction kRefreshingActions[] = {
     {"changePlan", "POST", QStringLiteral("/v1/subscription/change"), changePlan},
@@ -55,6 +58,7 @@ const RefreshingAction kRefreshingActions[] = {
     {"cancelScheduledChange", "DELETE", QStringLiteral("/v1/subscription/scheduled-change"),
      cancelScheduledChange},
     {"setRenewalMethod", "POST", QStringLiteral("/v1/subscription/renewal-method"), renewByTransfer},
+    {"removeAddon", "DELETE", QStringLiteral("/v1/subscription/addons/extra_ip"), removeExtraIP},
 };
 
 } // namespace
@@ -199,4 +203,54 @@ TEST_F(BillingActions, ADeclinedInvitationReloadsTheListWithoutARefresh) {
 
     EXPECT_TRUE(billing.invitations().isEmpty());
     EXPECT_EQ(host.refreshes, 0);
+}
+
+TEST_F(BillingActions, AFailedStatusLoadKeepsTheLastStatusAndSaysSo) {
+    const QString path = QStringLiteral("/v1/status");
+    a.server.on("GET", path, ScriptedResponse::problem(500, "internal"));
+    await(billing.loadStatus());
+    EXPECT_FALSE(billing.status());
+    EXPECT_EQ(billing.statusError(),
+              QStringLiteral("Couldn't load the status. Check your connection and try again."));
+
+    a.server.on("GET", path,
+                dataResponse(200, QJsonObject{{"components", QJsonArray{}},
+                                              {"incidents", QJsonArray{}},
+                                              {"overall", "operational"},
+                                              {"updatedAt", "2027-05-01T09:30:00Z"}}));
+    await(billing.loadStatus());
+    ASSERT_TRUE(billing.status());
+    EXPECT_FALSE(billing.statusError()) << "a good load after a failure still reports it";
+
+    const std::optional<ServiceStatus> loaded = billing.status();
+    a.server.on("GET", path, ScriptedResponse::problem(500, "internal"));
+    await(billing.loadStatus());
+    EXPECT_EQ(billing.status(), loaded);
+    EXPECT_TRUE(billing.statusError());
+    host.signOut();
+    EXPECT_FALSE(billing.statusError()) << "the next account inherits the failure";
+}
+
+TEST_F(BillingActions, APaymentSettlesOnlyForTheSessionItWasMadeIn) {
+    a.server.on("GET", kCards, dataResponse(200, QJsonArray{cardJson("card-1", "USD", true)}));
+    a.server.on("GET", kTeamsBilling, dataResponse(200, teamsBillingJson(4, true)));
+    std::optional<int> cardsWhenRefreshing;
+    host.onRefresh = [&] { cardsWhenRefreshing = int(a.server.requests("GET", kCards).size()); };
+
+    await(billing.settlePayment(billing.session()));
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(cardsWhenRefreshing, 0) << "the cards came before the account";
+    EXPECT_EQ(billing.cards().size(), 1);
+    ASSERT_TRUE(billing.teamsBilling());
+
+    // Signed out while the account refreshes: nothing of it reaches the next account.
+    const SessionTicket paidIn = billing.session();
+    host.onRefresh = [&] { host.signOut(); };
+    await(billing.settlePayment(paidIn));
+    EXPECT_TRUE(billing.cards().isEmpty());
+    EXPECT_FALSE(billing.teamsBilling());
+    EXPECT_EQ(a.server.requests("GET", kCards).size(), 1);
+
+    await(billing.settlePayment(paidIn));
+    EXPECT_EQ(host.refreshes, 2) << "an ended session's payment refreshed the account";
 }

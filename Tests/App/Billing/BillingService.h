@@ -30,6 +30,7 @@ public:
 
     const BillingAPI& billingAPI() const override { return m_api; }
     const TeamsAPI& teamsAPI() const override { return m_api; }
+    const StatusAPI& statusAPI() const override { return m_api; }
     std::optional<Subscription> subscription() const override { return currentSubscription; }
     std::optional<User> user() const override { return currentUser; }
     QList<Location> locations() const override { return currentLocations; }

@@ -156,5 +156,22 @@ TEST_F(AccountActions, TheExportIsWrittenPrivatelyAndRemovedAtSignOut) {
     EXPECT_FALSE(QFileInfo::exists(again.toLocalFile()));
 }
 
+TEST_F(AccountActions, AnAddressAccessChangeRefreshesTheAccountOnlyWhenTheServiceAgreed) {
+    const QString path = QStringLiteral("/v1/dedicated-ips/ip-1");
+    const qsizetype listings = count("GET", "/v1/dedicated-ips");
+    server.on("PATCH", path, ScriptedResponse::problem(403, "step_up_required"));
+    EXPECT_EQ(
+        errorOf<APIProblem>(model->updateDedicatedIPAccess(QStringLiteral("ip-1"), {QStringLiteral("m-1")}))
+            .type,
+        QStringLiteral("step_up_required"));
+    EXPECT_EQ(count("GET", "/v1/dedicated-ips"), listings) << "refreshed after a refusal";
+
+    server.on("PATCH", path, data(200, facadetest::dedicatedIpBody(QStringLiteral("ip-1"))));
+    await(model->updateDedicatedIPAccess(QStringLiteral("ip-1"), {}));
+    EXPECT_EQ(count("GET", "/v1/dedicated-ips"), listings + 1);
+    EXPECT_EQ(server.requests("PATCH", path).last().json().object(),
+              QJsonObject({{"memberIds", QJsonArray{}}}));
+}
+
 } // namespace
 } // namespace corvane::test

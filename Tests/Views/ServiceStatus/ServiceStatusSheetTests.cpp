@@ -126,7 +126,7 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
     ServiceStatusSheet third(*model, *billing);
     open(third);
-    EXPECT_EQ(third.error(), T::loadFailed);
+    EXPECT_EQ(third.error(), "Couldn't load the status. Check your connection and try again.");
     EXPECT_FALSE(third.findChild<Text*>("error"));
     EXPECT_TRUE(third.findChild<NoticeCard*>("summary"));
 }

@@ -2,7 +2,7 @@
 // the service's start, the page opened, and how the ends are told apart (the person cancelled,
 // against a sign-in that failed).
 
-#include "Views/SignIn/AppleSignIn.h"
+#include "SignIn/AppleSignIn.h"
 
 #include "SignIn/SocialSignInFailure.h"
 #include "SignIn/TaskCancelled.h"

@@ -1,6 +1,6 @@
 // What the sign-in screen shows, decided without widgets.
 
-#include "Views/SignIn/AppleSignIn.h"
+#include "SignIn/AppleSignIn.h"
 #include "Views/SignIn/SignInDecisions.h"
 
 #include "SignIn/SocialSignInFailure.h"

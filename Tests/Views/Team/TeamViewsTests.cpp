@@ -282,7 +282,7 @@ TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
     served.server.on("GET", ServedModel::path("/me/invitations"), ScriptedResponse::problem(500, "server"));
     served.server.on("POST", ServedModel::path("/me/invitations/i1/accept"),
                      ScriptedResponse::problem(402, "seats_needed"));
-    InvitationsCard card(served.model(), billing);
+    InvitationsCard card(billing);
     render(&card, QSize(560, 420));
     find<CorvaneVPNButton>(&card, "accept-i1")->click();
     EXPECT_FALSE(find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled());

@@ -1,4 +1,4 @@
-#include "Views/SignIn/AppleSignIn.h"
+#include "SignIn/AppleSignIn.h"
 
 #include "SignIn/SocialSignInFailure.h"
 #include "SignIn/TaskCancelled.h"
