@@ -1,7 +1,7 @@
 #include "Views/Team/IPAccessSheet.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountComponents.h"
-#include "Views/StepUp/PageSheet.h"
 
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
@@ -54,7 +54,7 @@ QString accessSaveLabel(bool busy) {
 }
 
 IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
-    : QWidget(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
+    : SheetContent(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
       m_errorText(
           new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping())),
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
@@ -199,8 +199,7 @@ QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
 }
 
 void IPAccessSheet::close() {
-    Q_EMIT dismissRequested();
-    closeSheet(this);
+    dismiss();
 }
 
 void IPAccessSheet::paintEvent(QPaintEvent*) {
