@@ -367,8 +367,10 @@ QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
             const AddonCode code = addon.code;
             connect(add, &QAbstractButton::clicked, this, [this, code, currency] {
                 if (code == AddonCode::extraIP || code == AddonCode::residentialIP) {
+                    // The window's router outlives this sheet, which closing may delete at once.
+                    MacSheets& sheets = windowSheets(this);
                     closeSheet(this);
-                    windowSheets(this).setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
+                    sheets.setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
                     return;
                 }
                 CheckoutOrder order;
