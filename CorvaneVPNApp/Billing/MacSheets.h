@@ -8,16 +8,13 @@
 
 namespace corvane {
 
-// The one router of application-wide sheets. A page or sheet opens a sheet by setting `current`;
-// the presenter shows the sheet of the current value and clears it when the sheet goes away.
-// Setting the value already held changes nothing and tells nobody. No history is kept.
+// A window's router of application-wide sheets. A page or sheet opens a sheet by setting `current`;
+// the window's presenter shows the sheet of the current value and clears it when the sheet goes
+// away. Setting the value already held changes nothing and tells nobody. No history is kept.
 // Main thread only.
 class MacSheets final : public QObject {
     Q_OBJECT
 public:
-    // The instance every page, sheet and the presenter share, made on first use.
-    static MacSheets& shared();
-
     explicit MacSheets(QObject* parent = nullptr) : QObject(parent) {}
 
     const std::optional<MacSheet>& current() const { return m_current; }

@@ -19,6 +19,7 @@
 #include "Secrets/KeychainStore.h"
 #include "StandInPaths/StandInPaths.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -204,9 +204,10 @@ void Journey::signOutInSettings() {
     ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
     ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("settingsTab-user")));
     ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("signOut")));
-    QPushButton* confirm = nullptr;
+    QAbstractButton* confirm = nullptr;
     ASSERT_TRUE(until([&] {
-        return (confirm = shown<QPushButton>(settingsWindow(), QStringLiteral("confirmSignOut"))) != nullptr;
+        return (confirm = shown<QAbstractButton>(settingsWindow(), QStringLiteral("confirmSignOut"))) !=
+               nullptr;
     })) << "no confirmation";
     confirm->click();
     ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signInView")) != nullptr; }))

@@ -20,9 +20,9 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/WebPage/WebView.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
@@ -81,10 +81,10 @@ QString RandomWalk::signOut() {
             3000))
         return QStringLiteral("sign out: no reachable \"Sign Out\"");
     click(button);
-    QPushButton* confirm = nullptr;
+    QAbstractButton* confirm = nullptr;
     if (!until(
             [&] {
-                return (confirm = shown<QPushButton>(settingsWindow(), QStringLiteral("confirmSignOut")));
+                return (confirm = shown<QAbstractButton>(settingsWindow(), QStringLiteral("confirmSignOut")));
             },
             3000))
         return QStringLiteral("sign out: no confirmation");

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -37,6 +38,27 @@ protected:
         Shapes::fillRounded(painter, QRectF(rect()), height() / 2.0, Shapes::resolved(P::lineStrong));
     }
 };
+
+// Every sheet shown over the same widget, the one presented last on top: a sheet opened from a
+// sheet (a confirmation, a step-up) stays over the one it came from.
+void raiseSheetsOver(QWidget* area) {
+    QList<BottomSheet*> shown;
+    for (QObject* child : area->children()) {
+        auto* sheet = qobject_cast<BottomSheet*>(child);
+        if (sheet && !sheet->isHidden())
+            shown.append(sheet);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const BottomSheet* a, const BottomSheet* b) {
+        return a->presentedOrder() < b->presentedOrder();
+    });
+    for (BottomSheet* sheet : shown)
+        sheet->raise();
+}
+
+quint64 nextPresentedOrder() {
+    static quint64 order = 0;
+    return ++order;
+}
 
 } // namespace
 
@@ -119,6 +141,11 @@ BottomSheet::BottomSheet(QWidget* page, BoolState* isPresented, bool fitsContent
 
 void BottomSheet::setContent(QWidget* content) {
     m_panel->setContent(content);
+    // Sheet content says itself whether a click beside it may close it; any other content may be.
+    auto* typed = qobject_cast<SheetContent*>(content);
+    setDismissible(!typed || typed->isDismissible());
+    if (typed)
+        connect(typed, &SheetContent::dismissibleChanged, this, &BottomSheet::setDismissible);
     place();
     if (m_isPresented->value())
         takeFocus();
@@ -143,7 +170,11 @@ void BottomSheet::setFitsContent(bool fitsContent) {
 void BottomSheet::onPresented(bool presented) {
     if (presented) {
         QWidget::setVisible(true);
-        raise();
+        m_presentedOrder = nextPresentedOrder();
+        if (parentWidget())
+            raiseSheetsOver(parentWidget());
+        else
+            raise();
         m_panel->show();
         takeFocus();
         m_amount.animateTo(1, Curves::sheetSpring());
@@ -172,7 +203,7 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
         else if (event->type() == QEvent::ChildAdded && isVisible())
-            raise();
+            raiseSheetsOver(parentWidget());
     } else if (watched == m_panel->holder() && event->type() == QEvent::LayoutRequest) {
         place();
     }

@@ -52,9 +52,12 @@ public:
     BottomSheetPanel* panel() const { return m_panel; }
     bool fitsContent() const { return m_fitsContent; }
     // While false, a click on the scrim or Escape leaves the sheet up (it closes only from its content).
+    // A SheetContent sets it whenever it is given and whenever its own flag changes.
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
     BoolState* isPresented() const { return m_isPresented; }
+    // Grows with each presentation of any sheet: of two sheets over one page, the later lies on top.
+    quint64 presentedOrder() const { return m_presentedOrder; }
     // 0 gone, 1 fully shown; a spring may pass 1 briefly.
     qreal presentedAmount() const { return m_amount.value(); }
 
@@ -82,6 +85,7 @@ private:
     Animation m_amount;
     bool m_pressedOnScrim = false;
     bool m_dismissible = true;
+    quint64 m_presentedOrder = 0;
 };
 
 } // namespace corvane

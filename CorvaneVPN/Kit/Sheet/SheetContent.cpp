@@ -1,12 +1,28 @@
 #include "Kit/Sheet/SheetContent.h"
 
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Support/BoolState.h"
+
 #include <QVariant>
-#include <QWidget>
 
 namespace corvane {
 
 namespace {
 constexpr char kHeightProperty[] = "corvaneSheetHeight";
+}
+
+SheetContent::SheetContent(QWidget* parent) : QWidget(parent) {}
+
+void SheetContent::setDismissible(bool dismissible) {
+    if (m_dismissible == dismissible)
+        return;
+    m_dismissible = dismissible;
+    Q_EMIT dismissibleChanged(dismissible);
+}
+
+void SheetContent::dismiss() {
+    Q_EMIT dismissRequested();
+    closeSheet(this);
 }
 
 void setSheetContentSize(QWidget* content, QSize size) {
@@ -21,6 +37,21 @@ std::optional<int> sheetContentHeight(const QWidget* content) {
     if (!height.isValid())
         return std::nullopt;
     return height.toInt();
+}
+
+void closeSheet(QWidget* widget) {
+    for (QWidget* at = widget; at; at = at->parentWidget()) {
+        if (auto* sheet = qobject_cast<BottomSheet*>(at)) {
+            sheet->isPresented()->set(false);
+            return;
+        }
+        if (at->isWindow()) {
+            // A sheet's content shown on its own; a page's window stays.
+            if (qobject_cast<SheetContent*>(at))
+                at->close();
+            return;
+        }
+    }
 }
 
 } // namespace corvane

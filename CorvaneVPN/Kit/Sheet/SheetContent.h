@@ -1,12 +1,35 @@
 #pragma once
 
 #include <QSize>
+#include <QWidget>
 
 #include <optional>
 
-class QWidget;
-
 namespace corvane {
+
+// What every sheet shows: a widget that asks to be closed and says whether a click beside it or
+// Escape may close it. Whoever shows it (a window's host, a page's sheet) listens to these signals;
+// the content never reaches for the sheet around it.
+class SheetContent : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetContent(QWidget* parent = nullptr);
+
+    bool isDismissible() const { return m_dismissible; }
+    // While false, a click beside the sheet or Escape leaves it up; it closes only from inside.
+    void setDismissible(bool dismissible);
+
+public Q_SLOTS:
+    // Closes the sheet showing this content (see closeSheet()), telling dismissRequested() first.
+    void dismiss();
+
+Q_SIGNALS:
+    void dismissRequested();
+    void dismissibleChanged(bool dismissible);
+
+private:
+    bool m_dismissible = true;
+};
 
 // The size a sheet's content asks for. In a sheet it takes the sheet's width and asks for the
 // height of `size`, less where the window is smaller, a scrolling part of it taking the difference;
@@ -15,5 +38,10 @@ void setSheetContentSize(QWidget* content, QSize size);
 
 // The height the content asked for with setSheetContentSize(), if it did.
 std::optional<int> sheetContentHeight(const QWidget* content);
+
+// The one way a sheet closes from inside: the bottom sheet around `widget` lowers its flag, whoever
+// presented it (a window's host, a page) learns it from there. A sheet's content shown as a window
+// of its own closes; outside any sheet nothing happens.
+void closeSheet(QWidget* widget);
 
 } // namespace corvane

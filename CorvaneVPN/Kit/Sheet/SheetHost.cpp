@@ -2,16 +2,14 @@
 
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Support/BoolState.h"
+#include "Kit/Support/WindowOwned.h"
 
 #include <QWidget>
 
 namespace corvane {
 
 SheetHost* SheetHost::of(QWidget* widget) {
-    QWidget* window = widget->window();
-    if (auto* host = window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly))
-        return host;
-    return new SheetHost(window);
+    return &windowOwned<SheetHost>(widget);
 }
 
 SheetHost::SheetHost(QWidget* window)

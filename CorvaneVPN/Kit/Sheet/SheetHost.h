@@ -13,12 +13,14 @@ class BottomSheet;
 // The one place sheets are shown: one host per window, over its whole area, showing one content
 // widget at a time in a bottom sheet. A sheet of the application is a content widget and a call of
 // present(); the host takes it, shows it, and deletes it once it is gone (a click on the scrim or
-// dismiss()). Presenting while another sheet shows replaces that one.
+// dismiss(), or closeSheet() from inside). Presenting while another sheet shows replaces that one.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
     // The host of the window `widget` belongs to, made on first use.
     static SheetHost* of(QWidget* widget);
+    // Over the whole of `window`, which owns it.
+    explicit SheetHost(QWidget* window);
 
     void present(QWidget* content, bool fitsContent);
     void dismiss();
@@ -35,7 +37,6 @@ Q_SIGNALS:
     void settled(bool presented);
 
 private:
-    explicit SheetHost(QWidget* window);
     void onPresented(bool presented);
     void onSettled(bool presented);
 

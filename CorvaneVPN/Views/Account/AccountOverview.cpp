@@ -1,4 +1,5 @@
 #include "Views/Account/AccountOverview.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
@@ -118,7 +119,7 @@ QWidget* AccountOverview::planCard() {
             auto* button = new CorvaneVPNButton(QStringLiteral("account.planAction"), *action->title,
                                                 {action->variant, 40}, content);
             connect(button, &QAbstractButton::clicked, this,
-                    [sheet = action->opens] { MacSheets::shared().setCurrent(sheet); });
+                    [this, sheet = action->opens] { windowSheets(this).setCurrent(sheet); });
             column->addWidget(button, 0, Qt::AlignLeft);
         } else if (action->note) {
             column->addWidget(new Text(
@@ -314,7 +315,7 @@ void TeamMembersContent::sync() {
     Stack::horizontal(buttonRow, 0, Stack::Insets::symmetric(20, 14))->addWidget(button, 1, Qt::AlignLeft);
     button->setParent(buttonRow);
     connect(button, &QAbstractButton::clicked, this,
-            [team = *team] { MacSheets::shared().setCurrent(MacSheet::team(team)); });
+            [this, team = *team] { windowSheets(this).setCurrent(MacSheet::team(team)); });
     column->addWidget(buttonRow);
     m_body->setContent(body);
 }

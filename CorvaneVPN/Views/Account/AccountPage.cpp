@@ -1,5 +1,6 @@
 #include "Views/Account/AccountPage.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
@@ -8,7 +9,6 @@
 #include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Color/Palette.h"

@@ -1,4 +1,5 @@
 #include "Views/Account/AddonsCard.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Account/AccountComponents.h"
 
@@ -40,7 +41,7 @@ QWidget* AddonsCard::row(const QString& name, const QString& title, const QStrin
     auto* add = new CorvaneVPNButton(name, QStringLiteral("Add"),
                                      {CorvaneVPNButtonStyle::Variant::outline, kButtonHeight});
     connect(add, &CorvaneVPNButton::clicked, this,
-            [residential] { MacSheets::shared().setCurrent(MacSheet::buyIP(residential)); });
+            [this, residential] { windowSheets(this).setCurrent(MacSheet::buyIP(residential)); });
     layout->addWidget(add, 0, Qt::AlignVCenter);
     return row;
 }

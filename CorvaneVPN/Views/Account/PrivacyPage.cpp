@@ -2,9 +2,9 @@
 
 #include "Model/FailureLog.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/PrivacyPageDecisions.h"
 #include "Views/Shell/OpenURL.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"
@@ -13,16 +13,15 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Kit/Text/PlainText.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -257,15 +256,13 @@ void PrivacyPage::placeCopy(const QString& file, const QString& destination) {
 }
 
 void PrivacyPage::askToDelete() {
-    auto* alert = plainMessageBox(QMessageBox::Warning, QStringLiteral("Delete your profile?"),
-                                  T::deleteAlertMessage(m_model.subscription()), QMessageBox::NoButton, this);
+    ConfirmSheet* alert =
+        confirm(this, {.title = QStringLiteral("Delete your profile?"),
+                       .message = T::deleteAlertMessage(m_model.subscription()),
+                       .choices = {{QStringLiteral("confirm-delete"), QStringLiteral("Delete Profile"), true,
+                                    [this] { deleteProfile(); }}},
+                       .defaultChoice = -1});
     alert->setObjectName(QStringLiteral("delete-alert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* confirm = alert->addButton(QStringLiteral("Delete Profile"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirm-delete"));
-    connect(confirm, &QPushButton::clicked, this, &PrivacyPage::deleteProfile);
-    alert->open();
 }
 
 void PrivacyPage::deleteProfile() {

@@ -1,8 +1,8 @@
 #include "Views/Account/ProfileForm.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/ProfileFormRules.h"
 #include "Views/SignIn/SignInDecisions.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"

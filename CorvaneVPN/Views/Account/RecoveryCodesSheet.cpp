@@ -21,10 +21,13 @@ namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 RecoveryCodesSheet::RecoveryCodesSheet(QStringList codes, QWidget* parent)
-    : QWidget(parent), m_codes(std::move(codes)),
+    : SheetContent(parent), m_codes(std::move(codes)),
       m_copy(new CorvaneVPNButton(QStringLiteral("copy-all"), QStringLiteral("Copy All"),
                                   {Variant::outline, kButtonHeight})) {
     setObjectName(QStringLiteral("recovery-codes-sheet"));
+    // The codes are never shown again: only "I've Saved Them" (or Return) closes the sheet, never a
+    // click beside it or Escape.
+    setDismissible(false);
     setSheetContentSize(this, kSize);
     QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
     auto* heading = new QWidget;
@@ -47,7 +50,7 @@ RecoveryCodesSheet::RecoveryCodesSheet(QStringList codes, QWidget* parent)
     Stack::addFlexibleSpace(row, 0);
     auto* saved = new CorvaneVPNButton(QStringLiteral("saved"), QStringLiteral("I've Saved Them"),
                                        {Variant::primary, kButtonHeight});
-    connect(saved, &CorvaneVPNButton::clicked, this, &RecoveryCodesSheet::dismissRequested);
+    connect(saved, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
     row->addWidget(saved);
     column->addWidget(buttons);
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -9,7 +11,7 @@ class CorvaneVPNButton;
 
 // A new set of recovery codes, shown once: copy them all (marked secret for clipboard managers)
 // and close with "I've Saved Them" (or Return).
-class RecoveryCodesSheet : public QWidget {
+class RecoveryCodesSheet : public SheetContent {
     Q_OBJECT
 public:
     explicit RecoveryCodesSheet(QStringList codes, QWidget* parent = nullptr);
@@ -26,9 +28,6 @@ public:
     static constexpr int kButtonHeight = 40;
     static constexpr int kGridRowSpacing = 10;
     static constexpr qreal kGridRadius = 12;
-
-Q_SIGNALS:
-    void dismissRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

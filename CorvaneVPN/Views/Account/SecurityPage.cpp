@@ -1,8 +1,8 @@
 #include "Views/Account/SecurityPage.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Account/SecurityPageDecisions.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -14,14 +14,13 @@
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Kit/Text/PlainText.h"
 #include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -221,15 +220,13 @@ QWidget* SecurityPage::sessionsSection() {
 }
 
 void SecurityPage::askToRemove(const MfaFactor& factor) {
-    auto* alert = plainMessageBox(QMessageBox::Warning, T::removalTitle(factor),
-                                  T::removalMessage(m_model.mfa()), QMessageBox::NoButton, this);
+    auto remove = [this, factor] { retry(Remove{factor}); };
+    ConfirmSheet* alert = confirm(this, {.title = T::removalTitle(factor),
+                                         .message = T::removalMessage(m_model.mfa()),
+                                         .choices = {{QStringLiteral("confirm-remove"),
+                                                      QStringLiteral("Remove"), true, std::move(remove)}},
+                                         .defaultChoice = -1});
     alert->setObjectName(QStringLiteral("remove-alert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = alert->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirm-remove"));
-    connect(remove, &QPushButton::clicked, this, [this, factor] { retry(Remove{factor}); });
-    alert->open();
 }
 
 void SecurityPage::retry(const Action& action) {
@@ -249,9 +246,6 @@ void SecurityPage::openSetup() {
 
 void SecurityPage::showCodes(QStringList codes) {
     m_codesSheet->present(new RecoveryCodesSheet(std::move(codes)));
-    // The codes are never shown again: only "I've Saved Them" (or Return) closes the sheet, never a
-    // click beside it or Escape.
-    m_codesSheet->setDismissible(false);
     rebuild();
 }
 

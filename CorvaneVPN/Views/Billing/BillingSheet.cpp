@@ -1,4 +1,5 @@
 #include "Views/Billing/BillingSheet.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Model/FailureLog.h"
 
@@ -17,22 +18,20 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Billing/BillingDecisions.h"
 #include "Views/Checkout/CountStepper.h"
-#include "Views/Checkout/DismissSheet.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -100,7 +99,7 @@ void followAppearance(QComboBox* picker) {
 } // namespace
 
 BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)),
+    : SheetContent(parent), m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)),
       m_scroll(new CorvaneVPNScroll), m_holder(new QWidget) {
     Stack::vertical(m_holder, 0);
     m_scroll->setContent(m_holder);
@@ -114,7 +113,7 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     header->addWidget(title);
     header->addStretch(1);
     auto* done = button(QStringLiteral("billing.done"), QStringLiteral("Done"), Variant::outline, 32);
-    connect(done, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    connect(done, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
     header->addWidget(done);
     column->addLayout(header);
     column->addWidget(new RowDivider);
@@ -162,26 +161,18 @@ QCoro::Task<> BillingSheet::load() {
     }
 }
 
-QMessageBox* BillingSheet::confirmation() const {
-    for (QMessageBox* box : findChildren<QMessageBox*>()) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
+ConfirmSheet* BillingSheet::confirmation() const {
+    return m_confirmation;
 }
 
 void BillingSheet::confirm(const QString& title, const QString& message,
                            QList<std::pair<QString, std::function<void()>>> actions) {
-    QMessageBox* box = plainMessageBox(QMessageBox::NoIcon, QString(), title, QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("billing.confirmation"));
-    setInformativePlainText(box, message);
-    for (auto& [text, action] : actions) {
-        QPushButton* choice = box->addButton(text, QMessageBox::DestructiveRole);
-        connect(choice, &QAbstractButton::clicked, this, action);
-    }
-    box->addButton(QMessageBox::Cancel);
-    box->open();
+    Confirmation confirmation{.title = title, .message = message, .defaultChoice = -1};
+    for (auto& [text, action] : actions)
+        confirmation.choices.append({QStringLiteral("billing.choice-%1").arg(confirmation.choices.size()),
+                                     text, true, std::move(action)});
+    m_confirmation = corvane::confirm(this, std::move(confirmation));
+    m_confirmation->setObjectName(QStringLiteral("billing.confirmation"));
 }
 
 void BillingSheet::rebuild() {
@@ -229,7 +220,7 @@ QWidget* BillingSheet::planSection() {
         auto* plans =
             button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
         connect(plans, &QAbstractButton::clicked, this,
-                [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+                [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
         layout->addWidget(plans);
         column->addWidget(new Card(16, 12, row));
         return section(QStringLiteral("Your plan"), body);
@@ -265,17 +256,17 @@ QWidget* BillingSheet::planSection() {
     auto* change =
         button(QStringLiteral("billing.changePlan"), QStringLiteral("Change Plan"), Variant::outline, 34);
     connect(change, &QAbstractButton::clicked, this,
-            [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+            [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
     layout->addWidget(change);
     if (actions.payEarly) {
         auto* early =
             button(QStringLiteral("billing.payEarly"), QStringLiteral("Pay Early"), Variant::outline, 34);
         const QString currency = billing.amount.currency;
-        connect(early, &QAbstractButton::clicked, this, [currency] {
+        connect(early, &QAbstractButton::clicked, this, [this, currency] {
             CheckoutOrder order;
             order.kind = CheckoutOrder::Kind::renewal;
             order.currency = currency;
-            MacSheets::shared().setCurrent(MacSheet::checkout(order));
+            windowSheets(this).setCurrent(MacSheet::checkout(order));
         });
         layout->addWidget(early);
     }
@@ -364,8 +355,10 @@ QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
             const AddonCode code = addon.code;
             connect(add, &QAbstractButton::clicked, this, [this, code, currency] {
                 if (code == AddonCode::extraIP || code == AddonCode::residentialIP) {
-                    dismissSheet(this);
-                    MacSheets::shared().setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
+                    // The window's router outlives this sheet, which closing may delete at once.
+                    MacSheets& sheets = windowSheets(this);
+                    closeSheet(this);
+                    sheets.setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
                     return;
                 }
                 CheckoutOrder order;
@@ -373,7 +366,7 @@ QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
                 order.currency = currency;
                 order.addon = AddonCode::extraDevices;
                 order.quantity = 1;
-                MacSheets::shared().setCurrent(MacSheet::checkout(order));
+                windowSheets(this).setCurrent(MacSheet::checkout(order));
             });
             group->addWidget(add);
         }
@@ -434,12 +427,12 @@ QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
     auto* add = button(QStringLiteral("billing.addSeats"), QStringLiteral("Add Seats"), Variant::outline, 34);
     const QString currency =
         subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
-    connect(add, &QAbstractButton::clicked, this, [currency] {
+    connect(add, &QAbstractButton::clicked, this, [this, currency] {
         CheckoutOrder order;
         order.kind = CheckoutOrder::Kind::seats;
         order.currency = currency;
         order.quantity = 1;
-        MacSheets::shared().setCurrent(MacSheet::checkout(order));
+        windowSheets(this).setCurrent(MacSheet::checkout(order));
     });
     row->addWidget(add);
     row->addStretch(1);

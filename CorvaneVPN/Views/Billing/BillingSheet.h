@@ -1,17 +1,20 @@
 #pragma once
 
+#include "Kit/Sheet/Confirm.h"
+
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Billing/Invoice.h"
 #include "Billing/SavedCard.h"
 #include "Models/Plans/Plan.h"
 #include "Models/Teams/TeamsBilling.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QMessageBox;
 
 namespace corvane {
 
@@ -23,7 +26,7 @@ class SheetActions;
 // The account's billing in one scrolling sheet: the plan and its cancellation, the add-ons, the
 // Teams plan and its seats, the saved cards and the receipts. Every change runs through one action
 // runner: busy while it runs, and its failure shown at the top.
-class BillingSheet : public QWidget {
+class BillingSheet : public SheetContent {
     Q_OBJECT
 public:
     BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
@@ -32,7 +35,7 @@ public:
     qint64 seatsAtRenewal() const { return m_seatsAtRenewal; }
     bool loaded() const { return m_loaded; }
     // The confirmation shown now, if any.
-    QMessageBox* confirmation() const;
+    ConfirmSheet* confirmation() const;
 
     static constexpr QSize kSize{640, 680};
 
@@ -62,6 +65,7 @@ private:
     // Holds the current content inside the scroller, so that a rebuild started by a click inside
     // the content never deletes the button that is still sending the click.
     QWidget* m_holder;
+    QPointer<ConfirmSheet> m_confirmation;
     QWidget* m_content = nullptr;
     qint64 m_seatsAtRenewal = 0;
     bool m_loaded = false;

@@ -14,6 +14,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Support/TimerSource.h"
@@ -26,9 +27,7 @@
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CheckoutDecisions.h"
 #include "Views/Checkout/CountStepper.h"
-#include "Views/Checkout/DismissSheet.h"
 #include "Views/Checkout/PaymentChoiceRow.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/WebPage/WebView.h"
 
@@ -62,7 +61,7 @@ Text* muted(const QString& text, qreal size, QWidget* parent) {
 } // namespace
 
 CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrder order, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_timers(&TimerSource::system()),
+    : SheetContent(parent), m_model(model), m_billing(billing), m_timers(&TimerSource::system()),
       m_order(std::move(order)) {
     setObjectName(QStringLiteral("checkoutSheet"));
     Stack::vertical(this, 0);
@@ -351,7 +350,7 @@ QWidget* CheckoutSheet::buildReview() {
     auto* buttons = Stack::row(8);
     auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.cancel"), QStringLiteral("Cancel"),
                                         {Variant::outline, 40}, review);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
     const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, m_busy};
     auto* main = new CorvaneVPNButton(QStringLiteral("checkout.pay"),
                                       mainButtonLabel(m_order, m_billing.cards(m_order.currency), choice),
@@ -425,7 +424,7 @@ QWidget* CheckoutSheet::buildPaying(const Paying& paying) {
     header->addStretch(1);
     auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.payingCancel"), QStringLiteral("Cancel"),
                                         {Variant::outline, 32}, page);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
     header->addWidget(cancel);
     column->addLayout(header);
     column->addWidget(new RowDivider(page));
@@ -488,7 +487,7 @@ QWidget* CheckoutSheet::buildDone(const Done& done) {
     }
     auto* finish = new CorvaneVPNButton(QStringLiteral("checkout.done"), QStringLiteral("Done"),
                                         {Variant::primary, 40}, view);
-    connect(finish, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    connect(finish, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
     buttons->addWidget(finish);
     buttons->addStretch(1);
     column->addLayout(buttons);

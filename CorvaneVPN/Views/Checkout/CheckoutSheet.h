@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Model/SessionTicket.h"
 
 #include "Billing/BillingDetails.h"
@@ -25,7 +27,7 @@ class TimerSource;
 // The sheet in which a person buys something: the order for review with its price and how to pay,
 // then the payment (a saved card charged by the service, or the partner's page inside the sheet)
 // with the service's verdict polled every 3 seconds, then the result.
-class CheckoutSheet : public QWidget {
+class CheckoutSheet : public SheetContent {
     Q_OBJECT
 public:
     struct Review {

@@ -1,4 +1,5 @@
 #include "Views/Connect/AllowanceTile.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Connect/ConnectDecisions.h"
 
@@ -32,8 +33,8 @@ AllowanceTile::AllowanceTile(const DataAllowance& allowance, QWidget* parent) : 
     if (figures.nearLimit) {
         m_plans = new PlainButton(QStringLiteral("allowanceSeePlans"), QStringLiteral("See Plans"));
         TextStyle::corvane(12, Font::Weight::regular, Look::blueText).apply(m_plans);
-        connect(m_plans, &QAbstractButton::clicked,
-                [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+        connect(m_plans, &QAbstractButton::clicked, this,
+                [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
         top->addWidget(m_plans);
     }
     stack->addLayout(top);

@@ -1,4 +1,5 @@
 #include "Views/Connect/ConnectPage.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectButton.h"
@@ -395,7 +396,7 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
         m_model.setScreen(Screen::devices);
         break;
     case SnackbarAction::showPlans:
-        MacSheets::shared().setCurrent(MacSheet::plans());
+        windowSheets(this).setCurrent(MacSheet::plans());
         break;
     case SnackbarAction::chooseLocationAfterDismiss:
         m_model.dismissFailure();

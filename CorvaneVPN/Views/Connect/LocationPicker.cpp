@@ -1,4 +1,5 @@
 #include "Views/Connect/LocationPicker.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Locations/PlacePieces.h"
 
@@ -196,7 +197,7 @@ void LocationPicker::toggleCountry(const QString& countryCode) {
 void LocationPicker::pick(const ConnectTarget& target) {
     QPointer<LocationPicker> self(this);
     if (pickOutcome(m_model, target) == PickOutcome::showPlans)
-        MacSheets::shared().setCurrent(MacSheet::plans());
+        windowSheets(this).setCurrent(MacSheet::plans());
     else
         m_model.select(target);
     if (self && m_close)

@@ -1,4 +1,5 @@
 #include "Views/DedicatedIPs/DedicatedIPRow.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Billing/MacSheets.h"
 #include "Preferences/Preferences.h"
@@ -200,9 +201,9 @@ QWidget* DedicatedIPRow::residential(const DedicatedIP& ip, const DedicatedIPRow
             auto* topUp = link(QStringLiteral("topUp-") + ip.id, QStringLiteral("Add 25 GB"), Look::blueText,
                                13, Font::Weight::regular);
             QPointer<AppModel> model(&m_model);
-            connect(topUp, &QAbstractButton::clicked, this, [model, ip] {
+            connect(topUp, &QAbstractButton::clicked, this, [this, model, ip] {
                 if (model)
-                    MacSheets::shared().setCurrent(MacSheet::checkout(topUpOrder(*model, ip)));
+                    windowSheets(this).setCurrent(MacSheet::checkout(topUpOrder(*model, ip)));
             });
             auto* row = Stack::row(0);
             row->addWidget(topUp);
@@ -266,7 +267,7 @@ QWidget* DedicatedIPRow::access(const DedicatedIP& ip, const DedicatedIPRowState
                             Look::blueText);
         const Team chosen = *team;
         connect(choose, &QAbstractButton::clicked, this,
-                [ip, chosen] { MacSheets::shared().setCurrent(MacSheet::ipAccess(ip, chosen)); });
+                [this, ip, chosen] { windowSheets(this).setCurrent(MacSheet::ipAccess(ip, chosen)); });
         buttons->addWidget(choose);
     }
     if (ip.owner.isPersonal()) {

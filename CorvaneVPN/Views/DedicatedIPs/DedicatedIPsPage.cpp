@@ -1,11 +1,12 @@
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
+#include "Views/Sheets/WindowSheets.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/DedicatedIPs/DedicatedIPRow.h"
 #include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Billing/MacSheets.h"
@@ -226,10 +227,10 @@ QWidget* DedicatedIPsPage::emptyCard() {
                              buying ? QStringLiteral("Add a Dedicated IP") : QStringLiteral("See Plans"),
                              {CorvaneVPNButtonStyle::Variant::outline, 40});
     QPointer<AppModel> model(&m_model);
-    connect(button, &QAbstractButton::clicked, this, [model] {
+    connect(button, &QAbstractButton::clicked, this, [this, model] {
         if (!model)
             return;
-        MacSheets::shared().setCurrent(offersBuyingAnIP(*model) ? MacSheet::buyIP(false) : MacSheet::plans());
+        windowSheets(this).setCurrent(offersBuyingAnIP(*model) ? MacSheet::buyIP(false) : MacSheet::plans());
     });
     row->addWidget(button);
     return new Card(16, 12, content);

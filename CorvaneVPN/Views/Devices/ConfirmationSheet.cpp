@@ -11,7 +11,7 @@ namespace corvane {
 
 ConfirmationSheet::ConfirmationSheet(const QString& title, std::optional<QString> message,
                                      const QString& action, std::function<void()> confirmed, QWidget* parent)
-    : QWidget(parent) {
+    : SheetContent(parent) {
     setObjectName(QStringLiteral("confirmation"));
     auto* column = Stack::vertical(this, 8, Stack::Insets::symmetric(4, 16));
     column->addWidget(new Text(title, TextStyle::display(20, Font::Weight::semibold).wrapping(), this));

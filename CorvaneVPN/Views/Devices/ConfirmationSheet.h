@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +13,7 @@ class CorvaneVPNButton;
 
 // A confirmation in a sheet over the window: a title, an optional message, the destructive action
 // and "Cancel". Either button closes it; only the action runs anything.
-class ConfirmationSheet : public QWidget {
+class ConfirmationSheet : public SheetContent {
     Q_OBJECT
 public:
     ConfirmationSheet(const QString& title, std::optional<QString> message, const QString& action,

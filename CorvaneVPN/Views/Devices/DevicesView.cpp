@@ -1,4 +1,5 @@
 #include "Views/Devices/DevicesView.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Devices/DeviceRemoval.h"
@@ -175,8 +176,8 @@ void DevicesView::sync() {
                                            {CorvaneVPNButtonStyle::Variant::outline, 32}, content);
         const std::optional<WebPayments>& payments = m_billing.webPayments();
         m_addButton->setEnabled(!payments || payments->enabled);
-        connect(m_addButton, &QAbstractButton::clicked, this, [currency = offer->currency] {
-            MacSheets::shared().setCurrent(MacSheet::checkout(D::extraDevicesOrder(currency)));
+        connect(m_addButton, &QAbstractButton::clicked, this, [this, currency = offer->currency] {
+            windowSheets(this).setCurrent(MacSheet::checkout(D::extraDevicesOrder(currency)));
         });
         row->addWidget(m_addButton, 0, Qt::AlignVCenter);
         m_offerCard = new Card(16, 12, content);
@@ -200,7 +201,7 @@ void DevicesView::sync() {
         new PlainButton(QStringLiteral("devices.downloads"), QStringLiteral("Download Links"), hintContent);
     TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(downloads);
     connect(downloads, &QAbstractButton::clicked, this,
-            [] { MacSheets::shared().setCurrent(MacSheet::downloads()); });
+            [this] { windowSheets(this).setCurrent(MacSheet::downloads()); });
     hintColumn->addWidget(downloads, 0, Qt::AlignLeft);
     m_hintSlot->setContent(new Card(16, 12, hintContent));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Help/SheetFrame.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include <QCoroTask>
 

@@ -1,4 +1,5 @@
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -10,13 +11,12 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 #include "Type/TextStyles.h"
-#include "Views/Checkout/DismissSheet.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include <QLabel>
@@ -30,7 +30,7 @@ using Variant = CorvaneVPNButtonStyle::Variant;
 
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, ClaimKind kind,
                                            QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_kind(kind) {
+    : SheetContent(parent), m_model(model), m_billing(billing), m_kind(kind) {
     setObjectName(QStringLiteral("claimIPSheet"));
     setSheetContentSize(this, kSize);
     Stack::vertical(this, 0);
@@ -56,7 +56,7 @@ void ClaimDedicatedIPView::claim() {
     if (!m_chosen)
         return;
     if (const std::optional<CheckoutOrder> order = claimOrder(m_kind, m_billing.currency(), *m_chosen)) {
-        MacSheets::shared().setCurrent(MacSheet::checkout(*order));
+        windowSheets(this).setCurrent(MacSheet::checkout(*order));
         return;
     }
     m_busy = true;
@@ -94,7 +94,7 @@ QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, A
     if (!failure) {
         if (!self)
             co_return;
-        dismissSheet(self);
+        closeSheet(self);
         self->m_busy = false;
         self->rebuild();
         co_return;
@@ -162,7 +162,7 @@ void ClaimDedicatedIPView::rebuild() {
     auto* buttons = Stack::row(8);
     auto* notNow = new CorvaneVPNButton(QStringLiteral("claim.notNow"), QStringLiteral("Not Now"),
                                         {Variant::outline, 40}, m_content);
-    connect(notNow, &QAbstractButton::clicked, this, [this] { dismissSheet(this); });
+    connect(notNow, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
     auto* main = new CorvaneVPNButton(QStringLiteral("claim.main"), claimButtonLabel(m_kind, m_busy),
                                       {Variant::primary, 40}, m_content);
     main->setEnabled(!m_busy && m_chosen.has_value());

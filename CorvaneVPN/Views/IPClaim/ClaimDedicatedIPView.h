@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Views/IPClaim/IPClaimDecisions.h"
 
 #include <QCoroTask>
@@ -14,7 +16,7 @@ class BillingModel;
 
 // The sheet in which the user picks the country of a dedicated or residential IP: one the account
 // already has a right to is leased at once; another one to buy goes on to the checkout.
-class ClaimDedicatedIPView : public QWidget {
+class ClaimDedicatedIPView : public SheetContent {
     Q_OBJECT
 public:
     ClaimDedicatedIPView(AppModel& model, BillingModel& billing, ClaimKind kind, QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "Views/IPClaim/ResidentialOfferSection.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
@@ -33,8 +34,8 @@ ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* paren
                                         {CorvaneVPNButtonStyle::Variant::outline, 40}, body);
     // The account may have changed since the section was drawn.
     connect(button, &QAbstractButton::clicked, this, [this] {
-        MacSheets::shared().setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
-                                                                   : MacSheet::plans());
+        windowSheets(this).setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
+                                                                  : MacSheet::plans());
     });
     row->addWidget(button);
     column->addWidget(new Card(16, 12, body, this));

@@ -30,7 +30,7 @@ QString NotificationSheet::dateText(const QDateTime& date) {
 }
 
 NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotification item, QWidget* parent)
-    : QWidget(parent), m_model(model), m_item(std::move(item)) {
+    : SheetContent(parent), m_model(model), m_item(std::move(item)) {
     setObjectName(QStringLiteral("notificationSheet"));
     setSheetContentSize(this, {kWidth, 0});
     setMinimumHeight(kMinHeight);

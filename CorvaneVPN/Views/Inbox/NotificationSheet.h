@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Models/Notifications/InboxNotification.h"
 
 #include <QWidget>
@@ -10,7 +12,7 @@ class NotificationsModel;
 
 // One notification in full: its tile and date, title and body, and a button to where its link
 // leads (when it leads anywhere but this page) beside "Done".
-class NotificationSheet : public QWidget {
+class NotificationSheet : public SheetContent {
     Q_OBJECT
 public:
     static constexpr int kWidth = 460;

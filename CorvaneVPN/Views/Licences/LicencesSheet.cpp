@@ -61,7 +61,7 @@ public:
 
 } // namespace
 
-LicencesSheet::LicencesSheet(QWidget* parent) : QWidget(parent) {
+LicencesSheet::LicencesSheet(QWidget* parent) : SheetContent(parent) {
     setObjectName(QStringLiteral("licencesSheet"));
     setSheetContentSize(this, {680, 460});
     QVBoxLayout* stack = Stack::vertical(this, 0);
@@ -112,11 +112,11 @@ LicencesSheet::LicencesSheet(QWidget* parent) : QWidget(parent) {
                                       {CorvaneVPNButtonStyle::Variant::primary, 32});
     footer->addWidget(done);
     stack->addLayout(footer);
-    connect(done, &QAbstractButton::clicked, this, &LicencesSheet::dismissed);
+    connect(done, &QAbstractButton::clicked, this, &SheetContent::dismiss);
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &LicencesSheet::dismissed);
+        connect(shortcut, &QShortcut::activated, this, &SheetContent::dismiss);
     }
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &LicencesSheet::showSelected);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -11,7 +13,7 @@ namespace corvane {
 
 // The open-source components and fonts the application ships, and the licence text of the one
 // selected. Opens on the first; "Done" or Return closes it.
-class LicencesSheet : public QWidget {
+class LicencesSheet : public SheetContent {
     Q_OBJECT
 public:
     explicit LicencesSheet(QWidget* parent = nullptr);
@@ -20,10 +22,6 @@ public:
     void select(const std::optional<QString>& name);
     // The detail as shown now.
     QString detailText() const;
-
-Q_SIGNALS:
-    // "Done" or Return: whoever presents the sheet closes it.
-    void dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "Billing/MacSheets.h"
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/FlagBadge.h"
@@ -104,16 +105,16 @@ QWidget* sharedRow(AppModel& model, const Location& location, std::optional<QStr
         Qt::QueuedConnection);
     parts.trailing->addWidget(star);
     const ConnectTarget target = ConnectTarget::location(location.code);
-    parts.trailing->addWidget(placeRowAction(model, isActive(model, target),
-                                             sharedRowActionTitle(model, location),
-                                             QStringLiteral("connect-") + code, [guard, target] {
-                                                 if (!guard)
-                                                     return;
-                                                 if (guard->isLocked(target))
-                                                     MacSheets::shared().setCurrent(MacSheet::plans());
-                                                 else
-                                                     guard->connect(target);
-                                             }));
+    parts.trailing->addWidget(placeRowAction(
+        model, isActive(model, target), sharedRowActionTitle(model, location),
+        QStringLiteral("connect-") + code, [guard, target, row = QPointer<QWidget>(parts.row)] {
+            if (!guard || !row)
+                return;
+            if (guard->isLocked(target))
+                windowSheets(row).setCurrent(MacSheet::plans());
+            else
+                guard->connect(target);
+        }));
     return parts.row;
 }
 

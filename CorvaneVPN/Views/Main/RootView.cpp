@@ -1,4 +1,5 @@
 #include "Views/Main/RootView.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Main/MainView.h"
 #include "Views/Main/Screens.h"
@@ -66,7 +67,7 @@ void RootView::sync() {
     const RootScreen next = chooseRootScreen(outside, need, m_model.phase());
     // Sheets asked for in a session end with it: none waits for the next sign-in.
     if (m_model.phase() == AppModel::Phase::signedOut)
-        MacSheets::shared().setCurrent(std::nullopt);
+        windowSheets(this).setCurrent(std::nullopt);
     if (m_screenWidget && next == m_screen)
         return;
     m_screen = next;

@@ -1,4 +1,5 @@
 #include "Views/Main/Sidebar.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Main/SidebarDecisions.h"
 #include "Views/Main/SidebarRow.h"
@@ -89,7 +90,7 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     m_planButton = new PlainButton(QStringLiteral("sidebar.plans"), QString(), card);
     TextStyle::corvane(12, Font::Weight::medium, Look::blueText).apply(m_planButton);
     connect(m_planButton, &QAbstractButton::clicked, this,
-            [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+            [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
     planRow->addWidget(m_accountLine);
     planRow->addWidget(m_planButton);
     planRow->addStretch(1);

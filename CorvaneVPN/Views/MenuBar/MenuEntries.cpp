@@ -2,7 +2,7 @@
 
 #include "Views/Shell/WindowActions.h"
 
-#include "Billing/MacSheets.h"
+#include "Billing/MacSheet.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "Shell/AppUpdating.h"
@@ -133,10 +133,7 @@ struct Context {
     const WindowActions* windows;
 
     void showMain() const { windows->openMainWindow(); }
-    void showPlans() const {
-        showMain();
-        MacSheets::shared().setCurrent(MacSheet::plans());
-    }
+    void showPlans() const { windows->openMainWindow(MacSheet::plans()); }
     std::function<void()> screen(Screen screen) const {
         return [*this, screen] {
             if (model)
@@ -230,11 +227,12 @@ MenuEntry accountItem(const Context& context, const AppModel& model, const User&
         separator(),
         action(QStringLiteral("Billing"),
                [context] {
-                   context.showMain();
-                   if (!context.model)
+                   if (!context.model) {
+                       context.showMain();
                        return;
+                   }
                    const bool plans = context.model->isFree() || !context.model->subscription();
-                   MacSheets::shared().setCurrent(plans ? MacSheet::plans() : MacSheet::billing());
+                   context.windows->openMainWindow(plans ? MacSheet::plans() : MacSheet::billing());
                }),
     };
     return account;

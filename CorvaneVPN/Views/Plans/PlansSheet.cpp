@@ -1,4 +1,5 @@
 #include "Views/Plans/PlansSheet.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Plans/PlansSheetTexts.h"
 
@@ -15,16 +16,15 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Support/Launch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -203,11 +203,11 @@ QWidget* PlansSheet::planCard(const Plan& plan) {
 }
 
 void PlansSheet::choose(const Plan& plan) {
-    MacSheets::shared().setCurrent(MacSheet::checkout(T::chooseOrder(plan, m_interval, m_currency)));
+    windowSheets(this).setCurrent(MacSheet::checkout(T::chooseOrder(plan, m_interval, m_currency)));
 }
 
 void PlansSheet::trial(const Plan& plan) {
-    MacSheets::shared().setCurrent(MacSheet::checkout(T::trialOrder(plan, m_currency)));
+    windowSheets(this).setCurrent(MacSheet::checkout(T::trialOrder(plan, m_currency)));
 }
 
 void PlansSheet::switchTo(const Plan& plan) {
@@ -238,7 +238,7 @@ QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
     if (!preview)
         co_return;
     if (T::switchStep(*preview) == T::SwitchStep::checkout) {
-        MacSheets::shared().setCurrent(MacSheet::checkout(
+        windowSheets(this).setCurrent(MacSheet::checkout(
             T::changeOrder(plan, interval, T::changeableSubscription(m_model.subscription()), m_currency)));
         co_return;
     }
@@ -248,21 +248,13 @@ QCoro::Task<> PlansSheet::previewSwitch(Plan plan, BillingInterval interval) {
 void PlansSheet::confirm(const Plan& plan, const PlanChangePreview& preview) {
     const T::Confirmation texts =
         T::confirmation(plan, preview, T::changeableSubscription(m_model.subscription()));
-    auto* dialog =
-        plainMessageBox(QMessageBox::NoIcon, texts.title, texts.title, QMessageBox::NoButton, this);
-    dialog->setObjectName(QStringLiteral("confirmation"));
-    setInformativePlainText(dialog, texts.message);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* accept = dialog->addButton(texts.button, QMessageBox::AcceptRole);
-    accept->setObjectName(QStringLiteral("confirmSwitch"));
-    dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)
-        ->setObjectName(QStringLiteral("cancel"));
-    connect(accept, &QAbstractButton::clicked, this, [this, code = plan.code, interval = preview.interval] {
+    auto apply = [this, code = plan.code, interval = preview.interval] {
         launch(applyChange(code, interval), this);
-    });
-    m_confirmation = dialog;
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    };
+    m_confirmation = corvane::confirm(
+        this, {.title = texts.title,
+               .message = texts.message,
+               .choices = {{QStringLiteral("confirmSwitch"), texts.button, false, std::move(apply)}}});
 }
 
 QCoro::Task<> PlansSheet::applyChange(QString planCode, BillingInterval interval) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Kit/Sheet/Confirm.h"
+
 #include "Kit/Support/QueuedCall.h"
 
-#include "Views/Help/SheetFrame.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Billing/BillingDetails.h"
 #include "Models/Plans/Plan.h"
@@ -11,8 +13,6 @@
 #include <QPointer>
 
 #include <optional>
-
-#include <QMessageBox>
 
 namespace corvane {
 
@@ -31,7 +31,7 @@ public:
     bool isBusy() const { return m_busy; }
     const std::optional<QString>& error() const { return m_error; }
     // The confirmation of a change that costs nothing now, while it is up.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    ConfirmSheet* confirmation() const { return m_confirmation; }
 
     // What showing the sheet starts; public for the sheet's tests.
     QCoro::Task<> load();
@@ -60,7 +60,7 @@ private:
     QString m_currency = QStringLiteral("USD");
     bool m_busy = false;
     std::optional<QString> m_error;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<ConfirmSheet> m_confirmation;
     QWidget* m_content = nullptr;
     QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };

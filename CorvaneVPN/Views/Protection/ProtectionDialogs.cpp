@@ -2,13 +2,11 @@
 
 #include "Protection/ProtectionModel.h"
 
-#include "Kit/Text/PlainText.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Support/Launch.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 
 namespace corvane::ProtectionDialogs {
 
@@ -18,37 +16,33 @@ QString tr(const char* text) {
 }
 } // namespace
 
-QMessageBox* confirmTurnOff(QWidget* parent, ProtectionModel& protection) {
-    auto* box = plainMessageBox(QMessageBox::Warning, tr("Turn off phishing protection?"),
-                                ProtectionModel::turnOffWarning, QMessageBox::Cancel, parent);
-    box->setObjectName(QStringLiteral("confirmTurnOff"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* turnOff = box->addButton(tr("Turn Off"), QMessageBox::DestructiveRole);
-    turnOff->setObjectName(QStringLiteral("turnOff"));
+ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection) {
     QPointer<ProtectionModel> model(&protection);
-    QObject::connect(turnOff, &QPushButton::clicked, &protection, [model] {
+    auto turnOff = [model] {
         if (model)
             launch(model->setLevel(PhishingProtection::off), model);
-    });
-    box->open();
-    return box;
+    };
+    ConfirmSheet* sheet =
+        confirm(owner, {.title = tr("Turn off phishing protection?"),
+                        .message = ProtectionModel::turnOffWarning,
+                        .choices = {{QStringLiteral("turnOff"), tr("Turn Off"), true, std::move(turnOff)}},
+                        .defaultChoice = -1});
+    sheet->setObjectName(QStringLiteral("confirmTurnOff"));
+    return sheet;
 }
 
-QMessageBox* confirmPause(QWidget* parent, ProtectionModel& protection, qint64 minutes) {
-    auto* box = plainMessageBox(QMessageBox::Question, tr("Pause phishing protection?"),
-                                ProtectionModel::pauseQuestion(minutes), QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("confirmPause"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* pause = box->addButton(tr("Pause"), QMessageBox::AcceptRole);
-    pause->setObjectName(QStringLiteral("pause"));
-    box->addButton(QMessageBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+ConfirmSheet* confirmPause(QWidget* owner, ProtectionModel& protection, qint64 minutes) {
     QPointer<ProtectionModel> model(&protection);
-    QObject::connect(pause, &QPushButton::clicked, &protection, [model, minutes] {
+    auto pause = [model, minutes] {
         if (model)
             launch(model->pause(minutes), model);
-    });
-    box->open();
-    return box;
+    };
+    ConfirmSheet* sheet =
+        confirm(owner, {.title = tr("Pause phishing protection?"),
+                        .message = ProtectionModel::pauseQuestion(minutes),
+                        .choices = {{QStringLiteral("pause"), tr("Pause"), false, std::move(pause)}}});
+    sheet->setObjectName(QStringLiteral("confirmPause"));
+    return sheet;
 }
 
 } // namespace corvane::ProtectionDialogs

@@ -2,21 +2,21 @@
 
 #include <QtGlobal>
 
-class QMessageBox;
 class QWidget;
 
 namespace corvane {
 
+class ConfirmSheet;
 class ProtectionModel;
 
 // The two questions every protection view asks the same way; the model is called only on the
-// confirming button. Both are window-modal and delete themselves when closed.
+// confirming button. Both are sheets of the view that asks, going with it.
 namespace ProtectionDialogs {
 
 // "Turn off phishing protection?" with a destructive "Turn Off".
-QMessageBox* confirmTurnOff(QWidget* parent, ProtectionModel& protection);
+ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection);
 // "Pause phishing protection?" with "Pause" and "Cancel".
-QMessageBox* confirmPause(QWidget* parent, ProtectionModel& protection, qint64 minutes = 15);
+ConfirmSheet* confirmPause(QWidget* owner, ProtectionModel& protection, qint64 minutes = 15);
 
 } // namespace ProtectionDialogs
 

@@ -8,11 +8,8 @@
 
 #include "Support/Launch.h"
 
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetHost.h"
-#include "Kit/Text/PlainText.h"
-
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace corvane {
 
@@ -36,7 +33,8 @@ void ProtectionLinkPrompts::followPauseReason() {
     if (!m_alert)
         return;
     const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
-    if (prompt && (prompt->title != m_alert->windowTitle() || prompt->message != m_alert->text()))
+    if (prompt && (prompt->title != m_alert->confirmation().title ||
+                   prompt->message != m_alert->confirmation().message))
         showPauseAlert();
 }
 
@@ -76,31 +74,30 @@ void ProtectionLinkPrompts::showPauseAlert() {
     const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
     if (!prompt)
         return;
+    // A redrawn alert replaces the one shown; closing that one is no answer to the link.
+    const int generation = ++m_alertGeneration;
     if (m_alert)
-        m_alert->deleteLater();
-    auto* alert = plainMessageBox(prompt->blocked ? QMessageBox::Information : QMessageBox::Question,
-                                  prompt->title, prompt->message, QMessageBox::NoButton, m_window);
-    alert->setObjectName(QStringLiteral("pauseLinkAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+        closeSheet(m_alert);
+    auto closed = [this, generation] {
+        if (generation == m_alertGeneration && m_protection.pendingLink() &&
+            m_protection.pendingLink()->asPause())
+            clearLink();
+    };
+    Confirmation question{.title = prompt->title, .message = prompt->message, .cancelled = closed};
     if (prompt->blocked) {
-        alert->addButton(QMessageBox::Ok)->setObjectName(QStringLiteral("ok"));
+        question.cancel.reset();
+        question.choices = {{QStringLiteral("ok"), tr("OK"), false, closed}};
     } else {
-        QPushButton* pause = alert->addButton(tr("Pause"), QMessageBox::AcceptRole);
-        pause->setObjectName(QStringLiteral("pause"));
         const qint64 minutes = prompt->minutes;
-        connect(pause, &QPushButton::clicked, this, [this, minutes] {
+        auto pause = [this, minutes] {
             // Cleared first, so the same link can never pause twice.
             clearLink();
             launch(m_protection.pause(minutes), &m_protection);
-        });
-        alert->addButton(QMessageBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+        };
+        question.choices = {{QStringLiteral("pause"), tr("Pause"), false, std::move(pause)}};
     }
-    connect(alert, &QMessageBox::finished, this, [this, alert] {
-        if (m_alert == alert && m_protection.pendingLink() && m_protection.pendingLink()->asPause())
-            clearLink();
-    });
-    m_alert = alert;
-    alert->open();
+    m_alert = confirm(m_window, std::move(question));
+    m_alert->setObjectName(QStringLiteral("pauseLinkAlert"));
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMessageBox>
+#include "Kit/Sheet/Confirm.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -21,7 +22,7 @@ class ProtectionLinkPrompts : public QObject {
 public:
     ProtectionLinkPrompts(AppModel& model, QWidget* window);
 
-    QMessageBox* pauseAlert() const { return m_alert; }
+    ConfirmSheet* pauseAlert() const { return m_alert; }
     QWidget* reportSheet() const { return m_report; }
 
 private:
@@ -33,7 +34,8 @@ private:
 
     ProtectionModel& m_protection;
     QWidget* m_window;
-    QPointer<QMessageBox> m_alert;
+    QPointer<ConfirmSheet> m_alert;
+    int m_alertGeneration = 0;
     QPointer<QWidget> m_report;
 };
 

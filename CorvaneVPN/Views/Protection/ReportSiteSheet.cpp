@@ -31,8 +31,8 @@ using Variant = CorvaneVPNButtonStyle::Variant;
 ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind kind,
                                  std::optional<BlockZone> zone, QString site, std::function<void()> onClose,
                                  std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)),
-      m_dismiss(std::move(dismiss)) {
+    : SheetContent(parent), m_protection(protection), m_kind(kind), m_zone(zone),
+      m_onClose(std::move(onClose)), m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
     setSheetContentSize(this, {kWidth, 0});
     auto* stack = Stack::vertical(this, 14, Stack::Insets::all(24));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Models/Protection.h"
 
 #include <QCoroTask>
@@ -20,7 +22,7 @@ class Text;
 // A report about one site: phishing, or a blocked site that is safe. Sends through the protection
 // model and shows the outcome in place; it closes only through Cancel or Done, which run `onClose`
 // and then `dismiss`.
-class ReportSiteSheet : public QWidget {
+class ReportSiteSheet : public SheetContent {
     Q_OBJECT
 public:
     ReportSiteSheet(ProtectionModel& protection, ThreatReportKind kind, std::optional<BlockZone> zone,

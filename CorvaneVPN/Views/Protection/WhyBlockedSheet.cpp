@@ -40,7 +40,7 @@ namespace D = ProtectionDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
+    : SheetContent(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
       m_reporting(new BoolState(false, this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
     setSheetContentSize(this, {kWidth, 0});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Protection/ProtectionModel.h"
 
 #include <QCoroTask>
@@ -22,7 +24,7 @@ class Text;
 // "Why didn't this site load?": the sites blocked here lately (once opted in), a check of a named
 // site, and from a blocked site a report, a pause, Standard instead of Strict, or turning off. The
 // phishing report form comes up over this sheet and leaves it as it was when it closes.
-class WhyBlockedSheet : public QWidget {
+class WhyBlockedSheet : public SheetContent {
     Q_OBJECT
 public:
     WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);

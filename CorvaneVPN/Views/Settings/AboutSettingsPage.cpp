@@ -6,7 +6,6 @@
 #include "Views/Settings/SettingRows.h"
 #include "Views/Shell/OpenURL.h"
 
-#include "Billing/MacSheets.h"
 #include "Links/Links.h"
 #include "Links/VersionText.h"
 #include "Model/AppModel.h"
@@ -54,10 +53,10 @@ CorvaneVPNButton* button(const QString& name, const QString& text, QWidget* pare
 
 } // namespace
 
-AboutSettingsPage::AboutSettingsPage(AppModel& model, std::function<void()> openMainWindow, QWidget* parent)
+AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow, QWidget* parent)
     : AboutSettingsPage(model, std::move(openMainWindow), platform::Bundle::main(), parent) {}
 
-AboutSettingsPage::AboutSettingsPage(AppModel& model, std::function<void()> openMainWindow,
+AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow,
                                      const platform::Bundle& bundle, QWidget* parent)
     : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)), m_bundle(bundle) {
     setObjectName(QStringLiteral("aboutSettings"));
@@ -189,8 +188,7 @@ void AboutSettingsPage::refresh() {
 
 void AboutSettingsPage::present(const MacSheet& sheet) {
     if (m_openMainWindow)
-        m_openMainWindow();
-    MacSheets::shared().setCurrent(sheet);
+        m_openMainWindow(sheet);
 }
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Sheets/OpenMainWindow.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,9 +22,9 @@ class Bundle;
 class AboutSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    AboutSettingsPage(AppModel& model, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+    AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow, QWidget* parent = nullptr);
     // Reads the version, server label, beta feed and copyright from the given bundle (tests).
-    AboutSettingsPage(AppModel& model, std::function<void()> openMainWindow, const platform::Bundle& bundle,
+    AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow, const platform::Bundle& bundle,
                       QWidget* parent = nullptr);
 
     // How "Open-Source Licences" shows the licences; the shell gives it (the sheet is another area's).
@@ -37,7 +39,7 @@ private:
     void present(const class MacSheet& sheet);
 
     AppModel& m_model;
-    std::function<void()> m_openMainWindow;
+    OpenMainWindow m_openMainWindow;
     std::function<void()> m_showLicences;
     const platform::Bundle& m_bundle;
     QWidget* m_updateRow;

@@ -1,9 +1,8 @@
 #include "Views/Settings/AccountSettingsPage.h"
 
-#include "Views/StepUp/PageSheet.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
-#include "Billing/MacSheets.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
 
@@ -14,15 +13,14 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Avatar.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
 #include <QGridLayout>
 #include <QKeySequence>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,8 +30,7 @@ namespace P = Corvane::Palette;
 namespace D = SettingsDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-AccountSettingsPage::AccountSettingsPage(AppModel& model, std::function<void()> openMainWindow,
-                                         QWidget* parent)
+AccountSettingsPage::AccountSettingsPage(AppModel& model, OpenMainWindow openMainWindow, QWidget* parent)
     : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)) {
     setObjectName(QStringLiteral("accountSettings"));
     setFixedHeight(kHeight);
@@ -89,7 +86,7 @@ QWidget* AccountSettingsPage::signedOut() {
     signIn->setShortcut(QKeySequence(Qt::Key_Return));
     connect(signIn, &QAbstractButton::clicked, this, [this] {
         if (m_openMainWindow)
-            m_openMainWindow();
+            m_openMainWindow(std::nullopt);
     });
     stack->addSpacing(6);
     stack->addWidget(signIn, 0, Qt::AlignHCenter);
@@ -192,29 +189,24 @@ void AccountSettingsPage::run(const D::RowAction& action) {
 void AccountSettingsPage::open(const NotificationDestination& destination) {
     m_model.notifications().setPendingDestination(destination);
     if (m_openMainWindow)
-        m_openMainWindow();
+        m_openMainWindow(std::nullopt);
 }
 
 void AccountSettingsPage::present(const MacSheet& sheet) {
     if (m_openMainWindow)
-        m_openMainWindow();
-    MacSheets::shared().setCurrent(sheet);
+        m_openMainWindow(sheet);
 }
 
 void AccountSettingsPage::confirmSignOut() {
     if (m_confirm)
         return;
-    m_confirm = plainMessageBox(QMessageBox::Warning, tr("Sign out of this computer?"),
-                                D::signOutMessage(m_model.devices().limit), QMessageBox::Cancel, this);
+    auto signOut = [this] { launch(m_model.signOut(), &m_model); };
+    m_confirm = confirm(
+        this, {.title = tr("Sign out of this computer?"),
+               .message = D::signOutMessage(m_model.devices().limit),
+               .choices = {{QStringLiteral("confirmSignOut"), tr("Sign Out"), true, std::move(signOut)}},
+               .defaultChoice = -1});
     m_confirm->setObjectName(QStringLiteral("signOutConfirmation"));
-    QPushButton* confirm = m_confirm->addButton(tr("Sign Out"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmSignOut"));
-    connect(confirm, &QPushButton::clicked, this, [this] { launch(m_model.signOut(), &m_model); });
-    connect(m_confirm, &QMessageBox::finished, this, [this] {
-        m_confirm->deleteLater();
-        m_confirm = nullptr;
-    });
-    m_confirm->open();
 }
 
 } // namespace corvane

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "Views/Settings/SettingsDecisions.h"
+#include "Kit/Sheet/Confirm.h"
 
+#include "Views/Settings/SettingsDecisions.h"
+#include "Views/Sheets/OpenMainWindow.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QMessageBox;
 class QStackedLayout;
 
 namespace corvane {
@@ -20,13 +23,13 @@ class PageSheet;
 class AccountSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    AccountSettingsPage(AppModel& model, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+    AccountSettingsPage(AppModel& model, OpenMainWindow openMainWindow, QWidget* parent = nullptr);
 
     // Where "Set Up" of two-factor leads: the enrolment sheet over this page, at its choice of method.
     void setTwoFactorSetup(std::function<void()> setUp);
     PageSheet* setupSheet() const { return m_setupSheet; }
 
-    QMessageBox* signOutConfirmation() const { return m_confirm; }
+    ConfirmSheet* signOutConfirmation() const { return m_confirm; }
 
     static constexpr int kHeight = 400;
     static constexpr int kGridWidth = 440;
@@ -42,10 +45,10 @@ private:
     void confirmSignOut();
 
     AppModel& m_model;
-    std::function<void()> m_openMainWindow;
+    OpenMainWindow m_openMainWindow;
     std::function<void()> m_setUpTwoFactor;
     QWidget* m_content = nullptr;
-    QMessageBox* m_confirm = nullptr;
+    QPointer<ConfirmSheet> m_confirm;
     PageSheet* m_setupSheet = nullptr;
 };
 

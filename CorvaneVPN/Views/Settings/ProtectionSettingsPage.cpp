@@ -5,7 +5,6 @@
 #include "Views/Protection/WhyBlockedSheet.h"
 #include "Views/Settings/SettingRows.h"
 
-#include "Billing/MacSheets.h"
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
@@ -42,9 +41,10 @@ TextStyle noteStyle(Color colour = P::mutedForeground) {
 
 } // namespace
 
-ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_protection(model.protection()), m_expiry(new QTimer(this)),
-      m_countdown(new QTimer(this)) {
+ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, OpenMainWindow openMainWindow,
+                                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)),
+      m_protection(model.protection()), m_expiry(new QTimer(this)), m_countdown(new QTimer(this)) {
     setObjectName(QStringLiteral("protectionSettings"));
     auto* outer = Stack::vertical(this, 0);
     auto* column = new QWidget(this);
@@ -123,8 +123,10 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
         if (locked) {
             auto* plans = new CorvaneVPNButton(QStringLiteral("seePlans"), tr("See Plans"),
                                                {Variant::outline, 30}, m_content);
-            connect(plans, &QAbstractButton::clicked, this,
-                    [] { MacSheets::shared().setCurrent(MacSheet::plans()); });
+            connect(plans, &QAbstractButton::clicked, this, [this] {
+                if (m_openMainWindow)
+                    m_openMainWindow(MacSheet::plans());
+            });
             auto* indented = Stack::row(0, {20, 0, 0, 0});
             indented->addWidget(plans);
             indented->addStretch(1);

@@ -3,6 +3,7 @@
 #include "Kit/Support/BuiltFrom.h"
 #include "Models/Protection.h"
 #include "Tunnel/TunnelStatus.h"
+#include "Views/Sheets/OpenMainWindow.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -24,7 +25,9 @@ class Text;
 class ProtectionSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ProtectionSettingsPage(AppModel& model, QWidget* parent = nullptr);
+    // `openMainWindow` shows the plans over the main window.
+    explicit ProtectionSettingsPage(AppModel& model, OpenMainWindow openMainWindow = {},
+                                    QWidget* parent = nullptr);
 
     Text* messageLine() const { return m_message; }
     bool savingLevel() const { return m_savingLevel; }
@@ -44,6 +47,7 @@ private:
     QCoro::Task<> saveLevel(PhishingProtection level);
 
     AppModel& m_model;
+    OpenMainWindow m_openMainWindow;
     ProtectionModel& m_protection;
     bool m_savingAdFilter = false;
     bool m_savingLevel = false;

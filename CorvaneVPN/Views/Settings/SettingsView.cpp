@@ -113,7 +113,7 @@ SettingsView::SettingsView(AppModel& model, BillingModel& billing, platform::Def
     select(shown);
 }
 
-void SettingsView::setOpenMainWindow(std::function<void()> open) {
+void SettingsView::setOpenMainWindow(OpenMainWindow open) {
     m_openMainWindow = std::move(open);
 }
 
@@ -121,9 +121,9 @@ void SettingsView::setShowLicences(std::function<void()> show) {
     m_showLicences = std::move(show);
 }
 
-void SettingsView::openMainWindow() const {
+void SettingsView::openMainWindow(std::optional<MacSheet> sheet) const {
     if (m_openMainWindow)
-        m_openMainWindow();
+        m_openMainWindow(std::move(sheet));
 }
 
 void SettingsView::select(SettingsTab tab) {
@@ -153,7 +153,7 @@ void SettingsView::addPage(SettingsTab tab, QWidget* page) {
 }
 
 QWidget* SettingsView::makePage(SettingsTab tab) {
-    const auto open = [this] { openMainWindow(); };
+    const auto open = [this](std::optional<MacSheet> sheet) { openMainWindow(std::move(sheet)); };
     switch (tab) {
     case SettingsTab::user:
         return new AccountSettingsPage(m_model, open, this);
@@ -164,7 +164,7 @@ QWidget* SettingsView::makePage(SettingsTab tab) {
     case SettingsTab::network:
         return new NetworkSettingsPage(m_model, this);
     case SettingsTab::protection:
-        return new ProtectionSettingsPage(m_model, this);
+        return new ProtectionSettingsPage(m_model, open, this);
     case SettingsTab::about:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Settings/SettingsTab.h"
+#include "Views/Sheets/OpenMainWindow.h"
 
 #include <QHash>
 #include <QWidget>
@@ -36,7 +37,7 @@ public:
     QWidget* page(SettingsTab tab) const { return m_pages.value(tab); }
 
     // How pages bring the main window forward; the shell gives its window actions here.
-    void setOpenMainWindow(std::function<void()> open);
+    void setOpenMainWindow(OpenMainWindow open);
     // How the About page shows the open-source licences; the shell gives it.
     void setShowLicences(std::function<void()> show);
 
@@ -50,12 +51,12 @@ protected:
 private:
     QWidget* makePage(SettingsTab tab);
     void addPage(SettingsTab tab, QWidget* page);
-    void openMainWindow() const;
+    void openMainWindow(std::optional<MacSheet> sheet) const;
 
     AppModel& m_model;
     BillingModel& m_billing;
     platform::Defaults& m_defaults;
-    std::function<void()> m_openMainWindow;
+    OpenMainWindow m_openMainWindow;
     std::function<void()> m_showLicences;
     SettingsTab m_tab;
     QHash<SettingsTab, AbstractButton*> m_tabs;

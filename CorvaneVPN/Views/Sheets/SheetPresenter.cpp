@@ -1,6 +1,7 @@
 #include "Views/Sheets/SheetPresenter.h"
 
 #include "Views/Main/Screens.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Billing/MacSheets.h"
 
@@ -12,23 +13,42 @@
 namespace corvane {
 
 SheetPresenter::SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content, MacSheets& sheets)
-    : QObject(content), m_model(model), m_billing(billing), m_host(content), m_sheets(sheets) {
-    connect(&m_sheets, &MacSheets::currentChanged, this, &SheetPresenter::sync);
+    : QObject(content), m_model(model), m_billing(billing), m_host(content), m_ownWindow(false) {
     m_host->installEventFilter(this);
-    sync();
+    follow(&sheets);
 }
 
 SheetPresenter::SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content)
-    : SheetPresenter(model, billing, content, MacSheets::shared()) {}
+    : QObject(content), m_model(model), m_billing(billing), m_host(content), m_ownWindow(true) {
+    m_host->installEventFilter(this);
+    // A content not yet in its window finds the window's router when it shows.
+    if (m_host->isVisible())
+        follow(&windowSheets(m_host));
+}
+
+void SheetPresenter::follow(MacSheets* sheets) {
+    if (m_sheets == sheets)
+        return;
+    if (m_sheets)
+        disconnect(m_sheets, nullptr, this, nullptr);
+    m_sheets = sheets;
+    connect(m_sheets, &MacSheets::currentChanged, this, &SheetPresenter::sync);
+    sync();
+}
 
 bool SheetPresenter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_host && event->type() == QEvent::Show)
+    if (watched == m_host && event->type() == QEvent::Show) {
+        if (m_ownWindow)
+            follow(&windowSheets(m_host));
         sync();
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void SheetPresenter::sync() {
-    const std::optional<MacSheet>& wanted = m_sheets.current();
+    if (!m_sheets)
+        return;
+    const std::optional<MacSheet>& wanted = m_sheets->current();
     if (wanted == m_shown)
         return;
     SheetHost* host = SheetHost::of(m_host);
@@ -54,7 +74,8 @@ void SheetPresenter::onPresentedChanged(QWidget* content) {
     if (m_shown && (content == nullptr || content != m_content)) {
         m_shown.reset();
         m_content = nullptr;
-        m_sheets.setCurrent(std::nullopt);
+        if (m_sheets)
+            m_sheets->setCurrent(std::nullopt);
     }
 }
 

@@ -15,15 +15,16 @@ class AppModel;
 class BillingModel;
 class MacSheets;
 
-// Shows the application-wide sheet that MacSheets holds over the main window's content: a new
-// value replaces the sheet, none closes it, and a sheet closed from inside (its Done button,
-// Escape, a click beside it) sets the router back to none. A request made while the content is
-// not on screen waits there until it is.
+// Shows the application-wide sheet that a router holds over a window's content: a new value
+// replaces the sheet, none closes it, and a sheet closed from inside (its Done button, Escape, a
+// click beside it) sets the router back to none. A request made while the content is not on screen
+// waits there until it is.
 class SheetPresenter : public QObject {
     Q_OBJECT
 public:
+    // Over a router handed in.
     SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content, MacSheets& sheets);
-    // Over the shared router.
+    // Over the router of the window the content is shown in (see windowSheets()).
     SheetPresenter(AppModel& model, BillingModel& billing, QWidget* content);
 
     // The sheet on screen now and the content made for it.
@@ -34,13 +35,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void follow(MacSheets* sheets);
     void sync();
     void onPresentedChanged(QWidget* content);
 
     AppModel& m_model;
     BillingModel& m_billing;
     QWidget* m_host;
-    MacSheets& m_sheets;
+    bool m_ownWindow;
+    QPointer<MacSheets> m_sheets;
     std::optional<MacSheet> m_shown;
     QPointer<QWidget> m_content;
 };

@@ -3,6 +3,7 @@
 #include "Views/Licences/LicencesSheet.h"
 #include "Views/Main/RootView.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/MenuBar/MenuBarMenu.h"
 #include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/SettingsView.h"
@@ -14,7 +15,6 @@
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/UpdateAnswers.h"
 #include "Views/Shell/WindowActions.h"
-#include "Views/StepUp/PageSheet.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
@@ -70,13 +70,10 @@ void registerFontsOnce() {
 
 QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions& windows, QWidget* parent) {
     auto* view = new SettingsView(model, billing, parent);
-    view->setOpenMainWindow([&windows] { windows.openMainWindow(); });
+    view->setOpenMainWindow(
+        [&windows](std::optional<MacSheet> sheet) { windows.openMainWindow(std::move(sheet)); });
     auto* licences = new PageSheet(view);
-    view->setShowLicences([licences] {
-        auto* sheet = new LicencesSheet;
-        QObject::connect(sheet, &LicencesSheet::dismissed, licences, &PageSheet::dismiss);
-        licences->present(sheet);
-    });
+    view->setShowLicences([licences] { licences->present(new LicencesSheet); });
     return view;
 }
 

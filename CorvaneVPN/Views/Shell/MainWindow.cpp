@@ -1,5 +1,6 @@
 #include "Views/Shell/MainWindow.h"
 
+#include "Views/Sheets/WindowSheets.h"
 #include "Views/Shell/AppCommands.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/MainWindowPresence.h"
@@ -33,6 +34,8 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
     layout->setMenuBar(m_menuBar);
     m_content->setParent(this);
     layout->addWidget(m_content);
+    // Sheets asked for from outside (settings, the status-bar menu) open here.
+    m_windows.mainSheets = &windowSheets(this);
 }
 
 MainWindow::~MainWindow() {

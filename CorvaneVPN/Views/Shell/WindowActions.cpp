@@ -1,13 +1,17 @@
 #include "Views/Shell/WindowActions.h"
 
+#include "Billing/MacSheets.h"
+
 #include <QApplication>
 #include <QWidget>
 
 namespace corvane {
 
-void WindowActions::openMainWindow() const {
+void WindowActions::openMainWindow(std::optional<MacSheet> sheet) const {
     if (openWindow)
         openWindow(QStringLiteral("main"));
+    if (sheet && mainSheets)
+        mainSheets->setCurrent(std::move(sheet));
     if (QWidget* window = QApplication::activeWindow())
         window->activateWindow();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Billing/MacSheets.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -19,9 +23,12 @@ public:
     // Opens (or brings forward) the window of the identifier: "main", or "page" for a web page.
     std::function<void(const QString& id)> openWindow;
     std::function<void()> openSettingsAction;
+    // The main window's router of sheets, set by the main window.
+    QPointer<MacSheets> mainSheets;
 
-    // Opens the main window when the action is known, then activates the application in every case.
-    void openMainWindow() const;
+    // Opens the main window when the action is known, then activates the application in every case;
+    // the sheet, when given, opens over it.
+    void openMainWindow(std::optional<MacSheet> sheet = std::nullopt) const;
     // Opens the settings window when the action is known.
     void openSettings() const;
 

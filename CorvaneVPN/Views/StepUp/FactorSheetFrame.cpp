@@ -16,7 +16,7 @@ namespace corvane {
 namespace P = Corvane::Palette;
 
 FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* parent)
-    : QWidget(parent), m_column(Stack::vertical(this, kSpacing, Stack::Insets::all(kInset))),
+    : SheetContent(parent), m_column(Stack::vertical(this, kSpacing, Stack::Insets::all(kInset))),
       m_title(new QLabel),
       m_text(new Text(QString(),
                       TextStyle::corvane(kTextSize, Font::Weight::regular, P::mutedForeground).wrapping())),

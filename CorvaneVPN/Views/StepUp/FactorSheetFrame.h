@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -16,7 +18,7 @@ class Text;
 // column of the screen's header (an upper-case eyebrow, a display title and a wrapping text), its
 // controls (scrolling in a small window), then at the bottom the error sentence, when there is one,
 // and the footer row.
-class FactorSheetFrame : public QWidget {
+class FactorSheetFrame : public SheetContent {
     Q_OBJECT
 public:
     FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* parent = nullptr);

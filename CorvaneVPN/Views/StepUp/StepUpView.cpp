@@ -38,7 +38,7 @@ StepUpView::StepUpView(StepUpFlow* flow, std::function<void()> onConfirmed, QWid
     connect(m_flow, &StepUpFlow::confirmedChanged, this, &StepUpView::onConfirmedChanged);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &StepUpView::dismissRequested);
+    connect(escape, &QShortcut::activated, this, &SheetContent::dismiss);
     buildScreen();
     buildFooter();
 }
@@ -133,7 +133,7 @@ void StepUpView::buildFooter() {
     Stack::addFlexibleSpace(row, 0);
     auto* cancel = new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"),
                                         {Variant::outline, kFooterButtonHeight});
-    connect(cancel, &CorvaneVPNButton::clicked, this, &StepUpView::dismissRequested);
+    connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
     row->addWidget(cancel);
     setFooter(footer);
 }
@@ -169,7 +169,7 @@ void StepUpView::onConfirmedChanged() {
         return;
     m_reported = true;
     std::function<void()> onConfirmed = m_onConfirmed;
-    Q_EMIT dismissRequested();
+    dismiss();
     if (onConfirmed)
         onConfirmed();
 }

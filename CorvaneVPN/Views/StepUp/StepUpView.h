@@ -31,10 +31,6 @@ public:
     static constexpr int kFooterButtonHeight = 40;
     static constexpr qreal kResendSize = 14;
 
-Q_SIGNALS:
-    // Cancel, Escape or a grant: whoever presents the sheet closes it.
-    void dismissRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
 

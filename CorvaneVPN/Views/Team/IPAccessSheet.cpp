@@ -1,7 +1,7 @@
 #include "Views/Team/IPAccessSheet.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountComponents.h"
-#include "Views/StepUp/PageSheet.h"
 
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
@@ -36,7 +36,7 @@ QString accessSaveLabel(bool busy) {
 }
 
 IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
-    : QWidget(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
+    : SheetContent(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
       m_teamModel(new TeamModel(model.billingHost(), m_team, this)),
       m_errorText(
           new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping())),
@@ -176,8 +176,7 @@ QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
 }
 
 void IPAccessSheet::close() {
-    Q_EMIT dismissRequested();
-    closeSheet(this);
+    dismiss();
 }
 
 void IPAccessSheet::paintEvent(QPaintEvent*) {

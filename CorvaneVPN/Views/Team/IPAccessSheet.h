@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Models/DedicatedIP.h"
 #include "Models/Teams/Team.h"
 #include "Models/Teams/TeamsBilling.h"
@@ -25,7 +27,7 @@ QString accessSaveLabel(bool busy);
 
 // Which members of a team may connect through one of its dedicated IPs: the members are loaded,
 // those the address allows are ticked, and "Save" sends the ticked set as the complete list.
-class IPAccessSheet : public QWidget {
+class IPAccessSheet : public SheetContent {
     Q_OBJECT
 public:
     IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent = nullptr);
@@ -41,9 +43,6 @@ public:
     static constexpr QSize kSize{460, 520};
     static constexpr int kInset = 28;
     static constexpr int kSpacing = 16;
-
-Q_SIGNALS:
-    void dismissRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,8 @@
 #include "Views/Team/TeamSheet.h"
+#include "Views/Sheets/WindowSheets.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountComponents.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/Team/TeamSheetDecisions.h"
 
@@ -20,9 +21,9 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Problems/APIProblem.h"
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -62,7 +62,7 @@ bool isProblem(const std::exception_ptr& error, const char* type) {
 } // namespace
 
 TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing), m_team(std::move(team)),
+    : SheetContent(parent), m_model(model), m_billing(billing), m_team(std::move(team)),
       m_teamModel(new TeamModel(billing.host(), m_team, this)), m_title(new QLabel),
       m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
       m_stepUpSheet(new PageSheet(this)) {
@@ -240,19 +240,16 @@ QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
 
 void TeamSheet::confirm(const QString& name, const QString& title, const QString& text, const QString& button,
                         std::function<void()> action) {
-    auto* alert = plainMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
-    alert->setObjectName(name);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = alert->addButton(button, QMessageBox::DestructiveRole);
-    yes->setObjectName(QStringLiteral("confirm"));
-    connect(yes, &QPushButton::clicked, this, std::move(action));
-    alert->open();
+    ConfirmSheet* sheet =
+        corvane::confirm(this, {.title = title,
+                                .message = text,
+                                .choices = {{QStringLiteral("confirm"), button, true, std::move(action)}},
+                                .defaultChoice = -1});
+    sheet->setObjectName(name);
 }
 
 void TeamSheet::close() {
-    Q_EMIT dismissRequested();
-    closeSheet(this);
+    dismiss();
 }
 
 // Later, not now: the clicked control that asked for the rebuild is inside the old content.
@@ -286,7 +283,7 @@ void TeamSheet::rebuild() {
             auto* add = new PlainButton(QStringLiteral("add-seats"), QStringLiteral("Add Seats"));
             const qint64 seats = *m_seatsNeeded;
             connect(add, &PlainButton::clicked, this, [this, seats] {
-                MacSheets::shared().setCurrent(
+                windowSheets(this).setCurrent(
                     MacSheet::checkout(T::seatsOrder(m_billing.teamsBilling(), m_billing.currency(), seats)));
             });
             actions.append(add);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Sheet/SheetContent.h"
+
 #include "Models/Teams/Team.h"
 #include "Models/Teams/TeamsBilling.h"
 
@@ -27,7 +29,7 @@ class Text;
 // invitations, the members with their roles and device limits, the team's name and what new
 // members get, and leaving or deleting the team. Every change goes through one runner that shows
 // a failure at the top, reloads the team and repeats a change after the step-up sheet.
-class TeamSheet : public QWidget {
+class TeamSheet : public SheetContent {
     Q_OBJECT
 public:
     using Operation = std::function<QCoro::Task<>()>;
@@ -52,9 +54,6 @@ public:
     static constexpr QSize kSize{680, 700};
     static constexpr int kInset = 24;
     static constexpr int kSpacing = 22;
-
-Q_SIGNALS:
-    void dismissRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

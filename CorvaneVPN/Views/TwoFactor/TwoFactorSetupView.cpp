@@ -50,10 +50,6 @@ QString TwoFactorSetupView::passkeyName() {
     return *m_passkeyName;
 }
 
-bool TwoFactorSetupView::isDismissible() const {
-    return twoFactorSetupDismissible(m_step.kind, m_flow->busy());
-}
-
 void TwoFactorSetupView::go(TwoFactorSetupStep step) {
     m_step = std::move(step);
     m_flow->setCode(QString());
@@ -106,7 +102,7 @@ void TwoFactorSetupView::finishEnrolment(const std::optional<QStringList>& codes
     case EnrolmentOutcome::stay:
         break;
     case EnrolmentOutcome::close:
-        Q_EMIT dismissRequested();
+        dismiss();
         break;
     case EnrolmentOutcome::showCodes:
         go(TwoFactorSetupStep::recovery(*codes));
@@ -193,7 +189,7 @@ void TwoFactorSetupView::buildFooter() {
     case Kind::choose: {
         Stack::addFlexibleSpace(row, 0);
         auto* cancel = footerButton("cancel", QStringLiteral("Cancel"), Variant::outline);
-        connect(cancel, &CorvaneVPNButton::clicked, this, &TwoFactorSetupView::dismissRequested);
+        connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
         row->addWidget(cancel);
         addShortcut(cancel, Qt::Key_Escape);
         break;
@@ -237,7 +233,7 @@ void TwoFactorSetupView::buildFooter() {
         row->addWidget(copy);
         Stack::addFlexibleSpace(row, 0);
         auto* saved = footerButton("saved", QStringLiteral("I've Saved Them"), Variant::primary);
-        connect(saved, &CorvaneVPNButton::clicked, this, &TwoFactorSetupView::dismissRequested);
+        connect(saved, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
         row->addWidget(saved);
         addShortcut(saved, Qt::Key_Return);
         break;
@@ -270,11 +266,8 @@ void TwoFactorSetupView::refresh() {
     }
     if (auto* copy = footer()->findChild<CorvaneVPNButton*>(QStringLiteral("copy-all")))
         copy->setText(copyLabel(m_copied, joinedCodes(m_step.codes), QStringLiteral("Copy All")));
-    const bool dismissible = isDismissible();
-    if (dismissible != m_dismissible) {
-        m_dismissible = dismissible;
-        Q_EMIT dismissibleChanged(dismissible);
-    }
+    // Whether the sheet may be closed from outside now.
+    setDismissible(twoFactorSetupDismissible(m_step.kind, m_flow->busy()));
 }
 
 } // namespace corvane

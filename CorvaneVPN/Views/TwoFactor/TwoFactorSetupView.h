@@ -25,8 +25,6 @@ public:
     const TwoFactorSetupStep& step() const { return m_step; }
     const std::optional<QString>& copied() const { return m_copied; }
     QString passkeyName();
-    // Whether the sheet may be closed from outside now.
-    bool isDismissible() const;
 
     // The only way the step changes: a new step starts with an empty code, no error, nothing copied.
     void go(TwoFactorSetupStep step);
@@ -38,10 +36,6 @@ public:
     static constexpr QSize kSize{480, 560};
     static constexpr int kOptionSpacing = 8;
     static constexpr int kButtonHeight = 40;
-
-Q_SIGNALS:
-    void dismissRequested();
-    void dismissibleChanged(bool dismissible);
 
 private:
     void buildStep();
@@ -58,7 +52,6 @@ private:
     std::optional<QString> m_copied;
     // The flow's error belongs to the step it was set on; a new step hides it.
     bool m_errorHidden = false;
-    bool m_dismissible = true;
 };
 
 } // namespace corvane

@@ -110,7 +110,3 @@ TEST(MacSheets, TellsObserversOnlyWhenTheSheetChanges) {
     router.setCurrent(MacSheet::buyIP(true));
     EXPECT_EQ(changes.size(), 7);
 }
-
-TEST(MacSheets, OneRouterServesTheWholeApplication) {
-    EXPECT_EQ(&MacSheets::shared(), &MacSheets::shared());
-}

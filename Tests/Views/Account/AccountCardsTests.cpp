@@ -1,6 +1,7 @@
 // The add-ons card and the recovery codes sheet.
 
 #include "../StepUp/ServedModel.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -62,10 +63,10 @@ TEST_F(AccountCards, AddOpensTheIPPurchaseSheet) {
     AddonsCard card(served.model());
     render(&card, QSize(560, 200));
     card.findChild<CorvaneVPNButton*>("add-residential-ip")->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::buyIP(true));
+    EXPECT_EQ(windowSheets(&card).current(), MacSheet::buyIP(true));
     card.findChild<CorvaneVPNButton*>("add-dedicated-ip")->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::buyIP(false));
-    MacSheets::shared().setCurrent(std::nullopt);
+    EXPECT_EQ(windowSheets(&card).current(), MacSheet::buyIP(false));
+    windowSheets(&card).setCurrent(std::nullopt);
     galleryShot(QStringLiteral("addons-card"), &card);
 }
 

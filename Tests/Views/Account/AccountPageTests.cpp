@@ -1,6 +1,8 @@
 #include "../Main/MainWindowFixture.h"
 #include "../Support/ServiceModelFixture.h"
+#include "Views/Sheets/WindowSheets.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPage.h"
 #include "Views/Account/AccountPageTab.h"
@@ -8,7 +10,6 @@
 #include "Views/Account/SecurityPage.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Main/ContentSlot.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Gallery.h"
@@ -68,7 +69,7 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     // A team card shows its members once opened; its button opens the team sheet.
     openTeam(&page, PreviewData::team().id);
     click(&page, QStringLiteral("team.details"));
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::team(PreviewData::team()));
+    EXPECT_EQ(windowSheets(&page).current(), MacSheet::team(PreviewData::team()));
 
     // Without two-factor sign-in "Set Up" opens the setup sheet on its first step.
     model->clearMfa();
@@ -84,7 +85,7 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     settle();
     EXPECT_EQ(text(&page, QStringLiteral("account.planTitle")), QStringLiteral("No plan yet"));
     click(&page, QStringLiteral("account.planAction"));
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(&page).current(), MacSheet::plans());
 
     // "Sign Out" asks first, then signs out through the model.
     click(&page, QStringLiteral("account.signOut"));

@@ -12,6 +12,7 @@
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Problems/APIProblem.h"
 
 #include <QDir>
@@ -222,9 +223,9 @@ TEST_F(PrivacyPageTest, ADeletionRefusedForATeamSaysWhy) {
     served.server.on("DELETE", ServedModel::path("/me"), ScriptedResponse::problem(409, "team_has_members"));
     open();
     button("delete-profile")->click();
-    auto* alert = page->findChild<QMessageBox*>("delete-alert");
+    auto* alert = page->findChild<ConfirmSheet*>("delete-alert");
     ASSERT_NE(alert, nullptr);
-    alert->findChild<QPushButton*>("confirm-delete")->click();
+    alert->findChild<QAbstractButton*>("confirm-delete")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", "/me"));
     ASSERT_TRUE(idle());
     ASSERT_TRUE(page->message().has_value());

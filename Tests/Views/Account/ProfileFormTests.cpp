@@ -6,9 +6,9 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/ProfileForm.h"
 #include "Views/Account/ProfileFormRules.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Kit/Controls/Button.h"

@@ -6,11 +6,12 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/Confirm.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Account/SecurityPage.h"
 #include "Views/Account/SecurityPageDecisions.h"
 #include "Views/SignIn/MethodCard.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Kit/Controls/Button.h"
@@ -182,10 +183,10 @@ TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {
     served.server.on("DELETE", ServedModel::path("/me/mfa/f2"), ScriptedResponse::problem(409, "conflict"));
     open();
     find<CorvaneVPNButton>("remove-f2")->click();
-    auto* alert = find<QMessageBox>("remove-alert");
+    auto* alert = find<ConfirmSheet>("remove-alert");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), "You can still confirm it's you with your other ways.");
-    alert->findChild<QPushButton*>("confirm-remove")->click();
+    EXPECT_EQ(alert->confirmation().message, "You can still confirm it's you with your other ways.");
+    alert->findChild<QAbstractButton*>("confirm-remove")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", "/me/mfa/f2"));
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(page->message().has_value());

@@ -3,6 +3,7 @@
 // person chose and shows the service's answer.
 
 #include "Views/Billing/BillingSheet.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "../../Core/Facade/CallBodies.h"
 #include "../Plans/BillingServiceFixture.h"
@@ -13,6 +14,7 @@
 #include "Views/Checkout/CountStepper.h"
 
 #include "Kit/Controls/Button.h"
+#include "Kit/Sheet/Confirm.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +140,7 @@ TEST_F(BillingSheetServedTest, AnAddOnIsRemovedAtTheServiceOrBoughtThroughTheChe
 
     ASSERT_NE(button(QStringLiteral("billing.addon.add.extra_devices")), nullptr);
     button(QStringLiteral("billing.addon.add.extra_devices"))->click();
-    EXPECT_EQ(MacSheets::shared().current(),
+    EXPECT_EQ(windowSheets(sheet.get()).current(),
               MacSheet::checkout(CheckoutOrder{.kind = CheckoutOrder::Kind::addon,
                                                .currency = QStringLiteral("USD"),
                                                .addon = AddonCode::extraDevices,
@@ -168,10 +170,10 @@ TEST_F(BillingSheetServedTest, SeatsAreSavedAndTheTeamsPlanCancelledThenResumed)
     EXPECT_EQ(button(QStringLiteral("billing.seatsSave")), nullptr) << "the stored seats are the saved ones";
 
     button(QStringLiteral("billing.cancelTeams"))->click();
-    QMessageBox* dialog = sheet->confirmation();
+    ConfirmSheet* dialog = sheet->confirmation();
     ASSERT_NE(dialog, nullptr);
     QAbstractButton* atEnd = nullptr;
-    for (QAbstractButton* choice : dialog->buttons())
+    for (QAbstractButton* choice : dialog->choiceButtons())
         if (choice->text() == QStringLiteral("Cancel at Period End"))
             atEnd = choice;
     ASSERT_NE(atEnd, nullptr);

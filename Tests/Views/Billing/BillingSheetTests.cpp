@@ -1,4 +1,5 @@
 #include "Views/Billing/BillingSheet.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "BillingSamples.h"
 
@@ -6,6 +7,8 @@
 #include "Billing/MacSheets.h"
 #include "Billing/SheetActions.h"
 #include "Kit/Components/NoticeCard.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 
@@ -25,10 +28,6 @@ namespace {
 
 class BillingSheetTest : public test::ViewTest {
 protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        test::ViewTest::TearDown();
-    }
     QAbstractButton* button(QWidget& root, const QString& name) {
         return root.findChild<QAbstractButton*>(name);
     }
@@ -54,11 +53,11 @@ TEST_F(BillingSheetTest, CancellingThePlanAndItsFailure) {
     ASSERT_TRUE(button(sheet, QStringLiteral("billing.cancelPlan")));
     EXPECT_FALSE(button(sheet, QStringLiteral("billing.payEarly"))) << "renews by card";
     button(sheet, QStringLiteral("billing.cancelPlan"))->click();
-    QMessageBox* dialog = sheet.confirmation();
+    ConfirmSheet* dialog = sheet.confirmation();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->text(), QStringLiteral("Cancel your plan?"));
+    EXPECT_EQ(dialog->confirmation().title, QStringLiteral("Cancel your plan?"));
     QAbstractButton* atEnd = nullptr;
-    for (QAbstractButton* choice : dialog->buttons()) {
+    for (QAbstractButton* choice : dialog->choiceButtons()) {
         if (choice->text() == QStringLiteral("Cancel at Period End"))
             atEnd = choice;
     }
@@ -82,9 +81,9 @@ TEST_F(BillingSheetTest, OpeningOtherSheetsAndSavingAReceiptSomewhere) {
     CheckoutOrder renewal;
     renewal.kind = CheckoutOrder::Kind::renewal;
     renewal.currency = QStringLiteral("NGN");
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::checkout(renewal));
+    EXPECT_EQ(windowSheets(&sheet).current(), MacSheet::checkout(renewal));
     button(sheet, QStringLiteral("billing.changePlan"))->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(&sheet).current(), MacSheet::plans());
     auto* picker = sheet.findChild<QComboBox*>(QStringLiteral("billing.renewal"));
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->currentData().toString(), QStringLiteral("transfer"));

@@ -160,10 +160,10 @@ TEST_F(OutsideTextOverTheService, ThePlansDialogNamesThePlanAsWritten) {
     ASSERT_NE(choose, nullptr);
     QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
     ASSERT_TRUE(until([&] { return sheet.confirmation() != nullptr; }));
-    QMessageBox* dialog = sheet.confirmation();
+    ConfirmSheet* dialog = sheet.confirmation();
     EXPECT_TRUE(showsLiterally(dialog, QStringLiteral("Switch to ") + kName +
                                            QStringLiteral(" at your next renewal?")));
-    dialog->close();
+    dialog->dismiss();
 }
 
 // ---- over the preview model: the pause alert, the devices and the account page --------------

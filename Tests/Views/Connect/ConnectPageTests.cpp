@@ -1,5 +1,5 @@
 #include "../Support/ServiceModel.h"
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -37,7 +37,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-using ConnectPageTest = test::SheetFreeTest;
+using ConnectPageTest = test::ViewTest;
 
 std::unique_ptr<AppModel> previewModel(ConnectionState state = ConnectionState::disconnected()) {
     return AppModel::preview(std::move(state), AppModel::Phase::ready, QStringLiteral("mac-1"),

@@ -1,5 +1,6 @@
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "ViewTestSupport.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Connect/LocationPicker.h"
 #include "Views/Connect/LocationPickerDecisions.h"
@@ -36,7 +37,7 @@ QStringList codes(const QList<Location>& locations) {
     return out;
 }
 
-using LocationPickerTest = test::SheetFreeTest;
+using LocationPickerTest = test::ViewTest;
 
 } // namespace
 
@@ -112,7 +113,7 @@ TEST_F(LocationPickerTest, LockedPickOpensPlansAndKeepsTheTarget) {
     const QString locked = pickerSharedLocations(*model, "").last().code;
     picker.pick(ConnectTarget::location(locked));
     EXPECT_EQ(model->target(), before);
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(&picker).current(), MacSheet::plans());
     EXPECT_EQ(closes, 1);
 }
 

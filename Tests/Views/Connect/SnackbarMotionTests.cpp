@@ -1,4 +1,4 @@
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 

@@ -1,7 +1,8 @@
 #include "../Support/ServiceModel.h"
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/DedicatedIPs/DedicatedIPDecisions.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
@@ -30,7 +31,7 @@ using Tone = StatusPill::Tone;
 
 namespace {
 
-using DedicatedIPsTest = test::SheetFreeTest;
+using DedicatedIPsTest = test::ViewTest;
 
 using test::settle;
 
@@ -254,13 +255,13 @@ TEST_F(DedicatedIPsTest, EmptyPageLeadsToPlansOrANewAddress) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Add a Dedicated IP");
     button->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::buyIP(false));
+    EXPECT_EQ(windowSheets(&page).current(), MacSheet::buyIP(false));
     model->simulateFreeTier(true, 0.1);
     settle();
     button = page.findChild<CorvaneVPNButton*>("dedicatedEmptyAction");
     EXPECT_EQ(button->text(), "See Plans");
     button->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(&page).current(), MacSheet::plans());
 }
 
 TEST_F(DedicatedIPsTest, Gallery) {

@@ -2,8 +2,8 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Model/PreviewData.h"

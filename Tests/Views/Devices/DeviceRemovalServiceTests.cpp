@@ -1,4 +1,5 @@
 #include "../Support/ServiceModelFixture.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Gallery.h"
 
@@ -166,14 +167,14 @@ TEST_F(DeviceRemovalServiceTest, ThePageLoadsTheAddOnsWhenShownAndAddOpensTheChe
     EXPECT_TRUE(view.addButton()->isEnabled());
     galleryShot(QStringLiteral("devices-offer"), &view, QSize(760, 760));
 
-    MacSheets::shared().setCurrent(std::nullopt);
+    windowSheets(&view).setCurrent(std::nullopt);
     view.addButton()->click();
-    EXPECT_EQ(MacSheets::shared().current(),
+    EXPECT_EQ(windowSheets(&view).current(),
               MacSheet::checkout(CheckoutOrder{.kind = CheckoutOrder::Kind::addon,
                                                .currency = QStringLiteral("USD"),
                                                .addon = AddonCode::extraDevices,
                                                .quantity = 1}));
-    MacSheets::shared().setCurrent(std::nullopt);
+    windowSheets(&view).setCurrent(std::nullopt);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../Main/MainWindowFixture.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Devices/DeviceRemoval.h"
@@ -137,7 +138,7 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
     EXPECT_FALSE(view.renamingID().has_value());
 
     click(&view, QStringLiteral("devices.downloads"));
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::downloads());
+    EXPECT_EQ(windowSheets(&view).current(), MacSheet::downloads());
 
     // Sign Out on this computer asks first, then signs out through the model.
     click(view.list()->rows()[0], QStringLiteral("device.signOut"));

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -42,12 +43,10 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
-        MacSheets::shared().setCurrent(MacSheet::help());
     }
     void TearDown() override {
         setURLOpener(previousOpener);
         platform::Bundle::setMain(savedBundle);
-        MacSheets::shared().setCurrent(std::nullopt);
         ViewTest::TearDown();
     }
     void click(QWidget& root, const QString& name) {
@@ -121,10 +120,10 @@ TEST_F(HelpSheetTest, EachCardActsWithoutClosingTheSheet) {
     click(sheet, "copyAddress");
     click(sheet, "copyAddress");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "help@example.com");
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::help());
 
+    QSignalSpy dismissed(&sheet, &SheetContent::dismissRequested);
     click(sheet, "done");
-    EXPECT_EQ(MacSheets::shared().current(), std::nullopt);
+    EXPECT_EQ(dismissed.size(), 1);
 }
 
 TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOff) {

@@ -2,6 +2,7 @@
 #include "Views/IPClaim/ClaimIPNotice.h"
 #include "Views/IPClaim/IPClaimDecisions.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -146,10 +147,6 @@ TEST(IPClaim, ClaimKindAndResidentialOfferOfTheAccount) {
 
 class IPClaimSheetTest : public test::ViewTest {
 protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        test::ViewTest::TearDown();
-    }
     QAbstractButton* button(QWidget& root, const QString& name) {
         return root.findChild<QAbstractButton*>(name);
     }
@@ -185,14 +182,14 @@ TEST_F(IPClaimSheetTest, BuyingGoesOnToTheCheckoutOfTheChosenLocation) {
     button(sheet, QStringLiteral("claim.location.") + code)->click();
     button(sheet, QStringLiteral("claim.main"))->click();
     const CheckoutOrder expected = *claimOrder(ClaimKind::buyExtra, billing.currency(), code);
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::checkout(expected));
+    EXPECT_EQ(windowSheets(&sheet).current(), MacSheet::checkout(expected));
     EXPECT_FALSE(sheet.busy());
 }
 
 TEST_F(IPClaimSheetTest, TheOfferOpensThePurchaseOrThePlans) {
     ResidentialOfferSection offer(*model);
     button(offer, QStringLiteral("residentialOffer.action"))->click();
-    EXPECT_EQ(MacSheets::shared().current(),
+    EXPECT_EQ(windowSheets(&offer).current(),
               model->canBuyDedicatedIP() ? MacSheet::buyIP(true) : MacSheet::plans());
     int chosen = 0;
     ClaimIPNotice notice(ClaimKind::included, [&] { ++chosen; });

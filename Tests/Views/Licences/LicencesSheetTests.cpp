@@ -68,10 +68,13 @@ TEST_F(LicencesSheetTest, OpensOnTheFirstFollowsTheSelectionAndCloses) {
     sheet.select(std::nullopt);
     EXPECT_EQ(sheet.detailText(), QString());
 
-    QSignalSpy dismissed(&sheet, &LicencesSheet::dismissed);
+    QSignalSpy dismissed(&sheet, &SheetContent::dismissRequested);
     auto* done = sheet.findChild<QAbstractButton*>("done");
     QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
+    EXPECT_FALSE(sheet.isVisible()) << "shown on its own, the sheet closes";
+    sheet.show();
     sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     sheet.setFocus();
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(dismissed.size(), 2);

@@ -1,6 +1,7 @@
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
@@ -56,10 +57,6 @@ enum class PageKind { locations, dedicatedIPs };
 
 class ClaimAndOfferTest : public ViewTest, public ::testing::WithParamInterface<PageKind> {
 protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
-    }
     std::unique_ptr<QWidget> page(const QString& search = {}) {
         std::unique_ptr<QWidget> made;
         if (GetParam() == PageKind::locations) {
@@ -117,7 +114,7 @@ TEST_P(ClaimAndOfferTest, TheNoticeOpensTheClaimSheetOfItsKind) {
     auto* sheet = qobject_cast<ClaimDedicatedIPView*>(SheetHost::of(shown.get())->presentedContent());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->kind(), ClaimKind::included);
-    EXPECT_EQ(MacSheets::shared().current(), std::nullopt);
+    EXPECT_EQ(windowSheets(shown.get()).current(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ClaimAndOfferTest,

@@ -1,7 +1,8 @@
 #include "../Support/ServiceModel.h"
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Locations/LocationRows.h"
 #include "Views/Locations/LocationsDecisions.h"
@@ -31,7 +32,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-using LocationsTest = test::SheetFreeTest;
+using LocationsTest = test::ViewTest;
 
 using test::settle;
 
@@ -357,7 +358,7 @@ TEST_F(LocationsTest, LockedLocationOpensThePlans) {
     EXPECT_EQ(locked->text(), "Paid Plans");
     const auto before = model->target();
     locked->click();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(&page).current(), MacSheet::plans());
     EXPECT_EQ(model->target(), before);
 }
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Main/MainView.h"
@@ -183,7 +184,7 @@ TEST_F(MainViewTest, TheAccountCardOffersPlansWithoutAccess) {
     EXPECT_EQ(sidebar->accountLine()->fullText(), QStringLiteral("No active plan · "));
     EXPECT_EQ(sidebar->planButton()->text(), QStringLiteral("See Plans"));
     click(view.get(), QStringLiteral("sidebar.plans"));
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(windowSheets(view.get()).current(), MacSheet::plans());
 }
 
 TEST_F(MainViewTest, TheRootViewFollowsThePhaseAndStartsTheMainViewAfresh) {
@@ -198,11 +199,11 @@ TEST_F(MainViewTest, TheRootViewFollowsThePhaseAndStartsTheMainViewAfresh) {
     main->selectPage(MainPage::invite());
 
     // A sheet asked for before the sign-out does not come up after the next sign-in.
-    MacSheets::shared().setCurrent(MacSheet::status());
+    windowSheets(&root).setCurrent(MacSheet::status());
     model->setSessionEndReason(FailureReason::signedOut);
     model->setPhase(AppModel::Phase::signedOut);
     EXPECT_EQ(root.screen(), RootScreen::signIn);
-    EXPECT_FALSE(MacSheets::shared().current().has_value());
+    EXPECT_FALSE(windowSheets(&root).current().has_value());
     // Signed out by the service, the sign-in screen says why.
     auto* notice = root.screenWidget()->findChild<NoticeCard*>(QStringLiteral("signedOutNotice"));
     ASSERT_NE(notice, nullptr);

@@ -19,12 +19,7 @@ class MainWindowTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        MacSheets::shared().setCurrent(std::nullopt);
         makeModel(ConnectionState::disconnected());
-    }
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        ViewTest::TearDown();
     }
 
     void makeModel(const ConnectionState& state) {

@@ -1,5 +1,5 @@
 #include "../Support/ServiceModel.h"
-#include "../Support/SheetFreeTest.h"
+#include "../Support/Settle.h"
 #include "AwaitTask.h"
 #include "DesktopTray.h"
 #include "Gallery.h"
@@ -33,7 +33,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-using MenuBarTest = test::SheetFreeTest;
+using MenuBarTest = test::ViewTest;
 
 QStringList titles(const QList<MenuEntry>& entries) {
     QStringList out;
@@ -116,13 +116,15 @@ TEST_F(MenuBarTest, SignedInMenuAndPlaces) {
 TEST_F(MenuBarTest, PlansItemsWithoutAccess) {
     auto model = AppModel::preview();
     WindowActions windows(*model);
+    MacSheets mainSheets;
+    windows.mainSheets = &mainSheets;
     model->setAccess(Access{.active = false, .source = Access::Source::none});
     auto entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
     const MenuEntry* plans = find(entries, "See Plans");
     ASSERT_NE(plans, nullptr);
     EXPECT_EQ(plans->subtitle, "No active plan · choose one to connect");
     plans->run();
-    EXPECT_EQ(MacSheets::shared().current(), MacSheet::plans());
+    EXPECT_EQ(mainSheets.current(), MacSheet::plans());
 
     model->setUser(std::nullopt);
     entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});

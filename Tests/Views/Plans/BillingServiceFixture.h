@@ -36,9 +36,7 @@ protected:
             std::make_unique<AppModel>(api, secrets, std::make_shared<SimulatedDriver>(suite),
                                        preferences.get(), AppPlatform::preview(QStringLiteral("computer")));
         billing = std::make_unique<BillingModel>(model->billingHost());
-        MacSheets::shared().setCurrent(std::nullopt);
     }
-    ~BillingServiceTest() override { MacSheets::shared().setCurrent(std::nullopt); }
 
     static QJsonObject data(const QJsonValue& value) { return {{QStringLiteral("data"), value}}; }
     void answer(const QByteArray& method, const QString& path, const QJsonValue& value, int status = 200) {

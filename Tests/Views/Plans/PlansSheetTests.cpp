@@ -1,6 +1,7 @@
 #include "BillingServiceFixture.h"
 #include "Gallery.h"
 #include "PlansData.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Plans/PlansSheet.h"
 
@@ -58,7 +59,7 @@ protected:
     }
 
     // Waits for the confirmation the switch opens.
-    QMessageBox* confirmationOf(PlansSheet& sheet) {
+    ConfirmSheet* confirmationOf(PlansSheet& sheet) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.confirmation() || sheet.error(); }, 30000));
         return sheet.confirmation();
     }
@@ -76,8 +77,8 @@ TEST_F(PlansSheetTest, ChooseAndTrialOpenTheCheckoutInPlaceOfTheSheet) {
     EXPECT_EQ(sheet.interval(), BillingInterval::year);
     render(&sheet, kSize);
     click(sheet, "plan:plus");
-    ASSERT_TRUE(MacSheets::shared().current());
-    const CheckoutOrder* order = MacSheets::shared().current()->order();
+    ASSERT_TRUE(windowSheets(&sheet).current());
+    const CheckoutOrder* order = windowSheets(&sheet).current()->order();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->kind, CheckoutOrder::Kind::subscribe);
     EXPECT_EQ(order->planCode, "plus");
@@ -85,7 +86,7 @@ TEST_F(PlansSheetTest, ChooseAndTrialOpenTheCheckoutInPlaceOfTheSheet) {
     EXPECT_EQ(order->currency, "USD");
 
     click(sheet, "trial:standard");
-    EXPECT_EQ(MacSheets::shared().current()->order()->kind, CheckoutOrder::Kind::trial);
+    EXPECT_EQ(windowSheets(&sheet).current()->order()->kind, CheckoutOrder::Kind::trial);
 }
 
 TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
@@ -104,7 +105,6 @@ TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
                        {"priceId", "plus-month-USD"},
                        {"renewMethod", "card"},
                        {"status", "active"}});
-    MacSheets::shared().setCurrent(MacSheet::plans());
     PlansSheet sheet(*model, *billing);
     settle(sheet);
     EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Change your plan");
@@ -114,19 +114,18 @@ TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
     previewAnswers(false, 0);
     click(sheet, "plan:standard");
     EXPECT_TRUE(sheet.isBusy());
-    QMessageBox* dialog = confirmationOf(sheet);
+    ConfirmSheet* dialog = confirmationOf(sheet);
     ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
-    EXPECT_EQ(dialog->text(), "Switch to Standard at your next renewal?");
+    EXPECT_EQ(dialog->confirmation().title, "Switch to Standard at your next renewal?");
     EXPECT_FALSE(sheet.isBusy());
     const auto previews = server.requests("GET", "/v1/subscription/preview");
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews[0].query.queryItemValue("plan"), "standard");
     EXPECT_EQ(previews[0].query.queryItemValue("interval"), "month");
 
-    QSignalSpy closed(&MacSheets::shared(), &MacSheets::currentChanged);
+    QSignalSpy closed(&sheet, &SheetContent::dismissRequested);
     click(*dialog, "confirmSwitch");
     ASSERT_TRUE(closed.wait(30000)) << sheet.error().value_or("no error").toStdString();
-    EXPECT_EQ(MacSheets::shared().current(), std::nullopt);
     const auto changes = server.requests("POST", "/v1/subscription/change");
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].json()["planCode"].toString(), "standard");
@@ -138,10 +137,10 @@ TEST_F(PlansSheetTest, AFreeImmediateSwitchIsNotCalledARenewalChange) {
     settle(sheet);
     previewAnswers(true, 0);
     click(sheet, "plan:standard");
-    QMessageBox* dialog = confirmationOf(sheet);
+    ConfirmSheet* dialog = confirmationOf(sheet);
     ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
-    EXPECT_EQ(dialog->text(), "Switch to Standard now?");
-    EXPECT_FALSE(dialog->informativeText().contains("renewal"));
+    EXPECT_EQ(dialog->confirmation().title, "Switch to Standard now?");
+    EXPECT_FALSE(dialog->confirmation().message.contains("renewal"));
 }
 
 TEST_F(PlansSheetTest, AFailedPreviewShowsItsSentence) {

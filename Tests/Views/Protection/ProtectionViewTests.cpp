@@ -21,6 +21,7 @@
 #include "Bundle/Bundle.h"
 
 #include "Kit/Controls/Button.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Text/Text.h"
 
@@ -45,13 +46,7 @@ using test::galleryShot;
 
 constexpr int kWaitMs = 10000;
 
-class ProtectionViewTest : public test::ViewTest {
-protected:
-    void TearDown() override {
-        MacSheets::shared().setCurrent(std::nullopt);
-        test::ViewTest::TearDown();
-    }
-};
+class ProtectionViewTest : public test::ViewTest {};
 
 using test::click;
 using test::find;
@@ -153,11 +148,11 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
     Q_EMIT level->activated(off);
     EXPECT_EQ(protection.level(), PhishingProtection::standard) << "nothing changes before the answer";
     EXPECT_EQ(level->currentData().toInt(), int(PhishingProtection::standard));
-    auto* confirm = find<QMessageBox>(&page, QStringLiteral("confirmTurnOff"));
+    auto* confirm = find<ConfirmSheet>(&page, QStringLiteral("confirmTurnOff"));
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->text(), ProtectionModel::turnOffWarning);
+    EXPECT_EQ(confirm->confirmation().message, ProtectionModel::turnOffWarning);
 
-    click(find<QPushButton>(confirm, QStringLiteral("turnOff")));
+    click(find<QAbstractButton>(confirm, QStringLiteral("turnOff")));
     // The change shows at once; the preview service refuses it, and the page tells why.
     EXPECT_TRUE(test::waitUntil(&protection, &ProtectionModel::messageChanged,
                                 [&] { return protection.message().has_value(); }));
@@ -199,10 +194,10 @@ TEST_F(ProtectionViewTest, PauseAsksFirstAndLeavingThePageClearsTheMessage) {
     if (protection.pauseBlockedReason())
         GTEST_SKIP() << "the preview can't pause: " << protection.pauseBlockedReason()->toStdString();
     click(find<QWidget>(&page, QStringLiteral("pauseProtection")));
-    auto* question = find<QMessageBox>(&page, QStringLiteral("confirmPause"));
+    auto* question = find<ConfirmSheet>(&page, QStringLiteral("confirmPause"));
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->text(), ProtectionModel::pauseQuestion(15));
-    click(find<QPushButton>(question, QStringLiteral("cancel")));
+    EXPECT_EQ(question->confirmation().message, ProtectionModel::pauseQuestion(15));
+    click(find<QAbstractButton>(question, QStringLiteral("cancel")));
     EXPECT_FALSE(protection.pausedUntil().has_value());
 
     protection.setMessage(QStringLiteral("Couldn't pause phishing protection. Try again."));
@@ -366,12 +361,11 @@ TEST_F(ProtectionViewTest, PauseLinkWhileDisconnectedExplainsAndClears) {
     window.show();
     ProtectionLinkPrompts prompts(*model, &window);
     protection.setPendingLink(ProtectionLink::pause(5));
-    QMessageBox* alert = prompts.pauseAlert();
+    ConfirmSheet* alert = prompts.pauseAlert();
     ASSERT_NE(alert, nullptr);
     ASSERT_TRUE(protection.pauseBlockedReason().has_value());
-    EXPECT_EQ(alert->windowTitle().isEmpty() ? alert->text() : alert->text(),
-              *protection.pauseBlockedReason());
-    click(find<QPushButton>(alert, QStringLiteral("ok")));
+    EXPECT_EQ(alert->confirmation().message, *protection.pauseBlockedReason());
+    click(find<QAbstractButton>(alert, QStringLiteral("ok")));
     EXPECT_FALSE(protection.pendingLink().has_value());
     EXPECT_FALSE(protection.pausedUntil().has_value());
 }
@@ -385,25 +379,25 @@ TEST_F(ProtectionViewTest, AnOpenPauseAlertFollowsTheConnection) {
     ProtectionLinkPrompts prompts(*model, &window);
     protection.setPendingLink(ProtectionLink::pause(5));
     ASSERT_NE(prompts.pauseAlert(), nullptr);
-    EXPECT_EQ(prompts.pauseAlert()->windowTitle(), QStringLiteral("Can't pause protection"));
+    EXPECT_EQ(prompts.pauseAlert()->confirmation().title, QStringLiteral("Can't pause protection"));
 
     // The tunnel comes up while the alert is open: the question replaces the reason.
     model->setMachine(ConnectionMachine(connected(), QDateTime::currentDateTimeUtc()));
     QCoreApplication::processEvents();
     ASSERT_FALSE(protection.pauseBlockedReason().has_value()) << "the preview tunnel allows pausing";
-    QMessageBox* asking = prompts.pauseAlert();
+    ConfirmSheet* asking = prompts.pauseAlert();
     ASSERT_NE(asking, nullptr);
-    EXPECT_EQ(asking->windowTitle(), QStringLiteral("Pause phishing protection?"));
-    EXPECT_NE(find<QPushButton>(asking, QStringLiteral("pause")), nullptr);
+    EXPECT_EQ(asking->confirmation().title, QStringLiteral("Pause phishing protection?"));
+    EXPECT_NE(find<QAbstractButton>(asking, QStringLiteral("pause")), nullptr);
     EXPECT_TRUE(protection.pendingLink().has_value()) << "redrawing keeps the link";
 
     // And back when it drops.
     model->setMachine(ConnectionMachine(ConnectionState::disconnected(), QDateTime::currentDateTimeUtc()));
     QCoreApplication::processEvents();
     ASSERT_NE(prompts.pauseAlert(), nullptr);
-    EXPECT_EQ(prompts.pauseAlert()->windowTitle(), QStringLiteral("Can't pause protection"));
-    EXPECT_EQ(prompts.pauseAlert()->text(), *protection.pauseBlockedReason());
-    click(find<QPushButton>(prompts.pauseAlert(), QStringLiteral("ok")));
+    EXPECT_EQ(prompts.pauseAlert()->confirmation().title, QStringLiteral("Can't pause protection"));
+    EXPECT_EQ(prompts.pauseAlert()->confirmation().message, *protection.pauseBlockedReason());
+    click(find<QAbstractButton>(prompts.pauseAlert(), QStringLiteral("ok")));
     EXPECT_FALSE(protection.pendingLink().has_value());
     EXPECT_FALSE(protection.pausedUntil().has_value());
 }
@@ -436,14 +430,20 @@ TEST_F(ProtectionViewTest, AboutFollowsTheUpdaterAndTheBundle) {
     int opened = 0;
     {
         const platform::Bundle info = bundle(false, false);
+        std::optional<MacSheet> asked;
         AboutSettingsPage page(
-            *model, [&] { ++opened; }, info);
+            *model,
+            [&](std::optional<MacSheet> sheet) {
+                ++opened;
+                asked = sheet;
+            },
+            info);
         EXPECT_FALSE(page.updateButton()->isVisibleTo(&page)) << "no updater, no update block";
         EXPECT_EQ(find<Text>(&page, QStringLiteral("versionLine"))->fullText(),
                   QStringLiteral("Version 2.3 (41)"));
         click(find<QWidget>(&page, QStringLiteral("helpAndSupport")));
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(MacSheets::shared().current(), MacSheet::help());
+        EXPECT_EQ(asked, MacSheet::help());
     }
     const platform::Bundle info = bundle(true, true);
     auto updater = std::make_shared<FakeUpdater>();

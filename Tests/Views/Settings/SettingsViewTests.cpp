@@ -3,6 +3,8 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/Confirm.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/AccountSettingsPage.h"
 #include "Views/Settings/GeneralSettingsPage.h"
@@ -13,7 +15,6 @@
 #include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/WindowActions.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Billing/BillingModel.h"
@@ -373,7 +374,7 @@ TEST_F(SettingsViewTest, NetworkLocalAccessFollowsTheKillSwitch) {
 TEST_F(SettingsViewTest, AccountRowsLeadIntoTheMainWindowAndSignOutConfirms) {
     auto model = AppModel::preview();
     int opened = 0;
-    AccountSettingsPage page(*model, [&opened] { ++opened; });
+    AccountSettingsPage page(*model, [&opened](std::optional<MacSheet>) { ++opened; });
     page.show();
 
     click(find<QWidget>(&page, QStringLiteral("devicesAction")));
@@ -381,11 +382,11 @@ TEST_F(SettingsViewTest, AccountRowsLeadIntoTheMainWindowAndSignOutConfirms) {
     EXPECT_EQ(model->notifications().pendingDestination(), NotificationDestination::screen(Screen::devices));
 
     click(find<QWidget>(&page, QStringLiteral("signOut")));
-    QMessageBox* confirm = page.signOutConfirmation();
+    ConfirmSheet* confirm = page.signOutConfirmation();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_TRUE(confirm->text().contains(QStringLiteral("device slots")));
+    EXPECT_TRUE(confirm->confirmation().message.contains(QStringLiteral("device slots")));
     QSignalSpy user(model.get(), &AppModel::userChanged);
-    click(find<QPushButton>(confirm, QStringLiteral("confirmSignOut")));
+    click(find<QAbstractButton>(confirm, QStringLiteral("confirmSignOut")));
     while (model->user())
         ASSERT_TRUE(user.wait(kWaitMs)) << "still signed in";
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // sheet closed from inside sets the router back.
 
 #include "Views/Sheets/SheetPresenter.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Shell/MainWindow.h"
 
@@ -86,6 +87,45 @@ TEST_F(SheetPresenterTest, ARequestWhileTheContentIsHiddenWaitsUntilItShows) {
     window.show();
     EXPECT_EQ(presenter.shown(), MacSheet::status());
     EXPECT_TRUE(host()->isPresented());
+}
+
+// Each window has its own router and host: a sheet asked for in one never shows in the other, and
+// a content placed in its window after the presenter was made follows that window's router.
+TEST_F(SheetPresenterTest, TwoWindowsEachShowTheirOwnSheets) {
+    QWidget other;
+    auto* otherContent = new QWidget;
+    SheetPresenter first(*model, billing, content);
+    SheetPresenter second(*model, billing, otherContent);
+    otherContent->setParent(&other);
+    other.resize(880, 600);
+    other.show();
+    ASSERT_NE(&windowSheets(content), &windowSheets(otherContent));
+    ASSERT_NE(SheetHost::of(content), SheetHost::of(otherContent));
+
+    windowSheets(content).setCurrent(MacSheet::plans());
+    EXPECT_EQ(first.shown(), MacSheet::plans());
+    EXPECT_FALSE(second.shown().has_value());
+    EXPECT_FALSE(SheetHost::of(otherContent)->isPresented());
+
+    windowSheets(otherContent).setCurrent(MacSheet::status());
+    EXPECT_EQ(second.shown(), MacSheet::status());
+    EXPECT_EQ(first.shown(), MacSheet::plans()) << "the other window's sheet stays";
+
+    SheetHost::of(otherContent)->dismiss();
+    EXPECT_FALSE(windowSheets(otherContent).current().has_value());
+    EXPECT_EQ(windowSheets(content).current(), MacSheet::plans());
+}
+
+// A presenter that went is told nothing more: its window shows no sheet it would have made.
+TEST_F(SheetPresenterTest, APresenterThatWentShowsNothingMore) {
+    auto* presenter = new SheetPresenter(*model, billing, content, sheets);
+    sheets.setCurrent(MacSheet::plans());
+    ASSERT_TRUE(host()->isPresented());
+    delete presenter;
+    host()->dismiss();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sheets.setCurrent(MacSheet::status());
+    EXPECT_FALSE(host()->isPresented()) << "no presenter, no sheet";
 }
 
 // Tall sheets in the smallest main window: the sheet stays inside the window, its title and its way

@@ -2,8 +2,8 @@
 
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/RecoveryCodesSheet.h"
-#include "Views/StepUp/PageSheet.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -30,7 +30,7 @@ TEST_F(PageSheetTest, LiesOverTheWholeWindowAndLetsItsContentGo) {
     sheet.present(content);
     ASSERT_TRUE(sheet.isPresented());
     EXPECT_EQ(sheet.sheet()->parentWidget(), &window) << "a sheet in a scrolled page could show off screen";
-    Q_EMIT content->dismissRequested();
+    content->dismiss();
     EXPECT_FALSE(sheet.isPresented());
     EXPECT_EQ(closed.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -195,6 +195,8 @@ TEST_F(StepUpSheet, WhileACheckRunsOnlyNavigationTakesClicks) {
 TEST_F(StepUpSheet, CancelAndEscapeCloseWithoutRepeatingTheAction) {
     open();
     find<CorvaneVPNButton>("cancel")->click();
+    EXPECT_FALSE(view->isVisible()) << "shown on its own, the sheet closes";
+    render(view.get());
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(events, QStringList({"dismissed", "dismissed"}));
 }

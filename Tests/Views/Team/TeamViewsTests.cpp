@@ -3,11 +3,13 @@
 
 #include "../StepUp/ServedModel.h"
 #include "TeamMemberJson.h"
+#include "Views/Sheets/WindowSheets.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
-#include "Views/StepUp/PageSheet.h"
+#include "Kit/Sheet/Confirm.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/Team/IPAccessSheet.h"
 #include "Views/Team/InvitationsCard.h"
@@ -114,9 +116,9 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
     EXPECT_EQ(served.lastBody("POST", "/teams/t1/members").value("emails").toArray().size(), 3);
     galleryShot(QStringLiteral("team-sheet-seats"), &sheet, TeamSheet::kSize);
     find<PlainButton>(&sheet, "add-seats")->click();
-    ASSERT_TRUE(MacSheets::shared().current().has_value());
-    EXPECT_EQ(MacSheets::shared().current()->order()->quantity, 2);
-    MacSheets::shared().setCurrent(std::nullopt);
+    ASSERT_TRUE(windowSheets(&sheet).current().has_value());
+    EXPECT_EQ(windowSheets(&sheet).current()->order()->quantity, 2);
+    windowSheets(&sheet).setCurrent(std::nullopt);
 
     find<CorvaneVPNButton>(&sheet, "invite")->click();
     ASSERT_TRUE(until([&] { return sheet.notice().has_value() && !sheet.isBusy(); }));
@@ -148,11 +150,11 @@ TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
     ASSERT_NE(invited, nullptr);
     EXPECT_EQ(invited->findChild<QAction*>("remove")->text(), "Cancel Invitation");
     invited->findChild<QAction*>("remove")->trigger();
-    auto* alert = find<QMessageBox>(&sheet, "remove-alert");
+    auto* alert = find<ConfirmSheet>(&sheet, "remove-alert");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), "Remove new@x.org?");
+    EXPECT_EQ(alert->confirmation().title, "Remove new@x.org?");
     EXPECT_TRUE(served.server.requests("DELETE", ServedModel::path("/teams/t1/members/m3")).isEmpty());
-    alert->findChild<QPushButton*>("confirm")->click();
+    alert->findChild<QAbstractButton*>("confirm")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", "/teams/t1/members/m3"));
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
     EXPECT_FALSE(sheet.message().has_value());
@@ -194,10 +196,10 @@ TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
     EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "invite"), nullptr);
     EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "delete-team"), nullptr);
     find<CorvaneVPNButton>(&sheet, "leave-team")->click();
-    auto* alert = find<QMessageBox>(&sheet, "leave-alert");
+    auto* alert = find<ConfirmSheet>(&sheet, "leave-alert");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), "Leave Ops?");
-    alert->findChild<QPushButton*>("confirm")->click();
+    EXPECT_EQ(alert->confirmation().title, "Leave Ops?");
+    alert->findChild<QAbstractButton*>("confirm")->click();
     ASSERT_TRUE(until([&] { return sheet.stepUpSheet()->isPresented() && !sheet.isBusy(); }));
     EXPECT_FALSE(sheet.message().has_value());
 

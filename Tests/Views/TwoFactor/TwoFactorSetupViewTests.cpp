@@ -7,8 +7,8 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Kit/Sheet/PageSheet.h"
 #include "Views/SignIn/CodeField.h"
-#include "Views/StepUp/PageSheet.h"
 #include "Views/TwoFactor/ConcealedClipboard.h"
 #include "Views/TwoFactor/QRCode.h"
 #include "Views/TwoFactor/SecretBoxes.h"

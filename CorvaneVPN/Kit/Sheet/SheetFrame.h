@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QSize>
-#include <QWidget>
+#include "Kit/Sheet/SheetContent.h"
 
-#include <functional>
+#include <QSize>
+
 #include <optional>
 
 class QLabel;
 class QVBoxLayout;
-class QHBoxLayout;
 
 namespace corvane {
 
 class CorvaneVPNButton;
+class NoticeCard;
 
-// The look the small application-wide sheets share: the popover colour, 28 points of padding, a
-// header of a 24-point display title (and an optional line under it) beside an outline "Done" that
-// Escape presses, then the sheet's own parts 18 points apart, scrolling under the header where the
-// window is small. In a sheet it takes the sheet's width.
-class SheetFrame : public QWidget {
+// The frame sheets share: the popover fill, 28 points of padding, a header of a 24-point display
+// title (and an optional line under it) beside an outline "Done" that Escape presses, then the
+// sheet's own parts 18 points apart, scrolling under the header where the window is small. A
+// message (the sentence of a failure) shows at the top of the body; while busy the body takes no
+// input. In a sheet it takes the sheet's width.
+class SheetFrame : public SheetContent {
     Q_OBJECT
 public:
     // Its width on its own, and the height it asks for when given (else the content's).
@@ -28,9 +29,12 @@ public:
     QVBoxLayout* body() const { return m_body; }
     void setTitle(const QString& title);
     CorvaneVPNButton* doneButton() const { return m_done; }
-    // What "Done" and Escape do; closes the application-wide sheet unless set.
-    void setDismiss(std::function<void()> dismiss) { m_dismiss = std::move(dismiss); }
-    void dismiss();
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    void setMessage(const std::optional<QString>& message);
+    // The message card shown now; null without a message.
+    NoticeCard* messageCard() const { return m_message; }
 
     QSize sizeHint() const override;
 
@@ -43,9 +47,11 @@ protected:
 
 private:
     QLabel* m_title;
+    QWidget* m_bodyWidget;
     QVBoxLayout* m_body;
     CorvaneVPNButton* m_done;
-    std::function<void()> m_dismiss;
+    NoticeCard* m_message = nullptr;
+    bool m_busy = false;
     int m_width = 0;
 };
 

@@ -1,7 +1,7 @@
-#include "Views/Help/SheetFrame.h"
+#include "Kit/Sheet/SheetFrame.h"
 
-#include "Billing/MacSheets.h"
 #include "Color/Palette.h"
+#include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Sheet/SheetContent.h"
@@ -22,7 +22,7 @@ namespace P = Corvane::Palette;
 
 SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, int width,
                        std::optional<int> height, QWidget* parent)
-    : QWidget(parent) {
+    : SheetContent(parent) {
     if (height)
         setSheetContentSize(this, {width, *height});
     else
@@ -48,15 +48,15 @@ SheetFrame::SheetFrame(const QString& title, std::optional<QString> subtitle, in
                                   {CorvaneVPNButtonStyle::Variant::outline, 32});
     header->addWidget(m_done, 0, Qt::AlignVCenter);
     stack->addLayout(header);
-    connect(m_done, &QAbstractButton::clicked, this, &SheetFrame::dismiss);
+    connect(m_done, &QAbstractButton::clicked, this, &SheetContent::dismiss);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SheetFrame::dismiss);
+    connect(escape, &QShortcut::activated, this, &SheetContent::dismiss);
 
     // Under the header, which stays in view, the sheet's own parts scroll in a small window.
-    auto* body = new QWidget;
-    m_body = Stack::vertical(body, kSpacing);
-    stack->addWidget(new SheetScroll(body), 1);
+    m_bodyWidget = new QWidget;
+    m_body = Stack::vertical(m_bodyWidget, kSpacing);
+    stack->addWidget(new SheetScroll(m_bodyWidget), 1);
 }
 
 QSize SheetFrame::sizeHint() const {
@@ -67,11 +67,20 @@ void SheetFrame::setTitle(const QString& title) {
     m_title->setText(title);
 }
 
-void SheetFrame::dismiss() {
-    if (m_dismiss)
-        m_dismiss();
-    else
-        MacSheets::shared().setCurrent(std::nullopt);
+void SheetFrame::setBusy(bool busy) {
+    m_busy = busy;
+    m_bodyWidget->setEnabled(!busy);
+}
+
+void SheetFrame::setMessage(const std::optional<QString>& message) {
+    delete m_message;
+    m_message = nullptr;
+    if (!message)
+        return;
+    m_message = new NoticeCard(NoticeCard::Tone::coral, QStringLiteral("exclamationmark.triangle.fill"),
+                               std::nullopt, *message);
+    m_message->setObjectName(QStringLiteral("sheetMessage"));
+    m_body->insertWidget(0, m_message);
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) {

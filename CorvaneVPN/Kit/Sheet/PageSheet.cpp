@@ -1,7 +1,7 @@
-#include "Views/StepUp/PageSheet.h"
+#include "Kit/Sheet/PageSheet.h"
 
 #include "Kit/Sheet/BottomSheet.h"
-#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Support/BoolState.h"
 
 #include <QWidget>
@@ -35,15 +35,10 @@ BottomSheet* PageSheet::sheetOverWindow() {
     return m_sheet;
 }
 
-void PageSheet::present(QWidget* content) {
+void PageSheet::present(SheetContent* content) {
     sheetOverWindow();
-    m_sheet->setDismissible(true);
     m_sheet->setContent(content);
     m_content = content;
-    if (content->metaObject()->indexOfSignal("dismissRequested()") >= 0)
-        connect(content, SIGNAL(dismissRequested()), this, SLOT(dismiss()));
-    if (content->metaObject()->indexOfSignal("dismissibleChanged(bool)") >= 0)
-        connect(content, SIGNAL(dismissibleChanged(bool)), this, SLOT(setDismissible(bool)));
     m_presented->set(true);
 }
 
@@ -53,18 +48,6 @@ void PageSheet::dismiss() {
 
 bool PageSheet::isPresented() const {
     return m_presented->value();
-}
-
-void PageSheet::setDismissible(bool dismissible) {
-    if (m_sheet)
-        m_sheet->setDismissible(dismissible);
-}
-
-void closeSheet(QWidget* content) {
-    QWidget* window = content->window();
-    auto* host = window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly);
-    if (host && host->presentedContent() == content)
-        host->dismiss();
 }
 
 } // namespace corvane
