@@ -19,7 +19,7 @@
 #include "Kit/Text/PlainText.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -11,6 +11,7 @@
 #include "Facade/ServerScope.h"
 #include "Facade/Session/SessionStore.h"
 #include "Secrets/KeychainStore.h"
+#include "Secrets/RememberingSecretStore.h"
 
 #include <QGuiApplication>
 #include <QHostInfo>
@@ -74,9 +75,11 @@ std::unique_ptr<AppModel> makeLiveModel(const platform::Bundle& bundle, const QS
                                         const NetworkManagerAddress& networkManager) {
     const QUrl base = corvane::apiBaseURL(bundle);
     const KeychainSettings keychain = keychainSettings(base, keychainPrefix(bundle));
-    auto secrets =
+    // Remembered in memory: after the launch's one read of each, the main thread's questions make
+    // no call to the Secret Service.
+    auto secrets = std::make_shared<RememberingSecretStore>(
         std::make_shared<KeychainStore>(keychain.service, keychain.appAccessGroup, keychain.sharedAccessGroup,
-                                        keychain.useDataProtectionKeychain);
+                                        keychain.useDataProtectionKeychain));
     auto tunnel = makeLiveTunnel(extensionProgram);
     auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
     const QString hostName = localHostName();

@@ -14,7 +14,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Model/FailureLog.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
 
 #include <QCheckBox>

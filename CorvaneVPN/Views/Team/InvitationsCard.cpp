@@ -12,7 +12,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

@@ -29,7 +29,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Problems/APIProblem.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
 
 #include <QComboBox>
