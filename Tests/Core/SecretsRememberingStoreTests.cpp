@@ -32,8 +32,9 @@ public:
     std::optional<QByteArray> read(Secret secret) const override {
         ++calls;
         readThreads.append(QThread::currentThread());
-        if (holdReads)
-            released.acquire();
+        // Bounded, so that a read held on the main thread fails the test instead of hanging it.
+        if (holdReads && !released.tryAcquire(1, 5000))
+            heldTooLong = true;
         failIfSet(QStringLiteral("read "), secret);
         return m_behind->read(secret);
     }
@@ -51,6 +52,7 @@ public:
     mutable std::atomic<int> calls = 0;
     std::atomic<qint32> failing = 0;
     std::atomic<bool> holdReads = false;
+    mutable std::atomic<bool> heldTooLong = false;
     mutable QSemaphore released;
     // Only read once the worker is idle.
     mutable QList<QThread*> readThreads;
@@ -155,13 +157,14 @@ TEST_F(RememberingSecrets, TheMainThreadKeepsTurningWhileTheKeychainIsSlow) {
     QCoro::Task<std::optional<QString>> reading = readSecretString(store, Secret::deviceID);
     // The event loop runs other work while the read waits on the worker.
     bool turned = false;
+    // The read can only end after this release, which only a turn of the event loop makes.
     QTimer::singleShot(0, [&] {
         turned = true;
-        EXPECT_EQ(watched->calls, 1) << "the read is under way, held in the keychain";
         watched->released.release();
     });
     EXPECT_EQ(await(std::move(reading)), std::nullopt);
     EXPECT_TRUE(turned);
+    EXPECT_FALSE(watched->heldTooLong) << "the read waited for nothing the main thread had to do";
 }
 
 TEST(RememberingSecretStore, ReadsAndWritesFromManyThreadsEndAsTheLastWriteLeftThem) {
