@@ -3,7 +3,7 @@
 #include "Facade/Interfaces/BillingAPI.h"
 #include "Facade/Interfaces/StatusAPI.h"
 #include "Facade/Interfaces/TeamsAPI.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "Billing/SheetActions.h"
 
 #include "Billing/PurchaseErrorText.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

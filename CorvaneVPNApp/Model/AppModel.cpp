@@ -11,7 +11,7 @@
 #include "Facade/CorvaneVPNAPI.h"
 #include "Network/PathMonitor.h"
 #include "Secrets/SecretStore.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -497,12 +497,10 @@ private:
     std::optional<QString> registrationFailureText(std::exception_ptr error) const;
     // Deletes every item of this computer's device identity, each one whatever the others did;
     // what could not be deleted is deleted at the next session start.
-    void forgetDeviceIdentity();
-    void retryForgettingDeviceIdentity();
+    QCoro::Task<> forgetDeviceIdentity();
+    QCoro::Task<> retryForgettingDeviceIdentity();
     // Queues the tunnel's turn-off without waiting for it.
     void enqueueStop();
-    // Waits on the model's clock.
-    QCoro::Task<> sleepFor(std::chrono::milliseconds duration);
     QCoro::Task<> startingWatchBody(ModelTask task);
     QCoro::Task<> runExitCheck(std::optional<ConnectTarget> target, ModelTask task);
     bool exitMatches(const std::optional<ConnectTarget>& target, const QString& ip) const;

@@ -4,7 +4,7 @@
 
 #include "Facade/CorvaneVPNAPI.h"
 #include "SignIn/TaskCancelled.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "HTTP/ClientError.h"
 #include "HTTP/Transport.h"

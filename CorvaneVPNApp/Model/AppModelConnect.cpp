@@ -12,7 +12,8 @@
 #include "Facade/CorvaneVPNAPI.h"
 #include "Problems/APIProblem.h"
 #include "Secrets/SecretStore.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
+#include "Tunnel/TunnelSecrets.h"
 
 #include <QCoroSignal>
 
@@ -61,18 +62,6 @@ QCoro::Task<> AppModel::runTunnelCommand(std::function<QCoro::Task<>()> operatio
     co_await performQueued<void>(m_tunnelCommands, std::move(operation));
 }
 
-QCoro::Task<> AppModel::sleepFor(std::chrono::milliseconds duration) {
-    const std::unique_ptr<ClockTimer> timer = m_clock->makeTimer();
-    timer->setSingleShot(true);
-    // A model that goes away wakes its sleepers, which then find it gone and end: no wait
-    // outlives the model.
-    ClockTimer* wake = timer.get();
-    QObject::connect(this, &QObject::destroyed, wake, [wake] { Q_EMIT wake->timeout(); });
-    timer->start(duration);
-    // The timer is the wait; the bound only guards a clock that never moves.
-    co_await qCoro(timer.get(), &ClockTimer::timeout, duration + std::chrono::seconds(30));
-}
-
 QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, ModelTask task) {
     const QPointer<AppModel> self(this);
     const qint64 generation = m_tunnelGeneration;
@@ -108,7 +97,9 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
                 co_await m_api->issueDeviceConfig(deviceID, code, target.dedicatedIPID());
             if (!self)
                 co_return;
-            std::optional<TunnelSecrets> secrets = TunnelSecrets::fromStore(*m_secrets);
+            std::optional<TunnelSecrets> secrets = co_await readTunnelSecrets(m_secrets);
+            if (!self)
+                co_return;
             if (!secrets) {
                 m_log.error("no device key to hand the extension");
                 if (!superseded())
@@ -166,7 +157,7 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
         const ConnectionState& state = connectionState();
         if (state.is<ConnectionState::Failed>() || state.is<ConnectionState::Disconnected>())
             co_return;
-        co_await sleepFor(startingRetryPause);
+        co_await m_clock->sleep(startingRetryPause, this);
         if (superseded())
             co_return;
     }
@@ -211,7 +202,7 @@ void AppModel::watchStartingLocation() {
 QCoro::Task<> AppModel::startingWatchBody(ModelTask task) {
     const QPointer<AppModel> self(this);
     for (int attempt = 0;; ++attempt) {
-        co_await sleepFor(startingWatchPause);
+        co_await m_clock->sleep(startingWatchPause, this);
         if (!self || task.isCancelled())
             break;
         try {

@@ -3,7 +3,7 @@
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 

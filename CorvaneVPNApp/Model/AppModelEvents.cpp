@@ -7,7 +7,8 @@
 #include "Tunnel/TunnelDriver.h"
 
 #include "Secrets/SecretStore.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
+#include "Tunnel/TunnelSecrets.h"
 #include "UserNotifications/UserNotificationCenter.h"
 
 #include <QPointer>
@@ -22,7 +23,14 @@ QCoro::Task<> stopping(std::shared_ptr<TunnelDriver> tunnel) {
 
 // A failed apply changes nothing the model shows; the driver logs it.
 QCoro::Task<> applying(std::shared_ptr<TunnelDriver> tunnel, TunnelOptions options, bool isActive,
-                       bool restart, std::optional<TunnelSecrets> secrets) {
+                       bool restart, std::shared_ptr<SecretStore> store) {
+    std::optional<TunnelSecrets> secrets;
+    try {
+        secrets = co_await readTunnelSecrets(std::move(store));
+    } catch (...) {
+        // An unreadable store hands no secrets; the options still go.
+        noteFailure(QStringLiteral("device secrets for the tunnel options"));
+    }
     try {
         co_await tunnel->apply(std::move(options), isActive, restart, std::move(secrets));
     } catch (...) {
@@ -203,16 +211,11 @@ void AppModel::tunnelOptionsChanged() {
 void AppModel::pushSettings(bool restart) {
     m_sentSettings = m_preferences->connectionSettings();
     const bool active = connectionState().isActive();
-    std::optional<TunnelSecrets> secrets;
-    try {
-        secrets = TunnelSecrets::fromStore(*m_secrets);
-    } catch (...) {
-        // An unreadable store hands no secrets; the options still go.
-        noteFailure(QStringLiteral("device secrets for the tunnel options"));
-    }
-    m_tunnelCommands.enqueue([tunnel = m_tunnel, options = tunnelOptions(), active, restart, secrets] {
-        return applying(tunnel, options, active, restart, secrets);
-    });
+    // The secrets are read in the command's turn, on the keychain worker.
+    m_tunnelCommands.enqueue(
+        [tunnel = m_tunnel, options = tunnelOptions(), active, restart, store = m_secrets] {
+            return applying(tunnel, options, active, restart, store);
+        });
 }
 
 void AppModel::settingsChanged() {

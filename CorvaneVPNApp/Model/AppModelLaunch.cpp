@@ -10,7 +10,8 @@
 #include "Facade/Session/SessionStore.h"
 #include "Network/NetworkManagerPathMonitor.h"
 #include "Problems/APIProblem.h"
-#include "Support/Launch.h"
+#include "Secrets/SecretsOnWorker.h"
+#include "Tasks/Launch.h"
 
 #include <utility>
 
@@ -66,6 +67,14 @@ QCoro::Task<> AppModel::launchBody() {
     const QPointer<AppModel> self(this);
     setLaunchError(std::nullopt);
     co_await checkStartFailures();
+    if (!self)
+        co_return;
+    // Every secret is read once on the keychain worker, so that the questions below and the
+    // session's reads are answered without a wait for the Secret Service.
+    co_await preloadSecrets(m_secrets);
+    if (!self)
+        co_return;
+    co_await m_api->session()->load();
     if (!self)
         co_return;
     if (!m_api->session()->isSignedIn()) {

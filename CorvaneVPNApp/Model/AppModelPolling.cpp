@@ -6,7 +6,7 @@
 #include "Tunnel/TunnelDriver.h"
 
 #include "Facade/CorvaneVPNAPI.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -120,7 +120,7 @@ QCoro::Task<> AppModel::runExitCheck(std::optional<ConnectTarget> target, ModelT
                      {platform::publicValue(QString::number(attempt + 1))});
         if (attempt == exitCheckLastAttempt)
             co_return;
-        co_await sleepFor(exitCheckPause);
+        co_await m_clock->sleep(exitCheckPause, this);
         if (!self)
             co_return;
     }

@@ -3,7 +3,7 @@
 #include "SmartLocation/SmartLocationModel.h"
 
 #include "Facade/CorvaneVPNAPI.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <algorithm>
 

@@ -13,6 +13,7 @@
 #include "Locale/ListFormat.h"
 #include "Models/DevicePlacement.h"
 #include "Secrets/SecretStore.h"
+#include "Secrets/SecretsOnWorker.h"
 #include "Tunnel/TunnelSecrets.h"
 
 namespace corvane {
@@ -247,38 +248,41 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
     if (!m_deviceID)
         co_return;
     const QString deviceID = *m_deviceID;
+    const QPointer<AppModel> self(this);
     std::optional<DeviceConfigToken> stored;
     try {
-        if (const std::optional<QByteArray> bytes = m_secrets->read(Secret::deviceConfigToken))
+        if (const std::optional<QByteArray> bytes = co_await readSecret(m_secrets, Secret::deviceConfigToken))
             stored = DeviceConfigToken::fromJsonData(*bytes);
     } catch (...) {
-        noteFailure(m_log, QStringLiteral("stored configuration token"));
+        if (self)
+            noteFailure(m_log, QStringLiteral("stored configuration token"));
     }
+    if (!self)
+        co_return;
     if (!force && stored && !stored->needsRenewal(m_clock->now()))
         co_return;
 
-    const QPointer<AppModel> self(this);
     const SessionTicket session = sessionTicket();
     try {
         const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
         if (!session.isCurrent())
             co_return;
-        m_secrets->write(token.jsonData(), Secret::deviceConfigToken);
+        co_await writeSecret(m_secrets, token.jsonData(), Secret::deviceConfigToken);
     } catch (...) {
         if (self)
             m_log.error("config token: %1", {platform::publicValue(describeError(std::current_exception()))});
         co_return;
     }
-    if (!connectionState().isActive())
+    if (!self || !connectionState().isActive())
         co_return;
     std::optional<TunnelSecrets> secrets;
     try {
-        secrets = TunnelSecrets::fromStore(*m_secrets);
+        secrets = co_await readTunnelSecrets(m_secrets);
     } catch (...) {
-        noteFailure(m_log, QStringLiteral("device secrets for the extension"));
+        noteFailure(QStringLiteral("device secrets for the extension"));
         co_return;
     }
-    if (!secrets)
+    if (!self || !secrets)
         co_return;
     try {
         co_await m_tunnel->send(std::move(*secrets));

@@ -64,7 +64,7 @@ QCoro::Task<> AppModel::perform(WidgetRequest request, bool waitUntilConnected,
     // Waits are counted in timer steps, never against the wall clock, which may jump meanwhile.
     for (std::chrono::milliseconds waited{0}; m_phase == Phase::launching && waited < timeout;
          waited += requestPollStep) {
-        co_await sleepFor(requestPollStep);
+        co_await m_clock->sleep(requestPollStep, this);
         if (!self)
             throw ConnectionRequestError::notSignedIn();
     }
@@ -93,7 +93,7 @@ QCoro::Task<> AppModel::perform(WidgetRequest request, bool waitUntilConnected,
 
     for (std::chrono::milliseconds waited{0};
          connectionState().is<ConnectionState::Connecting>() && waited < timeout; waited += requestPollStep) {
-        co_await sleepFor(requestPollStep);
+        co_await m_clock->sleep(requestPollStep, this);
         if (!self)
             throw ConnectionRequestError::notConnected();
     }

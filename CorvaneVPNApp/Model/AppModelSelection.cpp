@@ -6,7 +6,7 @@
 #include "SmartLocation/SmartLocationModel.h"
 
 #include "Facade/CorvaneVPNAPI.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

@@ -16,7 +16,8 @@
 #include "Problems/APIProblem.h"
 #include "Secrets/KeychainError.h"
 #include "Secrets/SecretStore.h"
-#include "Support/Launch.h"
+#include "Secrets/SecretsOnWorker.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 
@@ -107,21 +108,28 @@ QCoro::Task<> AppModel::startSession() {
 QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     const QPointer<AppModel> self(this);
     // What a sign-out could not delete is never used: it goes first, or nothing is registered.
-    retryForgettingDeviceIdentity();
-    std::optional<QString> stored = m_secrets->readString(Secret::deviceID);
-    const std::optional<QString> owner = m_secrets->readString(Secret::deviceOwner);
+    co_await retryForgettingDeviceIdentity();
+    if (!self)
+        co_return;
+    std::optional<QString> stored = co_await readSecretString(m_secrets, Secret::deviceID);
+    const std::optional<QString> owner = co_await readSecretString(m_secrets, Secret::deviceOwner);
+    if (!self)
+        co_return;
     if (stored && m_user && owner && *owner != m_user->id) {
         // Another account's computer: its identity and key are not this account's to use.
         m_log.notice("the stored device belongs to another account; registering anew");
-        forgetDeviceIdentity();
+        co_await forgetDeviceIdentity();
+        if (!self)
+            co_return;
         stored.reset();
     }
     if (m_preferences->defaults().boolean(pendingForgetKey))
         throw KeychainError(0, QStringLiteral("delete ") + rawValue(Secret::devicePrivateKey));
     if (stored) {
         if (m_user && !owner)
-            m_secrets->writeString(m_user->id, Secret::deviceOwner);
-        setDeviceID(stored);
+            co_await writeSecretString(m_secrets, m_user->id, Secret::deviceOwner);
+        if (self)
+            setDeviceID(stored);
         co_return;
     }
     // Registered earlier in this session although the identifier could not be stored.
@@ -130,21 +138,29 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
 
     const QString name = m_platform.deviceName ? m_platform.deviceName() : QString();
     const QString version = platform::Bundle::main().shortVersionString().value_or(QStringLiteral("0.0.0"));
-    const QString publicKey = m_keys.publicKeyBase64();
+    // Reading the key, or making and storing one, waits for the keychain: on its worker.
+    std::function<QString(SecretStore&)> keyOf = [keys = m_keys](SecretStore&) {
+        return keys.publicKeyBase64();
+    };
+    const QString publicKey = co_await withSecrets(m_secrets, std::move(keyOf));
+    if (!self)
+        co_return;
     const SessionTicket session = sessionTicket();
     const Device device = co_await m_api->registerDevice(name, publicKey, version);
     if (!session.isCurrent())
         co_return;
     try {
-        m_secrets->writeString(device.id, Secret::deviceID);
-        if (m_user)
-            m_secrets->writeString(m_user->id, Secret::deviceOwner);
+        co_await writeSecretString(m_secrets, device.id, Secret::deviceID);
+        if (self && m_user)
+            co_await writeSecretString(m_secrets, m_user->id, Secret::deviceOwner);
     } catch (...) {
         // The service knows this computer now: registering again would leave an orphan device.
-        m_log.error("storing the device identifier: %1; kept for this session only",
-                    {platform::publicValue(describeError(std::current_exception()))});
+        if (self)
+            m_log.error("storing the device identifier: %1; kept for this session only",
+                        {platform::publicValue(describeError(std::current_exception()))});
     }
-    setDeviceID(device.id);
+    if (self && session.isCurrent())
+        setDeviceID(device.id);
 }
 
 std::optional<QString> AppModel::registrationFailureText(std::exception_ptr error) const {
@@ -348,11 +364,6 @@ QCoro::Task<> AppModel::resetSession() {
     setAccess(std::nullopt);
     setReferral(std::nullopt);
     setReferralFailed(false);
-    try {
-        m_secrets->remove(Secret::deviceConfigToken);
-    } catch (...) {
-        noteFailure(m_log, QStringLiteral("configuration token removal"));
-    }
     setLoadError(std::nullopt);
     setRefreshError(std::nullopt);
     setTunnelStatus(std::nullopt);
@@ -369,19 +380,32 @@ QCoro::Task<> AppModel::resetSession() {
     m_billingHost->sessionEnded();
     setScreen(Screen::connect);
     setPhase(Phase::signedOut);
+    // Given to the keychain worker before anything a next session stores.
+    QCoro::Task<> removing = removeSecret(m_secrets, Secret::deviceConfigToken);
+    try {
+        co_await std::move(removing);
+    } catch (...) {
+        if (self)
+            noteFailure(m_log, QStringLiteral("configuration token removal"));
+    }
 }
 
-void AppModel::forgetDeviceIdentity() {
+QCoro::Task<> AppModel::forgetDeviceIdentity() {
+    const QPointer<AppModel> self(this);
     bool failed = false;
     for (Secret secret :
          {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner}) {
         try {
-            m_secrets->remove(secret);
+            co_await removeSecret(m_secrets, secret);
         } catch (...) {
             failed = true;
-            m_log.error("deleting %1: %2", {platform::publicValue(rawValue(secret)),
-                                            platform::publicValue(describeError(std::current_exception()))});
+            if (self)
+                m_log.error("deleting %1: %2",
+                            {platform::publicValue(rawValue(secret)),
+                             platform::publicValue(describeError(std::current_exception()))});
         }
+        if (!self)
+            co_return;
     }
     if (failed)
         m_preferences->defaults().set(true, pendingForgetKey);
@@ -389,9 +413,9 @@ void AppModel::forgetDeviceIdentity() {
         m_preferences->defaults().removeObject(pendingForgetKey);
 }
 
-void AppModel::retryForgettingDeviceIdentity() {
+QCoro::Task<> AppModel::retryForgettingDeviceIdentity() {
     if (m_preferences->defaults().boolean(pendingForgetKey))
-        forgetDeviceIdentity();
+        co_await forgetDeviceIdentity();
 }
 
 } // namespace corvane

@@ -27,7 +27,9 @@ QCoro::Task<> AppModel::signOut() {
     co_await m_api->logout();
     if (!self)
         co_return;
-    forgetDeviceIdentity();
+    co_await forgetDeviceIdentity();
+    if (!self)
+        co_return;
     co_await resetSession();
 }
 
@@ -45,7 +47,9 @@ QCoro::Task<> AppModel::deleteProfile() {
     co_await m_api->logout();
     if (!self)
         co_return;
-    forgetDeviceIdentity();
+    co_await forgetDeviceIdentity();
+    if (!self)
+        co_return;
     co_await resetSession();
 }
 

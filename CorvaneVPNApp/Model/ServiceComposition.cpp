@@ -7,6 +7,7 @@
 #include "Facade/ServerScope.h"
 #include "Facade/Session/SessionStore.h"
 #include "Secrets/KeychainStore.h"
+#include "Secrets/RememberingSecretStore.h"
 
 namespace corvane {
 
@@ -21,9 +22,11 @@ QString serverSuffix(const QUrl& base) {
 std::unique_ptr<AppModel> makeServiceModel(const QUrl& base, const KeychainSettings& keychain,
                                            std::shared_ptr<TunnelDriver> tunnel, AppPlatform platform,
                                            const QString& hostName) {
-    auto secrets =
+    // Remembered in memory: after the launch's one read of each, the main thread's questions make
+    // no call to the Secret Service.
+    auto secrets = std::make_shared<RememberingSecretStore>(
         std::make_shared<KeychainStore>(keychain.service, keychain.appAccessGroup, keychain.sharedAccessGroup,
-                                        keychain.useDataProtectionKeychain);
+                                        keychain.useDataProtectionKeychain));
     auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
     auto api = std::make_shared<CorvaneVPNAPI>(
         base, session, hostName.isEmpty() ? std::nullopt : std::optional<QString>(hostName));

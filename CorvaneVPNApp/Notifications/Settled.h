@@ -3,7 +3,7 @@
 // How the notification model awaits the service: a failed call is an outcome to look at, not an
 // exception, and the model is re-checked after every suspension.
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -6,7 +6,7 @@
 
 #include "Facade/Interfaces/AccountAPI.h"
 #include "Locale/TextCase.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 
 #include <Bundle/Bundle.h>
 #include <Log/Logger.h>
-#include <TunnelProvider/Detached.h>
+#include <Tasks/Launch.h>
 #include <TunnelProvider/ExtensionLauncher.h>
 #include <Updater/VersionOrder.h>
 
@@ -99,8 +99,7 @@ QCoro::Task<void> SystemExtensionActivation::activate() {
         flight = *m_state->flight;
     } else {
         m_state->flight = flight;
-        platform::runDetached(run(Request{m_extensionID, m_programPath, m_deadline, m_development, m_state}),
-                              QStringLiteral("extension activation"));
+        launch(run(Request{m_extensionID, m_programPath, m_deadline, m_development, m_state}));
     }
     co_await flight.wait();
 }

@@ -7,7 +7,7 @@
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "WidgetRequest.h"
 #include "WidgetRequestInbox.h"
 

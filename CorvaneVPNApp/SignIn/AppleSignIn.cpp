@@ -6,7 +6,7 @@
 
 #include "Facade/Interfaces/SignInAPI.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 

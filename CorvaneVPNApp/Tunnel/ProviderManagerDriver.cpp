@@ -20,6 +20,13 @@ using platform::VPNStatus;
 
 namespace {
 
+// Saves once the preferences' lock is free; while another process holds it the event loop runs.
+// Works on its own copy of the preferences, so that a driver gone meanwhile is never touched.
+QCoro::Task<> saveWhenFree(platform::VPNPreferences preferences, TunnelProviderManager& manager) {
+    platform::VPNPreferences::Lock lock = co_await preferences.lockWhenFree();
+    preferences.saveToPreferences(manager, std::move(lock));
+}
+
 platform::LogValue described(const std::exception& error) {
     if (const auto* provider = dynamic_cast<const platform::TunnelProviderError*>(&error))
         return platform::publicValue(provider->description());
@@ -128,12 +135,15 @@ QCoro::Task<void> ProviderManagerDriver::install() {
     manager.protocolConfiguration = protocol;
     manager.localizedDescription = configurationName;
     manager.isEnabled = true;
+    const platform::VPNPreferences preferences = m_preferences;
     try {
-        m_preferences.saveToPreferences(manager);
-        m_preferences.loadFromPreferences(manager);
+        co_await saveWhenFree(preferences, manager);
+        preferences.loadFromPreferences(manager);
     } catch (const platform::TunnelProviderError&) {
         throw TunnelDriverError::vpnPermissionDenied();
     }
+    if (!self)
+        co_return;
     m_manager = std::make_shared<TunnelProviderManager>(std::move(manager));
 }
 
@@ -225,8 +235,9 @@ ProviderManagerDriver::configure(const DeviceConfig& config, const ConnectTarget
     manager->protocolConfiguration = protocol;
 
     applyOptions(options, true, *manager);
-    m_preferences.saveToPreferences(*manager);
-    m_preferences.loadFromPreferences(*manager);
+    const platform::VPNPreferences preferences = m_preferences;
+    co_await saveWhenFree(preferences, *manager);
+    preferences.loadFromPreferences(*manager);
     co_return manager;
 }
 
@@ -241,22 +252,27 @@ QCoro::Task<void> ProviderManagerDriver::apply(TunnelOptions options, bool isAct
     if (!manager)
         co_return;
     applyOptions(options, isActive, *manager);
+    QPointer<ProviderManagerDriver> self(this);
+    const platform::VPNPreferences preferences = m_preferences;
+    bool failed = false;
     try {
-        m_preferences.saveToPreferences(*manager);
-        m_preferences.loadFromPreferences(*manager);
+        co_await saveWhenFree(preferences, *manager);
+        preferences.loadFromPreferences(*manager);
     } catch (const std::exception& error) {
-        m_log.error("saving settings: %1", {described(error)});
-        co_return;
+        failed = true;
+        if (self)
+            m_log.error("saving settings: %1", {described(error)});
     }
+    if (failed || !self)
+        co_return;
     VPNConnection* connection = manager->connection();
     if (!restart || !isActive || !connection || !platform::isUnderway(connection->status()))
         co_return;
 
     QPointer<VPNConnection> watched(connection);
-    QPointer<ProviderManagerDriver> self(this);
     connection->stopVPNTunnel();
     for (int poll = 0; poll < pollCount && watched && platform::isUnderway(watched->status()); ++poll) {
-        co_await sleep(pollStep);
+        co_await m_clock.sleep(pollStep);
         if (!self)
             co_return;
     }
@@ -285,6 +301,8 @@ QCoro::Task<void> ProviderManagerDriver::start(DeviceConfig config, ConnectTarge
                                                TunnelOptions options, TunnelSecrets secrets) {
     QPointer<ProviderManagerDriver> self(this);
     const auto manager = co_await configure(config, target, options);
+    if (!self)
+        co_return;
     QPointer<VPNConnection> connection = manager->connection();
     if (!connection)
         throw TunnelDriverError::vpnPermissionDenied();
@@ -317,7 +335,7 @@ QCoro::Task<void> ProviderManagerDriver::start(DeviceConfig config, ConnectTarge
             if (now != VPNStatus::connected && now != VPNStatus::reasserting &&
                 now != VPNStatus::disconnecting)
                 continue;
-            co_await sleep(pollStep);
+            co_await m_clock.sleep(pollStep);
             if (!self)
                 co_return;
         }
@@ -404,11 +422,13 @@ QCoro::Task<void> ProviderManagerDriver::stop() {
     if (!manager)
         co_return;
     manager->isOnDemandEnabled = false;
+    QPointer<ProviderManagerDriver> self(this);
     try {
-        m_preferences.saveToPreferences(*manager);
+        co_await saveWhenFree(m_preferences, *manager);
     } catch (const std::exception& error) {
         // The tunnel goes down all the same.
-        m_log.error("saving on-demand off: %1", {described(error)});
+        if (self)
+            m_log.error("saving on-demand off: %1", {described(error)});
     }
     if (VPNConnection* connection = manager->connection())
         connection->stopVPNTunnel();
@@ -456,14 +476,6 @@ QCoro::Task<std::optional<SystemTunnelState>> ProviderManagerDriver::systemState
         break;
     }
     co_return state;
-}
-
-QCoro::Task<void> ProviderManagerDriver::sleep(std::chrono::milliseconds duration) {
-    const std::unique_ptr<ClockTimer> timer = m_clock.makeTimer();
-    timer->setSingleShot(true);
-    timer->start(duration);
-    // The timer is the time-out; a second bound only guards a clock that never moves.
-    co_await qCoro(timer.get(), &ClockTimer::timeout, duration + std::chrono::seconds(30));
 }
 
 // Provider messages and hand-offs ------------------------------------------------------------------

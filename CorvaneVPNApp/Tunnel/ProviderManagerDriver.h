@@ -88,7 +88,6 @@ private:
     void stopObserving();
     void onWatchedStatusChange(platform::VPNConnection* connection, platform::VPNStatus status,
                                quint64 change);
-    QCoro::Task<void> sleep(std::chrono::milliseconds duration);
     // The app-group suite, opened anew; null without an app-group name.
     static platform::Defaults* appGroupDefaults();
 

@@ -3,7 +3,7 @@
 #include "Connection/TunnelDNS.h"
 
 #include <Defaults/Defaults.h>
-#include <TunnelProvider/Detached.h>
+#include <Tasks/Launch.h>
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -14,16 +14,9 @@ SimulatedDriver::SimulatedDriver(platform::Defaults* settings, Clock& clock)
     : m_settings(settings ? *settings : platform::Defaults::standard()), m_clock(clock),
       m_failsToStart(m_settings.boolean(failsKey)) {}
 
-QCoro::Task<void> SimulatedDriver::sleep(std::chrono::milliseconds duration) {
-    const std::unique_ptr<ClockTimer> timer = m_clock.makeTimer();
-    timer->setSingleShot(true);
-    timer->start(duration);
-    co_await qCoro(timer.get(), &ClockTimer::timeout, duration + std::chrono::seconds(30));
-}
-
 QCoro::Task<void> SimulatedDriver::install() {
     QPointer<SimulatedDriver> self(this);
-    co_await sleep(installDelay);
+    co_await m_clock.sleep(installDelay);
     if (self)
         m_settings.set(true, allowedKey);
 }
@@ -42,7 +35,7 @@ QCoro::Task<void> SimulatedDriver::activateExtension() {
 
 QCoro::Task<void> SimulatedDriver::start(DeviceConfig config, ConnectTarget, TunnelOptions, TunnelSecrets) {
     if (m_failsToStart) {
-        platform::runDetached(reportFailedStart(), QStringLiteral("simulated start failure"));
+        launch(reportFailedStart());
         co_return;
     }
     m_config = std::move(config);
@@ -51,7 +44,7 @@ QCoro::Task<void> SimulatedDriver::start(DeviceConfig config, ConnectTarget, Tun
 
 QCoro::Task<void> SimulatedDriver::reportFailedStart() {
     QPointer<SimulatedDriver> self(this);
-    co_await sleep(failureDelay);
+    co_await m_clock.sleep(failureDelay);
     if (self && onStartFailed())
         onStartFailed()(std::exception_ptr());
 }

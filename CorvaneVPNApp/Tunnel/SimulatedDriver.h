@@ -54,7 +54,6 @@ public:
     bool failsToStart() const { return m_failsToStart; }
 
 private:
-    QCoro::Task<void> sleep(std::chrono::milliseconds duration);
     QCoro::Task<void> reportFailedStart();
 
     platform::Defaults& m_settings;

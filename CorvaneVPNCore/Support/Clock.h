@@ -3,6 +3,7 @@
 // Everything that waits reads the time from a Clock and waits on its timers, so that tests can
 // run a ManualClock and move time themselves instead of waiting for it.
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 
@@ -43,6 +44,10 @@ public:
     virtual QDateTime now() const = 0;
     // A new, stopped timer running on this clock's time.
     virtual std::unique_ptr<ClockTimer> makeTimer() = 0;
+
+    // Resumes once `duration` has passed on this clock, or as soon as `owner` is destroyed: an
+    // object that goes away wakes its sleepers, which then find it gone, so no wait outlives it.
+    QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject* owner = nullptr);
 };
 
 // The wall clock and the event loop's timers; shared by the whole process.

@@ -2,6 +2,7 @@
 
 #include "Coding/TunnelCoding.h"
 #include "Secrets/SecretStore.h"
+#include "Secrets/SecretsOnWorker.h"
 
 namespace corvane {
 
@@ -14,6 +15,13 @@ std::optional<TunnelSecrets> TunnelSecrets::fromStore(const SecretStore& store) 
     if (!privateKey)
         return std::nullopt;
     return TunnelSecrets{*deviceID, *privateKey, store.read(Secret::deviceConfigToken)};
+}
+
+QCoro::Task<std::optional<TunnelSecrets>> readTunnelSecrets(std::shared_ptr<SecretStore> store) {
+    std::function<std::optional<TunnelSecrets>(SecretStore&)> read = [](SecretStore& s) {
+        return TunnelSecrets::fromStore(s);
+    };
+    co_return co_await withSecrets(std::move(store), std::move(read));
 }
 
 void TunnelSecrets::save(SecretStore& store) const {

@@ -8,8 +8,10 @@
 #include "Support/ValueHash.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -37,6 +39,9 @@ struct TunnelSecrets {
 
     bool operator==(const TunnelSecrets&) const = default;
 };
+
+// fromStore() on the keychain worker, for the main thread.
+QCoro::Task<std::optional<TunnelSecrets>> readTunnelSecrets(std::shared_ptr<SecretStore> store);
 
 inline size_t qHash(const TunnelSecrets& s, size_t seed = 0) {
     return hashFields(seed, s.deviceID, s.privateKey, s.configToken);

@@ -4,6 +4,8 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace corvane::platform {
 
@@ -12,8 +14,7 @@ namespace {
 // The portal's values: 0 no preference, 1 prefer dark, 2 prefer light.
 constexpr uint kPreferDark = 1;
 
-// Long enough for a portal that is started on demand, short enough not to stall a start-up
-// that has no portal at all.
+// Long enough for a portal that is started on demand; nothing waits for it meanwhile.
 constexpr int kReadTimeoutMs = 1500;
 
 const Logger& log() {
@@ -38,40 +39,57 @@ bool isDark(const QVariant& value) {
 
 SystemAppearance::SystemAppearance(QDBusConnection connection, QString service, QObject* parent)
     : QObject(parent), m_connection(std::move(connection)), m_service(std::move(service)) {
-    if (!m_connection.isConnected())
+    if (!m_connection.isConnected()) {
+        m_hasRead = true;
         return;
+    }
     // The slot is found by its signature's type names, known only once the type is registered.
     qRegisterMetaType<QDBusVariant>();
     if (!m_connection.connect(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                               QStringLiteral("SettingChanged"), this,
                               SLOT(onSettingChanged(QString, QString, QDBusVariant))))
         log().warning("Couldn't follow the desktop's colour-scheme preference");
-    // Read at once, so that the first window already draws in the desktop's scheme.
-    m_prefersDark = readPreference();
+    // Asked at once: a running portal answers before the first window has drawn.
+    startRead(QStringLiteral("ReadOne"));
 }
 
-bool SystemAppearance::readPreference() const {
-    const QVariantList arguments{QString::fromLatin1(kNamespace), QString::fromLatin1(kKey)};
-    for (const char* method : {"ReadOne", "Read"}) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
-                                           QString::fromLatin1(kInterface), QString::fromLatin1(method));
-        call.setArguments(arguments);
-        const QDBusMessage reply = m_connection.call(call, QDBus::Block, kReadTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            return isDark(reply.arguments().constFirst());
-        // Portals before version 2 only know Read; any other failure means no answer.
-        if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
-            break;
-    }
-    log().info("No colour-scheme preference from the desktop; using light");
-    return false;
+void SystemAppearance::startRead(const QString& method) {
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kInterface), method);
+    call.setArguments({QString::fromLatin1(kNamespace), QString::fromLatin1(kKey)});
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, kReadTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, method](QDBusPendingCallWatcher* ended) {
+                ended->deleteLater();
+                const QDBusMessage reply = ended->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                    finishRead(isDark(reply.arguments().constFirst()));
+                    return;
+                }
+                // Portals before version 2 only know Read; any other failure means no answer.
+                if (method == QLatin1String("ReadOne") &&
+                    reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) {
+                    startRead(QStringLiteral("Read"));
+                    return;
+                }
+                log().info("No colour-scheme preference from the desktop; using light");
+                finishRead(std::nullopt);
+            });
+}
+
+void SystemAppearance::finishRead(std::optional<bool> prefersDark) {
+    if (prefersDark && !m_changedMeanwhile)
+        update(*prefersDark);
+    m_hasRead = true;
+    Q_EMIT preferenceRead();
 }
 
 void SystemAppearance::onSettingChanged(const QString& settingNamespace, const QString& key,
                                         const QDBusVariant& value) {
-    if (settingNamespace == QLatin1String(kNamespace) && key == QLatin1String(kKey))
-        update(isDark(value.variant()));
+    if (settingNamespace != QLatin1String(kNamespace) || key != QLatin1String(kKey))
+        return;
+    m_changedMeanwhile = true;
+    update(isDark(value.variant()));
 }
 
 void SystemAppearance::update(bool prefersDark) {

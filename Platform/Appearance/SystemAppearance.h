@@ -5,11 +5,16 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace corvane::platform {
 
 // The desktop's light or dark preference, read from the freedesktop settings portal
 // ("org.freedesktop.appearance" "color-scheme") and followed while the process runs. Without a bus
 // or a portal the desktop counts as light.
+//
+// The first read is asynchronous, so that no start waits on the bus: until its answer the desktop
+// counts as light, and a dark answer announces itself like any later change.
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
@@ -23,20 +28,29 @@ public:
                               QObject* parent = nullptr);
 
     bool prefersDark() const { return m_prefersDark; }
+    // Whether the first read has ended, with an answer or without one.
+    bool hasReadPreference() const { return m_hasRead; }
 
 Q_SIGNALS:
     void prefersDarkChanged(bool prefersDark);
+    // The first read has ended; emitted once.
+    void preferenceRead();
 
 private Q_SLOTS:
     void onSettingChanged(const QString& settingNamespace, const QString& key, const QDBusVariant& value);
 
 private:
-    bool readPreference() const;
+    // Asks the portal with `method`; on older portals ReadOne falls back to Read.
+    void startRead(const QString& method);
+    void finishRead(std::optional<bool> prefersDark);
     void update(bool prefersDark);
 
     QDBusConnection m_connection;
     QString m_service;
     bool m_prefersDark = false;
+    bool m_hasRead = false;
+    // A change signalled before the first read's answer is newer than that answer.
+    bool m_changedMeanwhile = false;
 };
 
 } // namespace corvane::platform

@@ -1,6 +1,6 @@
 #include "TunnelProvider/VPNConnection.h"
 
-#include "TunnelProvider/Detached.h"
+#include "Tasks/Launch.h"
 #include "TunnelProvider/ExtensionSocket.h"
 #include "TunnelProvider/MessagePayload.h"
 #include "TunnelProvider/PropertyListJson.h"
@@ -39,7 +39,7 @@ VPNConnection* VPNConnection::forConfiguration(const QUuid& identifier, const QS
         return existing;
     auto* connection = new VPNConnection(extensionID, ExtensionSocket::path(extensionID));
     connections->insert(key, connection);
-    runDetached(connection->refresh(), QStringLiteral("reading the tunnel status"));
+    launch(connection->refresh());
     return connection;
 }
 
@@ -104,7 +104,7 @@ void VPNConnection::stopVPNTunnel() {
     }
     if (m_status != VPNStatus::disconnected)
         setStatus(VPNStatus::disconnecting);
-    runDetached(sendStop(), QStringLiteral("stopping the tunnel"));
+    launch(sendStop());
 }
 
 QCoro::Task<void> VPNConnection::sendStop() {

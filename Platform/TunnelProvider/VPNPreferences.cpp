@@ -4,6 +4,8 @@
 #include "TunnelProvider/TunnelProviderError.h"
 #include "TunnelProvider/VPNConnection.h"
 
+#include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,7 +180,7 @@ class PreferencesLock {
 public:
     explicit PreferencesLock(const QString& filePath) : m_lock(filePath + QStringLiteral(".lock")) {
         QDir().mkpath(QFileInfo(filePath).absolutePath());
-        if (!m_lock.tryLock(5000))
+        if (!m_lock.tryLock(static_cast<int>(VPNPreferences::lockWait.count())))
             throw failure(QStringLiteral("The VPN preferences are busy."));
     }
 
@@ -186,7 +188,28 @@ private:
     QLockFile m_lock;
 };
 
+// Between two tries for a lock that another process holds.
+constexpr std::chrono::milliseconds lockRetryPause{10};
+
+QCoro::Task<VPNPreferences::Lock> takeLock(QString filePath, std::chrono::milliseconds wait) {
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    auto lock = std::make_unique<QLockFile>(filePath + QStringLiteral(".lock"));
+    QDeadlineTimer deadline(wait);
+    // A free lock is taken at once, without a turn of the event loop.
+    while (!lock->tryLock(0)) {
+        if (deadline.hasExpired())
+            throw failure(QStringLiteral("The VPN preferences are busy."));
+        co_await QCoro::sleepFor(lockRetryPause);
+    }
+    co_return lock;
+}
+
 } // namespace
+
+QCoro::Task<VPNPreferences::Lock> VPNPreferences::lockWhenFree(std::chrono::milliseconds wait) const {
+    // Touches nothing of this object after the first suspension.
+    return takeLock(m_filePath, wait);
+}
 
 QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPreferences() const {
     QList<std::shared_ptr<TunnelProviderManager>> out;
@@ -197,7 +220,7 @@ QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPrefere
     return out;
 }
 
-void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
+void VPNPreferences::saveToPreferences(TunnelProviderManager& manager, Lock held) const {
     // A start saves the same configuration again and again: what is already on disk needs no lock.
     // Compared with the entries as the file holds them (which name the identifier), so that only
     // the configuration at hand is encoded.
@@ -213,7 +236,9 @@ void VPNPreferences::saveToPreferences(TunnelProviderManager& manager) const {
     }
     if (!alreadySaved) {
         const QJsonObject wanted = encoded ? *encoded : toJson(manager);
-        PreferencesLock lock(m_filePath);
+        std::optional<PreferencesLock> lock;
+        if (!held)
+            lock.emplace(m_filePath);
         QList<TunnelProviderManager> managers = read();
         if (manager.identifier.isNull())
             manager.identifier = QUuid::createUuid();

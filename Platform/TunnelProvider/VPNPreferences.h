@@ -6,15 +6,23 @@
 
 #include "TunnelProvider/TunnelProviderManager.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QLockFile>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace corvane::platform {
 
 class VPNPreferences {
 public:
+    // The lock that serialises the saves of every process, held while it lives.
+    using Lock = std::unique_ptr<QLockFile>;
+    // How long a save waits for another process's save.
+    static constexpr std::chrono::milliseconds lockWait{5000};
+
     // "<config folder>/CorvaneVPN/vpn-preferences.json".
     static QString defaultFilePath();
 
@@ -26,8 +34,11 @@ public:
     // TunnelProviderError (preferences) for a file that can't be read.
     QList<std::shared_ptr<TunnelProviderManager>> loadAllFromPreferences() const;
     // Writes the manager (giving a new one its identifier) and posts a configuration change.
-    // Throws TunnelProviderError (preferences).
-    void saveToPreferences(TunnelProviderManager& manager) const;
+    // Throws TunnelProviderError (preferences). Waits for the lock unless `held` is given.
+    void saveToPreferences(TunnelProviderManager& manager, Lock held = {}) const;
+    // Takes the lock for a save without blocking the thread: while another process holds it, the
+    // event loop runs between tries. Throws TunnelProviderError (preferences) once `wait` passed.
+    QCoro::Task<Lock> lockWhenFree(std::chrono::milliseconds wait = lockWait) const;
     // Replaces the manager's values by the saved ones. Throws TunnelProviderError (preferences)
     // when the file can't be read or no longer holds the configuration.
     void loadFromPreferences(TunnelProviderManager& manager) const;

@@ -1,5 +1,6 @@
 #include "Secrets/InMemorySecretStore.h"
 #include "Secrets/KeychainStore.h"
+#include "Secrets/RememberingSecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,13 @@ struct Keychain {
     }
 };
 
+// The keychain behind the memory that the application puts in front of it.
+struct RememberedKeychain {
+    static std::shared_ptr<SecretStore> make() {
+        return std::make_shared<RememberingSecretStore>(Keychain::make());
+    }
+};
+
 template <typename Store> class SecretStoreContract : public ::testing::Test {
 protected:
     ~SecretStoreContract() override {
@@ -40,11 +48,16 @@ protected:
 
 struct StoreNames {
     template <typename T> static std::string GetName(int) {
-        return std::is_same_v<T, InMemory> ? "InMemory" : "Keychain";
+        if constexpr (std::is_same_v<T, InMemory>)
+            return "InMemory";
+        else if constexpr (std::is_same_v<T, Keychain>)
+            return "Keychain";
+        else
+            return "RememberedKeychain";
     }
 };
 
-using Stores = ::testing::Types<InMemory, Keychain>;
+using Stores = ::testing::Types<InMemory, Keychain, RememberedKeychain>;
 TYPED_TEST_SUITE(SecretStoreContract, Stores, StoreNames);
 
 } // namespace

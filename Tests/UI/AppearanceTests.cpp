@@ -20,8 +20,14 @@ using corvane::test::FakeSettingsPortal;
 
 namespace {
 
+// Follows the portal once its first answer is in.
 std::unique_ptr<SystemAppearance> followPortal(const FakeSettingsPortal& portal) {
-    return std::make_unique<SystemAppearance>(QDBusConnection::sessionBus(), portal.service());
+    auto appearance = std::make_unique<SystemAppearance>(QDBusConnection::sessionBus(), portal.service());
+    QSignalSpy read(appearance.get(), &SystemAppearance::preferenceRead);
+    if (!appearance->hasReadPreference()) {
+        EXPECT_TRUE(read.wait(5000)) << "the portal answers";
+    }
+    return appearance;
 }
 
 // Paints itself in the page colour and remembers what it painted last.
@@ -57,9 +63,25 @@ TEST(SystemAppearance, ReadsTheDesktopPreference) {
     }
 }
 
+TEST(SystemAppearance, TheFirstReadWaitsForNothingAndADarkAnswerAnnouncesItself) {
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferDark);
+    ASSERT_TRUE(portal);
+    SystemAppearance appearance(QDBusConnection::sessionBus(), portal->service());
+    QSignalSpy changed(&appearance, &SystemAppearance::prefersDarkChanged);
+    QSignalSpy read(&appearance, &SystemAppearance::preferenceRead);
+    EXPECT_FALSE(appearance.hasReadPreference()) << "the constructor returned before the portal answered";
+    EXPECT_FALSE(appearance.prefersDark());
+    ASSERT_TRUE(read.wait(5000));
+    EXPECT_TRUE(appearance.prefersDark());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.takeFirst().value(0).toBool());
+}
+
 TEST(SystemAppearance, WithoutAPortalOrABusTheDesktopIsLight) {
-    const SystemAppearance noPortal(QDBusConnection::sessionBus(),
-                                    QStringLiteral("com.hollin.corvanevpn.test.NoPortal"));
+    SystemAppearance noPortal(QDBusConnection::sessionBus(),
+                              QStringLiteral("com.hollin.corvanevpn.test.NoPortal"));
+    QSignalSpy read(&noPortal, &SystemAppearance::preferenceRead);
+    ASSERT_TRUE(read.wait(5000)) << "a missing portal ends the read too";
     EXPECT_FALSE(noPortal.prefersDark());
     const SystemAppearance noBus(QDBusConnection(QStringLiteral("never-connected")));
     EXPECT_FALSE(noBus.prefersDark());

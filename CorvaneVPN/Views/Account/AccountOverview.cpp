@@ -22,7 +22,7 @@
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyle.h"
 
 #include <QPointer>

@@ -19,7 +19,7 @@
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyle.h"
 
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Security/TypedText.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QComboBox>
 #include <QLineEdit>

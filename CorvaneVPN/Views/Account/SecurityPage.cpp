@@ -19,7 +19,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -25,7 +25,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Billing/BillingDecisions.h"
 #include "Views/Checkout/CountStepper.h"

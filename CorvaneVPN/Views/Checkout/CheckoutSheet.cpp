@@ -23,7 +23,7 @@
 #include "Links/Links.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CheckoutDecisions.h"
 #include "Views/Checkout/CountStepper.h"

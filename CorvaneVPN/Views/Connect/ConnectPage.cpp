@@ -30,7 +30,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 
-#include <TunnelProvider/Detached.h>
+#include <Tasks/Launch.h>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -406,7 +406,7 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
         m_model.notifications().setPendingDestination(NotificationDestination::account(AccountPage::profile));
         break;
     case SnackbarAction::signOut:
-        platform::runDetached(signOutOf(model), QStringLiteral("sign-out from the connect page"));
+        launch(signOutOf(model));
         break;
     case SnackbarAction::openSettings:
         openURL(networkSettingsURL());
@@ -415,8 +415,7 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
     case SnackbarAction::refresh:
         m_busyKey = m_snackbarKey;
         scheduleRebuild();
-        platform::runDetached(runRemedy(QPointer<ConnectPage>(this), model, action, m_snackbarKey),
-                              QStringLiteral("connect page remedy"));
+        launch(runRemedy(QPointer<ConnectPage>(this), model, action, m_snackbarKey));
         break;
     }
     scheduleRebuild();

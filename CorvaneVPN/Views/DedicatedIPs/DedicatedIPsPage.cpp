@@ -27,7 +27,7 @@
 #include "Locale/RelativeTime.h"
 #include "Problems/APIProblem.h"
 
-#include <TunnelProvider/Detached.h>
+#include <Tasks/Launch.h>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -146,8 +146,7 @@ void DedicatedIPsPage::release(const DedicatedIP& ip) {
     state.releasing = true;
     state.releaseError.reset();
     scheduleRebuild();
-    platform::runDetached(releaseOn(QPointer<DedicatedIPsPage>(this), QPointer<AppModel>(&m_model), ip),
-                          QStringLiteral("release of a dedicated IP"));
+    launch(releaseOn(QPointer<DedicatedIPsPage>(this), QPointer<AppModel>(&m_model), ip));
 }
 
 void DedicatedIPsPage::releaseEnded(const QString& id, std::optional<QString> error, bool stepUp) {
@@ -169,8 +168,7 @@ void DedicatedIPsPage::setSharedFallback(const DedicatedIP& ip, bool on) {
     state.fallbackBusy = true;
     state.fallbackError.reset();
     scheduleRebuild();
-    platform::runDetached(fallbackOn(QPointer<DedicatedIPsPage>(this), QPointer<AppModel>(&m_model), ip, on),
-                          QStringLiteral("shared fallback of a residential IP"));
+    launch(fallbackOn(QPointer<DedicatedIPsPage>(this), QPointer<AppModel>(&m_model), ip, on));
 }
 
 void DedicatedIPsPage::fallbackEnded(const QString& id, bool failed) {

@@ -1,7 +1,7 @@
 #include "Views/Devices/DeviceRemoval.h"
 
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 #include <QTimer>

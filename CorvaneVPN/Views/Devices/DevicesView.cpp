@@ -23,7 +23,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyle.h"
 
 #include <QPainter>

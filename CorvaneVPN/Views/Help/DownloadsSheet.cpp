@@ -11,7 +11,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -15,7 +15,7 @@
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
 #include "Views/StepUp/StepUpView.h"
 

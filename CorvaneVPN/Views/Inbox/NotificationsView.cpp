@@ -18,7 +18,7 @@
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Views/Shell/PanelCard.h"
 
 namespace corvane {

@@ -19,7 +19,7 @@
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPainter>
 

@@ -11,7 +11,7 @@
 #include "Kit/Text/Text.h"
 #include "Type/TextStyles.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

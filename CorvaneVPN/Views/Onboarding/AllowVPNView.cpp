@@ -15,7 +15,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Text/Text.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 

@@ -21,7 +21,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "Protection/ProtectionModel.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"

@@ -3,7 +3,7 @@
 #include "Protection/ProtectionModel.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QCoreApplication>
 #include <QPointer>

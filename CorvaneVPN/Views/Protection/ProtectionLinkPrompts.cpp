@@ -6,7 +6,7 @@
 #include "Model/AppModel.h"
 #include "Protection/ProtectionModel.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetHost.h"

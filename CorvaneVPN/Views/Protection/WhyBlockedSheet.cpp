@@ -9,7 +9,7 @@
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/ActionField.h"

@@ -21,7 +21,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatTile.h"
 #include "Kit/Text/Text.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "Model/ReferralCopy.h"
 
 #include "Problems/APIProblem.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QLocale>
 

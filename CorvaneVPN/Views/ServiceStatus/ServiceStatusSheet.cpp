@@ -15,7 +15,7 @@
 #include "Kit/Text/Text.h"
 #include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

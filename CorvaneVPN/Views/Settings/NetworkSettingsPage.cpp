@@ -7,7 +7,7 @@
 #include "TrustedNetworks/TrustNetworkError.h"
 #include "TrustedNetworks/TrustedNetwork.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"

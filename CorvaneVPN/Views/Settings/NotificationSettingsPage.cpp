@@ -6,7 +6,7 @@
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"

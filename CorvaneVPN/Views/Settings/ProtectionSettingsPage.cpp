@@ -9,7 +9,7 @@
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"

@@ -9,7 +9,7 @@
 #include "Shell/AppMover.h"
 #include "Shell/AppUpdateCheck.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 

@@ -33,7 +33,7 @@
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "UserNotifications/RemoteNotifications.h"
 #include "UserNotifications/UserNotificationCenter.h"
 

@@ -12,7 +12,7 @@
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Teams/TeamModel.h"
 #include "Type/TextStyles.h"
 

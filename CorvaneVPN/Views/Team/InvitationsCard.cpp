@@ -8,7 +8,7 @@
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QPointer>
 

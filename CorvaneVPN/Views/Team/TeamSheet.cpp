@@ -27,7 +27,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Problems/APIProblem.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "Teams/TeamModel.h"
 #include "Type/TextStyles.h"
 

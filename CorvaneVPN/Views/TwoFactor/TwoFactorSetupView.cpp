@@ -12,7 +12,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Model/AppModel.h"
 #include "Security/TwoFactorSetupFlow.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "Requests/ConnectionRequestError.h"
 
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "WidgetRequest.h"
 

@@ -12,8 +12,8 @@
 
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
-#include "Support/Launch.h"
 #include "Support/ManualClock.h"
+#include "Tasks/Launch.h"
 
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"

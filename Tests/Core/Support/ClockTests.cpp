@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <limits>
@@ -137,6 +138,33 @@ TEST(ManualClock, AZeroRepeatingIntervalStillLetsTimePass) {
     timer->start(0ms);
     clock.advance(5ms);
     EXPECT_EQ(count, 6) << "at 0, 1, 2, 3, 4 and 5 ms";
+}
+
+TEST(ClockSleep, EndsWhenItsTimeHasPassedOrItsOwnerGoesAway) {
+    ManualClock clock(start);
+    // A woken sleeper resumes through the event loop.
+    const auto settle = [] { QCoreApplication::processEvents(); };
+    QCoro::Task<> sleeping = clock.sleep(10s);
+    clock.advance(9999ms);
+    settle();
+    EXPECT_FALSE(sleeping.isReady());
+    clock.advance(1ms);
+    settle();
+    EXPECT_TRUE(sleeping.isReady());
+
+    // The owner's end wakes its sleepers at once, long before their time; another owner's does not.
+    auto owner = std::make_unique<QObject>();
+    QObject bystander;
+    QCoro::Task<> ownedSleep = clock.sleep(1h, owner.get());
+    QCoro::Task<> otherSleep = clock.sleep(1h, &bystander);
+    owner.reset();
+    settle();
+    EXPECT_TRUE(ownedSleep.isReady());
+    EXPECT_FALSE(otherSleep.isReady());
+    EXPECT_EQ(clock.now(), start.addSecs(10)) << "no time passed";
+    clock.advance(1h);
+    settle();
+    EXPECT_TRUE(otherSleep.isReady());
 }
 
 TEST(SystemClock, TimersRunOnTheEventLoop) {

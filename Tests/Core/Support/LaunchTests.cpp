@@ -1,5 +1,5 @@
-#include "Support/Launch.h"
 #include "Support/SharedOutcome.h"
+#include "Tasks/Launch.h"
 
 #include "LogCapture.h"
 

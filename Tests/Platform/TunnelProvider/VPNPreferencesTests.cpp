@@ -1,10 +1,14 @@
 #include <TunnelProvider/TunnelProviderError.h>
 #include <TunnelProvider/VPNPreferences.h>
 
+#include "AwaitTask.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -65,6 +69,39 @@ TEST(VPNPreferences, SavesAndLoadsConfigurationsPrivately) {
     preferences.removeFromPreferences(manager);
     EXPECT_EQ(preferences.loadAllFromPreferences().size(), 1);
     EXPECT_THROW(preferences.loadFromPreferences(reloaded), TunnelProviderError);
+}
+
+TEST(VPNPreferences, ASaveWaitsForAnotherHolderOfTheLockWhileTheEventLoopTurns) {
+    QTemporaryDir dir;
+    const VPNPreferences preferences(dir.filePath("vpn.json"));
+    QLockFile other(preferences.filePath() + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+
+    QCoro::Task<VPNPreferences::Lock> locking = preferences.lockWhenFree();
+    // The other holder lets go only from the event loop: a wait that blocked the thread would
+    // never see it and end in the busy failure.
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++turns == 3)
+            other.unlock();
+    });
+    ticker.start(0);
+    VPNPreferences::Lock lock = test::await(std::move(locking));
+    ticker.stop();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_GE(turns, 3);
+
+    TunnelProviderManager manager = sampleManager();
+    preferences.saveToPreferences(manager, std::move(lock));
+    EXPECT_EQ(preferences.loadAllFromPreferences().size(), 1);
+    QLockFile after(preferences.filePath() + ".lock");
+    EXPECT_TRUE(after.tryLock(0)) << "the save let go of the lock it was given";
+    after.unlock();
+
+    // A lock that stays held ends the wait with the same failure as a blocking save.
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_THROW(test::await(preferences.lockWhenFree(std::chrono::milliseconds(50))), TunnelProviderError);
 }
 
 ino_t fileInode(const QString& path) {

@@ -13,7 +13,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Text/Text.h"
 #include "Problems/APIProblem.h"
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 #include "ViewTestSupport.h"
 
 #include <QClipboard>

@@ -11,6 +11,7 @@
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
 #include "Secrets/KeychainStore.h"
+#include "Secrets/RememberingSecretStore.h"
 
 #include "../../Core/Facade/FacadeTestOperations.h"
 #include "AwaitTask.h"
@@ -78,7 +79,12 @@ TEST_F(LiveModelTest, EveryServiceIsNamedAfterTheBundlesServer) {
                 {QStringLiteral("CorvaneVPNKeychainPrefix"), QStringLiteral("TEAM.")}});
     const auto model = makeLiveModel(test);
 
-    const auto* keychain = dynamic_cast<const KeychainStore*>(model->secrets().get());
+    // The keychain behind the memory that answers the main thread's reads.
+    const auto* remembering = dynamic_cast<const RememberingSecretStore*>(model->secrets().get());
+    ASSERT_NE(remembering, nullptr);
+    EXPECT_EQ(model->api().session()->secrets(), model->secrets())
+        << "one memory for the model and the session";
+    const auto* keychain = dynamic_cast<const KeychainStore*>(remembering->store().get());
     ASSERT_NE(keychain, nullptr);
     EXPECT_EQ(keychain->service(), QStringLiteral("com.hollin.corvanevpn.127.0.0.1:8787"));
     EXPECT_EQ(keychain->appAccessGroup(), QStringLiteral("TEAM.com.hollin.corvanevpn"));
@@ -103,7 +109,9 @@ TEST_F(LiveModelTest, AnUnusableBaseAddressSelectsProductionAndTheBareNames) {
           QJsonObject{{QStringLiteral("CorvaneVPNAPIBaseURL"), 42}}}) {
         const Bundle test = bundle(info);
         const auto model = makeLiveModel(test);
-        const auto* keychain = dynamic_cast<const KeychainStore*>(model->secrets().get());
+        const auto* remembering = dynamic_cast<const RememberingSecretStore*>(model->secrets().get());
+        ASSERT_NE(remembering, nullptr);
+        const auto* keychain = dynamic_cast<const KeychainStore*>(remembering->store().get());
         ASSERT_NE(keychain, nullptr);
         EXPECT_EQ(keychain->service(), QStringLiteral("com.hollin.corvanevpn"));
         EXPECT_EQ(keychain->appAccessGroup(), QStringLiteral("com.hollin.corvanevpn"));

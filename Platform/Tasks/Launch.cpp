@@ -1,4 +1,4 @@
-#include "Support/Launch.h"
+#include "Tasks/Launch.h"
 
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
