@@ -51,6 +51,15 @@ void payWithSavedCard(CheckoutSheet& sheet, test::ManualTimerSource& timers) {
     EXPECT_EQ(timers.pending(), 0) << "the poll ended with the paying step";
 }
 
+// A paid checkout refreshes the account, then the cards, then the teams' billing, the last of
+// them after what a test checks: each test lets it end, so that nothing is left waiting on the
+// service once the test has gone.
+void waitForTheRefreshAfterPaying(const AppModel& model, const BillingModel& billing) {
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.refreshing() && billing.teamsBilling().has_value(); }, kWaitMs))
+        << "the refresh after the payment never reached the teams' billing";
+}
+
 TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
     test::ServiceAccount account;
     ASSERT_TRUE(account.isReady());
@@ -80,6 +89,7 @@ TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
         kWaitMs))
         << "the account was not refreshed";
     EXPECT_EQ(model.subscription()->billing->interval, BillingInterval::year);
+    waitForTheRefreshAfterPaying(model, billing);
 }
 
 // "Five more devices" bought: every place that tells the device limit reads the new one.
@@ -106,6 +116,7 @@ TEST_F(CheckoutServiceTest, BoughtDevicesRaiseTheDeviceLimit) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.devices().limit == limit + 5; }, kWaitMs))
         << "the limit still reads " << model.devices().limit;
     EXPECT_EQ(model.access()->deviceLimit, limit + 5);
+    waitForTheRefreshAfterPaying(model, billing);
 }
 
 } // namespace
