@@ -1,9 +1,9 @@
 #include "JourneyFixture.h"
 
+#include "Views/Common/LiveModel.h"
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Shell/CorvaneVPNApp.h"
-#include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/SignIn/CodeField.h"

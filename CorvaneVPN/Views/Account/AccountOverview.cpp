@@ -4,7 +4,7 @@
 #include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/AddonsCard.h"
-#include "Views/Main/ContentSlot.h"
+#include "Views/Common/ContentSlot.h"
 #include "Views/Team/InvitationsCard.h"
 
 #include "Billing/BillingModel.h"

@@ -1,7 +1,7 @@
 #include "Views/Account/AddonsCard.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Account/AccountComponents.h"
+#include "Views/Common/AccountComponents.h"
 
 #include "Billing/MacSheets.h"
 #include "Kit/Controls/Button.h"

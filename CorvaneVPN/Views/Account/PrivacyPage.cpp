@@ -4,7 +4,7 @@
 
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/PrivacyPageDecisions.h"
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"

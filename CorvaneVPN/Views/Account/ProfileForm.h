@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Account/AccountComponents.h"
+#include "Views/Common/AccountComponents.h"
 
 #include "Models/SignIn/CodeSent.h"
 

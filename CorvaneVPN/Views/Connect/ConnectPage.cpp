@@ -1,12 +1,12 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/OpenURL.h"
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectionDetails.h"
 #include "Views/Connect/LocationPicker.h"
 #include "Views/Connect/SuspectWiFiCard.h"
-#include "Views/Shell/OpenURL.h"
 
 #include "Billing/MacSheets.h"
 #include "Notifications/NotificationsModel.h"

@@ -1,11 +1,11 @@
 #include "Views/Devices/DevicesView.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ContentSlot.h"
 #include "Views/Devices/ConfirmationSheet.h"
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesDecisions.h"
-#include "Views/Main/ContentSlot.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"

@@ -1,6 +1,6 @@
 #include "Views/Help/DownloadsSheet.h"
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/TwoFactor/QRCode.h"
 
 #include "Billing/BillingModel.h"

@@ -1,7 +1,7 @@
 #include "Views/Help/HelpSheet.h"
 
+#include "Views/Common/OpenURL.h"
 #include "Views/Help/HelpTexts.h"
-#include "Views/Shell/OpenURL.h"
 
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"

@@ -1,8 +1,8 @@
 #include "Views/Inbox/NotificationRow.h"
 
+#include "Views/Common/PanelCard.h"
 #include "Views/Common/TimeTexts.h"
 #include "Views/Inbox/InboxDecisions.h"
-#include "Views/Shell/PanelCard.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/AbstractButton.h"

@@ -19,7 +19,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
-#include "Views/Shell/PanelCard.h"
+#include "Views/Common/PanelCard.h"
 
 namespace corvane {
 

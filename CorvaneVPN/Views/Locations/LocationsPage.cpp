@@ -1,11 +1,11 @@
 #include "Views/Locations/LocationsPage.h"
 
+#include "Views/Common/ContentSlot.h"
 #include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"
 #include "Views/Locations/PlacePieces.h"
-#include "Views/Main/ContentSlot.h"
 
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"

@@ -1,11 +1,11 @@
 #include "Views/Main/MainView.h"
 
 #include "Views/Account/AccountPageTab.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/Main/Screens.h"
+#include "Views/Main/SheetPresenter.h"
 #include "Views/Main/Sidebar.h"
 #include "Views/Protection/ProtectionLinkPrompts.h"
-#include "Views/Sheets/SheetPresenter.h"
-#include "Views/Shell/OpenURL.h"
 
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"

@@ -1,6 +1,6 @@
 #include "Views/MenuBar/MenuBarMenu.h"
 
-#include "Views/Shell/WindowActions.h"
+#include "Views/Common/WindowActions.h"
 
 #include "Preferences/Preferences.h"
 #include "Shell/AppUpdateCheck.h"

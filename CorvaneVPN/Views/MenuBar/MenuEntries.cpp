@@ -1,6 +1,6 @@
 #include "Views/MenuBar/MenuEntries.h"
 
-#include "Views/Shell/WindowActions.h"
+#include "Views/Common/WindowActions.h"
 
 #include "Billing/MacSheet.h"
 #include "Notifications/NotificationsModel.h"

@@ -1,7 +1,7 @@
 #include "Views/MoveToApplications/MoveToApplicationsView.h"
 
+#include "Views/Common/Logo.h"
 #include "Views/MoveToApplications/MoveToApplicationsDecisions.h"
-#include "Views/Shell/Logo.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/UsageBar.h"

@@ -1,7 +1,7 @@
 #include "Views/Onboarding/PermissionPanel.h"
-#include "Views/Shell/PanelCard.h"
+#include "Views/Common/PanelCard.h"
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 
 #include "Links/Links.h"
 

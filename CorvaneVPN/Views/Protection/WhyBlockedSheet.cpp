@@ -1,10 +1,10 @@
 #include "Views/Protection/WhyBlockedSheet.h"
 
+#include "Views/Common/SettingRows.h"
 #include "Views/Protection/BlockedSiteRow.h"
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ProtectionDialogs.h"
 #include "Views/Protection/ReportSiteSheet.h"
-#include "Views/Settings/SettingRows.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"

@@ -1,7 +1,7 @@
 #include "Views/Referral/ClaimInviteCodeCard.h"
 
+#include "Views/Common/PanelCard.h"
 #include "Views/Referral/ReferralDecisions.h"
-#include "Views/Shell/PanelCard.h"
 
 #include "Model/AppModel.h"
 

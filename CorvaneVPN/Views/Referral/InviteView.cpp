@@ -1,9 +1,9 @@
 #include "Views/Referral/InviteView.h"
 
 #include "Model/ReferralCopy.h"
+#include "Views/Common/OpenURL.h"
+#include "Views/Common/PanelCard.h"
 #include "Views/Referral/ClaimInviteCodeCard.h"
-#include "Views/Shell/OpenURL.h"
-#include "Views/Shell/PanelCard.h"
 
 #include "Model/AppModel.h"
 

@@ -1,6 +1,6 @@
 #include "Views/Settings/AboutMenuItem.h"
 
-#include "Views/Shell/WindowActions.h"
+#include "Views/Common/WindowActions.h"
 
 #include "Defaults/Defaults.h"
 

@@ -1,10 +1,10 @@
 #include "Views/Settings/AboutSettingsPage.h"
 
+#include "Views/Common/OpenURL.h"
+#include "Views/Common/SettingRows.h"
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ReportSiteSheet.h"
 #include "Views/Protection/WhyBlockedSheet.h"
-#include "Views/Settings/SettingRows.h"
-#include "Views/Shell/OpenURL.h"
 
 #include "Links/Links.h"
 #include "Links/VersionText.h"

@@ -1,9 +1,9 @@
 #include "Views/Settings/GeneralSettingsPage.h"
 
+#include "Views/Common/MainWindowPresence.h"
+#include "Views/Common/SettingRows.h"
 #include "Views/Settings/LoginItem.h"
-#include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
-#include "Views/Shell/MainWindowPresence.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"

@@ -1,7 +1,6 @@
 #include "Views/Settings/LoginItem.h"
 
 #include "Shell/DesktopEntryExec.h"
-#include "Views/Shell/AppDelegate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,10 +38,9 @@ void AutostartLoginItem::setEnabled(bool enabled) {
     if (!file.open(QIODevice::WriteOnly))
         throw LoginItemError();
     // The argument tells the program it was started at login, so it can stay in the tray.
-    const QString entry =
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
-                       "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
-            .arg(quotedExecArgument(m_program), QLatin1String(AppDelegate::loginItemArgument));
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
+                                         "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
+                              .arg(quotedExecArgument(m_program), QLatin1String(LoginItem::argument));
     file.write(entry.toUtf8());
     if (!file.commit())
         throw LoginItemError();

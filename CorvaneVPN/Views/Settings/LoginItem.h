@@ -10,6 +10,9 @@ namespace corvane {
 // could not be made.
 class LoginItem {
 public:
+    // The autostart entry starts the application with this argument; nothing else passes it.
+    static constexpr const char* argument = "--login-item";
+
     virtual ~LoginItem() = default;
     virtual bool isEnabled() const = 0;
     virtual void setEnabled(bool enabled) = 0;

@@ -1,6 +1,6 @@
 #include "Views/Settings/NetworkSettingsPage.h"
 
-#include "Views/Settings/SettingRows.h"
+#include "Views/Common/SettingRows.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"

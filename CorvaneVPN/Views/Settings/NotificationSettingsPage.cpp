@@ -1,6 +1,6 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 
-#include "Views/Settings/SettingRows.h"
+#include "Views/Common/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
 
 #include "Model/AppModel.h"

@@ -1,9 +1,9 @@
 #include "Views/Settings/ProtectionSettingsPage.h"
 
+#include "Views/Common/SettingRows.h"
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ProtectionDialogs.h"
 #include "Views/Protection/WhyBlockedSheet.h"
-#include "Views/Settings/SettingRows.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"

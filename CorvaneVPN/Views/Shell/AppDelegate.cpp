@@ -1,7 +1,7 @@
 #include "Views/Shell/AppDelegate.h"
 
+#include "Views/Common/WindowActions.h"
 #include "Views/Shell/DeepLink.h"
-#include "Views/Shell/WindowActions.h"
 
 #include "Links/Links.h"
 #include "Model/AppModel.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Settings/LoginItem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -22,8 +24,7 @@ class WindowActions;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // The autostart entry starts the application with this argument; nothing else passes it.
-    static constexpr const char* loginItemArgument = "--login-item";
+    static constexpr const char* loginItemArgument = LoginItem::argument;
 
     using CleanUpAfterMove = std::function<void(const QStringList& arguments)>;
 

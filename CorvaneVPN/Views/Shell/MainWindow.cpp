@@ -1,10 +1,10 @@
 #include "Views/Shell/MainWindow.h"
 
+#include "Views/Common/MainWindowPresence.h"
+#include "Views/Common/WindowActions.h"
 #include "Views/Sheets/WindowSheets.h"
 #include "Views/Shell/AppCommands.h"
 #include "Views/Shell/AppDelegate.h"
-#include "Views/Shell/MainWindowPresence.h"
-#include "Views/Shell/WindowActions.h"
 
 #include "Model/AppModel.h"
 
@@ -61,7 +61,7 @@ void MainWindow::showEvent(QShowEvent* event) {
             present();
     };
     m_windows.openSettingsAction = m_openSettings;
-    MainWindowPresence::appeared(m_delegate, m_model.preferences(), [this] {
+    MainWindowPresence::appeared(m_delegate.takeLaunchedAtLogin(), m_model.preferences(), [this] {
         // Not while the show is still being delivered.
         QTimer::singleShot(0, this, &QWidget::hide);
     });

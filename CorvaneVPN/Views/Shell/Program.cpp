@@ -1,8 +1,8 @@
 #include "Views/Shell/Program.h"
 
+#include "Views/Common/LiveModel.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CorvaneVPNApp.h"
-#include "Views/Shell/LiveModel.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/WebPage/OpensPagesInApp.h"
 #include "Views/WebPage/WebEngine.h"

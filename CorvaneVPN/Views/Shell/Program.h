@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 
 #include "TrustedNetworks/NetworkManagerPlatform.h"
 

@@ -1,6 +1,6 @@
 #include "Views/SignIn/SignInEmailStep.h"
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/SignIn/LabeledField.h"
 #include "Views/SignIn/OrDivider.h"
 #include "Views/SignIn/SignInDecisions.h"

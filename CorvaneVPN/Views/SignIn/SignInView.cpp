@@ -1,11 +1,11 @@
 #include "Views/SignIn/SignInView.h"
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
+#include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/SignInCodeStep.h"
 #include "Views/SignIn/SignInEmailStep.h"
 #include "Views/SignIn/SignInNameStep.h"
 #include "Views/SignIn/SignInSecondFactorStep.h"
-#include "Views/StepUp/PasskeyAssertion.h"
 
 #include "Links/Links.h"
 #include "Model/AppModel.h"

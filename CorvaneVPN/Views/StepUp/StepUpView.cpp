@@ -1,9 +1,9 @@
 #include "Views/StepUp/StepUpView.h"
 
+#include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
 #include "Views/SignIn/MethodCard.h"
-#include "Views/StepUp/PasskeyAssertion.h"
 #include "Views/StepUp/StepUpScreens.h"
 
 #include "Kit/Controls/Button.h"

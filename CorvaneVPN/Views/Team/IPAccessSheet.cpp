@@ -1,7 +1,7 @@
 #include "Views/Team/IPAccessSheet.h"
 
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Account/AccountComponents.h"
+#include "Views/Common/AccountComponents.h"
 
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"

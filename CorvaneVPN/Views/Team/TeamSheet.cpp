@@ -2,7 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Account/AccountComponents.h"
+#include "Views/Common/AccountComponents.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/Team/TeamSheetDecisions.h"
 

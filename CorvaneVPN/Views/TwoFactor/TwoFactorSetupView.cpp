@@ -1,8 +1,8 @@
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
+#include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
-#include "Views/StepUp/PasskeyAssertion.h"
 #include "Views/TwoFactor/ConcealedClipboard.h"
 #include "Views/TwoFactor/QRCode.h"
 #include "Views/TwoFactor/SecretBoxes.h"

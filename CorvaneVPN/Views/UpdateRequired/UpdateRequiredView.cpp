@@ -1,7 +1,7 @@
 #include "Views/UpdateRequired/UpdateRequiredView.h"
 
-#include "Views/Shell/Logo.h"
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/Logo.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/UpdateRequired/UpdateRequiredDecisions.h"
 
 #include "Links/VersionText.h"

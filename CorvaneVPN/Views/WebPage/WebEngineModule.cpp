@@ -2,8 +2,8 @@
 
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
-#include "Views/Shell/LiveModel.h"
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/LiveModel.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/WebPage/WebView.h"
 
 #include <QDir>

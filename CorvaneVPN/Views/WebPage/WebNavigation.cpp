@@ -1,7 +1,7 @@
 #include "Views/WebPage/WebNavigation.h"
 
 #include "Log/Logger.h"
-#include "Views/Shell/LiveModel.h"
+#include "Views/Common/LiveModel.h"
 
 namespace corvane {
 

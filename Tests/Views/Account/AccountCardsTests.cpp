@@ -6,9 +6,9 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
-#include "Views/Account/AccountComponents.h"
 #include "Views/Account/AddonsCard.h"
 #include "Views/Account/RecoveryCodesSheet.h"
+#include "Views/Common/AccountComponents.h"
 
 #include "Billing/MacSheets.h"
 #include "Kit/Controls/Button.h"

@@ -8,8 +8,8 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/PrivacyPage.h"
 #include "Views/Account/SecurityPage.h"
+#include "Views/Common/ContentSlot.h"
 #include "Views/Devices/ConfirmationSheet.h"
-#include "Views/Main/ContentSlot.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Gallery.h"

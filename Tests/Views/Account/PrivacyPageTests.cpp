@@ -8,7 +8,7 @@
 
 #include "Views/Account/PrivacyPage.h"
 #include "Views/Account/PrivacyPageDecisions.h"
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"

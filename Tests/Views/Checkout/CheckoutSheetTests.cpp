@@ -1,5 +1,5 @@
 #include "Views/Checkout/CheckoutSheet.h"
-#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Main/SheetPresenter.h"
 #include "Views/Shell/MainWindow.h"
 
 #include "../Billing/BillingSamples.h"

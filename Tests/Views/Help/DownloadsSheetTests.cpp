@@ -1,8 +1,8 @@
 #include "../Plans/BillingServiceFixture.h"
 #include "Gallery.h"
 
+#include "Views/Common/OpenURL.h"
 #include "Views/Help/DownloadsSheet.h"
-#include "Views/Shell/OpenURL.h"
 #include "Views/TwoFactor/QRCode.h"
 
 #include "Kit/Compose/StateContainer.h"

@@ -1,11 +1,11 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Views/Common/OpenURL.h"
 #include "Views/Help/HelpSheet.h"
 #include "Views/Help/HelpTexts.h"
-#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Main/SheetPresenter.h"
 #include "Views/Shell/MainWindow.h"
-#include "Views/Shell/OpenURL.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"

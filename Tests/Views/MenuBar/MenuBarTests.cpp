@@ -5,10 +5,10 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Views/Common/WindowActions.h"
 #include "Views/MenuBar/MenuBarMenu.h"
 #include "Views/MenuBar/MenuEntries.h"
 #include "Views/MenuBar/MenuHeader.h"
-#include "Views/Shell/WindowActions.h"
 
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"

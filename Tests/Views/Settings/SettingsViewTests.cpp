@@ -5,6 +5,8 @@
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/PageSheet.h"
+#include "Views/Common/SettingRows.h"
+#include "Views/Common/WindowActions.h"
 #include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/AccountSettingsPage.h"
 #include "Views/Settings/GeneralSettingsPage.h"
@@ -12,9 +14,7 @@
 #include "Views/Settings/NetworkSettingsPage.h"
 #include "Views/Settings/NotificationSettingsPage.h"
 #include "Views/Settings/ProtectionSettingsPage.h"
-#include "Views/Settings/SettingRows.h"
 #include "Views/Settings/SettingsView.h"
-#include "Views/Shell/WindowActions.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Billing/BillingModel.h"
@@ -32,6 +32,10 @@
 #include "Kit/Text/Text.h"
 
 #include "AwaitTask.h"
+
+#include "Secrets/SecretsOnWorker.h"
+
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -392,6 +396,9 @@ TEST_F(SettingsViewTest, AccountRowsLeadIntoTheMainWindowAndSignOutConfirms) {
     QCoreApplication::processEvents();
     EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("signIn")), nullptr)
         << "the prompt replaces the account";
+    // The sign-out's last removal is still on the keychain worker: a read queued behind it lets
+    // the sign-out end before the model goes.
+    QCoro::waitFor(readSecret(model->secrets(), Secret::deviceConfigToken));
 }
 
 TEST_F(SettingsViewTest, AccountSetsUpTwoFactorInASheetOverThePage) {

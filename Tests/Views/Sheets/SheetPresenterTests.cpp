@@ -1,7 +1,7 @@
 // The application-wide sheets: the router's value decides what shows over the main window, and a
 // sheet closed from inside sets the router back.
 
-#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Main/SheetPresenter.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Shell/MainWindow.h"

@@ -1,11 +1,11 @@
 // The application as composed at start: what a copy outside ~/Applications leaves alone, the main
 // window's limits and open actions, and the application menu.
 
+#include "Views/Common/WindowActions.h"
 #include "Views/Shell/AppCommands.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
-#include "Views/Shell/WindowActions.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Appearance.h"

@@ -1,7 +1,7 @@
 // The live composition: the secrets, the service, the tunnel and the preferences are named after
 // the bundle's base address, so that two servers never share a session or settings.
 
-#include "Views/Shell/LiveModel.h"
+#include "Views/Common/LiveModel.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"

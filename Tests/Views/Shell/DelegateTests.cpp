@@ -1,10 +1,10 @@
 // What the desktop's events do: links of the application's scheme, reopening, the start at login
 // and the rule that decides whether the application keeps a taskbar entry.
 
+#include "Views/Common/MainWindowPresence.h"
+#include "Views/Common/WindowActions.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/DeepLink.h"
-#include "Views/Shell/MainWindowPresence.h"
-#include "Views/Shell/WindowActions.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
@@ -160,12 +160,12 @@ TEST_F(Delegate, AStartAtLoginHidesTheFirstMainWindowOnlyWhenTheStatusItemIsTher
     model->preferences().setShowInMenuBar(true);
     model->preferences().setShowInDock(false);
     delegate.willFinishLaunching({program, QString::fromLatin1(AppDelegate::loginItemArgument)});
-    MainWindowPresence::appeared(delegate, model->preferences(), dismiss);
+    MainWindowPresence::appeared(delegate.takeLaunchedAtLogin(), model->preferences(), dismiss);
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(MainWindowPresence::isShowing());
 
     // The second appearance of the same launch stays, and a shown window keeps the taskbar entry.
-    MainWindowPresence::appeared(delegate, model->preferences(), dismiss);
+    MainWindowPresence::appeared(delegate.takeLaunchedAtLogin(), model->preferences(), dismiss);
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(MainWindowPresence::isShowing());
     EXPECT_EQ(MainWindowPresence::appliedPolicy(), ActivationPolicy::regular);
@@ -174,7 +174,7 @@ TEST_F(Delegate, AStartAtLoginHidesTheFirstMainWindowOnlyWhenTheStatusItemIsTher
 
     model->preferences().setShowInMenuBar(false);
     delegate.willFinishLaunching({program, QString::fromLatin1(AppDelegate::loginItemArgument)});
-    MainWindowPresence::appeared(delegate, model->preferences(), dismiss);
+    MainWindowPresence::appeared(delegate.takeLaunchedAtLogin(), model->preferences(), dismiss);
     EXPECT_EQ(dismissed, 1);
     MainWindowPresence::disappeared(model->preferences());
     EXPECT_EQ(MainWindowPresence::appliedPolicy(), ActivationPolicy::regular);

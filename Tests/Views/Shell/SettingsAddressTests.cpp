@@ -1,12 +1,12 @@
 // Settings addresses: the failures that would open a pane of the desktop's settings open a tab of
 // the application's own settings window, and "Change" in the connection details opens protection.
 
+#include "Views/Common/OpenURL.h"
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Main/Screens.h"
+#include "Views/Settings/SettingsAddress.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CorvaneVPNApp.h"
-#include "Views/Shell/OpenURL.h"
-#include "Views/Shell/SettingsAddress.h"
 #include "Views/Shell/SettingsWindow.h"
 
 #include "Billing/BillingModel.h"

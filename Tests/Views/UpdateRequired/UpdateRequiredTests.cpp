@@ -1,7 +1,7 @@
 // The update-required screen: which update it offers, its picture, and "Check Again" against a
 // local service that accepts the build again or fails.
 
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/UpdateRequired/UpdateRequiredDecisions.h"
 #include "Views/UpdateRequired/UpdateRequiredView.h"

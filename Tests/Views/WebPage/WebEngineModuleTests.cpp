@@ -1,4 +1,4 @@
-#include "Views/Shell/OpenURL.h"
+#include "Views/Common/OpenURL.h"
 #include "Views/WebPage/WebEngineModule.h"
 #include "Views/WebPage/WebView.h"
 

@@ -1,4 +1,4 @@
-#include "Views/Shell/SettingsAddress.h"
+#include "Views/Settings/SettingsAddress.h"
 
 namespace corvane::SettingsAddress {
 

@@ -1,4 +1,4 @@
-#include "Views/Shell/Logo.h"
+#include "Views/Common/Logo.h"
 
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"

@@ -1,4 +1,4 @@
-#include "Views/Shell/WindowActions.h"
+#include "Views/Common/WindowActions.h"
 
 #include "Billing/MacSheets.h"
 

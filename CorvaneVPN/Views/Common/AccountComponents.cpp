@@ -1,4 +1,4 @@
-#include "Views/Account/AccountComponents.h"
+#include "Views/Common/AccountComponents.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"

@@ -1,4 +1,4 @@
-#include "Views/Settings/SettingRows.h"
+#include "Views/Common/SettingRows.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"

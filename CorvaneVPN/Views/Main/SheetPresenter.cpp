@@ -1,4 +1,4 @@
-#include "Views/Sheets/SheetPresenter.h"
+#include "Views/Main/SheetPresenter.h"
 
 #include "Views/Main/Screens.h"
 #include "Views/Sheets/WindowSheets.h"

@@ -1,4 +1,4 @@
-#include "Views/Shell/LiveModel.h"
+#include "Views/Common/LiveModel.h"
 
 #include "Model/AppModel.h"
 #include "Shell/SystemExtensionActivation.h"

@@ -1,6 +1,6 @@
-#include "Views/StepUp/PasskeyAssertion.h"
+#include "Views/Common/PasskeyAssertion.h"
 
-#include "Views/StepUp/SecurityKeyPrompter.h"
+#include "Views/Common/SecurityKeyPrompter.h"
 
 #include "Model/AppModel.h"
 #include "Passkeys/Fido2SecurityKey.h"

@@ -1,4 +1,4 @@
-#include "Views/Main/ContentSlot.h"
+#include "Views/Common/ContentSlot.h"
 
 #include "Kit/Layout/Stack.h"
 

@@ -1,4 +1,4 @@
-#include "Views/StepUp/SecurityKeyPrompter.h"
+#include "Views/Common/SecurityKeyPrompter.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/BrandTextField.h"

@@ -6,7 +6,6 @@ class QWidget;
 
 namespace corvane {
 
-class AppDelegate;
 class Preferences;
 
 // Whether the application shows itself among the desktop's running applications (regular) or lives
@@ -38,9 +37,9 @@ void applyToWindows();
 void applyToWindow(QWidget* window);
 
 // The main window came on screen: after a start at login with the status-bar item on, it goes away
-// again at once (`dismiss`); otherwise it counts as showing. Only the first appearance of a launch
-// can be dismissed.
-void appeared(AppDelegate& delegate, const Preferences& preferences, const std::function<void()>& dismiss);
+// again at once (`dismiss`); otherwise it counts as showing. The caller says whether this is the
+// launch's first appearance after a start at login: only that one can be dismissed.
+void appeared(bool launchedAtLogin, const Preferences& preferences, const std::function<void()>& dismiss);
 void disappeared(const Preferences& preferences);
 
 } // namespace MainWindowPresence

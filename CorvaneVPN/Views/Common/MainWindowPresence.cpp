@@ -1,6 +1,4 @@
-#include "Views/Shell/MainWindowPresence.h"
-
-#include "Views/Shell/AppDelegate.h"
+#include "Views/Common/MainWindowPresence.h"
 
 #include "Preferences/Preferences.h"
 
@@ -105,8 +103,8 @@ void applyToWindow(QWidget* window) {
     window->show();
 }
 
-void appeared(AppDelegate& delegate, const Preferences& preferences, const std::function<void()>& dismiss) {
-    if (delegate.takeLaunchedAtLogin() && preferences.showInMenuBar()) {
+void appeared(bool launchedAtLogin, const Preferences& preferences, const std::function<void()>& dismiss) {
+    if (launchedAtLogin && preferences.showInMenuBar()) {
         dismiss();
         return;
     }

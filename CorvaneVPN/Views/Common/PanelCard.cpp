@@ -1,4 +1,4 @@
-#include "Views/Shell/PanelCard.h"
+#include "Views/Common/PanelCard.h"
 
 #include "Kit/Paint/Shapes.h"
 
