@@ -23,6 +23,11 @@ namespace {
 // Saves once the preferences' lock is free; while another process holds it the event loop runs.
 // Works on its own copy of the preferences, so that a driver gone meanwhile is never touched.
 QCoro::Task<> saveWhenFree(platform::VPNPreferences preferences, TunnelProviderManager& manager) {
+    // A start saves the same configuration again and again: that takes no lock.
+    if (preferences.isSaved(manager)) {
+        preferences.saveToPreferences(manager);
+        co_return;
+    }
     platform::VPNPreferences::Lock lock = co_await preferences.lockWhenFree();
     preferences.saveToPreferences(manager, std::move(lock));
 }

@@ -220,22 +220,19 @@ QList<std::shared_ptr<TunnelProviderManager>> VPNPreferences::loadAllFromPrefere
     return out;
 }
 
+bool VPNPreferences::isSaved(const TunnelProviderManager& manager) const {
+    if (manager.identifier.isNull())
+        return false;
+    // Equal values make an equal entry, so only a difference needs the entries compared as the
+    // file holds them (which name the identifier).
+    return read().contains(manager) || m_parsed->entries.contains(toJson(manager));
+}
+
 void VPNPreferences::saveToPreferences(TunnelProviderManager& manager, Lock held) const {
     // A start saves the same configuration again and again: what is already on disk needs no lock.
-    // Compared with the entries as the file holds them (which name the identifier), so that only
-    // the configuration at hand is encoded.
-    bool alreadySaved = false;
-    std::optional<QJsonObject> encoded;
-    if (!manager.identifier.isNull()) {
-        // Equal values make an equal entry, so only a difference needs the entries compared.
-        alreadySaved = read().contains(manager);
-        if (!alreadySaved) {
-            encoded = toJson(manager);
-            alreadySaved = m_parsed->entries.contains(*encoded);
-        }
-    }
+    const bool alreadySaved = isSaved(manager);
     if (!alreadySaved) {
-        const QJsonObject wanted = encoded ? *encoded : toJson(manager);
+        const QJsonObject wanted = toJson(manager);
         std::optional<PreferencesLock> lock;
         if (!held)
             lock.emplace(m_filePath);

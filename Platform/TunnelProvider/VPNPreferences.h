@@ -33,6 +33,8 @@ public:
     // Every saved configuration, in saving order; an absent file holds none. Throws
     // TunnelProviderError (preferences) for a file that can't be read.
     QList<std::shared_ptr<TunnelProviderManager>> loadAllFromPreferences() const;
+    // The configuration is on disk with exactly these values: saving it again changes nothing.
+    bool isSaved(const TunnelProviderManager& manager) const;
     // Writes the manager (giving a new one its identifier) and posts a configuration change.
     // Throws TunnelProviderError (preferences). Waits for the lock unless `held` is given.
     void saveToPreferences(TunnelProviderManager& manager, Lock held = {}) const;
