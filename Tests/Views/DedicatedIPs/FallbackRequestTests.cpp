@@ -13,6 +13,7 @@
 #include "Facade/Session/SessionStore.h"
 #include "Secrets/InMemorySecretStore.h"
 
+#include "AwaitTask.h"
 #include "LocalHTTPServer.h"
 
 #include <QAbstractButton>
@@ -67,8 +68,9 @@ protected:
         preferences = std::make_unique<Preferences>(suite, ServerScope::current());
         auto session =
             std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                       QStringLiteral("refresh-1"));
+        corvane::test::await(
+            session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                           QStringLiteral("refresh-1")));
         auto api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")),
                                                    session);
         model =

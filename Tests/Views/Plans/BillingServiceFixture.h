@@ -3,6 +3,7 @@
 #include "LocalHTTPServer.h"
 #include "ViewTestSupport.h"
 
+#include "AwaitTask.h"
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Defaults/Defaults.h"
@@ -28,8 +29,9 @@ protected:
         suite = platform::Defaults::suite(QStringLiteral("corvanevpn.viewtest.") +
                                           QUuid::createUuid().toString(QUuid::WithoutBraces));
         preferences = std::make_unique<Preferences>(suite, ServerScope::current());
-        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                       QStringLiteral("refresh-1"));
+        corvane::test::await(
+            session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                           QStringLiteral("refresh-1")));
         api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")),
                                               session);
         model =

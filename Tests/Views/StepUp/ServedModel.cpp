@@ -31,8 +31,9 @@ ServedModel::ServedModel()
                                                       m_dir.filePath(QStringLiteral("settings.json")))) {
     auto secrets = std::make_shared<InMemorySecretStore>(QHash<Secret, QString>{{Secret::deviceID, "mac-1"}});
     auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                   QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                       QStringLiteral("refresh-1")));
     auto api =
         std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     auto* preferences = new Preferences(m_settings.get(), ServerScope());

@@ -31,8 +31,9 @@ ServiceModel::ServiceModel() {
     driver = std::make_shared<SimulatedDriver>(settings.get());
     secrets = std::make_shared<InMemorySecretStore>(QHash<Secret, QString>{{Secret::deviceID, deviceID}});
     session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                   QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                       QStringLiteral("refresh-1")));
     api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     model = std::make_unique<AppModel>(api, secrets, driver, preferences.get(),
                                        AppPlatform::preview(QStringLiteral("computer")));
