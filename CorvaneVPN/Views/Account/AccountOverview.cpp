@@ -5,6 +5,7 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/AddonsCard.h"
 #include "Views/Common/ContentSlot.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Team/InvitationsCard.h"
 
 #include "Billing/BillingModel.h"
@@ -20,6 +21,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
@@ -67,14 +69,11 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 
-    for (auto signal : {&AppModel::subscriptionChanged, &AppModel::accessChanged, &AppModel::devicesChanged,
-                        &AppModel::dedicatedIPsChanged, &AppModel::mfaChanged, &AppModel::teamsChanged})
-        connect(&model, signal, this, &AccountOverview::scheduleSync);
-    sync();
-}
-
-void AccountOverview::scheduleSync() {
-    m_syncLater.request();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::isFree, AppValues::accessActive, AppValues::subscription,
+                   AppValues::access, AppValues::lapsedSubscription, AppValues::devices,
+                   AppValues::dedicatedIPs, AppValues::mfa, AppValues::teams);
+    reads->refreshNow();
 }
 
 void AccountOverview::sync() {
@@ -222,13 +221,9 @@ TeamMembersContent::TeamMembersContent(AppModel& model, const Team& team, QWidge
     Stack::vertical(this, 0);
     m_body = new ContentSlot(this);
     layout()->addWidget(m_body);
-    connect(&model, &AppModel::teamMembersChanged, this, &TeamMembersContent::scheduleSync);
-    connect(&model, &AppModel::teamMembersFailedChanged, this, &TeamMembersContent::scheduleSync);
-    sync();
-}
-
-void TeamMembersContent::scheduleSync() {
-    m_syncLater.request();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::teams, AppValues::teamMembers, AppValues::teamMembersFailed);
+    reads->refreshNow();
 }
 
 void TeamMembersContent::showEvent(QShowEvent* event) {

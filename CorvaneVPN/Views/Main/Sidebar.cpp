@@ -1,6 +1,7 @@
 #include "Views/Main/Sidebar.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Main/SidebarDecisions.h"
 #include "Views/Main/SidebarRow.h"
 
@@ -11,6 +12,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
@@ -103,11 +105,11 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     m_settingsRow = new SidebarRow(sidebarSettingsRow(), std::move(openSettings), this);
     column->addWidget(m_settingsRow);
 
-    for (auto signal : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::accessChanged,
-                        &AppModel::subscriptionChanged, &AppModel::userChanged})
-        connect(&model, signal, this, &Sidebar::sync);
-    connect(&model.notifications(), &NotificationsModel::unreadChanged, this, &Sidebar::sync);
-    sync();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::thisDevice, AppValues::accessActive, AppValues::devices,
+                   AppValues::lapsedSubscription);
+    reads->declare(model.notifications(), NotificationValues::unread);
+    reads->refreshNow();
 }
 
 void Sidebar::setPage(const MainPage& page) {

@@ -1,10 +1,12 @@
 #include "Views/MenuBar/MenuHeader.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/MenuBar/MenuEntries.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 
 #include <QHBoxLayout>
@@ -33,11 +35,10 @@ MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* p
         menuHeaderToggle(m_model, m_windows);
         sync();
     });
-    for (auto signal : {&AppModel::userChanged, &AppModel::machineChanged, &AppModel::accessChanged,
-                        &AppModel::exitCheckChanged, &AppModel::tunnelStatusChanged, &AppModel::targetChanged,
-                        &AppModel::deviceIDChanged, &AppModel::devicesChanged})
-        connect(&model, signal, this, &MenuHeader::sync);
-    sync();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::user, AppValues::connectionState, AppValues::exitCheck,
+                   AppValues::tunnelStatus, AppValues::connectBlocker);
+    reads->refreshNow();
 }
 
 void MenuHeader::sync() {

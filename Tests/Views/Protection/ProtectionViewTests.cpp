@@ -1,6 +1,7 @@
 // The protection page, the why-blocked and report-site sheets, the link prompts and the About page:
 // pictures, and click-throughs against the preview model.
 
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
@@ -176,12 +177,12 @@ TEST_F(ProtectionViewTest, TheSettingsOutlastTheTrafficCounters) {
         status.bytesSent = bytes / 2;
         status.lastHandshake = QDateTime::currentDateTimeUtc();
         model->setTunnelStatus(status);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::settle();
         EXPECT_FALSE(level.isNull()) << "a status poll remade the page";
     }
     status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
     model->setTunnelStatus(status);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::settle();
     EXPECT_TRUE(level.isNull());
     EXPECT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
 }
