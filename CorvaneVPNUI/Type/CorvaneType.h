@@ -54,7 +54,7 @@ TextStyle keyValue();
 TextStyle wordmark();
 // The product's name on the sign-in panel: display 24 semibold, foreground.
 TextStyle panelWordmark();
-// The large line beside the sign-in form: display 32 semibold, foreground.
+// The large line beside the sign-in form: display 32 semibold, 1.12 points tighter, foreground.
 TextStyle panelTagline();
 // The headline a page opens with (the connection state, the plan, the person's name): display 22
 // semibold, foreground.
@@ -87,10 +87,16 @@ TextStyle itemText();
 TextStyle compactTitle();
 // The paragraph or subtitle under a page's, sheet's or card's title: 14 regular, muted.
 TextStyle lead();
+// A line in a short list of facts (a plan's features, an address's state): 13 regular, foreground.
+TextStyle listLine();
+// A row's value that yields to its key (a member's role): 15 medium, muted.
+TextStyle secondaryValue();
 // The paragraph of an onboarding step: 16 regular, muted.
 TextStyle onboardingText();
-// The title of a small block (a menu header, a group inside a sheet, a name in a tight card): 13
-// semibold, foreground.
+// The title of a card to choose (a sign-in method, a two-factor option): 15 medium, foreground.
+TextStyle optionTitle();
+// The title of a small block (a menu header, a group inside a sheet, a name in a tight card) and a
+// step's number: 13 semibold, foreground.
 TextStyle smallTitle();
 // A name or value that stands out in a dense line (a domain, a usage figure, a grid label): 13
 // medium, foreground.
@@ -105,6 +111,20 @@ TextStyle smallCaption();
 TextStyle badge();
 // The coloured dot before a status word: 7 regular; the caller tints it.
 TextStyle statusDot();
+// The count on a sidebar badge, drawn on the badge's fill: 11 semibold, foreground.
+TextStyle countBadge();
+// The text of a small tag drawn on a fill (a country's badge): 12 medium, foreground.
+TextStyle tag();
+
+// Forms on pages (sign-in, profile, steps).
+// The subtitle under a step's title: 15 regular, muted.
+TextStyle formLead();
+// The label above a page form's field: 14 medium, foreground.
+TextStyle formLabel();
+// What a person types into a page form's field: 14 regular, foreground.
+TextStyle formField();
+// One digit of a code typed box by box: 18 medium, foreground.
+TextStyle codeDigit();
 
 // Failures.
 // An error line under a field, a form or a list: 13 regular, destructive.
