@@ -77,10 +77,6 @@ TextStyle headline() {
     return TextStyle::display(22, Weight::semibold, P::foreground);
 }
 
-TextStyle confirmationTitle() {
-    return TextStyle::display(20, Weight::semibold, P::foreground);
-}
-
 TextStyle productName() {
     return TextStyle::corvane(20, Weight::semibold, P::foreground);
 }

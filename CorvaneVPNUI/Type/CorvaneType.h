@@ -18,8 +18,8 @@ inline constexpr qreal footnote = 13;
 inline constexpr qreal label = 11;
 
 // Named styles. Colours are the role's usual one; a component that tints a role (a tone's action
-// colour, a state's colour) changes only the colour. The roles in the application's monospaced
-// family are the view kit's (Look/LookType.h).
+// colour, a state's colour) changes only the colour. The roles outside the brand's sans family (the
+// monospaced values, the desktop's own font) are the view kit's, in Look/LookType.h.
 // The title of a row or a card header: 15 semibold, foreground.
 TextStyle rowTitle();
 // The ordinary text of a row: 15 regular, foreground.
@@ -59,8 +59,6 @@ TextStyle panelTagline();
 // The headline a page opens with (the connection state, the plan, the person's name): display 22
 // semibold, foreground.
 TextStyle headline();
-// The title of a confirmation: display 20 semibold, foreground.
-TextStyle confirmationTitle();
 // The product's name on the about page: 20 semibold, foreground.
 TextStyle productName();
 // The title of a small sheet set without a display title: 17 semibold, foreground.
@@ -143,7 +141,7 @@ TextStyle smallLink();
 TextStyle smallAction();
 // A text button in a page's or card's header (Done, Change): 14 semibold.
 TextStyle headerAction();
-// A text button beside a field (Save): 14 medium.
+// A text button beside a field or under a panel's text (Save, See Plans): 14 medium.
 TextStyle fieldAction();
 // A text button under a form (Resend): 14 regular.
 TextStyle formLink();
