@@ -70,15 +70,11 @@ TextStyle panelWordmark() {
 }
 
 TextStyle panelTagline() {
-    return TextStyle::display(32, Weight::semibold, P::foreground);
+    return TextStyle::display(32, Weight::semibold, P::foreground).tracking(-1.12);
 }
 
 TextStyle headline() {
     return TextStyle::display(22, Weight::semibold, P::foreground);
-}
-
-TextStyle confirmationTitle() {
-    return TextStyle::display(20, Weight::semibold, P::foreground);
 }
 
 TextStyle productName() {
@@ -191,6 +187,42 @@ TextStyle fieldAction() {
 
 TextStyle formLink() {
     return TextStyle::corvane(14, Weight::regular, P::foreground);
+}
+
+TextStyle optionTitle() {
+    return TextStyle::corvane(15, Weight::medium, P::foreground);
+}
+
+TextStyle countBadge() {
+    return TextStyle::corvane(11, Weight::semibold, P::foreground);
+}
+
+TextStyle tag() {
+    return TextStyle::corvane(12, Weight::medium, P::foreground);
+}
+
+TextStyle formLead() {
+    return TextStyle::corvane(15, Weight::regular, P::mutedForeground);
+}
+
+TextStyle formLabel() {
+    return TextStyle::corvane(14, Weight::medium, P::foreground);
+}
+
+TextStyle formField() {
+    return TextStyle::corvane(14, Weight::regular, P::foreground);
+}
+
+TextStyle codeDigit() {
+    return TextStyle::corvane(18, Weight::medium, P::foreground);
+}
+
+TextStyle listLine() {
+    return TextStyle::corvane(13, Weight::regular, P::foreground);
+}
+
+TextStyle secondaryValue() {
+    return TextStyle::corvane(15, Weight::medium, P::mutedForeground);
 }
 
 } // namespace corvane::CorvaneType

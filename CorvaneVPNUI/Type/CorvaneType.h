@@ -18,8 +18,8 @@ inline constexpr qreal footnote = 13;
 inline constexpr qreal label = 11;
 
 // Named styles. Colours are the role's usual one; a component that tints a role (a tone's action
-// colour, a state's colour) changes only the colour. The roles in the application's monospaced
-// family are the view kit's (Look/LookType.h).
+// colour, a state's colour) changes only the colour. The roles outside the brand's sans family (the
+// monospaced values, the desktop's own font) are the view kit's, in Look/LookType.h.
 // The title of a row or a card header: 15 semibold, foreground.
 TextStyle rowTitle();
 // The ordinary text of a row: 15 regular, foreground.
@@ -54,13 +54,11 @@ TextStyle keyValue();
 TextStyle wordmark();
 // The product's name on the sign-in panel: display 24 semibold, foreground.
 TextStyle panelWordmark();
-// The large line beside the sign-in form: display 32 semibold, foreground.
+// The large line beside the sign-in form: display 32 semibold, 1.12 points tighter, foreground.
 TextStyle panelTagline();
 // The headline a page opens with (the connection state, the plan, the person's name): display 22
 // semibold, foreground.
 TextStyle headline();
-// The title of a confirmation: display 20 semibold, foreground.
-TextStyle confirmationTitle();
 // The product's name on the about page: 20 semibold, foreground.
 TextStyle productName();
 // The title of a small sheet set without a display title: 17 semibold, foreground.
@@ -87,10 +85,16 @@ TextStyle itemText();
 TextStyle compactTitle();
 // The paragraph or subtitle under a page's, sheet's or card's title: 14 regular, muted.
 TextStyle lead();
+// A line in a short list of facts (a plan's features, an address's state): 13 regular, foreground.
+TextStyle listLine();
+// A row's value that yields to its key (a member's role): 15 medium, muted.
+TextStyle secondaryValue();
 // The paragraph of an onboarding step: 16 regular, muted.
 TextStyle onboardingText();
-// The title of a small block (a menu header, a group inside a sheet, a name in a tight card): 13
-// semibold, foreground.
+// The title of a card to choose (a sign-in method, a two-factor option): 15 medium, foreground.
+TextStyle optionTitle();
+// The title of a small block (a menu header, a group inside a sheet, a name in a tight card) and a
+// step's number: 13 semibold, foreground.
 TextStyle smallTitle();
 // A name or value that stands out in a dense line (a domain, a usage figure, a grid label): 13
 // medium, foreground.
@@ -105,6 +109,20 @@ TextStyle smallCaption();
 TextStyle badge();
 // The coloured dot before a status word: 7 regular; the caller tints it.
 TextStyle statusDot();
+// The count on a sidebar badge, drawn on the badge's fill: 11 semibold, foreground.
+TextStyle countBadge();
+// The text of a small tag drawn on a fill (a country's badge): 12 medium, foreground.
+TextStyle tag();
+
+// Forms on pages (sign-in, profile, steps).
+// The subtitle under a step's title: 15 regular, muted.
+TextStyle formLead();
+// The label above a page form's field: 14 medium, foreground.
+TextStyle formLabel();
+// What a person types into a page form's field: 14 regular, foreground.
+TextStyle formField();
+// One digit of a code typed box by box: 18 medium, foreground.
+TextStyle codeDigit();
 
 // Failures.
 // An error line under a field, a form or a list: 13 regular, destructive.
@@ -123,7 +141,7 @@ TextStyle smallLink();
 TextStyle smallAction();
 // A text button in a page's or card's header (Done, Change): 14 semibold.
 TextStyle headerAction();
-// A text button beside a field (Save): 14 medium.
+// A text button beside a field or under a panel's text (Save, See Plans): 14 medium.
 TextStyle fieldAction();
 // A text button under a form (Resend): 14 regular.
 TextStyle formLink();

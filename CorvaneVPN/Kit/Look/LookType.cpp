@@ -3,6 +3,8 @@
 #include "Color/Palette.h"
 #include "Kit/Look/Look.h"
 
+#include <QApplication>
+
 namespace corvane::Look {
 
 namespace P = Corvane::Palette;
@@ -37,6 +39,13 @@ TextStyle secretKey() {
 
 TextStyle recoveryCode() {
     return TextStyle::of(mono(15), P::foreground);
+}
+
+TextStyle menuInitials() {
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    return TextStyle::of(font);
 }
 
 } // namespace corvane::Look

@@ -2,8 +2,9 @@
 
 #include "Type/TextStyle.h"
 
-// The text roles set in the application's monospaced family: addresses, codes and figures that read
-// like machine values. The roles in the brand's sans family are in CorvaneType.
+// The text roles outside the brand's sans family (whose roles are in CorvaneType): the application's
+// monospaced family for addresses, codes and figures that read like machine values, and the
+// desktop's own font where the desktop draws beside it.
 namespace corvane::Look {
 
 // An address or a latency at the end of a row: 12 regular, muted.
@@ -22,5 +23,8 @@ TextStyle codeEntry();
 TextStyle secretKey();
 // One recovery code in the grid that shows them: 15 regular, foreground.
 TextStyle recoveryCode();
+// The initials on the avatar of the tray menu's account entry, drawn in the desktop's font: 10
+// pixels, demibold.
+TextStyle menuInitials();
 
 } // namespace corvane::Look

@@ -25,6 +25,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QPointer>
@@ -38,16 +39,10 @@ namespace {
 
 constexpr int kSectionSpacing = 16;
 
-TextStyle captionStyle() {
-    return TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground)
-        .tracking(0.3)
-        .upper();
-}
-
 PlainButton* linkButton(const QString& objectName, const QString& title, QWidget* parent,
-                        Font::Weight weight = Font::Weight::medium) {
+                        TextStyle role = CorvaneType::link()) {
     auto* button = new PlainButton(objectName, title, parent);
-    TextStyle::corvane(13, weight, Look::blueText).apply(button);
+    role.colored(Look::blueText).apply(button);
     return button;
 }
 
@@ -94,22 +89,18 @@ QWidget* AccountOverview::planCard() {
     auto* content = new QWidget;
     auto* column = Stack::vertical(content, 12);
     auto* top = Stack::row(8);
-    top->addWidget(new Text(QStringLiteral("Your plan"), captionStyle(), content));
+    top->addWidget(new Text(QStringLiteral("Your plan"), CorvaneType::sectionCaption(), content));
     top->addStretch(1);
     const A::Pill pill = A::planPill(inputs);
     auto* pillView = new StatusPill(pill.text, pill.tone, true, content);
     pillView->setObjectName(QStringLiteral("account.planPill"));
     top->addWidget(pillView);
     column->addLayout(top);
-    auto* title =
-        new Text(A::planTitle(inputs), TextStyle::display(22, Font::Weight::semibold).wrapping(), content);
+    auto* title = new Text(A::planTitle(inputs), CorvaneType::headline().wrapping(), content);
     title->setObjectName(QStringLiteral("account.planTitle"));
     column->addWidget(title);
     if (const auto detail = A::planDetail(inputs)) {
-        auto* line = new Text(
-            *detail,
-            TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-            content);
+        auto* line = new Text(*detail, CorvaneType::lead().wrapping(), content);
         line->setObjectName(QStringLiteral("account.planDetail"));
         column->addWidget(line);
     }
@@ -121,10 +112,7 @@ QWidget* AccountOverview::planCard() {
                     [this, sheet = action->opens] { windowSheets(this).setCurrent(sheet); });
             column->addWidget(button, 0, Qt::AlignLeft);
         } else if (action->note) {
-            column->addWidget(new Text(
-                *action->note,
-                TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                content));
+            column->addWidget(new Text(*action->note, CorvaneType::rowDetail().wrapping(), content));
         }
     }
     auto* card = new Card(16, 12, content);
@@ -135,7 +123,7 @@ QWidget* AccountOverview::planCard() {
 QWidget* AccountOverview::accessSection() {
     auto* section = new QWidget;
     auto* column = Stack::vertical(section, 8);
-    auto* label = new Text(QStringLiteral("Your access"), captionStyle(), section);
+    auto* label = new Text(QStringLiteral("Your access"), CorvaneType::sectionCaption(), section);
     label->setContentsMargins(4, 0, 0, 0);
     column->addWidget(label);
 
@@ -196,12 +184,9 @@ QWidget* AccountOverview::signOutCard() {
     auto* content = new QWidget;
     auto* row = Stack::horizontal(content, 8);
     auto* texts = Stack::column(4);
-    texts->addWidget(new Text(QStringLiteral("Sign out of this computer"),
-                              TextStyle::corvane(15, Font::Weight::semibold), content));
+    texts->addWidget(new Text(QStringLiteral("Sign out of this computer"), CorvaneType::rowTitle(), content));
     texts->addWidget(
-        new Text(A::signOutDetail(*m_signOutFrom.value()),
-                 TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                 content));
+        new Text(A::signOutDetail(*m_signOutFrom.value()), CorvaneType::rowDetail().wrapping(), content));
     row->addLayout(texts, 1);
     Stack::addFlexibleSpace(row, 8);
     auto* button = new CorvaneVPNButton(QStringLiteral("account.signOut"), QStringLiteral("Sign Out"),
@@ -277,12 +262,7 @@ void TeamMembersContent::sync() {
         auto* failure = new QWidget(body);
         failure->setObjectName(QStringLiteral("team.failure"));
         auto* row = Stack::horizontal(failure, 8, Stack::Insets::symmetric(20, 14));
-        row->addWidget(
-            new Text(
-                A::membersFailure(team->role),
-                TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                failure),
-            1);
+        row->addWidget(new Text(A::membersFailure(team->role), CorvaneType::lead().wrapping(), failure), 1);
         if (A::offersMembersRetry(team->role)) {
             auto* retry = linkButton(QStringLiteral("team.retry"), QStringLiteral("Retry"), failure);
             connect(retry, &QAbstractButton::clicked, this, [this] { load(); });
@@ -296,16 +276,14 @@ void TeamMembersContent::sync() {
             [&] {
                 auto* value =
                     new Text(A::memberValue(member),
-                             TextStyle::corvane(15, Font::Weight::medium, Corvane::Palette::mutedForeground)
-                                 .aligned(Qt::AlignRight | Qt::AlignVCenter),
-                             body);
+                             CorvaneType::secondaryValue().aligned(Qt::AlignRight | Qt::AlignVCenter), body);
                 return value;
             }(),
             body));
         column->addWidget(new RowDivider(body));
     }
     auto* button = linkButton(QStringLiteral("team.details"), A::teamButtonTitle(team->role), body,
-                              Font::Weight::regular);
+                              CorvaneType::quietLink());
     auto* buttonRow = new QWidget(body);
     Stack::horizontal(buttonRow, 0, Stack::Insets::symmetric(20, 14))->addWidget(button, 1, Qt::AlignLeft);
     button->setParent(buttonRow);

@@ -8,6 +8,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,9 +21,8 @@ MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* p
     setFixedWidth(kWidth);
     auto* row = Stack::horizontal(this, 12, Stack::Insets::symmetric(14, 6));
     auto* column = Stack::column(1);
-    column->addWidget(new Text(QStringLiteral("CorvaneVPN"), TextStyle::corvane(13, Font::Weight::semibold)));
-    m_line =
-        new Text(QString(), TextStyle::corvane(11, Font::Weight::regular, Corvane::Palette::mutedForeground));
+    column->addWidget(new Text(QStringLiteral("CorvaneVPN"), CorvaneType::smallTitle()));
+    m_line = new Text(QString(), CorvaneType::smallCaption());
     m_line->setObjectName(QStringLiteral("menuHeaderLine"));
     column->addWidget(m_line);
     row->addLayout(column);

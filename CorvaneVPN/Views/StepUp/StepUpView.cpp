@@ -10,8 +10,10 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Model/AppModel.h"
 #include "Security/StepUpFlow.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QLineEdit>
@@ -79,7 +81,7 @@ void StepUpView::buildScreen() {
         column->addWidget(field);
         if (screen.controls == C::codeFieldAndResend) {
             auto* resend = new PlainButton(QStringLiteral("resend-code"), QStringLiteral("Send a New Code"));
-            TextStyle::corvane(kResendSize, Font::Weight::regular, Look::blueText).apply(resend);
+            CorvaneType::formLink().colored(Look::blueText).apply(resend);
             connect(resend, &PlainButton::clicked, m_flow, &StepUpFlow::resend);
             column->addWidget(resend, 0, Qt::AlignLeft);
         }
@@ -89,7 +91,7 @@ void StepUpView::buildScreen() {
         column->setSpacing(FactorSheetFrame::kSpacing);
         auto* field =
             new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
-        field->edit()->setFont(Look::mono(15));
+        field->edit()->setFont(Look::codeEntry().font);
         field->edit()->setText(m_flow->code());
         connect(field->edit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
         connect(field->edit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
