@@ -7,6 +7,7 @@
 #include "Kit/Text/Text.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -55,7 +56,7 @@ struct Shown {
 // a frame without a main action leaves Return to its fields.
 TEST_F(SheetFrameTest, TheActionsTakeReturnAndEscape) {
     SheetFrameStyle style;
-    style.done = false;
+    style.done = SheetFrameStyle::DonePlace::none;
     Shown shown(style);
     EXPECT_TRUE(shown.frame.doneButton()->isHidden());
     int returns = 0;
@@ -78,7 +79,7 @@ TEST_F(SheetFrameTest, TheActionsTakeReturnAndEscape) {
     EXPECT_EQ(returns, 1);
 
     // The actions sit at the bottom, cancel leading and main trailing.
-    const QRect at = placed(shown.frame.actionRow(), &shown.frame);
+    const QRect at = shown.frame.footer()->geometry();
     EXPECT_EQ(at.bottom(), 520 - SheetFrame::kPadding - 1);
     EXPECT_LT(placed(cancel, &shown.frame).right(), placed(main, &shown.frame).left());
     EXPECT_EQ(placed(main, &shown.frame).right(), 460 - SheetFrame::kPadding - 1);
@@ -128,7 +129,7 @@ TEST_F(SheetFrameTest, MessageAndBusyFollowTheStyle) {
     EXPECT_EQ(frame.messageCard(), nullptr);
     ASSERT_TRUE(frame.messageLine()->isVisible());
     EXPECT_EQ(frame.messageLine()->fullText(), "That didn't work.");
-    EXPECT_LT(placed(frame.messageLine(), &frame).bottom(), placed(frame.actionRow(), &frame).top());
+    EXPECT_LT(placed(frame.messageLine(), &frame).bottom(), frame.footer()->geometry().top());
     EXPECT_GT(placed(frame.messageLine(), &frame).top(), placed(frame.scroll(), &frame).bottom());
     frame.setMessage(std::nullopt);
     EXPECT_TRUE(frame.messageLine()->isHidden());
@@ -144,19 +145,19 @@ TEST_F(SheetFrameTest, SectionsAndBareLayOutTheirParts) {
     frame.body()->addStretch(1);
     render(&frame, {640, 400});
     const int pad = SheetFrameStyle::sections().padding;
-    EXPECT_EQ(placed(frame.titleLabel(), &frame).topLeft(), QPoint(pad, pad));
+    EXPECT_EQ(placed(frame.title(), &frame).topLeft(), QPoint(pad, pad));
     EXPECT_EQ(placed(frame.doneButton(), &frame).right(), 640 - pad - 1);
     const QRect scroll = placed(frame.scroll(), &frame);
     EXPECT_EQ(scroll.left(), 0) << "the scroll reaches the edges";
     EXPECT_EQ(placed(part, &frame).left(), pad);
-    EXPECT_GT(placed(part, &frame).top(), placed(frame.subtitleText(), &frame).bottom() + 2 * pad);
+    EXPECT_GT(placed(part, &frame).top(), placed(frame.subtitle(), &frame).bottom() + 2 * pad);
 
     frame.setStyle(SheetFrameStyle::bare());
     auto* page = new QLabel(QStringLiteral("page"));
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frame.body()->addWidget(page);
     render(&frame, {640, 400});
-    EXPECT_FALSE(frame.titleLabel()->isVisible());
+    EXPECT_FALSE(frame.title()->isVisible());
     EXPECT_FALSE(frame.scroll()->isVisible());
     EXPECT_EQ(placed(page, &frame), QRect(0, 0, 640, 400));
 }

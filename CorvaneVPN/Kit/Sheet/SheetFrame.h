@@ -1,15 +1,16 @@
 #pragma once
 
+#include "Kit/Controls/ButtonStyle.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Type/CorvaneType.h"
-#include "Type/TextStyle.h"
+#include "Type/TextStyles.h"
 
 #include <QPointer>
 #include <QSize>
 
 #include <optional>
 
-class QLabel;
+class QHBoxLayout;
 class QShortcut;
 class QVBoxLayout;
 
@@ -20,72 +21,92 @@ class NoticeCard;
 class SheetScroll;
 class Text;
 
-// How a sheet's frame is laid out. The standard frame suits most sheets; a long sheet of sections
-// sets its header apart over a divider (sections()); a form drops Done for a row of actions.
+// How a sheet's frame lays out its parts. The default is the look most sheets share; a sheet with
+// another look (a form, a document with a button bar at its foot, a long sheet of sections) changes
+// only what differs, and may change it while it is open.
 struct SheetFrameStyle {
-    enum class Message {
-        // A coral card at the top of the body.
-        card,
-        // A sentence in the destructive colour above the actions.
-        line,
-    };
+    // Where "Done" sits: beside the title, last in the footer (where Return presses it too), or
+    // nowhere (the sheet closes through its own buttons, Escape still closes it).
+    enum class DonePlace { header, footer, none };
+    // The footer is a row in the frame's column, or a bar across the sheet's foot under a divider.
+    enum class Footer { row, bar };
+    // The message is a coral card at the top of the body, or a line of text over the footer.
+    enum class Message { card, line };
 
-    // Around the frame; with a header set apart, around the header and the body each.
+    // Around the frame's parts, and between them; with a divided header, around the header and
+    // the foot each instead.
     int padding = 28;
-    // Between the header, the body and the actions, and between the body's parts.
     int spacing = 18;
-    // The display title at titleSize, or a row's title for a compact header.
-    bool displayTitle = true;
-    qreal titleSize = 24;
-    int titleSpacing = 4;
+    // Around the body's parts (inside the scrolling part), and between them.
+    int bodyPadding = 0;
+    int bodySpacing = 18;
+    // Without scrolling the body fills the room under the header as it is (a list or text view
+    // that scrolls itself, a page, a result that fits).
+    bool scrolls = true;
+
+    // A frame without a header shows nothing but its body and foot.
+    bool header = true;
+    TextStyle eyebrow = CorvaneType::sectionCaption();
+    TextStyle title = DisplayTitle{24}.style();
     TextStyle subtitle =
         TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping();
-    // The header padded on its own above a divider, the body padded inside the scroll.
+    // Between the lines of the header.
+    int headerSpacing = 4;
+    // The header padded on its own above a divider, the frame's edges free for the body.
     bool divided = false;
-    bool header = true;
-    // Without Done, Escape still closes the sheet.
-    bool done = true;
-    // Without scrolling the body fills the room under the header, edge to edge under a divided
-    // one (a page, a result that fits).
-    bool scrolls = true;
+
+    DonePlace done = DonePlace::header;
+    CorvaneVPNButtonStyle doneButton{CorvaneVPNButtonStyle::Variant::outline, 32};
+    Footer footer = Footer::row;
+    int footerSpacing = 8;
+    static constexpr int kFooterBarInset = 12;
+
     // While busy the body takes no input; a sheet that locks only some of its parts says false.
     bool busyLocksBody = true;
     Message message = Message::card;
+    TextStyle messageLine =
+        TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::destructive).wrapping();
     // A still picture of the sheet shows every part, growing past its height, as a page's does.
     bool wholeInPictures = false;
 
     static SheetFrameStyle standard() { return {}; }
+    // A long sheet: the header set apart over a divider, the body padded inside the scroll.
     static SheetFrameStyle sections() {
         return {.padding = 24,
                 .spacing = 22,
-                .titleSpacing = 2,
+                .bodyPadding = 24,
+                .bodySpacing = 22,
                 .subtitle = CorvaneType::rowDetail(),
+                .headerSpacing = 2,
                 .divided = true,
                 .wholeInPictures = true};
     }
     // Nothing but the fill: the content lays itself out.
-    static SheetFrameStyle bare() { return {.padding = 0, .header = false, .scrolls = false}; }
+    static SheetFrameStyle bare() { return {.padding = 0, .scrolls = false, .header = false}; }
 };
 
-// The frame sheets share: the popover fill, 28 points of padding, a header of a 24-point display
-// title (and an optional line under it) beside an outline "Done" that Escape presses, then the
-// sheet's own parts 18 points apart, scrolling under the header where the window is small, and
-// optionally a row of actions under them. A message (the sentence of a failure) shows at the top
-// of the body or above the actions; while busy the body takes no input. In a sheet it takes the
-// sheet's width. A style changes these metrics and parts.
+// The frame sheets share: the popover fill, a header of a display title (an optional line over and
+// under it) beside an outline "Done" that Escape presses, then the sheet's own parts, scrolling
+// under the header where the window is small, and an optional footer row. A message (the sentence
+// of a failure) shows at the top of the body or over the footer; while busy the body takes no
+// input. In a sheet it takes the sheet's width. Escape closes it only while it may be dismissed.
 class SheetFrame : public SheetContent {
     Q_OBJECT
 public:
     // Its width on its own, and the height it asks for when given (else the content's).
     SheetFrame(const QString& title, std::optional<QString> subtitle, int width, std::optional<int> height,
                QWidget* parent = nullptr);
+    SheetFrame(const SheetFrameStyle& style, const QString& title, std::optional<QString> subtitle, int width,
+               std::optional<int> height, QWidget* parent = nullptr);
 
     // The body of the current style: the scrolling one, or the one that fills the frame.
     QVBoxLayout* body() const;
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);
-    QLabel* titleLabel() const { return m_title; }
-    Text* subtitleText() const { return m_subtitle; }
+    // The line over the title; none by default.
+    void setEyebrow(const std::optional<QString>& eyebrow);
+    Text* title() const { return m_title; }
+    Text* subtitle() const { return m_subtitle; }
     CorvaneVPNButton* doneButton() const { return m_done; }
     SheetScroll* scroll() const { return m_scroll; }
 
@@ -95,11 +116,15 @@ public:
     const SheetFrameStyle& style() const { return m_style; }
     void setStyle(const SheetFrameStyle& style);
 
-    // The row of actions under the body, replacing the previous one: `cancel` at the leading edge
-    // closes the sheet, `main` at the trailing edge is what Return presses while it is enabled.
-    // Either may be null; both null removes the row.
+    // The row at the foot: the sheet's own buttons; "Done" stays last. Made on first use.
+    QHBoxLayout* footer();
+    // A button at the footer's leading edge, or at its trailing edge before a footer "Done".
+    void addFooterLeading(QWidget* widget);
+    void addFooterTrailing(QWidget* widget);
+    // The footer's actions, replacing the previous ones: `cancel` at the leading edge closes the
+    // sheet, `main` at the trailing edge is what Return presses while it is enabled. Either may be
+    // null; both null leave the footer to what else it holds (an empty footer takes no room).
     void setActions(CorvaneVPNButton* cancel, CorvaneVPNButton* main);
-    QWidget* actionRow() const { return m_actions; }
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
@@ -114,20 +139,26 @@ public:
     static constexpr int kPadding = 28;
     static constexpr int kSpacing = 18;
     static constexpr qreal kTitleSize = 24;
-    static constexpr int kActionSpacing = 8;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return presses a footer "Done" where no field took it first.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyStyle();
+    void placeDone();
+    void refreshHeader();
+    void refreshFoot();
     void pressMain();
 
     SheetFrameStyle m_style;
     QVBoxLayout* m_stack;
     QWidget* m_header;
+    QHBoxLayout* m_headerRow;
     QVBoxLayout* m_titles;
-    QLabel* m_title;
+    Text* m_eyebrow;
+    Text* m_title;
     Text* m_subtitle;
     // Made when a style first sets the header apart.
     QWidget* m_divider = nullptr;
@@ -137,10 +168,13 @@ private:
     // The body that fills the frame, made when a style first asks for it.
     QWidget* m_plainWidget = nullptr;
     QVBoxLayout* m_plain = nullptr;
-    QWidget* m_bottom;
+    // The foot: the message line, the footer bar's divider and the footer.
+    QVBoxLayout* m_foot;
     Text* m_line;
+    QWidget* m_footerDivider = nullptr;
+    QHBoxLayout* m_footer = nullptr;
     CorvaneVPNButton* m_done;
-    QPointer<QWidget> m_actions;
+    QPointer<CorvaneVPNButton> m_cancel;
     QPointer<CorvaneVPNButton> m_main;
     QShortcut* m_return = nullptr;
     NoticeCard* m_message = nullptr;

@@ -8,7 +8,7 @@
 #include "Views/Account/ProfileForm.h"
 #include "Views/Account/SecurityPage.h"
 #include "Views/Common/ContentSlot.h"
-#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Color/Palette.h"
@@ -126,11 +126,7 @@ void UserView::syncTab() {
 }
 
 void UserView::confirmSignOut() {
-    ConfirmationSheet::present(this, QStringLiteral("Sign out of this computer?"), std::nullopt,
-                               QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
-                                   if (model)
-                                       launch(model->signOut());
-                               });
+    corvane::confirmSignOut(this, m_model);
 }
 
 void UserView::setUpTwoFactor() {

@@ -267,11 +267,11 @@ void CheckoutSheet::rebuild() {
     }
     if (const auto* paying = std::get_if<Paying>(&m_step)) {
         setStyle({.padding = 16,
-                  .displayTitle = false,
-                  .titleSpacing = 2,
-                  .subtitle = CorvaneType::rowDetail().wrapping(),
-                  .divided = true,
                   .scrolls = false,
+                  .title = CorvaneType::rowTitle(),
+                  .subtitle = CorvaneType::rowDetail().wrapping(),
+                  .headerSpacing = 2,
+                  .divided = true,
                   .busyLocksBody = false});
         setActions(nullptr, nullptr);
         m_content = buildPaying(*paying);
@@ -282,7 +282,10 @@ void CheckoutSheet::rebuild() {
         m_content = buildDone(*done);
         setSize({kDoneWidth, 0});
     } else {
-        setStyle({.titleSize = 22, .titleSpacing = 6, .done = false, .busyLocksBody = false});
+        setStyle({.title = DisplayTitle{22}.style(),
+                  .headerSpacing = 6,
+                  .done = SheetFrameStyle::DonePlace::none,
+                  .busyLocksBody = false});
         doneButton()->setText(QStringLiteral("Done"));
         m_content = buildReview();
         setSize(kReviewSize);

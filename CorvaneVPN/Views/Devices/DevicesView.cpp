@@ -2,7 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Common/ContentSlot.h"
-#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesDecisions.h"
@@ -238,14 +238,9 @@ void DevicesView::rebuildRows(const QList<Device>& visible) {
 }
 
 void DevicesView::confirmSignOut() {
-    ConfirmationSheet::present(
-        this, QStringLiteral("Sign out of this computer?"),
-        QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
-            .arg(m_model.devices().limit),
-        QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
-            if (model)
-                launch(model->signOut());
-        });
+    corvane::confirmSignOut(this, m_model,
+                            QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
+                                .arg(m_model.devices().limit));
 }
 
 void DevicesView::startRenaming(const Device& device) {

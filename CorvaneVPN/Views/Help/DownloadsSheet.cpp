@@ -61,7 +61,7 @@ QWidget* storeCard(const QString& platform, const QString& store, const std::opt
 
 } // namespace
 
-DownloadsSheet::DownloadsSheet(AppModel&, BillingModel& billing, QWidget* parent)
+DownloadsSheet::DownloadsSheet(BillingModel& billing, QWidget* parent)
     : SheetFrame(QStringLiteral("Get CorvaneVPN everywhere"),
                  QStringLiteral("Scan a code with your phone's camera, then sign in with the same account."),
                  560, std::nullopt, parent),

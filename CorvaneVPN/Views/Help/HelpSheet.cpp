@@ -71,8 +71,7 @@ QWidget* contactCard(const QString& name, const QString& symbol, const QString& 
 
 } // namespace
 
-HelpSheet::HelpSheet(AppModel&, QWidget* parent)
-    : SheetFrame(T::title, T::subtitle, 520, std::nullopt, parent) {
+HelpSheet::HelpSheet(QWidget* parent) : SheetFrame(T::title, T::subtitle, 520, std::nullopt, parent) {
     setObjectName(QStringLiteral("helpSheet"));
     const platform::Bundle& bundle = platform::Bundle::main();
     const QString address = T::supportAddress(bundle);

@@ -186,7 +186,6 @@ void NotificationsView::read(const InboxNotification& item) {
     const int serial = ++m_readSerial;
     auto* sheet = new NotificationSheet(m_model, item);
     SheetHost* host = SheetHost::of(this);
-    connect(sheet, &NotificationSheet::done, host, &SheetHost::dismiss);
     host->present(sheet, true);
     // The next change of the host is this sheet going (it may be deleted by then): compared, never read.
     connect(

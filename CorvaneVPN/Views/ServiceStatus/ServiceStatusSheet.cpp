@@ -14,7 +14,6 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Text/Text.h"
 #include "Locale/DateFormat.h"
-#include "Model/AppModel.h"
 #include "Tasks/Launch.h"
 
 #include <QHBoxLayout>
@@ -25,9 +24,8 @@ namespace corvane {
 namespace P = Corvane::Palette;
 namespace T = ServiceStatusTexts;
 
-ServiceStatusSheet::ServiceStatusSheet(AppModel& model, BillingModel& billing, QWidget* parent)
-    : SheetFrame(QStringLiteral("Service status"), std::nullopt, 560, 620, parent), m_model(model),
-      m_billing(billing) {
+ServiceStatusSheet::ServiceStatusSheet(BillingModel& billing, QWidget* parent)
+    : SheetFrame(QStringLiteral("Service status"), std::nullopt, 560, 620, parent), m_billing(billing) {
     setObjectName(QStringLiteral("serviceStatusSheet"));
     connect(&m_billing, &BillingModel::statusChanged, this, &ServiceStatusSheet::rebuild);
     rebuild();

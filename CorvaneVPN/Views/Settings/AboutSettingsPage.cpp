@@ -135,14 +135,14 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     auto* why = button(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"), m_protectionRow);
     connect(why, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model, [host] { host->dismiss(); }), true);
+        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
     });
     second->addWidget(why);
     auto* phishing = button(QStringLiteral("reportPhishing"), tr("Report a Phishing Site"), m_protectionRow);
     connect(phishing, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
         host->present(new ReportSiteSheet(m_model.protection(), ThreatReportKind::phishing, std::nullopt,
-                                          QString(), {}, [host] { host->dismiss(); }),
+                                          QString(), {}),
                       true);
     });
     second->addWidget(phishing);

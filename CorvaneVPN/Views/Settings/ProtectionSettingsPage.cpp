@@ -197,7 +197,7 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
                                      {Variant::outline, 30}, m_content);
     connect(why, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model, [host] { host->dismiss(); }), true);
+        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
     });
     recent->addWidget(why, 0, Qt::AlignLeft);
 

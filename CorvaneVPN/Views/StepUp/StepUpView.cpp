@@ -16,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QShortcut>
 
 namespace corvane {
 
@@ -36,9 +35,6 @@ StepUpView::StepUpView(StepUpFlow* flow, std::function<void()> onConfirmed, QWid
     connect(m_flow, &StepUpFlow::errorChanged, this, &StepUpView::refreshState);
     connect(m_flow, &StepUpFlow::codeChanged, this, &StepUpView::refreshState);
     connect(m_flow, &StepUpFlow::confirmedChanged, this, &StepUpView::onConfirmedChanged);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SheetContent::dismiss);
     buildScreen();
     buildFooter();
 }
@@ -115,7 +111,7 @@ void StepUpView::buildScreen() {
         break;
     }
     }
-    setBody(body);
+    setControls(body);
     refreshState();
 }
 
@@ -135,31 +131,34 @@ void StepUpView::buildFooter() {
                                         {Variant::outline, kFooterButtonHeight});
     connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
     row->addWidget(cancel);
-    setFooter(footer);
+    setButtons(footer);
 }
 
 // Busy, code and error change what the controls allow and say; the screen itself stays.
 void StepUpView::refreshState() {
     const bool busy = m_flow->busy();
-    setError(m_flow->error());
-    if (auto* field = body() ? body()->findChild<CodeField*>() : nullptr) {
+    setMessage(m_flow->error());
+    if (auto* field = controls() ? controls()->findChild<CodeField*>() : nullptr) {
         field->setCode(m_flow->code());
         field->setInvalid(m_flow->error().has_value());
     }
-    if (auto* field = body() ? body()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
+    if (auto* field =
+            controls() ? controls()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
         if (field->text() != m_flow->code())
             field->setText(m_flow->code());
     }
-    if (auto* submit = body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
+    if (auto* submit =
+            controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
         submit->setText(recoveryButtonLabel(busy));
         submit->setEnabled(canSubmitRecoveryCode(m_flow->code(), busy));
     }
     if (auto* passkey =
-            body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
+            controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
         passkey->setText(passkeyButtonLabel(busy));
         passkey->setEnabled(!busy);
     }
-    if (auto* resend = body() ? body()->findChild<PlainButton*>(QStringLiteral("resend-code")) : nullptr)
+    if (auto* resend =
+            controls() ? controls()->findChild<PlainButton*>(QStringLiteral("resend-code")) : nullptr)
         resend->setEnabled(!busy);
 }
 

@@ -38,12 +38,16 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
                                   {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
-    setStyle({.padding = kInset,
-              .spacing = kSpacing,
-              .titleSize = 22,
-              .done = false,
-              .busyLocksBody = false,
-              .message = SheetFrameStyle::Message::line});
+    setStyle(
+        {.padding = kInset,
+         .spacing = kSpacing,
+         .bodySpacing = kSpacing,
+         .title = DisplayTitle{22}.style(),
+         .done = SheetFrameStyle::DonePlace::none,
+         .busyLocksBody = false,
+         .message = SheetFrameStyle::Message::line,
+         .messageLine =
+             TextStyle::corvane(CorvaneType::footnote, Font::Weight::regular, P::destructive).wrapping()});
     auto* list = new QWidget;
     m_rows = Stack::vertical(list, 6);
     m_rows->addStretch(1);
