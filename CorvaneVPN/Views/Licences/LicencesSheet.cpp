@@ -53,7 +53,7 @@ SheetFrameStyle licencesStyle() {
     style.padding = 0;
     style.spacing = 0;
     style.bodySpacing = 0;
-    style.bodyScrolls = false;
+    style.scrolls = false;
     style.done = SheetFrameStyle::DonePlace::footer;
     style.doneButton = {CorvaneVPNButtonStyle::Variant::primary, 32};
     style.footer = SheetFrameStyle::Footer::bar;
