@@ -54,6 +54,8 @@ TEST_F(WidgetRequestInboxTest, TakeAcceptsOnlyFreshEntriesAndAlwaysEmptiesTheSlo
     };
     for (const auto& [elapsedMs, accepted] : cases) {
         WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
+        // Announced once on disk: nothing of this case is left in flight for the next.
+        ASSERT_TRUE(own.waitFor(kNotification)) << elapsedMs;
         const auto taken = corvane::test::await(WidgetRequestInbox::take(suite, kT.addMSecs(elapsedMs)));
         EXPECT_EQ(taken.has_value(), accepted) << elapsedMs;
         EXPECT_FALSE(suite->object(kKey)) << elapsedMs;
@@ -70,6 +72,8 @@ TEST_F(WidgetRequestInboxTest, TakeOnAnEmptySlotChangesNothing) {
 TEST_F(WidgetRequestInboxTest, TheLastPostWinsAndEveryRequestComesBackEqual) {
     WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
     WidgetRequestInbox::post(WidgetRequest::connect(QStringLiteral("location:nl-ams")), suite, kT);
+    ASSERT_TRUE(own.waitFor(kNotification));
+    ASSERT_TRUE(own.waitFor(kNotification));
     EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)),
               WidgetRequest::connect(QStringLiteral("location:nl-ams")));
     EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)), std::nullopt);
