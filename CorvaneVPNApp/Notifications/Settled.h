@@ -3,6 +3,7 @@
 // How the notification model awaits the service: a failed call is an outcome to look at, not an
 // exception, and the model is re-checked after every suspension.
 
+#include "Tasks/FailureDescription.h"
 #include "Tasks/Launch.h"
 
 #include <QCoroTask>
@@ -22,17 +23,7 @@ template <typename T> struct Settled {
 
     bool succeeded() const { return !error; }
     // The failure as a line for the log.
-    QString description() const {
-        if (!error)
-            return QStringLiteral("unknown error");
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return QStringLiteral("unknown error");
-        }
-    }
+    QString description() const { return error ? describe(error) : QStringLiteral("unknown error"); }
 };
 
 // Awaits the call on behalf of `context`: its value or its error, or ContextDestroyed when the

@@ -10,6 +10,12 @@
 
 namespace corvane {
 
+QString signOutMessage(qint64 deviceLimit) {
+    return QCoreApplication::translate("SignOutConfirmation",
+                                       "Signing out stops the VPN and frees one of your %1 device slots.")
+        .arg(deviceLimit);
+}
+
 ConfirmSheet* confirmSignOut(QWidget* owner, AppModel& model, const QString& message) {
     auto signOut = [model = QPointer<AppModel>(&model)] {
         if (model)

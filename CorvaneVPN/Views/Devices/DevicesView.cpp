@@ -233,9 +233,7 @@ void DevicesView::rebuildRows(const QList<Device>& visible) {
 }
 
 void DevicesView::confirmSignOut() {
-    corvane::confirmSignOut(this, m_model,
-                            QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
-                                .arg(m_model.devices().limit));
+    corvane::confirmSignOut(this, m_model, signOutMessage(m_model.devices().limit));
 }
 
 void DevicesView::startRenaming(const Device& device) {

@@ -2,12 +2,11 @@
 
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Common/ModelValues.h"
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
-
-#include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/StateContainer.h"
@@ -197,12 +196,7 @@ void AccountSettingsPage::present(const MacSheet& sheet) {
 void AccountSettingsPage::confirmSignOut() {
     if (m_confirm)
         return;
-    auto signOut = [this] { launch(m_model.signOut(), &m_model); };
-    m_confirm = confirm(
-        this, {.title = tr("Sign out of this computer?"),
-               .message = D::signOutMessage(m_model.devices().limit),
-               .choices = {{QStringLiteral("confirmSignOut"), tr("Sign Out"), true, std::move(signOut)}},
-               .defaultChoice = -1});
+    m_confirm = corvane::confirmSignOut(this, m_model, signOutMessage(m_model.devices().limit));
     m_confirm->setObjectName(QStringLiteral("signOutConfirmation"));
 }
 

@@ -187,8 +187,4 @@ QString devicesText(qint64 used, qint64 limit) {
     return QStringLiteral("%1 of %2 in use").arg(used).arg(limit);
 }
 
-QString signOutMessage(qint64 limit) {
-    return tr("Signing out stops the VPN and frees one of your %1 device slots.").arg(limit);
-}
-
 } // namespace corvane::SettingsDecisions

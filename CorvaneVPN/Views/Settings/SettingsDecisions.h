@@ -81,7 +81,6 @@ RowAction teamAction(const QList<Team>& teams);
 QString twoFactorText(const std::optional<MfaOverview>& mfa);
 std::optional<RowAction> twoFactorAction(const std::optional<MfaOverview>& mfa);
 QString devicesText(qint64 used, qint64 limit);
-QString signOutMessage(qint64 limit);
 
 } // namespace SettingsDecisions
 

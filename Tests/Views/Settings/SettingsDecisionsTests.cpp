@@ -1,5 +1,6 @@
 // What the settings pages show, decided without widgets.
 
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/Settings/LoginItem.h"
 #include "Views/Settings/SettingsDecisions.h"
 #include "Views/Settings/SettingsTab.h"
@@ -184,7 +185,7 @@ TEST(AccountSettings, TeamsTwoFactorAndDevices) {
     EXPECT_EQ(D::twoFactorAction(mfa)->title, QStringLiteral("Manage"));
 
     EXPECT_EQ(D::devicesText(0, 0), QStringLiteral("0 of 0 in use"));
-    EXPECT_EQ(D::signOutMessage(5),
+    EXPECT_EQ(signOutMessage(5),
               QStringLiteral("Signing out stops the VPN and frees one of your 5 device slots."));
 }
 
