@@ -79,7 +79,9 @@ TEST_F(WidgetBridgeTest, BadRequestsAreDroppedAndLoggedWithTheTunnelUntouched) {
         LogCapture log;
         c.leave(inbox.get(), clock.now());
         bridge->handlePendingRequest();
-        EXPECT_FALSE(inbox->object(WidgetRequestInbox::key)) << "the slot is emptied";
+        // The take waits its turn while this process's own writer holds the suite.
+        EXPECT_TRUE(eventually([&] { return !inbox->object(WidgetRequestInbox::key); }))
+            << "the slot is emptied";
         ASSERT_TRUE(eventually(
             [&] { return log.lines().join(QLatin1Char('\n')).contains(QLatin1String(c.logged)); }));
         drainCommands();
@@ -100,7 +102,7 @@ TEST_F(WidgetBridgeTest, ARequestWaitsForTheModelToBeReadyAndRunsOnce) {
     EXPECT_TRUE(inbox->object(WidgetRequestInbox::key)) << "kept until ready";
 
     model->setPhase(AppModel::Phase::ready);
-    EXPECT_FALSE(inbox->object(WidgetRequestInbox::key));
+    EXPECT_TRUE(eventually([&] { return !inbox->object(WidgetRequestInbox::key); }));
     ASSERT_TRUE(eventually([&] { return model->requestedConfig().has_value(); }));
     EXPECT_EQ(model->target(), at("ng-lag"));
     bridge->handlePendingRequest(); // a second notice for the same request finds nothing
