@@ -1,5 +1,6 @@
 #include "../Main/MainWindowFixture.h"
 #include "../Support/ServiceModelFixture.h"
+#include "ClockSessions.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/PageSheet.h"
@@ -221,6 +222,7 @@ TEST_F(AccountPageTest, Gallery) {
     }
     {
         makeModel(ConnectionState::disconnected());
+        model->setSessions(clockSessions());
         UserView page(*model, *billing);
         page.tab().set(AccountTab::security);
         galleryShot(QStringLiteral("account-security-tab"), &page, QSize(760, 400));
