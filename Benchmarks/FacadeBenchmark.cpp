@@ -47,8 +47,8 @@ static void BM_FacadeGetAccess(benchmark::State& state) {
     Setup setup;
     auto session = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
                                                   [] { return QDateTime::currentDateTimeUtc(); });
-    session->store({QStringLiteral("access"), QDateTime::currentDateTimeUtc().addDays(1)},
-                   QStringLiteral("refresh"));
+    corvane::test::await(session->store(
+        {QStringLiteral("access"), QDateTime::currentDateTimeUtc().addDays(1)}, QStringLiteral("refresh")));
     const CorvaneVPNAPI api(setup.server->baseURL(), session, QStringLiteral("Bench"));
     for (auto _ : state) {
         const Access access = test::await(facadetest::access(api));

@@ -1,7 +1,8 @@
 // The longest time the main thread stops turning its event loop while the session is signed in,
-// refreshed and a setting is written, with the real Secret Service behind the keychain: the goal
-// is one frame (16 ms) at most. The "blocking" runs do the same keychain work the synchronous
-// way, for comparison.
+// refreshed, a setting is written and taken back and the session signed out, with the real Secret
+// Service behind the keychain: the goal is one frame (16 ms) at most. (The stalls of page switches,
+// the sign-in screens and connecting, with the whole window, are bench_startup's.) The "blocking" runs do the
+// same keychain work the synchronous way, for comparison.
 #include "Defaults/Defaults.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
@@ -81,14 +82,16 @@ struct Setup {
     }
 };
 
-// Signs in, lets the access token run out and refreshes it, and writes a setting; every step on
-// the main thread's event loop.
-void signInRefreshAndWrite(Setup& setup, int round) {
+// Signs in, lets the access token run out and refreshes it, writes a setting and takes it back,
+// and signs out; every step on the main thread's event loop.
+void signInRefreshWriteAndSignOut(Setup& setup, int round) {
     test::await(setup.api->verifyOtp(QStringLiteral("ada@example.com"), QStringLiteral("123456"), false));
-    setup.session->store({QStringLiteral("access-old"), QDateTime::currentDateTimeUtc()}, std::nullopt);
+    test::await(
+        setup.session->store({QStringLiteral("access-old"), QDateTime::currentDateTimeUtc()}, std::nullopt));
     test::await(setup.session->validAccessToken());
     setup.defaults->set(round, QStringLiteral("round"));
-    test::await(setup.session->load());
+    test::await(setup.defaults->takeObjectWhenFree(QStringLiteral("round")));
+    test::await(setup.session->signOut());
 }
 
 } // namespace
@@ -100,7 +103,7 @@ static void BM_LongestMainThreadStall(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         bench::StallMeter meter;
-        signInRefreshAndWrite(setup, ++round);
+        signInRefreshWriteAndSignOut(setup, ++round);
         // Let the writer threads finish while the loop turns.
         test::await(setup.session->load());
         longest = std::max(longest, meter.longestMs());

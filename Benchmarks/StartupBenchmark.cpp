@@ -1,5 +1,7 @@
 // Start-up of the application window, in-process and offscreen, against a bare Qt Widgets window
-// in the same run (goal: at most 1.5 times). Each timed start of either side registers the brand
+// in the same run (goal: at most 1.5 times) and against a fair floor: a bare window that draws
+// the texts of the main window's first frame in the same fonts, sizes and places and nothing else
+// (floor_ratio; goal: at most 1.3 times). Each timed start of every side registers the brand
 // fonts the program registers, and they are removed again afterwards, so every start is cold for
 // fonts. The main side builds the model the program starts with (the preview model, signed in),
 // the application, shows the main window and waits for its first paint.
@@ -8,9 +10,12 @@
 // main side at most 1.3 times the bare side plus the model's data), whether the web engine's
 // library is mapped, and the longest stall of the event loop (goal: one frame, 16 ms) while the
 // started window switches to each page and account tab (until it has painted), while the settings
-// window opens and shows each tab, while a signed-out window signs in, and while it connects. The
+// window opens and shows each tab, while a signed-out window signs in, and while it connects, with
+// the worst of page switches, sign-in and connect as one figure (worst_stall_ms). The
 // start itself runs on the event loop's thread, so its whole time is one stall: that is the start
 // time above.
+#include "../Tests/Support/AwaitTask.h"
+#include "FirstFrameTexts.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Settings/SettingsTab.h"
 #include "Views/Settings/SettingsView.h"
@@ -168,9 +173,9 @@ bool webEngineMapped() {
 std::unique_ptr<AppModel> previewModel(AppModel::Phase phase) {
     auto model = AppModel::preview(ConnectionState::disconnected(), phase);
     if (phase == AppModel::Phase::ready)
-        model->api().session()->store(
+        corvane::test::await(model->api().session()->store(
             {QStringLiteral("bench-access"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-            QStringLiteral("bench-refresh"));
+            QStringLiteral("bench-refresh")));
     return model;
 }
 
@@ -217,6 +222,51 @@ void BM_BareWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
+// The texts of the main window's first frame, taken once from an untimed start.
+const QList<bench::DrawnText>& firstFrameTexts() {
+    static const QList<bench::DrawnText> texts = [] {
+        warmUp();
+        registerBrandFonts();
+        QList<bench::DrawnText> drawn;
+        {
+            CorvaneVPNApp app(previewOptions());
+            PaintWatch paint(&app.mainWindow());
+            app.showMainWindow();
+            waitForPaint(paint);
+            drawn = bench::textsOf(app.mainWindow());
+        }
+        forgetFonts();
+        return drawn;
+    }();
+    return texts;
+}
+
+double floorMeanNs = 0;
+
+void BM_FloorWindow(benchmark::State& state) {
+    const QList<bench::DrawnText>& texts = firstFrameTexts();
+    qint64 total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        registerBrandFonts();
+        {
+            bench::TextFloorWindow window(texts);
+            window.resize(MainWindow::kDefaultSize);
+            PaintWatch paint(&window);
+            window.show();
+            waitForPaint(paint);
+            total += clock.nsecsElapsed();
+            state.PauseTiming();
+        }
+        forgetFonts();
+        state.ResumeTiming();
+    }
+    floorMeanNs = double(total) / double(state.iterations());
+    state.counters["texts"] = double(texts.size());
+}
+BENCHMARK(BM_FloorWindow)->Unit(benchmark::kMillisecond);
+
 void BM_MainWindow(benchmark::State& state) {
     warmUp();
     // The heap one model holds: the data a window over it has to show.
@@ -247,6 +297,7 @@ void BM_MainWindow(benchmark::State& state) {
     }
     const double mean = double(total) / double(state.iterations());
     state.counters["vs_bare"] = bareMeanNs > 0 ? mean / bareMeanNs : 0;
+    state.counters["floor_ratio"] = floorMeanNs > 0 ? mean / floorMeanNs : 0;
     state.counters["rss_mb"] = resident;
     state.counters["model_data_mb"] = modelMb;
     state.counters["rss_vs_bare_plus_model"] = bareResidentMb > 0 ? resident / (bareResidentMb + modelMb) : 0;
@@ -267,6 +318,13 @@ public:
     StallRun(const StallRun&) = delete;
     StallRun& operator=(const StallRun&) = delete;
 };
+
+// The worst stall of the page switches, the sign-in and the connect seen so far in this run.
+double worstStallMs = 0;
+
+void noteWorst(double stallMs) {
+    worstStallMs = std::max(worstStallMs, stallMs);
+}
 
 // A counter per case ("stall_<prefix><name>_ms") and the worst of them under `worstName`.
 template <typename Key, typename Name>
@@ -344,6 +402,9 @@ void BM_PageSwitchStalls(benchmark::State& state) {
     reportLongest(
         state, longest, QString(), [](Screen screen) { return rawValue(screen); }, "page_switch_stall_ms");
     state.counters["stall_account_tab_ms"] = accountTabs;
+    for (const double stall : longest)
+        noteWorst(stall);
+    noteWorst(accountTabs);
 }
 BENCHMARK(BM_PageSwitchStalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -427,6 +488,8 @@ void BM_SignInStall(benchmark::State& state) {
     }
     state.counters["stall_send_code_ms"] = sending;
     state.counters["stall_signed_in_ms"] = completing;
+    noteWorst(sending);
+    noteWorst(completing);
 }
 BENCHMARK(BM_SignInStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -461,6 +524,10 @@ void BM_ConnectStall(benchmark::State& state) {
     }
     state.counters["stall_connect_ms"] = connecting;
     state.counters["stall_disconnect_ms"] = disconnecting;
+    noteWorst(connecting);
+    noteWorst(disconnecting);
+    // Runs last: the worst of every page switch, the sign-in and the connect.
+    state.counters["worst_stall_ms"] = worstStallMs;
 }
 BENCHMARK(BM_ConnectStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,6 +4,7 @@
 
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 
@@ -14,6 +15,14 @@ struct Stored {
     WidgetRequest request = WidgetRequest::disconnect();
     QDateTime at;
 };
+
+// The request reaches the disk before anyone hears of it: the application takes it from the file
+// at once. A suite busy past the bound leaves the request to the writer, announced all the same.
+QCoro::Task<> announceOnceWritten(platform::Defaults* defaults) {
+    QCoro::Task<bool> writing = defaults->synchronizeWhenFree();
+    co_await std::move(writing);
+    platform::DarwinNotificationCenter::shared().post(WidgetRequestInbox::notification);
+}
 
 } // namespace
 
@@ -38,18 +47,18 @@ void WidgetRequestInbox::post(const WidgetRequest& request, platform::Defaults* 
         return;
     }
     defaults->set(data, key);
-    // On disk before anyone hears of it: the application takes it from the file at once.
-    defaults->synchronize();
-    platform::DarwinNotificationCenter::shared().post(notification);
+    launch(announceOnceWritten(defaults));
 }
 
-std::optional<WidgetRequest> WidgetRequestInbox::take(platform::Defaults* defaults, const QDateTime& now) {
+QCoro::Task<std::optional<WidgetRequest>> WidgetRequestInbox::take(platform::Defaults* defaults,
+                                                                   QDateTime now) {
     if (!defaults)
-        return std::nullopt;
+        co_return std::nullopt;
     // Read and removed in one step: whatever it holds, the entry is gone afterwards.
-    const auto value = defaults->takeObject(key);
+    QCoro::Task<std::optional<QVariant>> taking = defaults->takeObjectWhenFree(key);
+    const std::optional<QVariant> value = co_await std::move(taking);
     if (!value)
-        return std::nullopt;
+        co_return std::nullopt;
     Stored stored;
     try {
         if (value->typeId() != QMetaType::QByteArray)
@@ -59,16 +68,16 @@ std::optional<WidgetRequest> WidgetRequestInbox::take(platform::Defaults* defaul
     } catch (const coding::DecodingError& error) {
         widgetsLog().warning("Dropped an unreadable widget request: %1",
                              {platform::publicValue(error.description())});
-        return std::nullopt;
+        co_return std::nullopt;
     }
     const qint64 ageMs = stored.at.msecsTo(now);
     const auto lifetimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(lifetime).count();
     const auto skewMs = std::chrono::duration_cast<std::chrono::milliseconds>(allowedClockSkew).count();
     if (ageMs >= lifetimeMs || -ageMs > skewMs) {
         widgetsLog().notice("Dropped a widget request posted %1 s from now", {-double(ageMs) / 1000.0});
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return stored.request;
+    co_return std::optional<WidgetRequest>(stored.request);
 }
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "WidgetRequest.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 
 #include <chrono>
@@ -25,12 +26,14 @@ inline constexpr std::chrono::seconds lifetime{60};
 inline constexpr std::chrono::seconds allowedClockSkew{5};
 
 // Stores the request stamped `now`, replacing any request still waiting, and posts the
-// notification. Does nothing without a suite.
+// notification once the request is on disk; the thread never waits for the disk or another
+// process meanwhile. Does nothing without a suite.
 void post(const WidgetRequest& request, platform::Defaults* defaults, const QDateTime& now);
 
 // Removes the waiting request and returns it when it is fresh; a request that does not decode,
-// is too old or is stamped too far ahead is dropped all the same.
-std::optional<WidgetRequest> take(platform::Defaults* defaults, const QDateTime& now);
+// is too old or is stamped too far ahead is dropped all the same. While another process holds
+// the suite the event loop turns, for a bounded time; the suite must outlive the wait.
+QCoro::Task<std::optional<WidgetRequest>> take(platform::Defaults* defaults, QDateTime now);
 
 } // namespace WidgetRequestInbox
 

@@ -151,13 +151,13 @@ QCoro::Task<> AppModel::syncWithSystemTunnel() {
 }
 
 QCoro::Task<> AppModel::handleConfigRequest() {
-    const std::optional<NeedConfigReason> reason = m_tunnel->takeNeedConfigReason();
-    if (!reason)
+    const QPointer<AppModel> self(this);
+    const std::optional<NeedConfigReason> reason = co_await m_tunnel->takeNeedConfigReason();
+    if (!self || !reason)
         co_return;
     if (m_phase != Phase::ready || !m_deviceID)
         co_return;
     m_log.notice("extension asked for a config: %1", {platform::publicValue(rawValue(*reason))});
-    const QPointer<AppModel> self(this);
     co_await refreshConfigToken(true);
     if (!self)
         co_return;

@@ -39,7 +39,10 @@ bool isDown(const ConnectionState& state) {
 QCoro::Task<> AppModel::pollStatus() {
     const QPointer<AppModel> self(this);
     handle(ConnectionEvent::tick(m_clock->now()));
-    if (const std::optional<FailureReason> stop = m_tunnel->takeFreeStop()) {
+    const std::optional<FailureReason> stop = co_await m_tunnel->takeFreeStop();
+    if (!self)
+        co_return;
+    if (stop) {
         co_await endWithFailure(*stop);
         if (!self)
             co_return;

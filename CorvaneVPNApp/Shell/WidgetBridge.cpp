@@ -30,6 +30,24 @@ QCoro::Task<> carryOut(QPointer<AppModel> model, WidgetRequest request, platform
     }
 }
 
+// Takes the waiting request (without blocking while the widget side holds the suite) and carries
+// it out. Touches nothing of the bridge: it may be gone once the take resumes.
+QCoro::Task<> takeAndCarryOut(QPointer<AppModel> model, platform::Defaults* inbox, QDateTime now,
+                              platform::Logger log) {
+    const bool waiting = inbox->object(WidgetRequestInbox::key).has_value();
+    QCoro::Task<std::optional<WidgetRequest>> taking = WidgetRequestInbox::take(inbox, now);
+    const std::optional<WidgetRequest> request = co_await std::move(taking);
+    if (!request) {
+        // Unreadable, too old or stamped ahead: gone from the slot, and never carried out.
+        if (waiting)
+            log.notice("widget request dropped: unreadable, stale or dated ahead");
+        co_return;
+    }
+    log.info("widget request: %1", {platform::publicValue(WidgetBridge::describe(*request))});
+    QCoro::Task<> carrying = carryOut(std::move(model), *request, log);
+    co_await std::move(carrying);
+}
+
 } // namespace
 
 WidgetBridge::WidgetBridge(AppModel& model, QObject* parent)
@@ -75,17 +93,7 @@ void WidgetBridge::watchPhase() {
 void WidgetBridge::handlePendingRequest() {
     if (m_model.phase() != AppModel::Phase::ready || !m_wiring.inbox)
         return;
-    const bool waiting = m_wiring.inbox->object(WidgetRequestInbox::key).has_value();
-    const std::optional<WidgetRequest> request =
-        WidgetRequestInbox::take(m_wiring.inbox, m_wiring.clock->now());
-    if (!request) {
-        // Unreadable, too old or stamped ahead: gone from the slot, and never carried out.
-        if (waiting)
-            m_log.notice("widget request dropped: unreadable, stale or dated ahead");
-        return;
-    }
-    m_log.info("widget request: %1", {platform::publicValue(describe(*request))});
-    launch(carryOut(QPointer<AppModel>(&m_model), *request, m_log), this);
+    launch(takeAndCarryOut(QPointer<AppModel>(&m_model), m_wiring.inbox, m_wiring.clock->now(), m_log), this);
 }
 
 QString WidgetBridge::describe(const WidgetRequest& request) {

@@ -20,6 +20,11 @@ using platform::VPNStatus;
 
 namespace {
 
+// Without an app group nothing is left for the application.
+template <typename T> QCoro::Task<std::optional<T>> noReason() {
+    co_return std::nullopt;
+}
+
 // Saves once the preferences' lock is free; while another process holds it the event loop runs.
 // Works on its own copy of the preferences, so that a driver gone meanwhile is never touched.
 QCoro::Task<> saveWhenFree(platform::VPNPreferences preferences, TunnelProviderManager& manager) {
@@ -578,14 +583,18 @@ platform::Defaults* ProviderManagerDriver::appGroupDefaults() {
     return name ? platform::Defaults::suite(*name) : nullptr;
 }
 
-std::optional<NeedConfigReason> ProviderManagerDriver::takeNeedConfigReason() {
+QCoro::Task<std::optional<NeedConfigReason>> ProviderManagerDriver::takeNeedConfigReason() {
     platform::Defaults* defaults = appGroupDefaults();
-    return defaults ? AppGroupReasons::takeNeedConfig(*defaults) : std::nullopt;
+    if (!defaults)
+        return noReason<NeedConfigReason>();
+    return AppGroupReasons::takeNeedConfig(*defaults);
 }
 
-std::optional<FailureReason> ProviderManagerDriver::takeFreeStop() {
+QCoro::Task<std::optional<FailureReason>> ProviderManagerDriver::takeFreeStop() {
     platform::Defaults* defaults = appGroupDefaults();
-    return defaults ? AppGroupReasons::takeFreeStop(*defaults) : std::nullopt;
+    if (!defaults)
+        return noReason<FailureReason>();
+    return AppGroupReasons::takeFreeStop(*defaults);
 }
 
 } // namespace corvane

@@ -72,8 +72,8 @@ QCoro::Task<bool> SimulatedDriver::startsKeepFailing() {
     co_return false;
 }
 
-std::optional<FailureReason> SimulatedDriver::takeFreeStop() {
-    return std::nullopt;
+QCoro::Task<std::optional<FailureReason>> SimulatedDriver::takeFreeStop() {
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<TunnelStatus>> SimulatedDriver::status() {
@@ -126,8 +126,8 @@ QCoro::Task<std::optional<SystemTunnelState>> SimulatedDriver::systemState() {
                                 false};
 }
 
-std::optional<NeedConfigReason> SimulatedDriver::takeNeedConfigReason() {
-    return std::nullopt;
+QCoro::Task<std::optional<NeedConfigReason>> SimulatedDriver::takeNeedConfigReason() {
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> SimulatedDriver::forgetSecrets() {

@@ -41,14 +41,14 @@ public:
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
     QCoro::Task<bool> startsKeepFailing() override;
-    std::optional<FailureReason> takeFreeStop() override;
+    QCoro::Task<std::optional<FailureReason>> takeFreeStop() override;
     QCoro::Task<std::optional<TunnelStatus>> status() override;
     QCoro::Task<void> checkPlacement() override;
     QCoro::Task<bool> pauseProtection(QDateTime until) override;
     QCoro::Task<void> resumeProtection() override;
     QCoro::Task<void> setShowRecentBlocks(bool show) override;
     QCoro::Task<std::optional<SystemTunnelState>> systemState() override;
-    std::optional<NeedConfigReason> takeNeedConfigReason() override;
+    QCoro::Task<std::optional<NeedConfigReason>> takeNeedConfigReason() override;
     QCoro::Task<void> forgetSecrets() override;
 
     bool failsToStart() const { return m_failsToStart; }

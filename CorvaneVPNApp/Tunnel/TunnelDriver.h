@@ -56,7 +56,7 @@ public:
 
     virtual QCoro::Task<void> stop() = 0;
     virtual QCoro::Task<bool> startsKeepFailing() = 0;
-    virtual std::optional<FailureReason> takeFreeStop() = 0;
+    virtual QCoro::Task<std::optional<FailureReason>> takeFreeStop() = 0;
     virtual QCoro::Task<std::optional<TunnelStatus>> status() = 0;
     virtual QCoro::Task<void> checkPlacement() = 0;
     // True when the tunnel answered.
@@ -69,7 +69,7 @@ public:
     const Callback& onSystemStateChange() const { return m_onSystemStateChange; }
     void setOnSystemStateChange(Callback callback) { m_onSystemStateChange = std::move(callback); }
 
-    virtual std::optional<NeedConfigReason> takeNeedConfigReason() = 0;
+    virtual QCoro::Task<std::optional<NeedConfigReason>> takeNeedConfigReason() = 0;
 
     const Callback& onConfigRequested() const { return m_onConfigRequested; }
     void setOnConfigRequested(Callback callback) { m_onConfigRequested = std::move(callback); }

@@ -15,6 +15,7 @@
 #include "Models/DevicePlacement.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Support/Clock.h"
+#include "Tasks/Launch.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -130,7 +131,8 @@ CorvaneVPNAPI CorvaneVPNAPI::withDeviceConfigToken(const DeviceConfigToken& toke
                                                    std::shared_ptr<http::Transport> urlSession) {
     auto session = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
                                                   [] { return systemClock().now(); });
-    session->store({token.token, token.expiresAt}, std::nullopt);
+    // Without a refresh token nothing reaches the keychain: the token is kept before this returns.
+    launch(session->store({token.token, token.expiresAt}, std::nullopt));
     return CorvaneVPNAPI(std::move(baseURL), std::move(session), std::nullopt, std::move(urlSession));
 }
 

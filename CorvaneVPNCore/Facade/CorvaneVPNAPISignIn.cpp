@@ -35,7 +35,7 @@ QCoro::Task<> keepSession(std::shared_ptr<SessionStore> store, Schemas::Session 
                                              QStringLiteral("The sign-in was replaced."));
     if (!session.refreshToken)
         throw unexpectedResponse("Sign-in returned no session to keep");
-    return store->storeAsync({session.accessToken, session.expiresAt}, *session.refreshToken);
+    return store->store({session.accessToken, session.expiresAt}, *session.refreshToken);
 }
 
 // The second factor the service asks for, if it asks for one.
@@ -199,6 +199,8 @@ QCoro::Task<> logOut(std::shared_ptr<const Client> client, std::shared_ptr<Sessi
     QCoro::Task<> settling = settleAccessToken(session);
     co_await std::move(settling);
 
+    QCoro::Task<> loading = session->load();
+    co_await std::move(loading);
     const std::optional<QString> sent = session->refreshToken();
     QCoro::Task<> sending = sendLogout(*client, sent);
     co_await std::move(sending);
@@ -208,7 +210,8 @@ QCoro::Task<> logOut(std::shared_ptr<const Client> client, std::shared_ptr<Sessi
         QCoro::Task<> again = sendLogout(*client, current);
         co_await std::move(again);
     }
-    session->signOut();
+    QCoro::Task<> ending = session->signOut();
+    co_await std::move(ending);
 }
 
 } // namespace

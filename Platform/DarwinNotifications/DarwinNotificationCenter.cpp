@@ -4,6 +4,8 @@
 
 #include <QDBusMessage>
 
+#include <memory>
+
 namespace corvane::platform {
 
 namespace {
@@ -37,11 +39,41 @@ DarwinNotificationCenter::DarwinNotificationCenter(QDBusConnection connection, Q
         reportMissingBusOnce();
         return;
     }
-    // A round trip to the bus after adding the match rule: once the constructor returns, every
-    // later posting, from any process, reaches this observer.
-    m_connection.call(QDBusMessage::createMethodCall(
+    // A round trip to the bus after adding the match rule: once it is answered, every later
+    // posting, from any process, reaches this observer. Its answer, or its failure, comes back
+    // through the event loop; a failed ping only means the confirmation is all there is.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    if (!m_connection.callWithCallback(ping, this, SLOT(onPingAnswered()), SLOT(onPingFailed())))
+        onPingFailed();
+}
+
+void DarwinNotificationCenter::onPingFailed() {
+    log().warning("The bus didn't confirm the subscription to cross-process notifications");
+    onPingAnswered();
+}
+
+void DarwinNotificationCenter::onPingAnswered() {
+    if (m_listening)
+        return;
+    m_listening = true;
+    Q_EMIT listening();
+}
+
+void DarwinNotificationCenter::whenListening(const QObject* context, std::function<void()> callback) {
+    if (!m_available)
+        return;
+    if (m_listening) {
+        callback();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once =
+        connect(this, &DarwinNotificationCenter::listening, context, [once, callback = std::move(callback)] {
+            QObject::disconnect(*once);
+            callback();
+        });
 }
 
 void DarwinNotificationCenter::post(const QString& name) {

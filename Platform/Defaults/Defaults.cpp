@@ -5,12 +5,15 @@
 #include "Json/IntegerRange.h"
 
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThreadPool>
@@ -337,24 +340,38 @@ void Defaults::flushPending() {
         m_flushing = std::exchange(m_pending, {});
     }
     QDir().mkpath(QFileInfo(m_filePath).path());
-    QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+    QLockFile fileLock(lockPath());
     fileLock.setStaleLockTime(10000);
-    bool wrote = false;
-    QVariantMap values;
-    if (fileLock.tryLock(5000)) {
-        // Start from what is on disk now, so that another process's changes to other keys stay.
-        const QVariantMap onDisk = readFile(m_filePath, m_suiteName);
-        values = onDisk;
-        {
-            QMutexLocker lock(&m_mutex);
-            applyChanges(values, m_flushing);
-        }
-        wrote = values == onDisk || writeFile(m_filePath, values);
-        if (!wrote)
-            log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
-    } else {
-        log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
+    if (fileLock.tryLock(int(lockWait.count()))) {
+        writeFlushingHeld();
+        return;
     }
+    log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
+    QMutexLocker lock(&m_mutex);
+    m_flushing.clear();
+}
+
+void Defaults::writePendingHeld() {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_pending.isEmpty())
+            return;
+        m_flushing = std::exchange(m_pending, {});
+    }
+    writeFlushingHeld();
+}
+
+void Defaults::writeFlushingHeld() {
+    // Start from what is on disk now, so that another process's changes to other keys stay.
+    const QVariantMap onDisk = readFile(m_filePath, m_suiteName);
+    QVariantMap values = onDisk;
+    {
+        QMutexLocker lock(&m_mutex);
+        applyChanges(values, m_flushing);
+    }
+    const bool wrote = values == onDisk || writeFile(m_filePath, values);
+    if (!wrote)
+        log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
     QMutexLocker lock(&m_mutex);
     if (wrote) {
         m_values = values;
@@ -363,46 +380,108 @@ void Defaults::flushPending() {
     m_flushing.clear();
 }
 
+bool Defaults::tryHolding(const std::function<void()>& work) {
+    // The writer thread holds the flush mutex while it waits for the file lock: never wait for it.
+    if (!m_flushMutex.tryLock())
+        return false;
+    const auto release = qScopeGuard([this] { m_flushMutex.unlock(); });
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    QLockFile fileLock(lockPath());
+    fileLock.setStaleLockTime(10000);
+    if (!fileLock.tryLock(0))
+        return false;
+    work();
+    return true;
+}
+
+namespace {
+
+// Between two tries for a suite that another process (or this one's writer) holds.
+constexpr std::chrono::milliseconds lockRetryPause{10};
+
+} // namespace
+
+QCoro::Task<bool> Defaults::whenFree(std::function<void()> work, std::chrono::milliseconds wait) {
+    const QDeadlineTimer deadline(wait);
+    // A free suite is settled at once, without a turn of the event loop.
+    while (!tryHolding(work)) {
+        if (deadline.hasExpired())
+            co_return false;
+        co_await QCoro::sleepFor(lockRetryPause);
+    }
+    co_return true;
+}
+
 void Defaults::synchronize() {
     flushPending();
 }
 
-std::optional<QVariant> Defaults::modify(const QString& key, const std::optional<QVariant>& value) {
+QCoro::Task<bool> Defaults::synchronizeWhenFree(std::chrono::milliseconds wait) {
+    std::function<void()> write = [this] { writePendingHeld(); };
+    QCoro::Task<bool> writing = whenFree(std::move(write), wait);
+    const bool wrote = co_await std::move(writing);
+    if (!wrote) {
+        log().notice("Settings suite %1 is busy; its changes are left to the writer",
+                     {publicValue(m_suiteName)});
+        writer().start([this] { flushPending(); });
+    }
+    co_return wrote;
+}
+
+std::optional<QVariant> Defaults::takeHeld(const QString& key, bool& took) {
     // What this process changed before goes first, so that the step below sees it on disk.
-    synchronize();
+    writePendingHeld();
+    QMutexLocker lock(&m_mutex);
+    // Start from what is on disk now, so that another process's changes to other keys stay.
+    refreshLocked();
+    QVariantMap values = m_values;
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        return std::nullopt;
+    const QVariant previous = *it;
+    values.remove(key);
+    if (!writeLocked(values)) {
+        log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
+        // The value stays where it was, so nobody took it.
+        return std::nullopt;
+    }
+    took = true;
+    return previous;
+}
+
+std::optional<QVariant> Defaults::takeObject(const QString& key) {
     std::optional<QVariant> previous;
-    bool wrote = false;
+    bool took = false;
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker flushing(&m_flushMutex);
         QDir().mkpath(QFileInfo(m_filePath).path());
-        QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+        QLockFile fileLock(lockPath());
         fileLock.setStaleLockTime(10000);
-        if (!fileLock.tryLock(5000)) {
-            log().error("Settings suite %1 stayed locked; the change is dropped", {publicValue(m_suiteName)});
+        if (!fileLock.tryLock(int(lockWait.count()))) {
+            log().error("Settings suite %1 stayed locked; nothing was taken", {publicValue(m_suiteName)});
             return std::nullopt;
         }
-        // Start from what is on disk now, so that another process's changes to other keys stay.
-        refreshLocked();
-        QVariantMap values = m_values;
-        if (auto it = values.constFind(key); it != values.constEnd())
-            previous = *it;
-        if (value)
-            values.insert(key, *value);
-        else if (!values.remove(key))
-            return previous;
-        if (values == m_values)
-            return previous;
-        wrote = writeLocked(values);
-        if (!wrote) {
-            log().error("Couldn't write settings suite %1", {publicValue(m_suiteName)});
-            // The value stays where it was, so nobody took it.
-            if (!value)
-                previous.reset();
-        }
+        previous = takeHeld(key, took);
     }
-    if (wrote)
+    if (took)
         Q_EMIT changed();
     return previous;
+}
+
+QCoro::Task<std::optional<QVariant>> Defaults::takeObjectWhenFree(QString key,
+                                                                  std::chrono::milliseconds wait) {
+    std::optional<QVariant> previous;
+    bool took = false;
+    std::function<void()> take = [this, &key, &previous, &took] { previous = takeHeld(key, took); };
+    QCoro::Task<bool> taking = whenFree(std::move(take), wait);
+    const bool held = co_await std::move(taking);
+    if (!held) {
+        log().error("Settings suite %1 stayed locked; nothing was taken", {publicValue(m_suiteName)});
+        co_return std::nullopt;
+    }
+    if (took)
+        Q_EMIT changed();
+    co_return std::optional<QVariant>(previous);
 }
 
 void Defaults::clear() {
@@ -411,8 +490,8 @@ void Defaults::clear() {
         QMutexLocker flushing(&m_flushMutex);
         QMutexLocker lock(&m_mutex);
         m_pending.clear();
-        QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
-        fileLock.tryLock(5000);
+        QLockFile fileLock(lockPath());
+        fileLock.tryLock(int(lockWait.count()));
         QFile::remove(m_filePath);
         m_values.clear();
         m_stamp = currentStamp();
@@ -618,10 +697,6 @@ bool Defaults::set(const QVariant& value, const QString& key) {
 
 void Defaults::removeObject(const QString& key) {
     change(key, std::nullopt);
-}
-
-std::optional<QVariant> Defaults::takeObject(const QString& key) {
-    return modify(key, std::nullopt);
 }
 
 } // namespace corvane::platform

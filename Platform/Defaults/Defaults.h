@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QVariant>
 
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace corvane::platform {
@@ -15,13 +19,20 @@ namespace corvane::platform {
 // read again whenever another process replaced it, written under a lock by atomic replacement.
 //
 // Threading: a suite may be read and written from any thread; its mutex guards the values in
-// memory. set() and removeObject() change the values in memory at once and leave the file to a
-// writer thread of this process, which writes what changed since its last turn in one go, so a
-// caller never waits for the disk or another process's lock. takeObject() and synchronize() do
-// wait: they settle the file before they return. changed() is emitted on the writing thread.
+// memory and is never held while waiting for another process. set() and removeObject() change the
+// values in memory at once and leave the file to a writer thread of this process, which writes
+// what changed since its last turn in one go, so a caller never waits for the disk or another
+// process's lock. takeObject() and synchronize() do wait: they settle the file before they return,
+// for threads that may block. On the main thread, takeObjectWhenFree() and synchronizeWhenFree()
+// settle it the same way but try the lock while the event loop turns; they resume on that thread,
+// and the suite must outlive them (the shared suites live as long as the program). changed() is
+// emitted on the thread that made or saw the change.
 class Defaults : public QObject {
     Q_OBJECT
 public:
+    // How long settling the file waits for another process's hold on it.
+    static constexpr std::chrono::milliseconds lockWait{5000};
+
     // The suite file lives at `filePath`; prefer standard() and suite().
     Defaults(QString suiteName, QString filePath);
     // Writes what is still pending.
@@ -57,11 +68,21 @@ public:
     bool set(const QVariant& value, const QString& key);
     void removeObject(const QString& key);
     // Reads and removes a key in one step under the suite's lock, so that a value another process
-    // stores meanwhile is neither lost nor read twice. Absent when the key was not set.
+    // stores meanwhile is neither lost nor read twice; what this process changed before goes to
+    // the file first. Absent when the key was not set, or when the lock stayed held past lockWait
+    // (then nothing is taken).
     std::optional<QVariant> takeObject(const QString& key);
+    // The same without blocking the thread: while the suite is busy the event loop runs between
+    // tries, for at most `wait`.
+    QCoro::Task<std::optional<QVariant>> takeObjectWhenFree(QString key,
+                                                            std::chrono::milliseconds wait = lockWait);
     QVariantMap dictionaryRepresentation() const;
-    // Writes every pending change to the file now and waits for it.
+    // Writes every pending change to the file now and waits for it; changes that could not reach
+    // the file within lockWait are dropped.
     void synchronize();
+    // The pending changes on disk without blocking the thread, trying as takeObjectWhenFree()
+    // does. False when the lock stayed held past `wait`: the changes are then left to the writer.
+    QCoro::Task<bool> synchronizeWhenFree(std::chrono::milliseconds wait = lockWait);
 
     static bool isPropertyList(const QVariant& value);
 
@@ -88,11 +109,20 @@ private:
     QVariantMap effectiveLocked() const;
     // Writes the pending changes over what is on disk now; runs on the writer or in synchronize().
     void flushPending();
+    // Runs `work` holding this suite's flush mutex and file lock, if both are free now.
+    bool tryHolding(const std::function<void()>& work);
+    // Runs `work` as tryHolding() does, trying again while the event loop turns; false after `wait`.
+    QCoro::Task<bool> whenFree(std::function<void()> work, std::chrono::milliseconds wait);
+    // With both held: the pending changes, then the changes being flushed, written over the file.
+    void writePendingHeld();
+    void writeFlushingHeld();
+    // With both held: the pending changes written, then `key` removed from the file. Sets `took`
+    // when the file changed.
+    std::optional<QVariant> takeHeld(const QString& key, bool& took);
     // Reloads the cached values when the file on disk is not the one last read; caller holds m_mutex.
     bool refreshLocked() const;
     bool writeLocked(const QVariantMap& values);
-    // Replaces (or, given no value, removes) a key under the lock; returns what it held before.
-    std::optional<QVariant> modify(const QString& key, const std::optional<QVariant>& value);
+    QString lockPath() const { return m_filePath + QStringLiteral(".lock"); }
     void clear();
 
     QString m_suiteName;

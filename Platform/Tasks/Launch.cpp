@@ -1,5 +1,7 @@
 #include "Tasks/Launch.h"
 
+#include "Tasks/FailureDescription.h"
+
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
 
@@ -12,16 +14,6 @@ const platform::Logger& tasksLog() {
         platform::Bundle::main().bundleIdentifier().value_or(QStringLiteral("com.hollin.corvanevpn")),
         QStringLiteral("tasks"));
     return logger;
-}
-
-QString describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace

@@ -119,6 +119,39 @@ TEST_F(ComposeTest, AListSectionDividesItsRowsAndWiresTheirActions) {
     EXPECT_TRUE(link->checkmark()->isVisible());
 }
 
+// The footer stays under the rows in both looks, whatever is added after it; a labelled section
+// stacks its rows without dividers and its caption, placed by the caller, goes with it.
+TEST_F(ComposeTest, AListSectionKeepsItsFooterLastAndALabelledOneItsCaption) {
+    auto* carded = new ListSection(QStringLiteral("Sessions"));
+    carded->addRow(new QWidget);
+    Text* footer = carded->setFooter(QStringLiteral("Applies at once."));
+    carded->addRow(new QWidget);
+    Surface cardSurface(carded);
+    render(&cardSurface, {480, cardSurface.heightForWidth(480)});
+    EXPECT_GT(footer->y(), carded->card()->geometry().bottom());
+    EXPECT_EQ(carded->card()->findChildren<RowDivider*>().size(), 1);
+
+    QWidget holder;
+    ListSection* labelled = ListSection::labelled(QStringLiteral("Privacy"), &holder);
+    auto* first = labelled->addRow(new QWidget);
+    first->setFixedHeight(20);
+    Text* note = labelled->setFooter(QStringLiteral("No personal data is included."));
+    auto* second = labelled->addRow(new QWidget);
+    second->setFixedHeight(20);
+    EXPECT_EQ(labelled->caption()->fullText(), QStringLiteral("Privacy:"));
+    EXPECT_EQ(labelled->caption()->parentWidget(), &holder);
+    holder.show();
+    labelled->adjustSize();
+    labelled->layout()->activate();
+    EXPECT_LT(first->y(), second->y());
+    EXPECT_LT(second->y(), note->y());
+    EXPECT_TRUE(labelled->findChildren<RowDivider*>().isEmpty());
+    labelled->hide();
+    EXPECT_FALSE(labelled->caption()->isVisible());
+    labelled->show();
+    EXPECT_TRUE(labelled->caption()->isVisible());
+}
+
 TEST_F(ComposeTest, ASelectableRowMarksTheSelectionTheCallerSets) {
     int clicks = 0;
     auto* row = new SelectableRow(QStringLiteral("de"), QStringLiteral("Germany"),

@@ -1,5 +1,6 @@
 #include "Defaults/Defaults.h"
 
+#include "AwaitTask.h"
 #include "TestPeer.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #include <QPointF>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace corvane::platform;
 using corvane::test::runPeer;
@@ -235,6 +239,77 @@ TEST_F(DefaultsTest, TakingAKeyReturnsItOnceAndLeavesTheOthers) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(Defaults(suiteName, suite->filePath()).boolean(QStringLiteral("other")));
     EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("slot")}), "");
+}
+
+// While another process holds the suite, a take and a synchronize on the main thread wait with the
+// event loop turning, and then do what the blocking ones do: what this process changed before
+// reaches the file first, and the key is taken once.
+TEST_F(DefaultsTest, WaitsForAHeldSuiteWhileTheEventLoopTurns) {
+    runPeer({QStringLiteral("defaults-set"), suiteName, QStringLiteral("slot"), QStringLiteral("from-peer")});
+    suite->set(QStringLiteral("mine"), QStringLiteral("earlier"));
+    QDir().mkpath(QFileInfo(suite->filePath()).path());
+    QLockFile other(suite->filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    suite->set(QStringLiteral("also mine"), QStringLiteral("later"));
+    QSignalSpy changed(suite, &Defaults::changed);
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::optional<QVariant> taken;
+    bool synchronized = false;
+    const QList<Step> steps = {
+        {"take", [&] { taken = corvane::test::await(suite->takeObjectWhenFree(QStringLiteral("slot"))); }},
+        {"synchronize", [&] { synchronized = corvane::test::await(suite->synchronizeWhenFree()); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.name != std::string("take")) {
+            ASSERT_TRUE(other.tryLock(0));
+        }
+        // The other holder lets go only from a timer: a wait that blocked the thread would never
+        // see it and end in the busy failure.
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            EXPECT_EQ(suite->string(QStringLiteral("later")), QStringLiteral("also mine")) << "reads go on";
+            if (++turns == 3)
+                other.unlock();
+        });
+        ticker.start(0);
+        step.run();
+        EXPECT_GE(turns, 3);
+    }
+    EXPECT_EQ(taken, QVariant(QStringLiteral("from-peer")));
+    EXPECT_TRUE(synchronized);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("slot")}), "");
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("earlier")}), "mine");
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("later")}), "also mine");
+}
+
+// A suite held past the bound ends the wait as the blocking calls end theirs: nothing is taken and
+// the key stays for the next take; a synchronize says it did not reach the file, and the changes
+// are not lost.
+TEST_F(DefaultsTest, ASuiteHeldPastTheBoundTakesNothingAndLosesNothing) {
+    suite->set(QStringLiteral("waiting"), QStringLiteral("slot"));
+    suite->synchronize();
+    QDir().mkpath(QFileInfo(suite->filePath()).path());
+    QLockFile other(suite->filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    suite->set(QStringLiteral("pending"), QStringLiteral("change"));
+
+    EXPECT_FALSE(corvane::test::await(
+        suite->takeObjectWhenFree(QStringLiteral("slot"), std::chrono::milliseconds(50))));
+    EXPECT_FALSE(corvane::test::await(suite->synchronizeWhenFree(std::chrono::milliseconds(50))));
+    EXPECT_EQ(suite->string(QStringLiteral("slot")), QStringLiteral("waiting"));
+    EXPECT_EQ(suite->string(QStringLiteral("change")), QStringLiteral("pending"));
+
+    other.unlock();
+    EXPECT_EQ(corvane::test::await(suite->takeObjectWhenFree(QStringLiteral("slot"))),
+              QVariant(QStringLiteral("waiting")));
+    EXPECT_EQ(runPeer({QStringLiteral("defaults-get"), suiteName, QStringLiteral("change")}), "pending");
 }
 
 TEST_F(DefaultsTest, WritesAreSeenAtOnceAndReachTheFileWithoutTheWriterWaiting) {

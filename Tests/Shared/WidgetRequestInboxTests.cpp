@@ -6,6 +6,8 @@
 #include "OwnNotifications.h"
 #include "TestPeer.h"
 
+#include "AwaitTask.h"
+#include "CenterListening.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 
 #include <QSignalSpy>
@@ -30,7 +32,7 @@ protected:
 TEST_F(WidgetRequestInboxTest, WithoutAnAppGroupNothingIsPostedOrTaken) {
     ASSERT_TRUE(DarwinNotificationCenter::shared().isAvailable()) << "tests run on a session bus";
     WidgetRequestInbox::post(WidgetRequest::disconnect(), nullptr, kT);
-    EXPECT_EQ(WidgetRequestInbox::take(nullptr, kT), std::nullopt);
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(nullptr, kT)), std::nullopt);
     // A stray posting would usually be back before a later one of ours.
     DarwinNotificationCenter::shared().post(QStringLiteral("test.later"));
     ASSERT_TRUE(own.waitFor(QStringLiteral("test.later")));
@@ -52,7 +54,7 @@ TEST_F(WidgetRequestInboxTest, TakeAcceptsOnlyFreshEntriesAndAlwaysEmptiesTheSlo
     };
     for (const auto& [elapsedMs, accepted] : cases) {
         WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
-        const auto taken = WidgetRequestInbox::take(suite, kT.addMSecs(elapsedMs));
+        const auto taken = corvane::test::await(WidgetRequestInbox::take(suite, kT.addMSecs(elapsedMs)));
         EXPECT_EQ(taken.has_value(), accepted) << elapsedMs;
         EXPECT_FALSE(suite->object(kKey)) << elapsedMs;
     }
@@ -61,20 +63,21 @@ TEST_F(WidgetRequestInboxTest, TakeAcceptsOnlyFreshEntriesAndAlwaysEmptiesTheSlo
 TEST_F(WidgetRequestInboxTest, TakeOnAnEmptySlotChangesNothing) {
     suite->set(true, QStringLiteral("other"));
     const QVariantMap before = suite->dictionaryRepresentation();
-    EXPECT_EQ(WidgetRequestInbox::take(suite, kT), std::nullopt);
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)), std::nullopt);
     EXPECT_EQ(suite->dictionaryRepresentation(), before);
 }
 
 TEST_F(WidgetRequestInboxTest, TheLastPostWinsAndEveryRequestComesBackEqual) {
     WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
     WidgetRequestInbox::post(WidgetRequest::connect(QStringLiteral("location:nl-ams")), suite, kT);
-    EXPECT_EQ(WidgetRequestInbox::take(suite, kT), WidgetRequest::connect(QStringLiteral("location:nl-ams")));
-    EXPECT_EQ(WidgetRequestInbox::take(suite, kT), std::nullopt);
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)),
+              WidgetRequest::connect(QStringLiteral("location:nl-ams")));
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)), std::nullopt);
 
     for (const WidgetRequest& request : {WidgetRequest::connect(), WidgetRequest::disconnect(),
                                          WidgetRequest::connect(QStringLiteral("dedicated:d1:nl-ams"))}) {
         WidgetRequestInbox::post(request, suite, kT);
-        EXPECT_EQ(WidgetRequestInbox::take(suite, kT.addSecs(1)), request);
+        EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT.addSecs(1))), request);
     }
 }
 
@@ -92,7 +95,8 @@ TEST_F(WidgetRequestInboxTest, UnreadableEntriesAreDroppedAndRemoved) {
     };
     for (const auto& [stored, expected] : cases) {
         suite->set(stored, kKey);
-        EXPECT_EQ(WidgetRequestInbox::take(suite, kT), expected) << stored.toString().toStdString();
+        EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, kT)), expected)
+            << stored.toString().toStdString();
         EXPECT_FALSE(suite->object(kKey)) << stored.toString().toStdString();
     }
 }
@@ -102,20 +106,22 @@ TEST_F(WidgetRequestInboxTest, ThePostIsOnDiskBeforeItIsAnnounced) {
     for (int round = 0; round < 20; ++round) {
         WidgetRequestInbox::post(WidgetRequest::disconnect(), suite, kT);
         platform::Defaults reader(suite->suiteName(), suite->filePath());
-        EXPECT_EQ(WidgetRequestInbox::take(&reader, kT), WidgetRequest::disconnect()) << round;
+        EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(&reader, kT)), WidgetRequest::disconnect())
+            << round;
     }
 }
 
 TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
     auto& center = DarwinNotificationCenter::shared();
     ASSERT_TRUE(center.isAvailable()) << "tests run on a session bus";
+    ASSERT_TRUE(corvane::test::listening(center));
     // The application's side takes the request on each announcement. Its clock stands still at
     // `now`, so that a slow machine can't age the requests the peer stamps relative to it.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QObject context;
     QList<WidgetRequest> taken;
     center.observe(kNotification, &context, [&] {
-        if (auto request = WidgetRequestInbox::take(SharedStatusStore::defaults(), now))
+        if (auto request = corvane::test::await(WidgetRequestInbox::take(SharedStatusStore::defaults(), now)))
             taken.append(*request);
     });
     QSignalSpy posted(&center, &DarwinNotificationCenter::posted);
@@ -133,7 +139,7 @@ TEST_F(WidgetRequestInboxTest, ARequestFromTheWidgetProcessIsTakenOnce) {
 
     ASSERT_TRUE(postFromPeer(0, {QStringLiteral("connect"), QStringLiteral("location:nl-ams")}));
     EXPECT_EQ(taken, QList<WidgetRequest>{WidgetRequest::connect(QStringLiteral("location:nl-ams"))});
-    EXPECT_EQ(WidgetRequestInbox::take(suite, now), std::nullopt) << "taken once";
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, now)), std::nullopt) << "taken once";
 
     // A stale request and one stamped too far ahead are dropped.
     for (const qint64 offsetMs : {-61'000, 6'000})

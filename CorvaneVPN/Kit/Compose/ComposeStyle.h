@@ -16,6 +16,9 @@ struct ComposeStyle {
     // A list section: header, then the card.
     static constexpr int kSectionSpacing = 12;
     static constexpr Corvane::Radius::CardPreset kSectionCard = Corvane::Radius::listCard;
+    // A labelled section: its rows stack in a column of fixed width beside the caption.
+    static constexpr int kLabelledColumnWidth = 380;
+    static constexpr int kLabelledRowSpacing = 8;
     // The loading, empty and error states.
     static constexpr int kStateSpacing = 12;
     static constexpr int kStateInset = 24;

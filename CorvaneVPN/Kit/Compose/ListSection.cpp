@@ -54,14 +54,66 @@ ListSection::ListSection(const QString& title, std::optional<QString> summary, Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
-QWidget* ListSection::addRow(QWidget* row) {
-    auto* stack = static_cast<QBoxLayout*>(m_column->layout());
-    if (!m_rows.isEmpty())
-        stack->addWidget(new RowDivider(m_column));
+ListSection::ListSection(QWidget* parent) : QWidget(parent), m_look(Look::labelled) {}
+
+ListSection* ListSection::labelled(const QString& title, QWidget* parent) {
+    auto* section = new ListSection(parent);
+    section->m_caption = new Text(tr("%1:").arg(title), CorvaneType::keyValue(), parent);
+    section->m_caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    section->setFixedWidth(Style::kLabelledColumnWidth);
+    section->m_column = section;
+    Stack::vertical(section, Style::kLabelledRowSpacing);
+    return section;
+}
+
+QBoxLayout* ListSection::rowLayout() const {
+    return static_cast<QBoxLayout*>(m_column->layout());
+}
+
+QWidget* ListSection::addRow(QWidget* row, Qt::Alignment alignment) {
+    if (m_look == Look::card && !m_rows.isEmpty())
+        rowLayout()->addWidget(new RowDivider(m_column));
     row->setParent(m_column);
-    stack->addWidget(row);
+    // The footer stays last.
+    const int at = m_look == Look::labelled && m_footer ? rowLayout()->indexOf(m_footer) : -1;
+    rowLayout()->insertWidget(at, row, 0, alignment);
     m_rows.append(row);
     return row;
+}
+
+void ListSection::addRow(QLayout* row) {
+    Q_ASSERT(m_look == Look::labelled);
+    rowLayout()->addLayout(row);
+}
+
+void ListSection::addSpacing(int points) {
+    Q_ASSERT(m_look == Look::labelled);
+    rowLayout()->addSpacing(points);
+}
+
+Text* ListSection::setFooter(const QString& text) {
+    if (m_footer) {
+        m_footer->setText(text);
+        return m_footer;
+    }
+    if (m_look == Look::card) {
+        m_footer = new Text(text, CorvaneType::caption(), this);
+        layout()->addWidget(m_footer);
+    } else {
+        m_footer = new Text(text, CorvaneType::caption().wrapping(), this);
+        rowLayout()->addWidget(m_footer);
+    }
+    return m_footer;
+}
+
+void ListSection::setSpacing(int spacing) {
+    static_cast<QBoxLayout*>(layout())->setSpacing(spacing);
+}
+
+void ListSection::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (m_caption)
+        m_caption->setVisible(visible);
 }
 
 SettingsRow* ListSection::addToggle(const QString& objectName, const QString& title,

@@ -3,6 +3,7 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Support/BoolState.h"
 
+#include <QPointer>
 #include <QVariant>
 
 namespace corvane {
@@ -21,8 +22,11 @@ void SheetContent::setDismissible(bool dismissible) {
 }
 
 void SheetContent::dismiss() {
+    // Whoever listens may take the sheet away already (a presenter that closes it itself).
+    const QPointer<SheetContent> self(this);
     Q_EMIT dismissRequested();
-    closeSheet(this);
+    if (self)
+        closeSheet(this);
 }
 
 void setSheetContentSize(QWidget* content, QSize size) {

@@ -5,6 +5,7 @@
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/AddonsCard.h"
 #include "Views/Common/ContentSlot.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Team/InvitationsCard.h"
 
 #include "Billing/BillingModel.h"
@@ -20,9 +21,11 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QPointer>
@@ -36,16 +39,10 @@ namespace {
 
 constexpr int kSectionSpacing = 16;
 
-TextStyle captionStyle() {
-    return TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground)
-        .tracking(0.3)
-        .upper();
-}
-
 PlainButton* linkButton(const QString& objectName, const QString& title, QWidget* parent,
-                        Font::Weight weight = Font::Weight::medium) {
+                        TextStyle role = CorvaneType::link()) {
     auto* button = new PlainButton(objectName, title, parent);
-    TextStyle::corvane(13, weight, Look::blueText).apply(button);
+    role.colored(Look::blueText).apply(button);
     return button;
 }
 
@@ -67,14 +64,11 @@ AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, Account
     column->addWidget(m_teams);
     column->addWidget(m_signOut);
 
-    for (auto signal : {&AppModel::subscriptionChanged, &AppModel::accessChanged, &AppModel::devicesChanged,
-                        &AppModel::dedicatedIPsChanged, &AppModel::mfaChanged, &AppModel::teamsChanged})
-        connect(&model, signal, this, &AccountOverview::scheduleSync);
-    sync();
-}
-
-void AccountOverview::scheduleSync() {
-    m_syncLater.request();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::isFree, AppValues::accessActive, AppValues::subscription,
+                   AppValues::access, AppValues::lapsedSubscription, AppValues::devices,
+                   AppValues::dedicatedIPs, AppValues::mfa, AppValues::teams);
+    reads->refreshNow();
 }
 
 void AccountOverview::sync() {
@@ -95,22 +89,18 @@ QWidget* AccountOverview::planCard() {
     auto* content = new QWidget;
     auto* column = Stack::vertical(content, 12);
     auto* top = Stack::row(8);
-    top->addWidget(new Text(QStringLiteral("Your plan"), captionStyle(), content));
+    top->addWidget(new Text(QStringLiteral("Your plan"), CorvaneType::sectionCaption(), content));
     top->addStretch(1);
     const A::Pill pill = A::planPill(inputs);
     auto* pillView = new StatusPill(pill.text, pill.tone, true, content);
     pillView->setObjectName(QStringLiteral("account.planPill"));
     top->addWidget(pillView);
     column->addLayout(top);
-    auto* title =
-        new Text(A::planTitle(inputs), TextStyle::display(22, Font::Weight::semibold).wrapping(), content);
+    auto* title = new Text(A::planTitle(inputs), CorvaneType::headline().wrapping(), content);
     title->setObjectName(QStringLiteral("account.planTitle"));
     column->addWidget(title);
     if (const auto detail = A::planDetail(inputs)) {
-        auto* line = new Text(
-            *detail,
-            TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-            content);
+        auto* line = new Text(*detail, CorvaneType::lead().wrapping(), content);
         line->setObjectName(QStringLiteral("account.planDetail"));
         column->addWidget(line);
     }
@@ -122,10 +112,7 @@ QWidget* AccountOverview::planCard() {
                     [this, sheet = action->opens] { windowSheets(this).setCurrent(sheet); });
             column->addWidget(button, 0, Qt::AlignLeft);
         } else if (action->note) {
-            column->addWidget(new Text(
-                *action->note,
-                TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                content));
+            column->addWidget(new Text(*action->note, CorvaneType::rowDetail().wrapping(), content));
         }
     }
     auto* card = new Card(16, 12, content);
@@ -136,7 +123,7 @@ QWidget* AccountOverview::planCard() {
 QWidget* AccountOverview::accessSection() {
     auto* section = new QWidget;
     auto* column = Stack::vertical(section, 8);
-    auto* label = new Text(QStringLiteral("Your access"), captionStyle(), section);
+    auto* label = new Text(QStringLiteral("Your access"), CorvaneType::sectionCaption(), section);
     label->setContentsMargins(4, 0, 0, 0);
     column->addWidget(label);
 
@@ -197,12 +184,9 @@ QWidget* AccountOverview::signOutCard() {
     auto* content = new QWidget;
     auto* row = Stack::horizontal(content, 8);
     auto* texts = Stack::column(4);
-    texts->addWidget(new Text(QStringLiteral("Sign out of this computer"),
-                              TextStyle::corvane(15, Font::Weight::semibold), content));
+    texts->addWidget(new Text(QStringLiteral("Sign out of this computer"), CorvaneType::rowTitle(), content));
     texts->addWidget(
-        new Text(A::signOutDetail(*m_signOutFrom.value()),
-                 TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                 content));
+        new Text(A::signOutDetail(*m_signOutFrom.value()), CorvaneType::rowDetail().wrapping(), content));
     row->addLayout(texts, 1);
     Stack::addFlexibleSpace(row, 8);
     auto* button = new CorvaneVPNButton(QStringLiteral("account.signOut"), QStringLiteral("Sign Out"),
@@ -222,13 +206,9 @@ TeamMembersContent::TeamMembersContent(AppModel& model, const Team& team, QWidge
     Stack::vertical(this, 0);
     m_body = new ContentSlot(this);
     layout()->addWidget(m_body);
-    connect(&model, &AppModel::teamMembersChanged, this, &TeamMembersContent::scheduleSync);
-    connect(&model, &AppModel::teamMembersFailedChanged, this, &TeamMembersContent::scheduleSync);
-    sync();
-}
-
-void TeamMembersContent::scheduleSync() {
-    m_syncLater.request();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::teams, AppValues::teamMembers, AppValues::teamMembersFailed);
+    reads->refreshNow();
 }
 
 void TeamMembersContent::showEvent(QShowEvent* event) {
@@ -282,12 +262,7 @@ void TeamMembersContent::sync() {
         auto* failure = new QWidget(body);
         failure->setObjectName(QStringLiteral("team.failure"));
         auto* row = Stack::horizontal(failure, 8, Stack::Insets::symmetric(20, 14));
-        row->addWidget(
-            new Text(
-                A::membersFailure(team->role),
-                TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                failure),
-            1);
+        row->addWidget(new Text(A::membersFailure(team->role), CorvaneType::lead().wrapping(), failure), 1);
         if (A::offersMembersRetry(team->role)) {
             auto* retry = linkButton(QStringLiteral("team.retry"), QStringLiteral("Retry"), failure);
             connect(retry, &QAbstractButton::clicked, this, [this] { load(); });
@@ -301,16 +276,14 @@ void TeamMembersContent::sync() {
             [&] {
                 auto* value =
                     new Text(A::memberValue(member),
-                             TextStyle::corvane(15, Font::Weight::medium, Corvane::Palette::mutedForeground)
-                                 .aligned(Qt::AlignRight | Qt::AlignVCenter),
-                             body);
+                             CorvaneType::secondaryValue().aligned(Qt::AlignRight | Qt::AlignVCenter), body);
                 return value;
             }(),
             body));
         column->addWidget(new RowDivider(body));
     }
     auto* button = linkButton(QStringLiteral("team.details"), A::teamButtonTitle(team->role), body,
-                              Font::Weight::regular);
+                              CorvaneType::quietLink());
     auto* buttonRow = new QWidget(body);
     Stack::horizontal(buttonRow, 0, Stack::Insets::symmetric(20, 14))->addWidget(button, 1, Qt::AlignLeft);
     button->setParent(buttonRow);

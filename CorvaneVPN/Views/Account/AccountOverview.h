@@ -3,7 +3,6 @@
 #include "Views/Account/AccountOverviewDecisions.h"
 
 #include "Kit/Support/BuiltFrom.h"
-#include "Kit/Support/QueuedCall.h"
 
 #include "Models/Teams/Team.h"
 
@@ -48,7 +47,6 @@ private:
         bool operator==(const AccessRows&) const = default;
     };
 
-    void scheduleSync();
     // Builds again only the parts whose inputs changed.
     void sync();
     QWidget* planCard();
@@ -59,7 +57,6 @@ private:
     AppModel& m_model;
     AccountTabBinding& m_tab;
     Actions m_actions;
-    QueuedCall m_syncLater{this, [this] { sync(); }};
     BuiltFrom<AccountOverviewDecisions::PlanInputs> m_planFrom;
     BuiltFrom<AccessRows> m_accessFrom;
     BuiltFrom<QList<Team>> m_teamsFrom;
@@ -91,7 +88,6 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    void scheduleSync();
     void sync();
     void load();
     QCoro::Task<> runLoad(Team team);
@@ -99,7 +95,6 @@ private:
     AppModel& m_model;
     QString m_teamID;
     bool m_loading = false;
-    QueuedCall m_syncLater{this, [this] { sync(); }};
     // Another team's members arriving leaves this card as it is.
     BuiltFrom<Shown> m_shown;
     ContentSlot* m_body;

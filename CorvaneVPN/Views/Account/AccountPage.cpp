@@ -8,7 +8,7 @@
 #include "Views/Account/ProfileForm.h"
 #include "Views/Account/SecurityPage.h"
 #include "Views/Common/ContentSlot.h"
-#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Color/Palette.h"
@@ -20,6 +20,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QPointer>
@@ -63,14 +64,9 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
     m_avatar = new ContentSlot(header);
     headerColumn->addWidget(m_avatar, 0, Qt::AlignHCenter);
     auto* texts = Stack::column(2);
-    m_name =
-        new Text(QString(), TextStyle::display(22, Font::Weight::semibold).aligned(Qt::AlignCenter), header);
+    m_name = new Text(QString(), CorvaneType::headline().aligned(Qt::AlignCenter), header);
     m_name->setObjectName(QStringLiteral("account.name"));
-    m_line = new Text(QString(),
-                      TextStyle::corvane(14, Font::Weight::regular, Corvane::Palette::mutedForeground)
-                          .wrapping()
-                          .aligned(Qt::AlignCenter),
-                      header);
+    m_line = new Text(QString(), CorvaneType::lead().wrapping().aligned(Qt::AlignCenter), header);
     m_line->setObjectName(QStringLiteral("account.headerLine"));
     texts->addWidget(m_name);
     texts->addWidget(m_line);
@@ -126,11 +122,7 @@ void UserView::syncTab() {
 }
 
 void UserView::confirmSignOut() {
-    ConfirmationSheet::present(this, QStringLiteral("Sign out of this computer?"), std::nullopt,
-                               QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
-                                   if (model)
-                                       launch(model->signOut());
-                               });
+    corvane::confirmSignOut(this, m_model);
 }
 
 void UserView::setUpTwoFactor() {

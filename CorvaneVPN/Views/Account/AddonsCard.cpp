@@ -2,12 +2,14 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Common/AccountComponents.h"
+#include "Views/Common/ModelValues.h"
 
 #include "Billing/MacSheets.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Support/PageReads.h"
 #include "Model/AppModel.h"
 
 #include <algorithm>
@@ -27,9 +29,9 @@ AddonsCard::AddonsCard(AppModel& model, QWidget* parent) : QWidget(parent), m_mo
     setObjectName(QStringLiteral("addons-card"));
     Stack::vertical(this, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (auto signal : {&AppModel::accessChanged, &AppModel::fetchedLocationsChanged})
-        connect(&model, signal, this, &AddonsCard::rebuild);
-    rebuild();
+    auto* reads = new PageReads(this, [this] { rebuild(); });
+    reads->declare(model, AppValues::accessActive, AppValues::isFree, AppValues::locations);
+    reads->refreshNow();
 }
 
 QWidget* AddonsCard::row(const QString& name, const QString& title, const QString& detail, bool residential) {

@@ -4,6 +4,7 @@
 
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/PrivacyPageDecisions.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/StepUp/StepUpView.h"
 
@@ -15,11 +16,13 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -36,13 +39,12 @@ namespace {
 QWidget* listCard(const QString& title, const QStringList& items, const QString& symbol, Color symbolColor) {
     auto* content = new QWidget;
     QVBoxLayout* column = Stack::vertical(content, 10);
-    column->addWidget(new Text(
-        title, TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
+    column->addWidget(new Text(title, CorvaneType::sectionCaption()));
     for (const QString& item : items) {
         QHBoxLayout* row = Stack::row(8);
         row->addWidget(new SymbolView(symbol, SymbolStyle{11, Font::Weight::semibold}, symbolColor), 0,
                        Qt::AlignTop);
-        row->addWidget(new Text(item, TextStyle::corvane(13, Font::Weight::regular).wrapping()), 1);
+        row->addWidget(new Text(item, CorvaneType::keyValue().wrapping()), 1);
         column->addLayout(row);
     }
     column->addStretch(1);
@@ -51,7 +53,7 @@ QWidget* listCard(const QString& title, const QStringList& items, const QString&
 
 PlainButton* link(const char* name, const QString& text) {
     auto* button = new PlainButton(QString::fromLatin1(name), text);
-    TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(button);
+    CorvaneType::quietLink().colored(Look::blueText).apply(button);
     return button;
 }
 
@@ -64,8 +66,8 @@ PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent)
     m_column->addWidget(listsRow());
     m_column->addWidget(m_messageText);
     m_column->addStretch(1);
-    connect(&model, &AppModel::dataExportChanged, this, &PrivacyPage::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 // A copy downloaded for a save dialog that is still open goes with the page.
@@ -108,12 +110,13 @@ QWidget* PrivacyPage::listsRow() {
 }
 
 QWidget* PrivacyPage::exportCard() {
-    const T::ExportControls controls = T::exportControls(m_model.dataExport(), m_exporting);
+    const std::optional<DataExport>& dataExport = (*m_reads)(m_model, AppValues::dataExport);
+    const T::ExportControls controls = T::exportControls(dataExport, m_exporting);
     auto* content = new QWidget;
     QVBoxLayout* column = Stack::vertical(content, 12);
     QHBoxLayout* header = Stack::row(12);
     auto* title = new CardTitle(QStringLiteral("Get a copy of your data"),
-                                T::exportDetail(m_model.dataExport(), QDateTime::currentDateTimeUtc()));
+                                T::exportDetail(dataExport, QDateTime::currentDateTimeUtc()));
     title->setObjectName(QStringLiteral("export-title"));
     header->addWidget(title, 1, Qt::AlignTop);
     Stack::addFlexibleSpace(header, 12);

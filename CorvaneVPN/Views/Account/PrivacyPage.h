@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class PageSheet;
 
 // The account page about personal data: what is kept and never logged, a copy of the data to
@@ -54,6 +55,7 @@ private:
     ActionMessageText* m_messageText;
     PageSheet* m_stepUpSheet;
     bool m_deleting = false;
+    PageReads* m_reads;
     bool m_exporting = false;
     bool m_loaded = false;
     // A downloaded copy waits for the save dialog's answer.

@@ -9,6 +9,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
@@ -16,6 +17,7 @@
 #include "Model/AppModel.h"
 #include "Security/TypedText.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,11 +34,11 @@ namespace {
 constexpr int kButtonHeight = 40;
 
 Text* label(const QString& text) {
-    return new Text(text, TextStyle::corvane(14, Font::Weight::medium));
+    return new Text(text, CorvaneType::formLabel());
 }
 
 Text* hint(const QString& text) {
-    return new Text(text, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping());
+    return new Text(text, CorvaneType::caption().wrapping());
 }
 
 CorvaneVPNButton* button(const char* name, const QString& text, Variant variant) {
@@ -136,7 +138,7 @@ QWidget* ProfileForm::phoneCard() {
 
     m_codeEntry = new QWidget;
     QVBoxLayout* codeColumn = Stack::vertical(m_codeEntry, 12);
-    m_codeSentText = new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::fgSoft).wrapping());
+    m_codeSentText = new Text(QString(), CorvaneType::cardText().wrapping());
     codeColumn->addWidget(m_codeSentText);
     QHBoxLayout* codeRow = Stack::row(10);
     m_code = new InputBox(QStringLiteral("phone-code"), QStringLiteral("123456"));
@@ -246,7 +248,7 @@ void ProfileForm::refresh() {
     if (user && user->phoneE164 && !m_codeSentTo) {
         m_phoneStatus = new QWidget;
         QHBoxLayout* row = Stack::horizontal(m_phoneStatus, 8);
-        auto* number = new Text(*user->phoneE164, TextStyle::of(Look::mono(13)));
+        auto* number = new Text(*user->phoneE164, Look::number());
         number->setObjectName(QStringLiteral("phone-on-file"));
         row->addWidget(number);
         const bool confirmed = user->phoneVerifiedAt.has_value();

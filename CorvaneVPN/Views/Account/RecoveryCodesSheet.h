@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include <QStringList>
-#include <QWidget>
 
 namespace corvane {
 
@@ -11,7 +10,7 @@ class CorvaneVPNButton;
 
 // A new set of recovery codes, shown once: copy them all (marked secret for clipboard managers)
 // and close with "I've Saved Them" (or Return).
-class RecoveryCodesSheet : public SheetContent {
+class RecoveryCodesSheet : public SheetFrame {
     Q_OBJECT
 public:
     explicit RecoveryCodesSheet(QStringList codes, QWidget* parent = nullptr);
@@ -28,9 +27,6 @@ public:
     static constexpr int kButtonHeight = 40;
     static constexpr int kGridRowSpacing = 10;
     static constexpr qreal kGridRadius = 12;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QStringList m_codes;

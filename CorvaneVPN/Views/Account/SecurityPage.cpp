@@ -3,23 +3,26 @@
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Account/SecurityPageDecisions.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Color/Palette.h"
+#include "Kit/Compose/ListSection.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
-#include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -39,8 +42,8 @@ constexpr int kRowVertical = 12;
 QWidget* labels(const QString& title, const QString& detail, Color detailColor) {
     auto* column = new QWidget;
     QVBoxLayout* layout = Stack::vertical(column, 2);
-    layout->addWidget(new Text(title, TextStyle::corvane(14, Font::Weight::medium)));
-    layout->addWidget(new Text(detail, TextStyle::corvane(12, Font::Weight::regular, detailColor)));
+    layout->addWidget(new Text(title, CorvaneType::itemTitle()));
+    layout->addWidget(new Text(detail, CorvaneType::caption().colored(detailColor)));
     return column;
 }
 
@@ -56,7 +59,7 @@ SymbolView* icon(const QString& name) {
 
 PlainButton* linkButton(const char* name, const QString& text, Color color) {
     auto* button = new PlainButton(QString::fromLatin1(name), text);
-    TextStyle::corvane(13, Font::Weight::medium, color).apply(button);
+    CorvaneType::link().colored(color).apply(button);
     return button;
 }
 
@@ -69,10 +72,8 @@ SecurityPage::SecurityPage(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("security-page"));
     m_column->addWidget(m_messageText);
     m_column->addStretch(1);
-    connect(&model, &AppModel::mfaChanged, this, &SecurityPage::rebuild);
-    connect(&model, &AppModel::recoveryCodeSetSizeChanged, this, &SecurityPage::rebuild);
-    connect(&model, &AppModel::sessionsChanged, this, &SecurityPage::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 // Later, not now: the clicked button that asked for the rebuild is inside the old content.
@@ -85,10 +86,10 @@ void SecurityPage::rebuild() {
     m_content = new QWidget;
     QVBoxLayout* column = Stack::vertical(m_content, kSpacing);
     column->addWidget(twoFactorCard());
-    const std::optional<MfaOverview>& mfa = m_model.mfa();
+    const std::optional<MfaOverview>& mfa = (*m_reads)(m_model, AppValues::mfa);
     if (mfa && !mfa->factors.isEmpty())
         column->addWidget(factorsSection());
-    if (!m_model.sessions().isEmpty())
+    if (!(*m_reads)(m_model, AppValues::sessions).isEmpty())
         column->addWidget(sessionsSection());
     m_column->insertWidget(0, m_content);
     m_messageText->setMessage(m_message);
@@ -97,10 +98,11 @@ void SecurityPage::rebuild() {
 QWidget* SecurityPage::twoFactorCard() {
     auto* content = new QWidget;
     QHBoxLayout* row = Stack::horizontal(content, kRowSpacing);
-    row->addWidget(new CardTitle(QStringLiteral("Two-factor sign-in"), T::twoFactorDetail(m_model.mfa())), 1,
+    const std::optional<MfaOverview>& mfa = (*m_reads)(m_model, AppValues::mfa);
+    row->addWidget(new CardTitle(QStringLiteral("Two-factor sign-in"), T::twoFactorDetail(mfa)), 1,
                    Qt::AlignTop);
     Stack::addFlexibleSpace(row, kRowSpacing);
-    switch (T::twoFactorControl(m_model.mfa())) {
+    switch (T::twoFactorControl(mfa)) {
     case T::TwoFactorControl::onPill:
         row->addWidget(new StatusPill(QStringLiteral("On"), StatusPill::Tone::green, true), 0, Qt::AlignTop);
         break;
@@ -118,9 +120,7 @@ QWidget* SecurityPage::twoFactorCard() {
 }
 
 QWidget* SecurityPage::factorsSection() {
-    const MfaOverview mfa = *m_model.mfa();
-    auto* section = new QWidget;
-    QVBoxLayout* column = Stack::vertical(section, kSectionSpacing);
+    const MfaOverview mfa = *(*m_reads)(m_model, AppValues::mfa);
     auto* add = linkButton("add-another-way", QStringLiteral("Add Another Way"), Look::blueText);
     add->setEnabled(!m_busy);
     connect(add, &PlainButton::clicked, this, [this] {
@@ -129,10 +129,8 @@ QWidget* SecurityPage::factorsSection() {
                 self->retry(Add{});
         }));
     });
-    column->addWidget(new SectionHeader(QStringLiteral("Ways to confirm it's you"), std::nullopt, add));
-
-    auto* rows = new QWidget;
-    QVBoxLayout* list = Stack::vertical(rows, 0);
+    auto* section = new ListSection(QStringLiteral("Ways to confirm it's you"), std::nullopt, add);
+    section->setSpacing(kSectionSpacing);
     for (const MfaFactor& factor : mfa.factors) {
         auto* row = new QWidget;
         QHBoxLayout* layout = rowLayout(row);
@@ -147,19 +145,18 @@ QWidget* SecurityPage::factorsSection() {
         remove->setEnabled(!m_busy);
         connect(remove, &CorvaneVPNButton::clicked, this, [this, factor] { askToRemove(factor); });
         layout->addWidget(remove);
-        list->addWidget(row);
-        list->addWidget(new RowDivider);
+        section->addRow(row);
     }
     auto* codes = new QWidget;
     QHBoxLayout* codesRow = rowLayout(codes);
-    codesRow->addWidget(new Text(QStringLiteral("Recovery codes left"),
-                                 TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)));
+    codesRow->addWidget(new Text(QStringLiteral("Recovery codes left"), CorvaneType::lead()));
     Stack::addFlexibleSpace(codesRow, 0);
-    auto* count = new Text(
-        T::recoveryCount(mfa.recoveryCodesRemaining,
-                         T::recoveryCodeTotal(mfa.recoveryCodesRemaining, m_model.recoveryCodeSetSize())),
-        TextStyle::corvane(14, Font::Weight::medium,
-                           T::recoveryCountIsLow(mfa.recoveryCodesRemaining) ? P::amberText : P::foreground));
+    auto* count =
+        new Text(T::recoveryCount(mfa.recoveryCodesRemaining,
+                                  T::recoveryCodeTotal(mfa.recoveryCodesRemaining,
+                                                       (*m_reads)(m_model, AppValues::recoveryCodeSetSize))),
+                 CorvaneType::itemTitle().colored(
+                     T::recoveryCountIsLow(mfa.recoveryCodesRemaining) ? P::amberText : P::foreground));
     count->setObjectName(QStringLiteral("recovery-count"));
     codesRow->addWidget(count);
     auto* fresh =
@@ -168,17 +165,13 @@ QWidget* SecurityPage::factorsSection() {
     connect(fresh, &CorvaneVPNButton::clicked, this,
             [this] { run(NewCodes{}, std::nullopt, [this] { return newCodes(); }); });
     codesRow->addWidget(fresh);
-    list->addWidget(codes);
-    column->addWidget(new Card(0, kRadius, rows));
-    column->addWidget(new Text(QStringLiteral("New recovery codes replace the ones you have now."),
-                               TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    section->addRow(codes);
+    section->setFooter(QStringLiteral("New recovery codes replace the ones you have now."));
     return section;
 }
 
 QWidget* SecurityPage::sessionsSection() {
-    const QList<SignedInSession> sessions = m_model.sessions();
-    auto* section = new QWidget;
-    QVBoxLayout* column = Stack::vertical(section, kSectionSpacing);
+    const QList<SignedInSession> sessions = (*m_reads)(m_model, AppValues::sessions);
     PlainButton* others = nullptr;
     if (T::offersSignOutOthers(sessions)) {
         others = linkButton("sign-out-others", QStringLiteral("Sign Out Everywhere Else"), P::coralText);
@@ -188,14 +181,10 @@ QWidget* SecurityPage::sessionsSection() {
                 [this] { return m_model.revokeOtherSessions(); });
         });
     }
-    column->addWidget(new SectionHeader(QStringLiteral("Where you're signed in"), std::nullopt, others));
-    auto* rows = new QWidget;
-    QVBoxLayout* list = Stack::vertical(rows, 0);
+    auto* section = new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, others);
+    section->setSpacing(kSectionSpacing);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (qsizetype index = 0; index < sessions.size(); ++index) {
-        const SignedInSession session = sessions[index];
-        if (index > 0)
-            list->addWidget(new RowDivider);
+    for (const SignedInSession& session : sessions) {
         auto* row = new QWidget;
         QHBoxLayout* layout = rowLayout(row);
         layout->addWidget(
@@ -213,9 +202,8 @@ QWidget* SecurityPage::sessionsSection() {
             });
             layout->addWidget(signOut);
         }
-        list->addWidget(row);
+        section->addRow(row);
     }
-    column->addWidget(new Card(0, kRadius, rows));
     return section;
 }
 

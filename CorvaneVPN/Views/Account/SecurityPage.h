@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class PageSheet;
 
 // The account page about signing in: whether two-factor sign-in is on, the second factors with
@@ -72,6 +73,7 @@ private:
     PageSheet* m_setupSheet;
     PageSheet* m_stepUpSheet;
     PageSheet* m_codesSheet;
+    PageReads* m_reads;
     bool m_busy = false;
     std::optional<ActionMessage> m_message;
 };

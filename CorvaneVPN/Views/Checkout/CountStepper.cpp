@@ -3,6 +3,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ CountStepper::CountStepper(const QString& objectName, qint64 value, qint64 minim
     setObjectName(objectName);
     m_value = std::clamp(value, m_minimum, m_maximum);
     const CorvaneVPNButtonStyle style{CorvaneVPNButtonStyle::Variant::outline, kButtonHeight};
-    m_label = new Text(QString(), TextStyle::corvane(kLabelSize, Font::Weight::medium), this);
+    m_label = new Text(QString(), CorvaneType::itemTitle(), this);
     m_minus =
         new CorvaneVPNButton(objectName + QStringLiteral(".decrement"), QStringLiteral("−"), style, this);
     m_plus =

@@ -25,7 +25,6 @@ public:
 
     static constexpr int kSpacing = 8;
     static constexpr qreal kButtonHeight = 30;
-    static constexpr qreal kLabelSize = 14;
 
 Q_SIGNALS:
     void stepped(qint64 value);

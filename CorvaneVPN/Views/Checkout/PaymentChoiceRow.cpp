@@ -6,6 +6,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QPainter>
 
@@ -46,9 +47,8 @@ PaymentChoiceRow::PaymentChoiceRow(const QString& objectName, const QString& tit
     mark->setFixedSize(int(kMarkSize * SymbolStyle::kBoxScale), int(kMarkSize * SymbolStyle::kBoxScale));
     row->addWidget(mark);
     auto* texts = Stack::column(2);
-    texts->addWidget(new Text(title, TextStyle::corvane(14, Font::Weight::medium), this));
-    texts->addWidget(
-        new Text(detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), this));
+    texts->addWidget(new Text(title, CorvaneType::itemTitle(), this));
+    texts->addWidget(new Text(detail, CorvaneType::caption(), this));
     row->addLayout(texts, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Problems/APIProblem.h"
+#include "Type/CorvaneType.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace corvane {
 namespace P = Corvane::Palette;
 
 ActionMessageText::ActionMessageText(QWidget* parent)
-    : Text(QString(), TextStyle::corvane(kSize, Font::Weight::regular).wrapping(), parent) {
+    : Text(QString(), CorvaneType::message().wrapping(), parent) {
     setObjectName(QStringLiteral("action-message"));
     hide();
 }
@@ -24,9 +25,7 @@ ActionMessageText::ActionMessageText(QWidget* parent)
 void ActionMessageText::setMessage(const std::optional<ActionMessage>& message) {
     m_message = message;
     if (message) {
-        setStyle(
-            TextStyle::corvane(kSize, Font::Weight::regular, message->failed ? P::destructive : P::greenText)
-                .wrapping());
+        setStyle(CorvaneType::message().colored(message->failed ? P::destructive : P::greenText).wrapping());
         setText(message->text);
     }
     setVisible(message.has_value());
@@ -41,7 +40,7 @@ InputBox::InputBox(const QString& objectName, const QString& placeholder, QWidge
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(placeholder);
     m_edit->setAccessibleName(placeholder);
-    m_edit->setFont(TextStyle::corvane(kFontSize, Font::Weight::regular).drawnFont());
+    m_edit->setFont(CorvaneType::formField().drawnFont());
     followBrandEditColours(m_edit);
     setFocusProxy(m_edit);
 }
@@ -54,13 +53,11 @@ void InputBox::paintEvent(QPaintEvent*) {
 }
 
 CardTitle::CardTitle(const QString& title, std::optional<QString> detail, QWidget* parent)
-    : QWidget(parent),
-      m_title(new Text(title, TextStyle::corvane(kTitleSize, Font::Weight::semibold).wrapping())) {
+    : QWidget(parent), m_title(new Text(title, CorvaneType::rowTitle().wrapping())) {
     QVBoxLayout* column = Stack::vertical(this, kSpacing);
     column->addWidget(m_title);
     if (detail) {
-        m_detail = new Text(
-            *detail, TextStyle::corvane(kDetailSize, Font::Weight::regular, P::mutedForeground).wrapping());
+        m_detail = new Text(*detail, CorvaneType::rowDetail().wrapping());
         column->addWidget(m_detail);
     }
 }
@@ -86,7 +83,7 @@ void applyControlColours(QWidget* control) {
 } // namespace
 
 void applyControlLook(QWidget* control) {
-    control->setFont(TextStyle::corvane(14, Font::Weight::regular).drawnFont());
+    control->setFont(CorvaneType::formField().drawnFont());
     applyControlColours(control);
     QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, control,
                      [control] { applyControlColours(control); });

@@ -18,7 +18,7 @@ struct ActionMessage {
     friend bool operator==(const ActionMessage&, const ActionMessage&) = default;
 };
 
-// Shows an ActionMessage at 13 points, red for a failure and green for a confirmation, wrapping;
+// Shows an ActionMessage as a message line, red for a failure and green for a confirmation, wrapping;
 // without one it is hidden and takes no space.
 class ActionMessageText : public Text {
     Q_OBJECT
@@ -26,8 +26,6 @@ public:
     explicit ActionMessageText(QWidget* parent = nullptr);
     void setMessage(const std::optional<ActionMessage>& message);
     const std::optional<ActionMessage>& message() const { return m_message; }
-
-    static constexpr qreal kSize = 13;
 
 private:
     std::optional<ActionMessage> m_message;
@@ -43,7 +41,6 @@ public:
     static constexpr int kHeight = 36;
     static constexpr int kInset = 12;
     static constexpr qreal kRadius = 8;
-    static constexpr qreal kFontSize = 14;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,8 +59,6 @@ public:
     void setDetail(const QString& detail);
 
     static constexpr int kSpacing = 4;
-    static constexpr qreal kTitleSize = 15;
-    static constexpr qreal kDetailSize = 13;
 
 private:
     Text* m_title;

@@ -5,6 +5,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -45,8 +46,8 @@ QCoro::Task<std::optional<QString>> askForPin(QPointer<QWidget> owner, int tries
     window->setObjectName(QStringLiteral("security-key-pin"));
     window->setWindowTitle(QStringLiteral("Security key"));
     auto* layout = window->layout();
-    layout->addWidget(new Text(SecurityKeyPrompter::pinMessage(triesLeft),
-                               TextStyle::corvane(15, Font::Weight::regular).wrapping()));
+    layout->addWidget(
+        new Text(SecurityKeyPrompter::pinMessage(triesLeft), CorvaneType::rowText().wrapping()));
     auto* field =
         new BrandTextField(QStringLiteral("security-key-pin-field"), QStringLiteral("PIN"), QString());
     field->lineEdit()->setEchoMode(QLineEdit::Password);
@@ -114,8 +115,8 @@ void SecurityKeyPrompter::showTouchNote() {
     auto* note = new PromptWindow(m_owner.data());
     note->setObjectName(QStringLiteral("security-key-touch"));
     note->setWindowTitle(QStringLiteral("Security key"));
-    note->layout()->addWidget(new Text(QStringLiteral("Touch your security key to continue."),
-                                       TextStyle::corvane(15, Font::Weight::regular).wrapping()));
+    note->layout()->addWidget(
+        new Text(QStringLiteral("Touch your security key to continue."), CorvaneType::rowText().wrapping()));
     note->setModal(false);
     note->show();
     m_touchNote = note;

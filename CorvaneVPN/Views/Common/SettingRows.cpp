@@ -2,8 +2,11 @@
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/ComposeStyle.h"
+#include "Kit/Compose/ListSection.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -65,8 +68,7 @@ SettingCheckbox::SettingCheckbox(const QString& objectName, const QString& title
             [box = m_box] { colourCheckBox(box); });
     connect(m_box, &QCheckBox::clicked, this, &SettingCheckbox::toggled);
     stack->addWidget(m_box);
-    m_detail = new Text(QString(),
-                        TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(), this);
+    m_detail = new Text(QString(), CorvaneType::caption().wrapping(), this);
     auto* indented = Stack::row(0, {kDetailIndent, 0, 0, 0});
     indented->addWidget(m_detail, 1);
     stack->addLayout(indented);
@@ -91,20 +93,16 @@ SettingsGrid::SettingsGrid(QWidget* parent) : QWidget(parent), m_grid(new QGridL
     m_grid->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding);
     m_grid->setHorizontalSpacing(kColumnSpacing);
     m_grid->setVerticalSpacing(kRowSpacing);
-    m_grid->setColumnMinimumWidth(1, kContentWidth);
+    m_grid->setColumnMinimumWidth(1, ComposeStyle::kLabelledColumnWidth);
 }
 
-QVBoxLayout* SettingsGrid::addSection(const QString& title) {
-    const int row = m_grid->rowCount() == 1 && m_labels.isEmpty() ? 0 : m_grid->rowCount();
-    auto* label = new Text(tr("%1:").arg(title), TextStyle::corvane(13, Font::Weight::regular), this);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_labels.append(label);
-    m_grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
-    auto* content = new QWidget(this);
-    content->setFixedWidth(kContentWidth);
-    auto* column = Stack::vertical(content, kItemSpacing);
-    m_grid->addWidget(content, row, 1, Qt::AlignLeft | Qt::AlignTop);
-    return column;
+ListSection* SettingsGrid::addSection(const QString& title) {
+    const int row = m_grid->rowCount() == 1 && m_sections.isEmpty() ? 0 : m_grid->rowCount();
+    ListSection* section = ListSection::labelled(title, this);
+    m_sections.append(section);
+    m_grid->addWidget(section->caption(), row, 0, Qt::AlignRight | Qt::AlignTop);
+    m_grid->addWidget(section, row, 1, Qt::AlignLeft | Qt::AlignTop);
+    return section;
 }
 
 void SettingsGrid::addFooter(QWidget* widget) {
@@ -112,8 +110,7 @@ void SettingsGrid::addFooter(QWidget* widget) {
 }
 
 Text* settingNote(const QString& text, QWidget* parent) {
-    return new Text(text, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
-                    parent);
+    return new Text(text, CorvaneType::caption().wrapping(), parent);
 }
 
 } // namespace corvane

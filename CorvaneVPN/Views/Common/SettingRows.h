@@ -8,10 +8,10 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QVBoxLayout;
 
 namespace corvane {
 
+class ListSection;
 class Text;
 
 // A checkbox with an optional caption under its title, indented to line up with the title. It
@@ -40,30 +40,27 @@ private:
     Text* m_detail;
 };
 
-// A settings page: labelled sections in a grid, the labels right-aligned in their own column
-// ("General:"), each section's controls stacked in a 380-point column beside its label.
+// A settings page: labelled list sections in a grid, their captions right-aligned in their own
+// column ("General:"), each section's controls stacked in its column beside its caption.
 class SettingsGrid : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsGrid(QWidget* parent = nullptr);
 
-    // Adds a section and gives the column its controls go into.
-    QVBoxLayout* addSection(const QString& title);
+    // Adds a section; its rows go in beside its caption.
+    ListSection* addSection(const QString& title);
     // A row of its own under the sections, across the content column (an error line).
     void addFooter(QWidget* widget);
-    // The label of each section, in order.
-    QList<Text*> labels() const { return m_labels; }
+    QList<ListSection*> sections() const { return m_sections; }
 
     static constexpr int kColumnSpacing = 10;
     static constexpr int kRowSpacing = 20;
     static constexpr int kHorizontalPadding = 24;
     static constexpr int kVerticalPadding = 22;
-    static constexpr int kContentWidth = 380;
-    static constexpr int kItemSpacing = 8;
 
 private:
     QGridLayout* m_grid;
-    QList<Text*> m_labels;
+    QList<ListSection*> m_sections;
 };
 
 // A pop-up menu of a setting, sized to its items, in the page's colours.

@@ -12,6 +12,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,12 +28,12 @@ AllowanceTile::AllowanceTile(const DataAllowance& allowance, QWidget* parent) : 
     auto* stack = Stack::vertical(this, kSpacing, Stack::Insets::symmetric(kHorizontalInset, kVerticalInset));
 
     auto* top = Stack::row(0);
-    m_usage = new Text(allowance.usageText(), TextStyle::corvane(13, Font::Weight::medium));
+    m_usage = new Text(allowance.usageText(), CorvaneType::compactValue());
     top->addWidget(m_usage);
     Stack::addFlexibleSpace(top, 8);
     if (figures.nearLimit) {
         m_plans = new PlainButton(QStringLiteral("allowanceSeePlans"), QStringLiteral("See Plans"));
-        TextStyle::corvane(12, Font::Weight::regular, Look::blueText).apply(m_plans);
+        CorvaneType::smallLink().colored(Look::blueText).apply(m_plans);
         connect(m_plans, &QAbstractButton::clicked, this,
                 [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
         top->addWidget(m_plans);
@@ -43,8 +44,7 @@ AllowanceTile::AllowanceTile(const DataAllowance& allowance, QWidget* parent) : 
     m_bar->setAccessibleName(QStringLiteral("Free data used"));
     stack->addWidget(m_bar);
 
-    m_footnote = new Text(allowanceFootnote(allowance),
-                          TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping());
+    m_footnote = new Text(allowanceFootnote(allowance), CorvaneType::caption().wrapping());
     stack->addWidget(m_footnote);
 }
 

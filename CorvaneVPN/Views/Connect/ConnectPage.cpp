@@ -29,6 +29,7 @@
 #include "Kit/Support/BoolState.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <Tasks/Launch.h>
 
@@ -243,22 +244,21 @@ void ConnectPage::rebuild() {
     const PillContent pill = statusPill(state);
     texts->addWidget(new StatusPill(pill.text, pill.tone, true), 0, Qt::AlignHCenter);
     m_title = new Text(statusTitle(status, m_model.platform().deviceNoun),
-                       TextStyle::display(22, Font::Weight::semibold).wrapping().aligned(Qt::AlignHCenter));
+                       CorvaneType::headline().wrapping().aligned(Qt::AlignHCenter));
     m_title->setObjectName(QStringLiteral("connectTitle"));
     texts->addWidget(m_title);
     m_subtitle = nullptr;
     if (const auto* connected = state.as<ConnectionState::Connected>()) {
         auto* block = Stack::column(4);
-        m_elapsed =
-            new Text(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))),
-                     TextStyle::corvane(14, Font::Weight::medium, P::fgSoft).aligned(Qt::AlignHCenter));
+        m_elapsed = new Text(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))),
+                             CorvaneType::control().aligned(Qt::AlignHCenter));
         m_elapsed->setObjectName(QStringLiteral("connectElapsed"));
         block->addWidget(m_elapsed);
         auto* link = new PlaceCardButton(QStringLiteral("connectDetails"));
         link->setAccessibleName(QStringLiteral("Connection details"));
         auto* linkRow = Stack::horizontal(link, 3);
-        auto* label = new Text(QStringLiteral("Details"),
-                               TextStyle::corvane(14, Font::Weight::semibold, Look::blueText));
+        auto* label =
+            new Text(QStringLiteral("Details"), CorvaneType::headerAction().colored(Look::blueText));
         auto* chevron =
             new SymbolView(QStringLiteral("chevron.right"), {10, Font::Weight::bold}, Look::blueText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -271,9 +271,7 @@ void ConnectPage::rebuild() {
     } else {
         const QString subtitle = statusSubtitle(status);
         if (!subtitle.isEmpty()) {
-            m_subtitle = new Text(subtitle, TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)
-                                                .wrapping()
-                                                .aligned(Qt::AlignHCenter));
+            m_subtitle = new Text(subtitle, CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter));
             m_subtitle->setObjectName(QStringLiteral("connectSubtitle"));
             texts->addWidget(m_subtitle);
         }
@@ -289,13 +287,10 @@ void ConnectPage::rebuild() {
     const auto location = m_model.target() ? m_model.location(*m_model.target()) : std::nullopt;
     cardRow->addWidget(new FlagBadge(location ? location->countryCode : QString(), 32));
     auto* lines = Stack::column(3);
-    lines->addWidget(
-        new Text(placeCaption(state),
-                 TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
-    lines->addWidget(new Text(status.placeTitle, TextStyle::corvane(16, Font::Weight::semibold)));
+    lines->addWidget(new Text(placeCaption(state), CorvaneType::sectionCaption()));
+    lines->addWidget(new Text(status.placeTitle, CorvaneType::featuredTitle()));
     if (!status.placeIPLabel.isEmpty())
-        lines->addWidget(
-            new Text(status.placeIPLabel, TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)));
+        lines->addWidget(new Text(status.placeIPLabel, CorvaneType::lead()));
     cardRow->addLayout(lines, 1);
     Stack::addFlexibleSpace(cardRow, 8);
     cardRow->addWidget(

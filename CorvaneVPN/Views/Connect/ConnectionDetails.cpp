@@ -18,6 +18,7 @@
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QHBoxLayout>
@@ -39,10 +40,10 @@ QWidget* dataTile(const QString& symbol, Color color, const QString& label, Text
     auto* stack = Stack::vertical(content, 6);
     auto* top = Stack::row(6);
     top->addWidget(new SymbolView(symbol, {13, Font::Weight::regular}, color));
-    top->addWidget(new Text(label, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)));
+    top->addWidget(new Text(label, CorvaneType::rowDetail()));
     top->addStretch(1);
     stack->addLayout(top);
-    *value = new Text(QString(), TextStyle::display(17, Font::Weight::semibold));
+    *value = new Text(QString(), CorvaneType::statFigure());
     stack->addWidget(*value);
     return new Card(14, 12, content);
 }
@@ -123,7 +124,7 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
     header->addWidget(title);
     header->addStretch(1);
     auto* doneButton = new PlainButton(QStringLiteral("detailsDone"), QStringLiteral("Done"));
-    TextStyle::corvane(14, Font::Weight::semibold, Look::blueText).apply(doneButton);
+    CorvaneType::headerAction().colored(Look::blueText).apply(doneButton);
     doneButton->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(doneButton, &QAbstractButton::clicked, this, [this] {
         if (m_done)
@@ -135,11 +136,9 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
     if (content.connectedSince) {
         auto* row = Stack::row(8);
         auto* column = Stack::column(4);
-        column->addWidget(
-            new Text(QStringLiteral("Connected for"),
-                     TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
+        column->addWidget(new Text(QStringLiteral("Connected for"), CorvaneType::sectionCaption()));
         m_elapsed = new Text(elapsedText(content.connectedSince->secsTo(EnvironmentValues::now(this))),
-                             TextStyle::display(26, Font::Weight::semibold));
+                             CorvaneType::largeFigure());
         m_elapsed->setObjectName(QStringLiteral("detailsElapsed"));
         column->addWidget(m_elapsed);
         row->addLayout(column);
@@ -184,9 +183,9 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
         rows->addWidget(new RowDivider);
         auto* value = new QWidget;
         auto* valueRow = Stack::horizontal(value, 10);
-        valueRow->addWidget(new Text(*content.protection, TextStyle::corvane(15, Font::Weight::medium)));
+        valueRow->addWidget(new Text(*content.protection, CorvaneType::rowValue()));
         auto* change = new PlainButton(QStringLiteral("detailsChangeProtection"), QStringLiteral("Change"));
-        TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(change);
+        CorvaneType::link().colored(Look::blueText).apply(change);
         connect(change, &QAbstractButton::clicked, this, [this] {
             if (m_openSettings)
                 m_openSettings();

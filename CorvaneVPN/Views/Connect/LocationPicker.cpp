@@ -13,6 +13,7 @@
 #include "Kit/Disclosure/Chevron.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
@@ -20,6 +21,7 @@
 #include "Kit/Status/LoadBadge.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QHBoxLayout>
@@ -81,13 +83,13 @@ PickRow::PickRow(const QString& objectName, const PickRowContent& content, const
     if (content.countryCode)
         row->addWidget(new FlagBadge(*content.countryCode, 28));
     auto* column = Stack::column(1);
-    column->addWidget(new Text(content.title, TextStyle::corvane(14, Font::Weight::medium)));
-    m_detail = new Text(content.detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground));
+    column->addWidget(new Text(content.title, CorvaneType::itemTitle()));
+    m_detail = new Text(content.detail, CorvaneType::caption());
     column->addWidget(m_detail);
     row->addLayout(column);
     row->addStretch(1);
     if (content.trailing)
-        row->addWidget(new Text(*content.trailing, TextStyle::of(Look::mono(12), P::mutedForeground)));
+        row->addWidget(new Text(*content.trailing, Look::address()));
     if (content.latencyCode) {
         m_latency = new LatencyText(latencyOf(model, *content.latencyCode));
         row->addWidget(m_latency);
@@ -140,7 +142,7 @@ LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWi
     titles->addWidget(title);
     titles->addWidget(
         new Text(QStringLiteral("Picking one switches to it straight away if you're connected."),
-                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+                 CorvaneType::rowDetail().wrapping()));
     header->addLayout(titles, 1);
     auto* closeButton = new CloseButton(QStringLiteral("pickerClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
@@ -209,8 +211,7 @@ void LocationPicker::scheduleRebuild() {
 }
 
 void LocationPicker::addSection(const QString& title) {
-    auto* heading = new Text(
-        title, TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper());
+    auto* heading = new Text(title, CorvaneType::sectionCaption());
     heading->setContentsMargins(10, 10, 0, 4);
     m_list->layout()->addWidget(heading);
 }
@@ -236,9 +237,9 @@ void LocationPicker::addCountry(const LocationGroup& group) {
     auto* row = Stack::horizontal(header, 12, Stack::Insets::symmetric(10, 0));
     row->addWidget(new FlagBadge(group.firstLocation().countryCode, 28));
     auto* column = Stack::column(1);
-    column->addWidget(new Text(group.country, TextStyle::corvane(14, Font::Weight::medium)));
-    column->addWidget(new Text(QStringLiteral("%1 locations").arg(group.locations.size()),
-                               TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    column->addWidget(new Text(group.country, CorvaneType::itemTitle()));
+    column->addWidget(
+        new Text(QStringLiteral("%1 locations").arg(group.locations.size()), CorvaneType::caption()));
     row->addLayout(column);
     row->addStretch(1);
     row->addWidget(new CountryBadge(group, m_model));
@@ -287,7 +288,7 @@ void LocationPicker::rebuildList() {
 
     auto* manage = new PlainButton(QStringLiteral("pickerManage"),
                                    QStringLiteral("Manage Dedicated IPs and Favourites in Locations →"));
-    TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(manage);
+    CorvaneType::quietLink().colored(Look::blueText).apply(manage);
     connect(
         manage, &QAbstractButton::clicked, this,
         [this] {

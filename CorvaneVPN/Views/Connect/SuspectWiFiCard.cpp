@@ -10,6 +10,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,7 +25,7 @@ namespace {
 
 PlainButton* linkButton(const QString& name, const QString& text, Color color, std::function<void()> action) {
     auto* button = new PlainButton(name, text);
-    TextStyle::corvane(13, Font::Weight::semibold, color).apply(button);
+    CorvaneType::textAction().colored(color).apply(button);
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
 }
@@ -40,8 +41,8 @@ SuspectWiFiCard::SuspectWiFiCard(AppModel& model, const SuspectWiFiContent& cont
     row->addWidget(symbol, 0, Qt::AlignTop);
 
     auto* column = Stack::column(kTextSpacing);
-    m_title = new Text(content.title, TextStyle::corvane(14, Font::Weight::semibold).wrapping());
-    m_body = new Text(content.body, TextStyle::corvane(13, Font::Weight::regular, P::fgSoft).wrapping());
+    m_title = new Text(content.title, CorvaneType::compactTitle().wrapping());
+    m_body = new Text(content.body, CorvaneType::cardText().wrapping());
     column->addWidget(m_title);
     column->addWidget(m_body);
 

@@ -16,12 +16,14 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Locale/RelativeTime.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,22 +51,21 @@ QWidget* section(const std::optional<QString>& title, QWidget* content) {
     stack->addWidget(new RowDivider);
     auto* inner = Stack::column(10, {46, 4, 0, 4});
     if (title)
-        inner->addWidget(new Text(
-            *title, TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper()));
+        inner->addWidget(new Text(*title, CorvaneType::sectionCaption()));
     inner->addWidget(content);
     stack->addLayout(inner);
     return block;
 }
 
-PlainButton* link(const QString& name, const QString& text, Color color, qreal size = 13,
-                  Font::Weight weight = Font::Weight::medium) {
+PlainButton* link(const QString& name, const QString& text, Color color,
+                  TextStyle role = CorvaneType::link()) {
     auto* button = new PlainButton(name, text);
-    TextStyle::corvane(size, weight, color).apply(button);
+    role.colored(color).apply(button);
     return button;
 }
 
 Text* dot(Color color) {
-    auto* text = new Text(QStringLiteral("●"), TextStyle::corvane(7, Font::Weight::regular, color));
+    auto* text = new Text(QStringLiteral("●"), CorvaneType::statusDot().colored(color));
     return text;
 }
 
@@ -95,13 +96,12 @@ QWidget* DedicatedIPRow::header(const DedicatedIP& ip) {
     auto* row = Stack::horizontal(button, 14, Stack::Insets::symmetric(16, 12));
     row->addWidget(new FlagBadge(place ? place->countryCode : QString(), 32));
     auto* text = Stack::column(2);
-    text->addWidget(new Text(place ? place->displayName() : ip.locationCode,
-                             TextStyle::corvane(14, Font::Weight::medium)));
+    text->addWidget(new Text(place ? place->displayName() : ip.locationCode, CorvaneType::itemTitle()));
     auto* line = Stack::row(0);
-    line->addWidget(new Text(ip.addressText(), TextStyle::of(Look::mono(12), P::mutedForeground)));
+    line->addWidget(new Text(ip.addressText(), Look::address()));
     line->addWidget(new Text(QStringLiteral(" · ") +
                                  (ip.owner.isPersonal() ? QStringLiteral("Only yours") : ip.owner.name),
-                             TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+                             CorvaneType::caption()));
     line->addStretch(1);
     text->addLayout(line);
     row->addLayout(text);
@@ -162,12 +162,12 @@ QWidget* DedicatedIPRow::residential(const DedicatedIP& ip, const DedicatedIPRow
     auto* stack = Stack::vertical(box, 10);
     QPointer<DedicatedIPsPage> page(&m_page);
     if (ip.isp)
-        stack->addWidget(new Text(QStringLiteral("Home internet address from ") + *ip.isp,
-                                  TextStyle::corvane(14, Font::Weight::regular)));
+        stack->addWidget(
+            new Text(QStringLiteral("Home internet address from ") + *ip.isp, CorvaneType::itemText()));
     if (const auto line = upstreamLine(ip.upstreamState)) {
         auto* row = Stack::row(8);
         row->addWidget(dot(line->dot));
-        row->addWidget(new Text(line->text, TextStyle::corvane(13, Font::Weight::regular).wrapping()), 1);
+        row->addWidget(new Text(line->text, CorvaneType::listLine().wrapping()), 1);
         stack->addLayout(row);
         if (line->button) {
             auto* button = new CorvaneVPNButton(QStringLiteral("fallback-") + ip.id, *line->button,
@@ -189,17 +189,15 @@ QWidget* DedicatedIPRow::residential(const DedicatedIP& ip, const DedicatedIPRow
         }
         if (state.fallbackError)
             stack->addWidget(
-                new Text(*state.fallbackError,
-                         TextStyle::corvane(12, Font::Weight::regular, P::destructive).wrapping()));
+                new Text(*state.fallbackError, CorvaneType::caption().colored(P::destructive).wrapping()));
     }
     if (ip.usage) {
         const UsageFigures figures = usageFigures(*ip.usage);
         stack->addWidget(new UsageBar(figures.fraction, figures.color));
-        stack->addWidget(new Text(usageText(*ip.usage),
-                                  TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+        stack->addWidget(new Text(usageText(*ip.usage), CorvaneType::caption()));
         if (ip.usage->topUpAvailable) {
             auto* topUp = link(QStringLiteral("topUp-") + ip.id, QStringLiteral("Add 25 GB"), Look::blueText,
-                               13, Font::Weight::regular);
+                               CorvaneType::quietLink());
             QPointer<AppModel> model(&m_model);
             connect(topUp, &QAbstractButton::clicked, this, [this, model, ip] {
                 if (model)
@@ -211,8 +209,7 @@ QWidget* DedicatedIPRow::residential(const DedicatedIP& ip, const DedicatedIPRow
             stack->addLayout(row);
         }
     }
-    stack->addWidget(
-        new Text(trafficNote(ip), TextStyle::corvane(12, Font::Weight::regular, P::fgFaint).wrapping()));
+    stack->addWidget(new Text(trafficNote(ip), CorvaneType::finePrint().wrapping()));
     return box;
 }
 
@@ -226,7 +223,7 @@ QWidget* DedicatedIPRow::health(const DedicatedIP& ip) {
         top->addWidget(
             new Text(QStringLiteral("Checked ") +
                          locale::formatRelativeTime(*ip.lastCheckedAt, EnvironmentValues::now(&m_page)),
-                     TextStyle::corvane(12, Font::Weight::regular, P::fgFaint)));
+                     CorvaneType::finePrint()));
     top->addStretch(1);
     stack->addLayout(top);
     for (const HealthLine& line : healthLines(ip)) {
@@ -235,7 +232,7 @@ QWidget* DedicatedIPRow::health(const DedicatedIP& ip) {
                                               : QStringLiteral("exclamationmark.triangle.fill"),
                                       {11, Font::Weight::semibold}, line.ok ? P::green : Look::amberText),
                        0, Qt::AlignTop);
-        auto* text = new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::fgSoft).wrapping());
+        auto* text = new Text(QString(), CorvaneType::cardText().wrapping());
         text->setTextFormat(Qt::RichText);
         text->setText(QStringLiteral("<span style=\"font-weight:500\">%1</span>: %2")
                           .arg(line.label.toHtmlEscaped(), line.detail.toHtmlEscaped()));
@@ -252,14 +249,13 @@ QWidget* DedicatedIPRow::access(const DedicatedIP& ip, const DedicatedIPRowState
     if (!ip.owner.isPersonal() && !ip.members.isEmpty()) {
         for (const DedicatedIP::Member& member : ip.members) {
             auto* row = Stack::row(6);
-            row->addWidget(new Text(member.name, TextStyle::corvane(14, Font::Weight::regular)));
-            row->addWidget(
-                new Text(member.email, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+            row->addWidget(new Text(member.name, CorvaneType::itemText()));
+            row->addWidget(new Text(member.email, CorvaneType::caption()));
             row->addStretch(1);
             stack->addLayout(row);
         }
     } else {
-        stack->addWidget(new Text(QStringLiteral("Only you"), TextStyle::corvane(14, Font::Weight::regular)));
+        stack->addWidget(new Text(QStringLiteral("Only you"), CorvaneType::itemText()));
     }
     auto* buttons = Stack::row(16);
     if (const auto team = manageableTeam(m_model, ip)) {
@@ -290,11 +286,11 @@ QWidget* DedicatedIPRow::access(const DedicatedIP& ip, const DedicatedIPRowState
         confirm->setObjectName(QStringLiteral("releaseConfirmation-") + ip.id);
         auto* column = Stack::vertical(confirm, 6);
         column->addWidget(new Text(QStringLiteral("Release ") + ip.addressText() + QStringLiteral("?"),
-                                   TextStyle::corvane(14, Font::Weight::semibold)));
+                                   CorvaneType::compactTitle()));
         column->addWidget(
             new Text(QStringLiteral("The address is gone for good and drops off your plan's next renewal, "
                                     "with no partial refund."),
-                     TextStyle::corvane(13, Font::Weight::regular, P::fgSoft).wrapping()));
+                     CorvaneType::cardText().wrapping()));
         auto* row = Stack::row(12);
         auto* yes =
             new CorvaneVPNButton(QStringLiteral("releaseConfirm-") + ip.id, QStringLiteral("Release IP"),
@@ -324,18 +320,17 @@ QWidget* DedicatedIPRow::access(const DedicatedIP& ip, const DedicatedIPRowState
         stack->addWidget(confirm);
     }
     if (state.releaseError)
-        stack->addWidget(new Text(*state.releaseError,
-                                  TextStyle::corvane(12, Font::Weight::regular, P::destructive).wrapping()));
+        stack->addWidget(
+            new Text(*state.releaseError, CorvaneType::caption().colored(P::destructive).wrapping()));
     return box;
 }
 
 QWidget* DedicatedIPRow::pin(const DedicatedIP& ip) {
     auto* label = new QWidget;
     auto* column = Stack::vertical(label, 2);
+    column->addWidget(new Text(QStringLiteral("Pin to the menu bar"), CorvaneType::itemText()));
     column->addWidget(
-        new Text(QStringLiteral("Pin to the menu bar"), TextStyle::corvane(14, Font::Weight::regular)));
-    column->addWidget(new Text(QStringLiteral("Pinned IPs show first here and in the menu bar."),
-                               TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+        new Text(QStringLiteral("Pinned IPs show first here and in the menu bar."), CorvaneType::caption()));
     auto* toggle = new CorvaneVPNToggle(QStringLiteral("pin-") + ip.id, label,
                                         m_model.preferences().pinnedDedicatedIPs().contains(ip.id));
     QPointer<DedicatedIPsPage> page(&m_page);

@@ -26,6 +26,7 @@
 #include "Kit/Text/Text.h"
 #include "Locale/RelativeTime.h"
 #include "Problems/APIProblem.h"
+#include "Type/CorvaneType.h"
 
 #include <Tasks/Launch.h>
 
@@ -217,7 +218,7 @@ QWidget* DedicatedIPsPage::emptyCard() {
     auto* content = new QWidget;
     auto* row = Stack::horizontal(content, 12);
     row->addWidget(new Text(QStringLiteral("No dedicated IPs yet. Dedicated IPs come with Plus and Teams."),
-                            TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground).wrapping()),
+                            CorvaneType::lead().wrapping()),
                    1);
     const bool buying = offersBuyingAnIP(m_model);
     auto* button =

@@ -12,6 +12,7 @@
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QLineEdit>
@@ -63,15 +64,13 @@ DeviceRow::DeviceRow(const DeviceRowSpec& spec, DeviceRowActions actions, QWidge
 
     auto* column = Stack::column(2);
     column->addWidget(spec.draft ? nameEditor(spec, actions) : nameLine(spec, actions));
-    column->addWidget(
-        new Text(DevicesDecisions::platformWord(spec.device.platform) + QStringLiteral(" · app ") +
-                     spec.device.appVersion,
-                 TextStyle::corvane(12, Font::Weight::regular, Corvane::Palette::mutedForeground), this));
-    m_status = new Text(
-        spec.status,
-        TextStyle::corvane(12, Font::Weight::regular,
-                           spec.connected ? Corvane::Palette::green : Corvane::Palette::mutedForeground),
-        this);
+    column->addWidget(new Text(DevicesDecisions::platformWord(spec.device.platform) +
+                                   QStringLiteral(" · app ") + spec.device.appVersion,
+                               CorvaneType::caption(), this));
+    m_status = new Text(spec.status,
+                        CorvaneType::caption().colored(spec.connected ? Corvane::Palette::green
+                                                                      : Corvane::Palette::mutedForeground),
+                        this);
     m_status->setObjectName(QStringLiteral("device.status"));
     column->addWidget(m_status);
     row->addLayout(column, 1);
@@ -91,8 +90,7 @@ DeviceRow::DeviceRow(const DeviceRowSpec& spec, DeviceRowActions actions, QWidge
 QWidget* DeviceRow::nameLine(const DeviceRowSpec& spec, const DeviceRowActions& actions) {
     auto* line = new QWidget(this);
     auto* row = Stack::horizontal(line, 8);
-    m_name = new Text(spec.device.name, TextStyle::corvane(14, Font::Weight::medium).eliding(Qt::ElideRight),
-                      line);
+    m_name = new Text(spec.device.name, CorvaneType::itemTitle().eliding(Qt::ElideRight), line);
     m_name->setObjectName(QStringLiteral("device.name"));
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     if (spec.thisMac)
@@ -118,10 +116,10 @@ QWidget* DeviceRow::nameEditor(const DeviceRowSpec& spec, const DeviceRowActions
     row->addWidget(field, 1, Qt::AlignVCenter);
 
     m_save = new PlainButton(QStringLiteral("device.save"), QStringLiteral("Save"), editor);
-    TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(m_save);
+    CorvaneType::link().colored(Look::blueText).apply(m_save);
     m_save->setEnabled(DevicesDecisions::canSave(*spec.draft));
     auto* cancel = new PlainButton(QStringLiteral("device.cancel"), QStringLiteral("Cancel"), editor);
-    TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).apply(cancel);
+    CorvaneType::quietLink().colored(Corvane::Palette::mutedForeground).apply(cancel);
     row->addWidget(m_save, 0, Qt::AlignVCenter);
     row->addWidget(cancel, 0, Qt::AlignVCenter);
     row->addStretch(1);

@@ -2,7 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Common/ContentSlot.h"
-#include "Views/Devices/ConfirmationSheet.h"
+#include "Views/Common/SignOutConfirmation.h"
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesDecisions.h"
@@ -17,6 +17,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Paint/Shapes.h"
@@ -24,6 +25,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QPainter>
@@ -122,10 +124,9 @@ void DevicesView::sync() {
     auto* usageBlock = new QWidget;
     auto* usageColumn = Stack::vertical(usageBlock, 8);
     auto* usageRow = Stack::row(8);
-    usageRow->addWidget(
-        new Text(QStringLiteral("In use"), TextStyle::corvane(14, Font::Weight::medium), usageBlock));
+    usageRow->addWidget(new Text(QStringLiteral("In use"), CorvaneType::itemTitle(), usageBlock));
     usageRow->addStretch(1);
-    m_usageText = new Text(usage.text, TextStyle::of(Look::mono(13), Corvane::Palette::fgSoft), usageBlock);
+    m_usageText = new Text(usage.text, Look::figure(), usageBlock);
     m_usageText->setObjectName(QStringLiteral("devices.inUse"));
     usageRow->addWidget(m_usageText);
     usageColumn->addLayout(usageRow);
@@ -146,7 +147,7 @@ void DevicesView::sync() {
         banner->setObjectName(QStringLiteral("devices.undoBanner"));
         auto* row = Stack::horizontal(banner, 8, Stack::Insets::all(12));
         row->addWidget(new Text(pending->name + QStringLiteral(" was signed out and its VPN stopped."),
-                                TextStyle::corvane(13, Font::Weight::regular).wrapping(), banner),
+                                CorvaneType::message().wrapping(), banner),
                        1);
         if (m_removal->canUndo()) {
             m_undoButton = new CorvaneVPNButton(QStringLiteral("devices.undo"), QStringLiteral("Undo"),
@@ -165,11 +166,8 @@ void DevicesView::sync() {
         auto* content = new QWidget;
         auto* row = Stack::horizontal(content, 12);
         auto* texts = Stack::column(4);
-        texts->addWidget(new Text(offer->title, TextStyle::corvane(15, Font::Weight::semibold), content));
-        texts->addWidget(new Text(
-            offer->detail,
-            TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-            content));
+        texts->addWidget(new Text(offer->title, CorvaneType::rowTitle(), content));
+        texts->addWidget(new Text(offer->detail, CorvaneType::rowDetail().wrapping(), content));
         row->addLayout(texts, 1);
         Stack::addFlexibleSpace(row, 12);
         m_addButton = new CorvaneVPNButton(QStringLiteral("devices.add"), QStringLiteral("Add"),
@@ -190,16 +188,13 @@ void DevicesView::sync() {
     const D::Hint hint = D::hint(n, limit, user ? std::optional(user->email) : std::nullopt);
     auto* hintContent = new QWidget;
     auto* hintColumn = Stack::vertical(hintContent, 6);
-    m_hintTitle = new Text(hint.title, TextStyle::corvane(15, Font::Weight::semibold), hintContent);
+    m_hintTitle = new Text(hint.title, CorvaneType::rowTitle(), hintContent);
     m_hintTitle->setObjectName(QStringLiteral("devices.hintTitle"));
     hintColumn->addWidget(m_hintTitle);
-    hintColumn->addWidget(
-        new Text(hint.text,
-                 TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::mutedForeground).wrapping(),
-                 hintContent));
+    hintColumn->addWidget(new Text(hint.text, CorvaneType::rowDetail().wrapping(), hintContent));
     auto* downloads =
         new PlainButton(QStringLiteral("devices.downloads"), QStringLiteral("Download Links"), hintContent);
-    TextStyle::corvane(13, Font::Weight::regular, Look::blueText).apply(downloads);
+    CorvaneType::quietLink().colored(Look::blueText).apply(downloads);
     connect(downloads, &QAbstractButton::clicked, this,
             [this] { windowSheets(this).setCurrent(MacSheet::downloads()); });
     hintColumn->addWidget(downloads, 0, Qt::AlignLeft);
@@ -238,14 +233,9 @@ void DevicesView::rebuildRows(const QList<Device>& visible) {
 }
 
 void DevicesView::confirmSignOut() {
-    ConfirmationSheet::present(
-        this, QStringLiteral("Sign out of this computer?"),
-        QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
-            .arg(m_model.devices().limit),
-        QStringLiteral("Sign Out"), [model = QPointer<AppModel>(&m_model)] {
-            if (model)
-                launch(model->signOut());
-        });
+    corvane::confirmSignOut(this, m_model,
+                            QStringLiteral("Signing out stops the VPN and frees one of your %1 device slots.")
+                                .arg(m_model.devices().limit));
 }
 
 void DevicesView::startRenaming(const Device& device) {

@@ -12,6 +12,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -42,13 +43,13 @@ QWidget* storeCard(const QString& platform, const QString& store, const std::opt
                    QObject* context) {
     auto* content = new QWidget;
     QVBoxLayout* stack = Stack::vertical(content, 12);
-    stack->addWidget(new Text(platform, TextStyle::corvane(15, Font::Weight::semibold)), 0, Qt::AlignHCenter);
+    stack->addWidget(new Text(platform, CorvaneType::rowTitle()), 0, Qt::AlignHCenter);
     if (url) {
         stack->addWidget(new QRCode(url->toString(QUrl::FullyEncoded),
                                     QStringLiteral("QR code for CorvaneVPN on ") + platform),
                          0, Qt::AlignHCenter);
         auto* open = new PlainButton(QStringLiteral("open:") + store, QStringLiteral("Open ") + store);
-        TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(open);
+        CorvaneType::link().colored(Look::blueText).apply(open);
         QObject::connect(open, &QAbstractButton::clicked, context, [url = *url] { openURL(url); });
         stack->addWidget(open, 0, Qt::AlignHCenter);
     } else {
@@ -61,7 +62,7 @@ QWidget* storeCard(const QString& platform, const QString& store, const std::opt
 
 } // namespace
 
-DownloadsSheet::DownloadsSheet(AppModel&, BillingModel& billing, QWidget* parent)
+DownloadsSheet::DownloadsSheet(BillingModel& billing, QWidget* parent)
     : SheetFrame(QStringLiteral("Get CorvaneVPN everywhere"),
                  QStringLiteral("Scan a code with your phone's camera, then sign in with the same account."),
                  560, std::nullopt, parent),

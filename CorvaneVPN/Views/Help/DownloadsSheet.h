@@ -6,7 +6,6 @@
 
 namespace corvane {
 
-class AppModel;
 class BillingModel;
 
 // The phone apps: one card per store with a code of its link and a button that opens it. Loads the
@@ -14,7 +13,7 @@ class BillingModel;
 class DownloadsSheet : public SheetFrame {
     Q_OBJECT
 public:
-    DownloadsSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    explicit DownloadsSheet(BillingModel& billing, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
 

@@ -13,6 +13,7 @@
 #include "Kit/Text/Text.h"
 #include "Links/Links.h"
 #include "Links/VersionText.h"
+#include "Type/CorvaneType.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -55,11 +56,10 @@ QWidget* contactCard(const QString& name, const QString& symbol, const QString& 
     QHBoxLayout* row = Stack::horizontal(content, 14);
     row->addWidget(new SymbolDisc(symbol), 0, Qt::AlignVCenter);
     QVBoxLayout* texts = Stack::column(2);
-    texts->addWidget(new Text(title, TextStyle::corvane(15, Font::Weight::semibold)));
+    texts->addWidget(new Text(title, CorvaneType::rowTitle()));
     // Under its title even where the row gives it room for more lines than it has.
-    texts->addWidget(new Text(detail, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)
-                                          .wrapping()
-                                          .aligned(Qt::AlignLeft | Qt::AlignTop)));
+    texts->addWidget(
+        new Text(detail, CorvaneType::rowDetail().wrapping().aligned(Qt::AlignLeft | Qt::AlignTop)));
     row->addLayout(texts, 1);
     auto* press = new CorvaneVPNButton(name, button, {variant, 32});
     press->setEnabled(bool(action));
@@ -71,8 +71,7 @@ QWidget* contactCard(const QString& name, const QString& symbol, const QString& 
 
 } // namespace
 
-HelpSheet::HelpSheet(AppModel&, QWidget* parent)
-    : SheetFrame(T::title, T::subtitle, 520, std::nullopt, parent) {
+HelpSheet::HelpSheet(QWidget* parent) : SheetFrame(T::title, T::subtitle, 520, std::nullopt, parent) {
     setObjectName(QStringLiteral("helpSheet"));
     const platform::Bundle& bundle = platform::Bundle::main();
     const QString address = T::supportAddress(bundle);

@@ -16,6 +16,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 #include "Views/StepUp/StepUpView.h"
 
@@ -126,9 +127,7 @@ void ClaimDedicatedIPView::rebuild() {
     title->setTextFormat(Qt::PlainText);
     displayTitle(title, 22);
     heading->addWidget(title);
-    heading->addWidget(new Text(texts.subtitle,
-                                TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground).wrapping(),
-                                m_content));
+    heading->addWidget(new Text(texts.subtitle, CorvaneType::lead().wrapping(), m_content));
     column->addLayout(heading);
 
     auto* list = new QWidget;
@@ -136,7 +135,7 @@ void ClaimDedicatedIPView::rebuild() {
     const QList<Location> offered = offeredLocations(m_model.locations(), m_kind);
     if (offered.isEmpty())
         rows->addWidget(new Text(QStringLiteral("None are free right now. Check back soon."),
-                                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground), list));
+                                 CorvaneType::rowDetail(), list));
     for (const Location& location : offered) {
         auto* row =
             new SelectableRow(QStringLiteral("claim.location.") + location.code, location.displayName(),
@@ -153,8 +152,7 @@ void ClaimDedicatedIPView::rebuild() {
     column->addWidget(new CorvaneVPNScroll(list, m_content), 1);
 
     if (m_error) {
-        auto* error = new Text(
-            *m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping(), m_content);
+        auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping(), m_content);
         error->setObjectName(QStringLiteral("claim.error"));
         column->addWidget(error);
     }

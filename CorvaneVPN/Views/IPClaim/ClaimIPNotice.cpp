@@ -6,6 +6,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,10 +43,9 @@ ClaimIPNotice::ClaimIPNotice(ClaimKind kind, std::function<void()> choose, QWidg
     auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));
     row->addWidget(new NoticeTile(claimNoticeSymbol(kind), this));
     auto* texts = Stack::column(2);
-    texts->addWidget(new Text(title, TextStyle::corvane(15, Font::Weight::semibold), this));
+    texts->addWidget(new Text(title, CorvaneType::rowTitle(), this));
     texts->addWidget(new Text(QStringLiteral("A fixed address that's only yours. Choose its country."),
-                              TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(),
-                              this));
+                              CorvaneType::rowDetail().wrapping(), this));
     row->addLayout(texts, 1);
     row->addWidget(new SymbolView(QStringLiteral("chevron.right"), SymbolStyle{11, Font::Weight::semibold},
                                   P::fgFaint, this));

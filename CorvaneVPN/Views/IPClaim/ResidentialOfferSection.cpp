@@ -9,6 +9,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
+#include "Type/CorvaneType.h"
 #include "Views/IPClaim/IPClaimDecisions.h"
 
 namespace corvane {
@@ -25,9 +26,8 @@ ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* paren
     auto* body = new QWidget;
     auto* row = Stack::horizontal(body, 12);
     auto* words = Stack::column(4);
-    words->addWidget(new Text(texts.title, TextStyle::corvane(15, Font::Weight::semibold), body));
-    words->addWidget(new Text(
-        texts.text, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(), body));
+    words->addWidget(new Text(texts.title, CorvaneType::rowTitle(), body));
+    words->addWidget(new Text(texts.text, CorvaneType::rowDetail().wrapping(), body));
     row->addLayout(words, 1);
     Stack::addFlexibleSpace(row, 12);
     auto* button = new CorvaneVPNButton(QStringLiteral("residentialOffer.action"), texts.button,

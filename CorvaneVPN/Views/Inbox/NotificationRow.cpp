@@ -12,6 +12,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -29,19 +30,17 @@ public:
         : AbstractButton(QStringLiteral("open"), parent) {
         auto* column = Stack::vertical(this, 3);
         auto* top = Stack::row(8);
-        top->addWidget(
-            new Text(item.title,
-                     TextStyle::corvane(14, item.isRead() ? Font::Weight::regular : Font::Weight::semibold)
-                         .eliding(Qt::ElideRight),
-                     this),
-            1);
+        top->addWidget(new Text(item.title,
+                                (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle())
+                                    .eliding(Qt::ElideRight),
+                                this),
+                       1);
         auto* time = new Text(formatRelative(item.createdAt, EnvironmentValues::fixedNow(parent)),
-                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), this);
+                              CorvaneType::caption(), this);
         time->setObjectName(QStringLiteral("time"));
         top->addWidget(time, 0, Qt::AlignTop);
         column->addLayout(top);
-        column->addWidget(new Text(
-            item.body, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(), this));
+        column->addWidget(new Text(item.body, CorvaneType::rowDetail().wrapping(), this));
         setAccessibleName(item.title);
     }
 

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Models/Notifications/InboxNotification.h"
-
-#include <QWidget>
 
 namespace corvane {
 
 class NotificationsModel;
 
 // One notification in full: its tile and date, title and body, and a button to where its link
-// leads (when it leads anywhere but this page) beside "Done".
-class NotificationSheet : public SheetContent {
+// leads (when it leads anywhere but this page) beside "Done", which Return presses.
+class NotificationSheet : public SheetFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 460;
@@ -23,13 +21,6 @@ public:
 
     const InboxNotification& item() const { return m_item; }
     static QString dateText(const QDateTime& date);
-
-Q_SIGNALS:
-    // The sheet asks to be closed ("Done", or after its destination button).
-    void done();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     NotificationsModel& m_model;

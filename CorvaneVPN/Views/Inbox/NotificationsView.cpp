@@ -19,6 +19,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Views/Common/PanelCard.h"
 
 namespace corvane {
@@ -107,15 +108,11 @@ void NotificationsView::rebuild() {
                                          P::mutedForeground, content),
                           0, Qt::AlignHCenter);
         column->addWidget(new Text(QStringLiteral("No notifications yet"),
-                                   TextStyle::corvane(15, Font::Weight::semibold).aligned(Qt::AlignHCenter),
-                                   content));
+                                   CorvaneType::rowTitle().aligned(Qt::AlignHCenter), content));
         column->addWidget(
             new Text(QStringLiteral("Sign-in alerts, renewal reminders and news from CorvaneVPN show up "
                                     "here."),
-                     TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)
-                         .wrapping()
-                         .aligned(Qt::AlignHCenter),
-                     content));
+                     CorvaneType::rowDetail().wrapping().aligned(Qt::AlignHCenter), content));
         auto* card = new Card(16, 12, content, m_body);
         card->setObjectName(QStringLiteral("emptyCard"));
         m_bodyLayout->addWidget(card);
@@ -123,8 +120,7 @@ void NotificationsView::rebuild() {
         m_bodyLayout->addWidget(list());
     }
     if (const auto& error = m_model.error()) {
-        auto* text =
-            new Text(*error, TextStyle::corvane(13, Font::Weight::regular, P::coral).wrapping(), m_body);
+        auto* text = new Text(*error, CorvaneType::errorLine().colored(P::coral).wrapping(), m_body);
         text->setObjectName(QStringLiteral("error"));
         m_bodyLayout->addWidget(text);
     }
@@ -137,11 +133,10 @@ QWidget* NotificationsView::permissionCard() {
     auto* content = new QWidget(m_body);
     auto* row = Stack::horizontal(content, 12);
     auto* texts = Stack::column(4);
-    texts->addWidget(new Text(card->title, TextStyle::corvane(15, Font::Weight::semibold), content));
+    texts->addWidget(new Text(card->title, CorvaneType::rowTitle(), content));
     texts->addWidget(new Text(QStringLiteral("Hear about new sign-ins, your plan and outages as they happen. "
                                              "Everything also stays here."),
-                              TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(),
-                              content));
+                              CorvaneType::rowDetail().wrapping(), content));
     row->addLayout(texts, 1);
     auto* button = new CorvaneVPNButton(QStringLiteral("permission"), card->button,
                                         {CorvaneVPNButtonStyle::Variant::primary, 30}, content);
@@ -186,7 +181,6 @@ void NotificationsView::read(const InboxNotification& item) {
     const int serial = ++m_readSerial;
     auto* sheet = new NotificationSheet(m_model, item);
     SheetHost* host = SheetHost::of(this);
-    connect(sheet, &NotificationSheet::done, host, &SheetHost::dismiss);
     host->present(sheet, true);
     // The next change of the host is this sheet going (it may be deleted by then): compared, never read.
     connect(

@@ -4,20 +4,13 @@
 
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"
-#include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Primitives/Rows.h"
-#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QKeySequence>
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -59,12 +52,25 @@ public:
     }
 };
 
+// A document: the list and the text fill the sheet, over a bar with "Done".
+SheetFrameStyle licencesStyle() {
+    SheetFrameStyle style;
+    style.padding = 0;
+    style.spacing = 0;
+    style.bodySpacing = 0;
+    style.bodyScrolls = false;
+    style.done = SheetFrameStyle::DonePlace::footer;
+    style.doneButton = {CorvaneVPNButtonStyle::Variant::primary, 32};
+    style.footer = SheetFrameStyle::Footer::bar;
+    style.footerSpacing = 0;
+    return style;
+}
+
 } // namespace
 
-LicencesSheet::LicencesSheet(QWidget* parent) : SheetContent(parent) {
+LicencesSheet::LicencesSheet(QWidget* parent)
+    : SheetFrame(licencesStyle(), QString(), std::nullopt, 680, 460, parent) {
     setObjectName(QStringLiteral("licencesSheet"));
-    setSheetContentSize(this, {680, 460});
-    QVBoxLayout* stack = Stack::vertical(this, 0);
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setChildrenCollapsible(false);
@@ -103,21 +109,7 @@ LicencesSheet::LicencesSheet(QWidget* parent) : SheetContent(parent) {
     TextStyle::of(mono, P::foreground).apply(m_detail);
     split->addWidget(m_detail);
     split->setStretchFactor(1, 1);
-    stack->addWidget(split, 1);
-    stack->addWidget(new RowDivider);
-
-    QHBoxLayout* footer = Stack::row(0, Stack::Insets::all(12));
-    footer->addStretch(1);
-    auto* done = new CorvaneVPNButton(QStringLiteral("done"), QStringLiteral("Done"),
-                                      {CorvaneVPNButtonStyle::Variant::primary, 32});
-    footer->addWidget(done);
-    stack->addLayout(footer);
-    connect(done, &QAbstractButton::clicked, this, &SheetContent::dismiss);
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &SheetContent::dismiss);
-    }
+    body()->addWidget(split, 1);
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &LicencesSheet::showSelected);
     m_list->setCurrentRow(0);
@@ -146,11 +138,6 @@ QString LicencesSheet::detailText() const {
 void LicencesSheet::showSelected() {
     const auto licence = Licences::selected(selection());
     m_detail->setPlainText(licence ? Licences::text(*licence, platform::Bundle::main()) : QString());
-}
-
-void LicencesSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), P::popover.resolved());
 }
 
 } // namespace corvane

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
-
-#include <QWidget>
+#include "Kit/Sheet/SheetFrame.h"
 
 #include <optional>
 
@@ -13,7 +11,7 @@ namespace corvane {
 
 // The open-source components and fonts the application ships, and the licence text of the one
 // selected. Opens on the first; "Done" or Return closes it.
-class LicencesSheet : public SheetContent {
+class LicencesSheet : public SheetFrame {
     Q_OBJECT
 public:
     explicit LicencesSheet(QWidget* parent = nullptr);
@@ -22,9 +20,6 @@ public:
     void select(const std::optional<QString>& name);
     // The detail as shown now.
     QString detailText() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showSelected();

@@ -16,12 +16,14 @@
 #include "Kit/Disclosure/Chevron.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Status/LoadBadge.h"
 #include "Kit/Status/StarButton.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -46,7 +48,7 @@ RowParts rowFrame(QWidget* picture, const QString& title) {
     stack->addWidget(picture);
     auto* text = Stack::column(2);
     auto* titleLine = Stack::row(8);
-    titleLine->addWidget(new Text(title, TextStyle::corvane(14, Font::Weight::medium)));
+    titleLine->addWidget(new Text(title, CorvaneType::itemTitle()));
     text->addLayout(titleLine);
     stack->addLayout(text);
     stack->addStretch(1);
@@ -56,7 +58,7 @@ RowParts rowFrame(QWidget* picture, const QString& title) {
 }
 
 Text* secondLine(const QString& text) {
-    return new Text(text, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground));
+    return new Text(text, CorvaneType::caption());
 }
 
 std::optional<LatencyReading> latencyOf(const AppModel& model, const QString& code) {
@@ -143,7 +145,7 @@ QWidget* dedicatedRow(AppModel& model, const DedicatedIP& ip) {
         parts.titleLine->addWidget(new StatusPill(pill->text, pill->tone, true));
     parts.titleLine->addStretch(1);
     auto* line = Stack::row(0);
-    line->addWidget(new Text(ip.addressText(), TextStyle::of(Look::mono(12), P::mutedForeground)));
+    line->addWidget(new Text(ip.addressText(), Look::address()));
     line->addWidget(secondLine(dedicatedOwnerLine(ip)));
     line->addStretch(1);
     parts.text->addLayout(line);
@@ -178,7 +180,7 @@ SharedGroupRows::SharedGroupRows(AppModel& model, const LocationGroup& group, bo
     auto* row = Stack::horizontal(header, 14, Stack::Insets::symmetric(16, 0));
     row->addWidget(new FlagBadge(group.firstLocation().countryCode, 32));
     auto* text = Stack::column(2);
-    text->addWidget(new Text(group.country, TextStyle::corvane(14, Font::Weight::medium)));
+    text->addWidget(new Text(group.country, CorvaneType::itemTitle()));
     text->addWidget(secondLine(QStringLiteral("%1 cities").arg(group.locations.size())));
     row->addLayout(text);
     row->addStretch(1);

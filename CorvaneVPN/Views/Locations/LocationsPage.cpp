@@ -22,6 +22,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -47,7 +48,7 @@ SmartConnection smartConnection(const ConnectionState& state) {
 }
 
 Text* note(const QString& text) {
-    return new Text(text, TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping());
+    return new Text(text, CorvaneType::rowDetail().wrapping());
 }
 
 } // namespace

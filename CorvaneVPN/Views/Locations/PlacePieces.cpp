@@ -13,6 +13,7 @@
 #include "Kit/Status/ActiveStatus.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ SearchField::SearchField(const QString& text, bool autofocus, const QString& pro
     m_edit->setClearButtonEnabled(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    TextStyle::corvane(14, Font::Weight::regular).apply(m_edit);
+    CorvaneType::formField().apply(m_edit);
     row->addWidget(m_edit, 1);
     connect(m_edit, &QLineEdit::textEdited, this, [changed = std::move(changed)](const QString& value) {
         if (changed)
@@ -129,7 +130,7 @@ CountryBadge::CountryBadge(const LocationGroup& group, const AppModel& model, QW
     : QWidget(parent), m_text(countryBadgeText(group, model)),
       m_connected(model.connectionState().is<ConnectionState::Connected>()) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(Font::corvane(12, Font::Weight::medium));
+    setFont(CorvaneType::tag().font);
     setVisible(m_text.has_value());
     if (m_text)
         setAccessibleName(*m_text);

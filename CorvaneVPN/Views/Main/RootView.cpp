@@ -12,6 +12,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Shell/AppMover.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ RootView::RootView(AppModel& model, BillingModel& billing, RootEnvironment envir
     setObjectName(QStringLiteral("rootView"));
     Stack::vertical(this, 0);
     // The text every screen starts from.
-    TextStyle::corvane(15, Font::Weight::regular).apply(this);
+    CorvaneType::rowText().apply(this);
     connect(&model, &AppModel::phaseChanged, this, &RootView::sync);
     m_screenWidget = nullptr;
     setEnvironment(std::move(environment));

@@ -52,11 +52,11 @@ QWidget* makeSheet(const MacSheet& sheet, AppModel& model, BillingModel& billing
     case MacSheet::Kind::plans:
         return new PlansSheet(model, billing, parent);
     case MacSheet::Kind::status:
-        return new ServiceStatusSheet(model, billing, parent);
+        return new ServiceStatusSheet(billing, parent);
     case MacSheet::Kind::help:
-        return new HelpSheet(model, parent);
+        return new HelpSheet(parent);
     case MacSheet::Kind::downloads:
-        return new DownloadsSheet(model, billing, parent);
+        return new DownloadsSheet(billing, parent);
     case MacSheet::Kind::checkout:
         return new CheckoutSheet(model, billing, *sheet.order(), parent);
     case MacSheet::Kind::billing:

@@ -1,6 +1,7 @@
 #include "Views/Main/Sidebar.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Main/SidebarDecisions.h"
 #include "Views/Main/SidebarRow.h"
 
@@ -11,9 +12,11 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QPainter>
@@ -43,8 +46,7 @@ protected:
 QWidget* logo(QWidget* parent) {
     auto* holder = new QWidget(parent);
     Stack::horizontal(holder, 0, {12, 18, 12, 14});
-    auto* mark =
-        new Text(QStringLiteral("CorvaneVPN"), TextStyle::display(22, Font::Weight::semibold), holder);
+    auto* mark = new Text(QStringLiteral("CorvaneVPN"), CorvaneType::wordmark(), holder);
     mark->setAccessibleName(QStringLiteral("CorvaneVPN"));
     mark->setFixedHeight(Sidebar::kLogoHeight);
     holder->layout()->addWidget(mark);
@@ -74,21 +76,14 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
 
     auto* card = new AccountCardFrame(this);
     auto* lines = Stack::vertical(card, kCardLineSpacing, Stack::Insets::all(kCardPadding));
-    auto* caption = new Text(
-        QStringLiteral("This computer"),
-        TextStyle::corvane(12, Font::Weight::medium, Corvane::Palette::mutedForeground).tracking(0.3).upper(),
-        card);
-    m_deviceName = new Text(
-        QString(),
-        TextStyle::corvane(13, Font::Weight::regular, Corvane::Palette::fgSoft).eliding(Qt::ElideRight),
-        card);
+    auto* caption = new Text(QStringLiteral("This computer"), CorvaneType::sectionCaption(), card);
+    m_deviceName = new Text(QString(), CorvaneType::cardText().eliding(Qt::ElideRight), card);
     m_deviceName->setObjectName(QStringLiteral("sidebar.deviceName"));
     auto* planRow = Stack::row(0);
-    m_accountLine = new Text(
-        QString(), TextStyle::corvane(12, Font::Weight::regular, Corvane::Palette::mutedForeground), card);
+    m_accountLine = new Text(QString(), CorvaneType::caption(), card);
     m_accountLine->setObjectName(QStringLiteral("sidebar.accountLine"));
     m_planButton = new PlainButton(QStringLiteral("sidebar.plans"), QString(), card);
-    TextStyle::corvane(12, Font::Weight::medium, Look::blueText).apply(m_planButton);
+    CorvaneType::smallAction().colored(Look::blueText).apply(m_planButton);
     connect(m_planButton, &QAbstractButton::clicked, this,
             [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
     planRow->addWidget(m_accountLine);
@@ -103,11 +98,11 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     m_settingsRow = new SidebarRow(sidebarSettingsRow(), std::move(openSettings), this);
     column->addWidget(m_settingsRow);
 
-    for (auto signal : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::accessChanged,
-                        &AppModel::subscriptionChanged, &AppModel::userChanged})
-        connect(&model, signal, this, &Sidebar::sync);
-    connect(&model.notifications(), &NotificationsModel::unreadChanged, this, &Sidebar::sync);
-    sync();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::thisDevice, AppValues::accessActive, AppValues::devices,
+                   AppValues::lapsedSubscription);
+    reads->declare(model.notifications(), NotificationValues::unread);
+    reads->refreshNow();
 }
 
 void Sidebar::setPage(const MainPage& page) {

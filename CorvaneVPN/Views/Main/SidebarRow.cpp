@@ -6,6 +6,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QFontMetricsF>
@@ -15,7 +16,7 @@ namespace corvane {
 
 namespace {
 QFont badgeFont() {
-    return TextStyle::corvane(SidebarBadge::kFontSize, Font::Weight::semibold).drawnFont();
+    return CorvaneType::countBadge().drawnFont();
 }
 } // namespace
 
@@ -60,7 +61,7 @@ SidebarRow::SidebarRow(const SidebarRowSpec& spec, std::function<void()> action,
     m_icon =
         new SymbolView(spec.icon, SymbolStyle{15, Font::Weight::regular}, Corvane::Palette::fgSoft, this);
     m_icon->setFrameWidth(kIconWidth);
-    m_title = new Text(spec.title, TextStyle::corvane(kTitleSize, Font::Weight::regular), this);
+    m_title = new Text(spec.title, CorvaneType::itemText(), this);
     m_badge = new SidebarBadge(this);
     for (QWidget* child : {static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_title)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,9 +77,8 @@ SidebarRow::SidebarRow(const SidebarRowSpec& spec, std::function<void()> action,
 void SidebarRow::update(const SidebarRowSpec& spec) {
     m_selected = spec.selected;
     m_icon->setColor(m_selected ? Corvane::Palette::coral : Corvane::Palette::fgSoft);
-    m_title->setStyle(
-        TextStyle::corvane(kTitleSize, Font::Weight::regular,
-                           m_selected ? Corvane::Palette::foreground : Corvane::Palette::fgSoft));
+    m_title->setStyle(CorvaneType::itemText().colored(m_selected ? Corvane::Palette::foreground
+                                                                 : Corvane::Palette::fgSoft));
     m_badge->setCount(spec.badge);
     // Accessibility reads the selection as the row's checked state.
     setCheckable(m_selected);

@@ -22,7 +22,6 @@ public:
 
     QSize sizeHint() const override;
 
-    static constexpr qreal kFontSize = 11;
     static constexpr qreal kHorizontalInset = 6;
     static constexpr qreal kVerticalInset = 1;
 
@@ -47,7 +46,6 @@ public:
 
     static constexpr int kSpacing = 10;
     static constexpr int kIconWidth = 18;
-    static constexpr qreal kTitleSize = 14;
     static constexpr int kSideInset = 12;
     static constexpr int kMinHeight = 40;
     static constexpr qreal kRadius = 8;

@@ -7,6 +7,7 @@
 
 #include "Appearance/SystemAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Tray/StatusNotifierHost.h"
@@ -155,10 +156,7 @@ QImage MenuBarMenu::initialsImage(const QString& initials) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Corvane::Palette::outline.resolve(ColorScheme::light));
     painter.drawEllipse(QRectF(0, 0, kInitialsSide, kInitialsSide));
-    QFont font = QApplication::font();
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
+    painter.setFont(Look::menuInitials().font);
     painter.setPen(Corvane::Palette::onDeep.resolve(ColorScheme::light));
     painter.drawText(QRectF(0, 0, kInitialsSide, kInitialsSide), Qt::AlignCenter, initials);
     return image;

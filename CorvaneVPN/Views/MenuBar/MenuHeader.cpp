@@ -1,11 +1,14 @@
 #include "Views/MenuBar/MenuHeader.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/MenuBar/MenuEntries.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,9 +21,8 @@ MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* p
     setFixedWidth(kWidth);
     auto* row = Stack::horizontal(this, 12, Stack::Insets::symmetric(14, 6));
     auto* column = Stack::column(1);
-    column->addWidget(new Text(QStringLiteral("CorvaneVPN"), TextStyle::corvane(13, Font::Weight::semibold)));
-    m_line =
-        new Text(QString(), TextStyle::corvane(11, Font::Weight::regular, Corvane::Palette::mutedForeground));
+    column->addWidget(new Text(QStringLiteral("CorvaneVPN"), CorvaneType::smallTitle()));
+    m_line = new Text(QString(), CorvaneType::smallCaption());
     m_line->setObjectName(QStringLiteral("menuHeaderLine"));
     column->addWidget(m_line);
     row->addLayout(column);
@@ -33,11 +35,10 @@ MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* p
         menuHeaderToggle(m_model, m_windows);
         sync();
     });
-    for (auto signal : {&AppModel::userChanged, &AppModel::machineChanged, &AppModel::accessChanged,
-                        &AppModel::exitCheckChanged, &AppModel::tunnelStatusChanged, &AppModel::targetChanged,
-                        &AppModel::deviceIDChanged, &AppModel::devicesChanged})
-        connect(&model, signal, this, &MenuHeader::sync);
-    sync();
+    auto* reads = new PageReads(this, [this] { sync(); });
+    reads->declare(model, AppValues::user, AppValues::connectionState, AppValues::exitCheck,
+                   AppValues::tunnelStatus, AppValues::connectBlocker);
+    reads->refreshNow();
 }
 
 void MenuHeader::sync() {

@@ -12,6 +12,7 @@
 #include "Type/TextStyles.h"
 
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -52,11 +53,7 @@ MoveToApplicationsView::MoveToApplicationsView(AppMover::Plan plan, Mover mover,
                            DisplayTitle{28}.style().aligned(Qt::AlignHCenter), texts);
     fitHeight(title);
     textColumn->addWidget(title);
-    m_explanation = new Text(QString(),
-                             TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)
-                                 .wrapping()
-                                 .aligned(Qt::AlignHCenter),
-                             texts);
+    m_explanation = new Text(QString(), CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), texts);
     m_explanation->setObjectName(QStringLiteral("explanation"));
     textColumn->addWidget(m_explanation);
     column->addWidget(texts, 0, Qt::AlignHCenter);
@@ -75,10 +72,7 @@ MoveToApplicationsView::MoveToApplicationsView(AppMover::Plan plan, Mover mover,
     buttons->addWidget(quitButton, 0, Qt::AlignHCenter);
     column->addLayout(buttons);
 
-    m_failure = new Text(
-        D::failureText,
-        TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping().aligned(Qt::AlignHCenter),
-        this);
+    m_failure = new Text(D::failureText, CorvaneType::errorLine().wrapping().aligned(Qt::AlignHCenter), this);
     m_failure->setObjectName(QStringLiteral("failure"));
     m_failure->setFixedWidth(kTextWidth);
     fitHeight(m_failure);

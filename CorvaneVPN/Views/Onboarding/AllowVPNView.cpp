@@ -42,8 +42,7 @@ Text* title(const QString& text, QWidget* parent) {
 }
 
 Text* bodyText(const QString& text, QWidget* parent) {
-    auto* label =
-        new Text(text, TextStyle::corvane(16, Font::Weight::regular, P::mutedForeground).wrapping(), parent);
+    auto* label = new Text(text, CorvaneType::onboardingText().wrapping(), parent);
     label->setObjectName(QStringLiteral("body"));
     return label;
 }
@@ -58,8 +57,7 @@ void addSteps(QVBoxLayout* column, const QList<D::Step>& steps, QWidget* parent)
 void addFailure(QVBoxLayout* column, const D::State& state, QWidget* parent) {
     if (const auto text = D::failureText(state)) {
         column->addSpacing(20);
-        auto* label =
-            new Text(*text, TextStyle::corvane(14, Font::Weight::regular, P::destructive).wrapping(), parent);
+        auto* label = new Text(*text, CorvaneType::formError().wrapping(), parent);
         label->setObjectName(QStringLiteral("failure"));
         column->addWidget(label);
     }
@@ -264,7 +262,7 @@ QWidget* AllowVPNView::approvalContent() {
 
 QWidget* AllowVPNView::notNowButton(QWidget* parent) {
     auto* notNow = new PlainButton(QStringLiteral("notNow"), QStringLiteral("Not Now"), parent);
-    TextStyle::corvane(15, Font::Weight::regular).apply(notNow);
+    CorvaneType::rowText().apply(notNow);
     QFont font = notNow->font();
     font.setUnderline(true);
     notNow->setFont(font);

@@ -33,8 +33,8 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* layout = Stack::vertical(this, 0);
         auto* label = new Text(text,
-                               isDefault ? TextStyle::corvane(13, Font::Weight::semibold, Look::pureWhite)
-                                         : TextStyle::corvane(13, Font::Weight::medium, P::fgFaint),
+                               isDefault ? CorvaneType::textAction().colored(Look::pureWhite)
+                                         : CorvaneType::link().colored(P::fgFaint),
                                this);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
@@ -79,17 +79,13 @@ QWidget* promptCard(QWidget* parent) {
     column->addWidget(tile, 0, Qt::AlignHCenter);
 
     column->addSpacing(18);
-    column->addWidget(
-        new Text(QStringLiteral("“CorvaneVPN” would like to add VPN configurations"),
-                 TextStyle::corvane(15, Font::Weight::semibold).wrapping().aligned(Qt::AlignHCenter), card));
+    column->addWidget(new Text(QStringLiteral("“CorvaneVPN” would like to add VPN configurations"),
+                               CorvaneType::rowTitle().wrapping().aligned(Qt::AlignHCenter), card));
     column->addSpacing(12);
     column->addWidget(
         new Text(QStringLiteral("All network activity on this computer may be filtered or monitored "
                                 "when using VPN."),
-                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)
-                     .wrapping()
-                     .aligned(Qt::AlignHCenter),
-                 card));
+                 CorvaneType::rowDetail().wrapping().aligned(Qt::AlignHCenter), card));
     column->addSpacing(18 - 5);
     auto* buttons = Stack::row(8 - 10);
     buttons->addWidget(new DrawnButton(QStringLiteral("Don't Allow"), false, card), 1);
@@ -108,7 +104,7 @@ QWidget* factRow(const QString& text, QWidget* parent) {
     auto* layout = Stack::horizontal(row, 14);
     layout->addWidget(
         new SymbolView(QStringLiteral("checkmark"), {12, Font::Weight::semibold}, P::green, row));
-    layout->addWidget(new Text(text, TextStyle::corvane(14, Font::Weight::regular).wrapping(), row), 1);
+    layout->addWidget(new Text(text, CorvaneType::itemText().wrapping(), row), 1);
     return row;
 }
 
@@ -125,9 +121,9 @@ QWidget* factsCard(QWidget* parent) {
     note->addWidget(
         new Text(QStringLiteral("“Filtered or monitored” is your desktop's wording for every VPN app. "
                                 "CorvaneVPN never logs the sites you visit."),
-                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(), card));
+                 CorvaneType::rowDetail().wrapping(), card));
     auto* privacy = new PlainButton(QStringLiteral("privacyPolicy"), QStringLiteral("Privacy Policy"), card);
-    TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(privacy);
+    CorvaneType::link().colored(Look::blueText).apply(privacy);
     QObject::connect(privacy, &PlainButton::clicked, card,
                      [] { openURL(Links::website(QStringLiteral("/privacy"))); });
     note->addWidget(privacy, 0, Qt::AlignLeft);

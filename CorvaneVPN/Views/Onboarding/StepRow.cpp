@@ -4,6 +4,7 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ protected:
             Shapes::fillEllipse(painter, rect(), P::foreground.resolved());
         else
             Shapes::strokeEllipseInside(painter, rect(), 1, P::lineStrong.resolved());
-        painter.setFont(TextStyle::corvane(13, Font::Weight::semibold).font);
+        painter.setFont(CorvaneType::smallTitle().font);
         painter.setPen((m_active ? P::onPrimary : P::fgSoft).resolved());
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
     }
@@ -46,7 +47,7 @@ StepRow::StepRow(AllowVPNDecisions::Step step, QWidget* parent)
     setObjectName(QStringLiteral("step%1").arg(m_step.number));
     auto* row = Stack::horizontal(this, kSpacing);
     // The badge's centre sits 5 points above the text's first baseline.
-    const QFontMetrics metrics(TextStyle::corvane(15, Font::Weight::regular).font);
+    const QFontMetrics metrics(CorvaneType::rowText().font);
     const int badgeTop = std::max(0, metrics.ascent() - 5 - kBadgeSize / 2);
     auto* badgeColumn = Stack::column(0, {0, badgeTop, 0, 0});
     badgeColumn->addWidget(new Badge(m_step.number, m_step.active, this));
@@ -54,7 +55,7 @@ StepRow::StepRow(AllowVPNDecisions::Step step, QWidget* parent)
     row->addLayout(badgeColumn);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::RichText);
-    m_text->setFont(TextStyle::corvane(15, Font::Weight::regular).font);
+    m_text->setFont(CorvaneType::rowText().font);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     row->addWidget(m_text, 1);
     showText();

@@ -22,6 +22,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,16 +36,12 @@ namespace T = PlansSheetTexts;
 
 namespace {
 
-TextStyle sized(qreal size, Font::Weight weight, Color color = P::foreground) {
-    return TextStyle::corvane(size, weight, color);
-}
-
 QWidget* featureLine(const QString& feature) {
     auto* line = new QWidget;
     QHBoxLayout* row = Stack::horizontal(line, 8);
     row->addWidget(new SymbolView(QStringLiteral("checkmark"), SymbolStyle{10, Font::Weight::bold}, P::green),
                    0, Qt::AlignTop);
-    row->addWidget(new Text(feature, sized(13, Font::Weight::regular).wrapping()), 1);
+    row->addWidget(new Text(feature, CorvaneType::listLine().wrapping()), 1);
     return line;
 }
 
@@ -97,7 +94,7 @@ void PlansSheet::rebuild() {
         stack->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
                                         QStringLiteral("Payments are paused"), web->notice));
     if (const auto line = m_error ? m_error : m_billing.loadError()) {
-        auto* error = new Text(*line, sized(13, Font::Weight::regular, P::destructive).wrapping());
+        auto* error = new Text(*line, CorvaneType::errorLine().wrapping());
         error->setObjectName(QStringLiteral("error"));
         stack->addWidget(error);
     }
@@ -157,23 +154,22 @@ QWidget* PlansSheet::planCard(const Plan& plan) {
     QVBoxLayout* stack = Stack::vertical(content, 12);
 
     QHBoxLayout* name = Stack::row(8);
-    name->addWidget(new Text(plan.name, sized(18, Font::Weight::semibold)));
+    name->addWidget(new Text(plan.name, CorvaneType::planName()));
     name->addStretch(1);
     if (look.current)
         name->addWidget(new StatusPill(QStringLiteral("Current"), StatusPill::Tone::green, true));
     stack->addLayout(name);
-    stack->addWidget(new Text(plan.tagline, sized(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+    stack->addWidget(new Text(plan.tagline, CorvaneType::rowDetail().wrapping()));
     if (look.amount) {
         QHBoxLayout* price = Stack::row(2);
-        auto* amount = new Text(*look.amount, sized(26, Font::Weight::semibold));
+        auto* amount = new Text(*look.amount, CorvaneType::price());
         amount->setObjectName(QStringLiteral("amount:") + plan.code);
         price->addWidget(amount, 0, Qt::AlignBaseline);
-        price->addWidget(new Text(look.period, sized(13, Font::Weight::regular, P::mutedForeground)), 0,
-                         Qt::AlignBaseline);
+        price->addWidget(new Text(look.period, CorvaneType::rowDetail()), 0, Qt::AlignBaseline);
         price->addStretch(1);
         stack->addLayout(price);
     } else {
-        stack->addWidget(new Text(T::notSold, sized(13, Font::Weight::regular, P::mutedForeground)));
+        stack->addWidget(new Text(T::notSold, CorvaneType::rowDetail()));
     }
     QVBoxLayout* features = Stack::column(6);
     for (const QString& feature : plan.features)
@@ -194,7 +190,7 @@ QWidget* PlansSheet::planCard(const Plan& plan) {
     stack->addWidget(main, 0, Qt::AlignHCenter);
     if (look.trialLink) {
         auto* link = new PlainButton(QStringLiteral("trial:") + plan.code, *look.trialLink);
-        sized(13, Font::Weight::medium, Look::blueText).apply(link);
+        CorvaneType::link().colored(Look::blueText).apply(link);
         link->setEnabled(look.trialEnabled);
         connect(link, &QAbstractButton::clicked, this, [this, plan] { trial(plan); });
         stack->addWidget(link, 0, Qt::AlignHCenter);

@@ -14,6 +14,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -63,12 +64,11 @@ BlockedSiteRow::BlockedSiteRow(ProtectionModel& protection, QString domain, std:
     row->addWidget(new SymbolView(icon.symbol, {15, Font::Weight::regular},
                                   icon.amber ? Look::amberText : P::coral, this));
     auto* texts = Stack::column(2);
-    auto* name =
-        new Text(m_domain, TextStyle::corvane(13, Font::Weight::medium).eliding(Qt::ElideMiddle), this);
+    auto* name = new Text(m_domain, CorvaneType::compactValue().eliding(Qt::ElideMiddle), this);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(name);
     m_caption = new Text(D::blockedCaption(zone, at, EnvironmentValues::now(parent)),
-                         TextStyle::corvane(11, Font::Weight::regular, P::mutedForeground), this);
+                         CorvaneType::smallCaption(), this);
     texts->addWidget(m_caption);
     row->addLayout(texts, 1);
     auto* report = new CorvaneVPNButton(QStringLiteral("reportAsSafe"), tr("Report as Safe"),

@@ -55,9 +55,8 @@ void ProtectionLinkPrompts::follow() {
         m_report = nullptr;
     }
     if (report) {
-        auto* sheet = new ReportSiteSheet(
-            m_protection, ThreatReportKind::falsePositive, report->zone, report->domain,
-            [this] { clearLink(); }, [window = m_window] { SheetHost::of(window)->dismiss(); });
+        auto* sheet = new ReportSiteSheet(m_protection, ThreatReportKind::falsePositive, report->zone,
+                                          report->domain, [this] { clearLink(); });
         m_report = sheet;
         SheetHost* host = SheetHost::of(m_window);
         host->present(sheet, true);

@@ -10,16 +10,12 @@
 #include "Kit/Compose/ActionField.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -28,18 +24,34 @@ namespace P = Corvane::Palette;
 namespace D = ProtectionDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
+namespace {
+
+// A form: a plain title, the fields, the refusal over the buttons.
+SheetFrameStyle reportStyle() {
+    SheetFrameStyle style;
+    style.padding = 24;
+    style.spacing = 14;
+    style.bodySpacing = 14;
+    style.title = TextStyle::corvane(17, Font::Weight::semibold);
+    style.done = SheetFrameStyle::DonePlace::footer;
+    style.doneButton = {Variant::primary, 32};
+    style.message = SheetFrameStyle::Message::line;
+    style.messageLine = TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping();
+    return style;
+}
+
+} // namespace
+
 ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind kind,
                                  std::optional<BlockZone> zone, QString site, std::function<void()> onClose,
-                                 std::function<void()> dismiss, QWidget* parent)
-    : SheetContent(parent), m_protection(protection), m_kind(kind), m_zone(zone),
-      m_onClose(std::move(onClose)), m_dismiss(std::move(dismiss)) {
+                                 QWidget* parent)
+    : SheetFrame(reportStyle(), D::reportTitle(kind), std::nullopt, kWidth, std::nullopt, parent),
+      m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
     setSheetContentSize(this, {kWidth, 0});
-    auto* stack = Stack::vertical(this, 14, Stack::Insets::all(24));
-    stack->addWidget(new Text(D::reportTitle(kind), TextStyle::corvane(17, Font::Weight::semibold), this));
     m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."),
                         TextStyle::corvane(13, Font::Weight::regular), this);
-    stack->addWidget(m_thanks);
+    body()->addWidget(m_thanks);
 
     m_form = new QWidget(this);
     auto* form = Stack::vertical(m_form, 14);
@@ -64,25 +76,23 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     form->addWidget(new Text(D::reportExplanation(kind),
                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
                              m_form));
-    m_errorLine =
-        new Text(QString(), TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping(), m_form);
-    m_errorLine->setObjectName(QStringLiteral("reportError"));
-    form->addWidget(m_errorLine);
-    stack->addWidget(m_form);
+    body()->addWidget(m_form);
+    messageLine()->setObjectName(QStringLiteral("reportError"));
 
-    auto* buttons = Stack::row(8);
-    buttons->addStretch(1);
+    // Every way out (Cancel, Done, Escape) tells the presenter first.
+    // A copy: the presenter may take the sheet away while it runs.
+    connect(this, &SheetContent::dismissRequested, this, [this] {
+        if (const std::function<void()> onClose = m_onClose)
+            onClose();
+    });
     m_cancel =
         new CorvaneVPNButton(QStringLiteral("reportCancel"), tr("Cancel"), {Variant::outline, 32}, this);
-    connect(m_cancel, &QAbstractButton::clicked, this, &ReportSiteSheet::close);
-    buttons->addWidget(m_cancel);
+    connect(m_cancel, &QAbstractButton::clicked, this, &SheetContent::dismiss);
+    addFooterTrailing(m_cancel);
     m_send = new CorvaneVPNButton(QStringLiteral("sendReport"), QString(), {Variant::primary, 32}, this);
     connect(m_send, &QAbstractButton::clicked, this, [this] { launch(send(), this); });
-    buttons->addWidget(m_send);
-    m_done = new CorvaneVPNButton(QStringLiteral("reportDone"), tr("Done"), {Variant::primary, 32}, this);
-    connect(m_done, &QAbstractButton::clicked, this, &ReportSiteSheet::close);
-    buttons->addWidget(m_done);
-    stack->addLayout(buttons);
+    addFooterTrailing(m_send);
+    doneButton()->setObjectName(QStringLiteral("reportDone"));
     refresh();
 }
 
@@ -105,35 +115,12 @@ QCoro::Task<> ReportSiteSheet::send() {
 void ReportSiteSheet::refresh() {
     m_thanks->setVisible(m_sent);
     m_form->setVisible(!m_sent);
-    m_errorLine->setText(m_error.value_or(QString()));
-    m_errorLine->setVisible(m_error.has_value());
+    setMessage(m_error);
     m_cancel->setVisible(!m_sent);
     m_send->setVisible(!m_sent);
     m_send->setText(D::sendLabel(m_sending));
     m_send->setEnabled(D::canSend(m_site->text(), m_sending));
-    m_done->setVisible(m_sent);
-}
-
-void ReportSiteSheet::close() {
-    // Closing may take the sheet away already (the link prompt dismisses it when its link clears).
-    const QPointer<ReportSiteSheet> self(this);
-    const std::function<void()> dismiss = m_dismiss;
-    if (m_onClose)
-        m_onClose();
-    if (self && dismiss)
-        dismiss();
-}
-
-void ReportSiteSheet::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !m_sent) {
-        close();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_sent) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    doneButton()->setVisible(m_sent);
 }
 
 } // namespace corvane

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Models/Protection.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -20,14 +19,13 @@ class ProtectionModel;
 class Text;
 
 // A report about one site: phishing, or a blocked site that is safe. Sends through the protection
-// model and shows the outcome in place; it closes only through Cancel or Done, which run `onClose`
-// and then `dismiss`.
-class ReportSiteSheet : public SheetContent {
+// model and shows the outcome in place; it never closes by itself. Cancel, Done and Escape run
+// `onClose` and then close it.
+class ReportSiteSheet : public SheetFrame {
     Q_OBJECT
 public:
     ReportSiteSheet(ProtectionModel& protection, ThreatReportKind kind, std::optional<BlockZone> zone,
-                    QString site, std::function<void()> onClose, std::function<void()> dismiss,
-                    QWidget* parent = nullptr);
+                    QString site, std::function<void()> onClose, QWidget* parent = nullptr);
 
     bool sent() const { return m_sent; }
     bool sending() const { return m_sending; }
@@ -39,29 +37,22 @@ Q_SIGNALS:
     // A send ended, accepted or not.
     void answered();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void refresh();
-    void close();
 
     ProtectionModel& m_protection;
     ThreatReportKind m_kind;
     std::optional<BlockZone> m_zone;
     std::function<void()> m_onClose;
-    std::function<void()> m_dismiss;
     bool m_sending = false;
     bool m_sent = false;
     std::optional<QString> m_error;
     QWidget* m_form;
     QLineEdit* m_site;
     QPlainTextEdit* m_note;
-    Text* m_errorLine;
     Text* m_thanks;
     CorvaneVPNButton* m_cancel;
     CorvaneVPNButton* m_send;
-    CorvaneVPNButton* m_done;
 };
 
 } // namespace corvane

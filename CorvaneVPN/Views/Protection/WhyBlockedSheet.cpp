@@ -6,7 +6,6 @@
 #include "Views/Protection/ProtectionDialogs.h"
 #include "Views/Protection/ReportSiteSheet.h"
 
-#include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
 
 #include "Tasks/Launch.h"
@@ -19,9 +18,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
-#include "Kit/Sheet/BottomSheet.h"
-#include "Kit/Sheet/SheetContent.h"
-#include "Kit/Support/BoolState.h"
+#include "Kit/Sheet/PageSheet.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -29,8 +26,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -39,14 +34,26 @@ namespace P = Corvane::Palette;
 namespace D = ProtectionDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent)
-    : SheetContent(parent), m_model(model), m_protection(model.protection()), m_dismiss(std::move(dismiss)),
-      m_reporting(new BoolState(false, this)) {
+namespace {
+
+SheetFrameStyle whyBlockedStyle() {
+    SheetFrameStyle style;
+    style.padding = 24;
+    style.title = TextStyle::corvane(17, Font::Weight::semibold);
+    style.done = SheetFrameStyle::DonePlace::footer;
+    style.doneButton = {Variant::primary, 32};
+    return style;
+}
+
+} // namespace
+
+WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& preferences, QWidget* parent)
+    : SheetFrame(whyBlockedStyle(), tr("Why didn't this site load?"), std::nullopt, kWidth, std::nullopt,
+                 parent),
+      m_protection(protection), m_preferences(preferences), m_report(new PageSheet(this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
     setSheetContentSize(this, {kWidth, 0});
-    auto* stack = Stack::vertical(this, 18, Stack::Insets::all(24));
-    stack->addWidget(
-        new Text(tr("Why didn't this site load?"), TextStyle::corvane(17, Font::Weight::semibold), this));
+    QVBoxLayout* stack = body();
 
     auto* recent = Stack::column(8);
     auto* header = Stack::row(8);
@@ -92,48 +99,35 @@ WhyBlockedSheet::WhyBlockedSheet(AppModel& model, std::function<void()> dismiss,
     m_noteLine->hide();
     stack->addWidget(m_noteLine);
 
-    auto* buttons = Stack::row(8);
     auto* phishing = new CorvaneVPNButton(QStringLiteral("reportPhishing"), tr("Report a Phishing Site"),
                                           {Variant::outline, 32}, this);
     connect(phishing, &QAbstractButton::clicked, this, &WhyBlockedSheet::reportPhishing);
-    buttons->addWidget(phishing);
-    buttons->addStretch(1);
-    auto* done =
-        new CorvaneVPNButton(QStringLiteral("whyBlockedDone"), tr("Done"), {Variant::primary, 32}, this);
-    connect(done, &QAbstractButton::clicked, this, &WhyBlockedSheet::done);
-    buttons->addWidget(done);
-    stack->addLayout(buttons);
+    addFooterLeading(phishing);
+    doneButton()->setObjectName(QStringLiteral("whyBlockedDone"));
 
     for (auto changed : {&ProtectionModel::recentBlocksChanged, &ProtectionModel::loadingRecentBlocksChanged,
                          &ProtectionModel::recentBlocksErrorChanged, &ProtectionModel::pendingLevelChanged,
                          &ProtectionModel::requestedPauseChanged})
         connect(&m_protection, changed, this, &WhyBlockedSheet::refreshRecent);
-    connect(&model.preferences(), &Preferences::showRecentBlocksChanged, this,
-            &WhyBlockedSheet::refreshRecent);
+    connect(&m_preferences, &Preferences::showRecentBlocksChanged, this, &WhyBlockedSheet::refreshRecent);
     refreshRecent();
     refreshCheck();
 }
 
 void WhyBlockedSheet::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    SheetFrame::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
         launch(m_protection.loadRecentBlocks(), this);
 }
 
-void WhyBlockedSheet::done() {
-    if (m_dismiss)
-        m_dismiss();
-}
-
-// Return is Done where no field takes it, never a shortcut that would take it from them: the site
-// field checks with it, and the report form over the sheet answers it itself.
+// The report form over the sheet answers Return itself; what it leaves is not the sheet's Done.
 void WhyBlockedSheet::keyPressEvent(QKeyEvent* event) {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && !m_reporting->value()) {
-        done();
+    if (isReturn && m_report->isPresented()) {
+        event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    SheetFrame::keyPressEvent(event);
 }
 
 QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zone,
@@ -146,7 +140,7 @@ QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zo
 }
 
 void WhyBlockedSheet::refreshRecent() {
-    const bool shown = m_model.preferences().showRecentBlocks();
+    const bool shown = m_preferences.showRecentBlocks();
     m_refresh->setVisible(shown);
     m_refresh->setEnabled(!m_protection.loadingRecentBlocks());
     if (m_recent) {
@@ -241,12 +235,8 @@ QCoro::Task<> WhyBlockedSheet::reportSafe(QString domain, std::optional<BlockZon
 }
 
 void WhyBlockedSheet::reportPhishing() {
-    if (!m_reportOverlay)
-        m_reportOverlay = new BottomSheet(this, m_reporting, true);
-    auto* form = new ReportSiteSheet(m_protection, ThreatReportKind::phishing, std::nullopt, QString(), {},
-                                     [reporting = m_reporting] { reporting->set(false); });
-    m_reportOverlay->setContent(form);
-    m_reporting->set(true);
+    m_report->present(
+        new ReportSiteSheet(m_protection, ThreatReportKind::phishing, std::nullopt, QString(), {}));
 }
 
 QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
@@ -259,7 +249,7 @@ QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
 }
 
 QWidget* WhyBlockedSheet::reportSheet() const {
-    return m_reportOverlay && m_reporting->value() ? m_reportOverlay->content() : nullptr;
+    return m_report->isPresented() ? m_report->content() : nullptr;
 }
 
 } // namespace corvane

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Protection/ProtectionModel.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -15,19 +13,18 @@ class QVBoxLayout;
 
 namespace corvane {
 
-class AppModel;
-class BoolState;
-class BottomSheet;
 class CorvaneVPNButton;
+class PageSheet;
+class Preferences;
 class Text;
 
 // "Why didn't this site load?": the sites blocked here lately (once opted in), a check of a named
 // site, and from a blocked site a report, a pause, Standard instead of Strict, or turning off. The
 // phishing report form comes up over this sheet and leaves it as it was when it closes.
-class WhyBlockedSheet : public SheetContent {
+class WhyBlockedSheet : public SheetFrame {
     Q_OBJECT
 public:
-    WhyBlockedSheet(AppModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);
+    WhyBlockedSheet(ProtectionModel& protection, Preferences& preferences, QWidget* parent = nullptr);
 
     const std::optional<ProtectionModel::CheckResult>& result() const { return m_result; }
     const std::optional<QString>& note() const { return m_note; }
@@ -55,11 +52,9 @@ private:
     QWidget* row(const QString& domain, std::optional<BlockZone> zone, std::optional<QDateTime> at,
                  QWidget* parent);
     void reportPhishing();
-    void done();
 
-    AppModel& m_model;
     ProtectionModel& m_protection;
-    std::function<void()> m_dismiss;
+    Preferences& m_preferences;
     bool m_checking = false;
     std::optional<ProtectionModel::CheckResult> m_result;
     std::optional<QString> m_note;
@@ -71,8 +66,7 @@ private:
     QWidget* m_outcome = nullptr;
     QVBoxLayout* m_outcomeHolder;
     Text* m_noteLine;
-    BoolState* m_reporting;
-    BottomSheet* m_reportOverlay = nullptr;
+    PageSheet* m_report;
 };
 
 } // namespace corvane

@@ -9,9 +9,11 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -26,10 +28,8 @@ ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWi
     auto* content = new QWidget(this);
     auto* column = Stack::vertical(content, 12);
     auto* texts = Stack::column(4);
-    texts->addWidget(new Text(QStringLiteral("Have a friend's code?"),
-                              TextStyle::corvane(15, Font::Weight::semibold), content));
-    m_explanation = new Text(
-        QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping(), content);
+    texts->addWidget(new Text(QStringLiteral("Have a friend's code?"), CorvaneType::rowTitle(), content));
+    m_explanation = new Text(QString(), CorvaneType::rowDetail().wrapping(), content);
     texts->addWidget(m_explanation);
     column->addLayout(texts);
 
@@ -43,7 +43,7 @@ ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWi
     m_field->setObjectName(QStringLiteral("code"));
     m_field->setPlaceholderText(QStringLiteral("K7Q2MX"));
     m_field->setFrame(false);
-    TextStyle::of(Look::mono(14)).apply(m_field);
+    Look::codeField().apply(m_field);
     m_field->setStyleSheet(QStringLiteral("background: transparent;"));
     fieldLayout->addWidget(m_field);
     row->addWidget(fieldFrame, 1);
@@ -52,7 +52,7 @@ ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWi
     row->addWidget(m_button);
     row->addStretch(0);
     column->addLayout(row);
-    m_outcome = new Text(QString(), TextStyle::corvane(13, Font::Weight::regular).wrapping(), content);
+    m_outcome = new Text(QString(), CorvaneType::message().wrapping(), content);
     m_outcome->setObjectName(QStringLiteral("outcome"));
     column->addWidget(m_outcome);
 
@@ -109,8 +109,7 @@ void ClaimInviteCodeCard::refresh() {
     if (m_result) {
         m_outcome->setText(m_result->text);
         m_outcome->setStyle(
-            TextStyle::corvane(13, Font::Weight::regular, m_result->failed ? P::destructive : P::greenText)
-                .wrapping());
+            CorvaneType::message().colored(m_result->failed ? P::destructive : P::greenText).wrapping());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Avatar.h"
@@ -53,8 +54,7 @@ QWidget* statusPill(const ReferralInvite& invite, QWidget* parent) {
     auto* pill = new PanelCard(fill, fill, 6, parent);
     pill->setObjectName(QStringLiteral("status"));
     Stack::horizontal(pill, 0, {10, 4, 10, 4})
-        ->addWidget(new Text(ReferralCopy::status(invite),
-                             TextStyle::corvane(12, Font::Weight::semibold, text), pill));
+        ->addWidget(new Text(ReferralCopy::status(invite), CorvaneType::badge().colored(text), pill));
     return pill;
 }
 
@@ -64,10 +64,8 @@ QWidget* inviteRow(const ReferralInvite& invite, QWidget* parent) {
     auto* layout = Stack::horizontal(row, 12, {20, 12, 20, 12});
     layout->addWidget(new Avatar(D::inviteInitial(invite), 32, row));
     auto* texts = Stack::column(2);
-    texts->addWidget(new Text(D::inviteName(invite),
-                              TextStyle::corvane(14, Font::Weight::medium).eliding(Qt::ElideRight), row));
-    texts->addWidget(new Text(D::inviteDetail(invite),
-                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), row));
+    texts->addWidget(new Text(D::inviteName(invite), CorvaneType::itemTitle().eliding(Qt::ElideRight), row));
+    texts->addWidget(new Text(D::inviteDetail(invite), CorvaneType::caption(), row));
     layout->addLayout(texts, 1);
     layout->addWidget(statusPill(invite, row));
     row->setAccessibleName(D::inviteName(invite) + QStringLiteral(", ") + ReferralCopy::status(invite));
@@ -80,11 +78,10 @@ QWidget* stepRow(int number, const QString& text, QWidget* parent) {
     auto* badge = new PanelCard(P::coralTint, P::coralTint, 12, row);
     badge->setFixedSize(24, 24);
     Stack::vertical(badge, 0)->addWidget(
-        new Text(QString::number(number), TextStyle::corvane(12, Font::Weight::semibold, P::coralText),
-                 badge),
-        0, Qt::AlignCenter);
+        new Text(QString::number(number), CorvaneType::badge().colored(P::coralText), badge), 0,
+        Qt::AlignCenter);
     layout->addWidget(badge);
-    layout->addWidget(new Text(text, TextStyle::corvane(14, Font::Weight::regular).wrapping(), row), 1);
+    layout->addWidget(new Text(text, CorvaneType::itemText().wrapping(), row), 1);
     return row;
 }
 
@@ -184,14 +181,10 @@ QWidget* InviteView::loadErrorCard() {
     auto* content = new QWidget(m_content);
     auto* column = Stack::vertical(content, 8);
     column->addWidget(new Text(QStringLiteral("Your invite link didn't load"),
-                               TextStyle::corvane(15, Font::Weight::semibold).aligned(Qt::AlignHCenter),
-                               content));
+                               CorvaneType::rowTitle().aligned(Qt::AlignHCenter), content));
     column->addWidget(
         new Text(QStringLiteral("Check your connection and try again. Your invites and rewards are safe."),
-                 TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground)
-                     .wrapping()
-                     .aligned(Qt::AlignHCenter),
-                 content));
+                 CorvaneType::rowDetail().wrapping().aligned(Qt::AlignHCenter), content));
     column->addSpacing(4);
     auto* again = new CorvaneVPNButton(QStringLiteral("tryAgain"), QStringLiteral("Try Again"),
                                        {CorvaneVPNButtonStyle::Variant::outline, 40}, content);
@@ -211,7 +204,7 @@ QWidget* InviteView::heldContent(const Referral& r) {
         top->addWidget(new Text(QStringLiteral("Your friend gets ") + reward +
                                     QStringLiteral(" when they sign up with your code. You get ") + reward +
                                     QStringLiteral(" when they first connect."),
-                                TextStyle::corvane(14, Font::Weight::regular, P::fgSoft).wrapping(), held));
+                                CorvaneType::notice().wrapping(), held));
         top->addWidget(codeCard(r));
         column->addLayout(top);
     } else {
@@ -243,7 +236,7 @@ QWidget* InviteView::codeCard(const Referral& r) {
     auto* codeRow = Stack::row(12, {20, 16, 20, 16});
     auto* codeTexts = Stack::column(4);
     codeTexts->addWidget(new Text(QStringLiteral("Your code"), CorvaneType::sectionCaption(), content));
-    auto* code = new Text(r.code, TextStyle::of(Look::mono(22)), content);
+    auto* code = new Text(r.code, Look::code(), content);
     code->setObjectName(QStringLiteral("code"));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     code->setAccessibleName(D::codeAccessibleName(r.code));
@@ -254,8 +247,7 @@ QWidget* InviteView::codeCard(const Referral& r) {
     column->addWidget(new RowDivider(content));
 
     auto* linkRow = Stack::row(12, {20, 12, 20, 12});
-    auto* link = new Text(D::displayLink(r.link),
-                          TextStyle::of(Look::mono(13), P::fgSoft).eliding(Qt::ElideMiddle), content);
+    auto* link = new Text(D::displayLink(r.link), Look::figure().eliding(Qt::ElideMiddle), content);
     link->setObjectName(QStringLiteral("link"));
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);
     linkRow->addWidget(link, 1);

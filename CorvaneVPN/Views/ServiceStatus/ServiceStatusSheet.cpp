@@ -14,8 +14,8 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Text/Text.h"
 #include "Locale/DateFormat.h"
-#include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,9 +25,8 @@ namespace corvane {
 namespace P = Corvane::Palette;
 namespace T = ServiceStatusTexts;
 
-ServiceStatusSheet::ServiceStatusSheet(AppModel& model, BillingModel& billing, QWidget* parent)
-    : SheetFrame(QStringLiteral("Service status"), std::nullopt, 560, 620, parent), m_model(model),
-      m_billing(billing) {
+ServiceStatusSheet::ServiceStatusSheet(BillingModel& billing, QWidget* parent)
+    : SheetFrame(QStringLiteral("Service status"), std::nullopt, 560, 620, parent), m_billing(billing) {
     setObjectName(QStringLiteral("serviceStatusSheet"));
     connect(&m_billing, &BillingModel::statusChanged, this, &ServiceStatusSheet::rebuild);
     rebuild();
@@ -60,8 +59,7 @@ void ServiceStatusSheet::rebuild() {
     } else if (m_error) {
         m_content = new QWidget;
         QVBoxLayout* stack = Stack::vertical(m_content, 0);
-        auto* error =
-            new Text(*m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping());
+        auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping());
         error->setObjectName(QStringLiteral("error"));
         stack->addWidget(error);
         stack->addStretch(1);
@@ -110,18 +108,15 @@ QWidget* ServiceStatusSheet::statusContent() {
             auto* body = new QWidget;
             QVBoxLayout* lines = Stack::vertical(body, 4);
             QHBoxLayout* top = Stack::row(8);
-            top->addWidget(
-                new Text(incident.title, TextStyle::corvane(14, Font::Weight::semibold).wrapping()), 1);
+            top->addWidget(new Text(incident.title, CorvaneType::compactTitle().wrapping()), 1);
             const T::IncidentPill pill = T::incidentPill(incident);
             auto* state = new StatusPill(pill.text, pill.tone, true);
             state->setObjectName(QStringLiteral("incident:") + incident.id);
             top->addWidget(state, 0, Qt::AlignTop);
             lines->addLayout(top);
+            lines->addWidget(new Text(incident.update, CorvaneType::rowDetail().wrapping()));
             lines->addWidget(
-                new Text(incident.update,
-                         TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping()));
-            lines->addWidget(new Text(locale::formatDate(incident.startedAt, u"yMMMdjmm"),
-                                      TextStyle::corvane(12, Font::Weight::regular, P::fgFaint)));
+                new Text(locale::formatDate(incident.startedAt, u"yMMMdjmm"), CorvaneType::finePrint()));
             sections->addWidget(new Card(16, 12, body));
         }
     }

@@ -8,7 +8,6 @@
 
 namespace corvane {
 
-class AppModel;
 class BillingModel;
 
 // The health of the service: an overall summary, each component by area, and the incidents. Each
@@ -16,7 +15,7 @@ class BillingModel;
 class ServiceStatusSheet : public SheetFrame {
     Q_OBJECT
 public:
-    ServiceStatusSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    explicit ServiceStatusSheet(BillingModel& billing, QWidget* parent = nullptr);
 
     const std::optional<QString>& error() const { return m_error; }
     QCoro::Task<> load();
@@ -31,7 +30,6 @@ private:
     void rebuild();
     QWidget* statusContent();
 
-    AppModel& m_model;
     BillingModel& m_billing;
     std::optional<QString> m_error;
     QWidget* m_content = nullptr;

@@ -1,5 +1,6 @@
 #include "Views/Settings/AboutSettingsPage.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/ProtectionDecisions.h"
@@ -23,11 +24,15 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Support/Binding.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -71,10 +76,9 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     icon->setVisible(!appIcon.isNull());
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* identity = Stack::column(6, {0, 8, 0, 0});
-    identity->addWidget(
-        new Text(tr("CorvaneVPN for Linux"), TextStyle::corvane(20, Font::Weight::semibold), this));
-    auto* version = new Text(D::versionLine(versionText(bundle), serverLabel(bundle)),
-                             TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground), this);
+    identity->addWidget(new Text(tr("CorvaneVPN for Linux"), CorvaneType::productName(), this));
+    auto* version =
+        new Text(D::versionLine(versionText(bundle), serverLabel(bundle)), CorvaneType::rowDetail(), this);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     identity->addWidget(version);
@@ -107,11 +111,11 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
             updater->checkForUpdates();
     });
     update->addWidget(m_update);
-    auto* beta = new SettingCheckbox(QStringLiteral("betaUpdates"), QStringLiteral("Get beta updates"),
-                                     std::nullopt, model.preferences().betaUpdates(), m_updateRow);
-    connect(beta, &SettingCheckbox::toggled, &model.preferences(), &Preferences::setBetaUpdates);
-    m_beta = beta;
-    update->addWidget(beta);
+    m_beta = new SettingCheckbox(QStringLiteral("betaUpdates"), QStringLiteral("Get beta updates"),
+                                 std::nullopt, false, m_updateRow);
+    bind(m_beta->box(), &model.preferences(), &Preferences::betaUpdatesChanged, &Preferences::betaUpdates,
+         &Preferences::setBetaUpdates);
+    update->addWidget(m_beta);
     update->addStretch(1);
     stack->addWidget(m_updateRow);
 
@@ -135,14 +139,14 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     auto* why = button(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"), m_protectionRow);
     connect(why, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model, [host] { host->dismiss(); }), true);
+        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
     });
     second->addWidget(why);
     auto* phishing = button(QStringLiteral("reportPhishing"), tr("Report a Phishing Site"), m_protectionRow);
     connect(phishing, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
         host->present(new ReportSiteSheet(m_model.protection(), ThreatReportKind::phishing, std::nullopt,
-                                          QString(), {}, [host] { host->dismiss(); }),
+                                          QString(), {}),
                       true);
     });
     second->addWidget(phishing);
@@ -150,9 +154,7 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     buttons->addWidget(m_protectionRow);
     stack->addLayout(buttons);
 
-    const auto footerStyle = TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)
-                                 .wrapping()
-                                 .aligned(Qt::AlignHCenter | Qt::AlignTop);
+    const auto footerStyle = CorvaneType::caption().wrapping().aligned(Qt::AlignHCenter | Qt::AlignTop);
     auto* footer = Stack::column(14);
     footer->addWidget(new Text(tr("WireGuard is a registered trademark of its owner."), footerStyle, this));
     auto* legal = Stack::column(2);
@@ -163,11 +165,8 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     stack->addLayout(footer);
     stack->addStretch(1);
 
-    connect(&model, &AppModel::updaterChanged, this, &AboutSettingsPage::refresh);
-    for (auto changed : {&AppModel::devicesChanged, &AppModel::deviceIDChanged})
-        connect(&model, changed, this, &AboutSettingsPage::refresh);
-    connect(&model.preferences(), &Preferences::betaUpdatesChanged, this, &AboutSettingsPage::refresh);
-    refresh();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
 }
 
 void AboutSettingsPage::setShowLicences(std::function<void()> show) {
@@ -175,15 +174,15 @@ void AboutSettingsPage::setShowLicences(std::function<void()> show) {
 }
 
 void AboutSettingsPage::refresh() {
-    const std::shared_ptr<AppUpdating>& updater = m_model.updater();
+    const std::shared_ptr<AppUpdating>& updater = (*m_reads)(m_model, AppValues::updater);
+    // The updater is an interface; the one that is an object announces a downloaded version.
     if (auto* observed = dynamic_cast<QObject*>(updater.get()))
         connect(observed, SIGNAL(readyVersionChanged()), this, SLOT(refresh()), Qt::UniqueConnection);
     const bool canUpdate = updater && updater->canCheckForUpdates();
     m_updateRow->setVisible(canUpdate);
     m_update->setText(D::updateButtonTitle(updater ? updater->readyVersion() : std::nullopt));
     m_beta->setVisible(betaFeedURL(m_bundle).has_value());
-    static_cast<SettingCheckbox*>(m_beta)->setOn(m_model.preferences().betaUpdates());
-    m_protectionRow->setVisible(m_model.protection().hasDeviceProtection());
+    m_protectionRow->setVisible((*m_reads)(m_model, AppValues::protection).hasDeviceProtection());
 }
 
 void AboutSettingsPage::present(const MacSheet& sheet) {

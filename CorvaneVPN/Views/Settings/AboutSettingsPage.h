@@ -10,6 +10,8 @@ namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
+class PageReads;
+class SettingCheckbox;
 class Text;
 
 namespace platform {
@@ -44,8 +46,9 @@ private:
     const platform::Bundle& m_bundle;
     QWidget* m_updateRow;
     CorvaneVPNButton* m_update;
-    QWidget* m_beta;
+    SettingCheckbox* m_beta;
     QWidget* m_protectionRow;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

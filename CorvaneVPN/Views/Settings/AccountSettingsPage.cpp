@@ -1,6 +1,7 @@
 #include "Views/Settings/AccountSettingsPage.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Model/AppModel.h"
@@ -14,8 +15,10 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Sheet/Confirm.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -39,11 +42,8 @@ AccountSettingsPage::AccountSettingsPage(AppModel& model, OpenMainWindow openMai
     m_setUpTwoFactor = [this] {
         m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
     };
-    for (auto changed : {&AppModel::userChanged, &AppModel::phaseChanged, &AppModel::accessChanged,
-                         &AppModel::subscriptionChanged, &AppModel::teamsChanged, &AppModel::mfaChanged,
-                         &AppModel::devicesChanged, &AppModel::deviceIDChanged})
-        connect(&model, changed, this, &AccountSettingsPage::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void AccountSettingsPage::setTwoFactorSetup(std::function<void()> setUp) {
@@ -56,9 +56,9 @@ void AccountSettingsPage::rebuild() {
         m_content->hide();
         m_content->deleteLater();
     }
-    if (m_model.user())
+    if ((*m_reads)(m_model, AppValues::user))
         m_content = signedIn();
-    else if (m_model.phase() == AppModel::Phase::launching)
+    else if ((*m_reads)(m_model, AppValues::phase) == AppModel::Phase::launching)
         m_content = launching();
     else
         m_content = signedOut();
@@ -75,10 +75,9 @@ QWidget* AccountSettingsPage::signedOut() {
     auto* symbol = new SymbolView(QStringLiteral("person.crop.circle"), {56, Font::Weight::light},
                                   P::mutedForeground, prompt);
     stack->addWidget(symbol, 0, Qt::AlignHCenter);
-    stack->addWidget(new Text(tr("Not Signed In"), TextStyle::corvane(13, Font::Weight::semibold), prompt), 0,
-                     Qt::AlignHCenter);
+    stack->addWidget(new Text(tr("Not Signed In"), CorvaneType::smallTitle(), prompt), 0, Qt::AlignHCenter);
     stack->addWidget(new Text(tr("Sign in to connect this computer and see your profile here."),
-                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), prompt),
+                              CorvaneType::caption(), prompt),
                      0, Qt::AlignHCenter);
     auto* signIn =
         new CorvaneVPNButton(QStringLiteral("signIn"), tr("Sign In"), {Variant::primary, 32}, prompt);
@@ -94,7 +93,7 @@ QWidget* AccountSettingsPage::signedOut() {
 }
 
 QWidget* AccountSettingsPage::signedIn() {
-    const User& user = *m_model.user();
+    const User& user = *(*m_reads)(m_model, AppValues::user);
     auto* page = new QWidget(this);
     auto* stack = Stack::vertical(page, 22);
 
@@ -102,10 +101,8 @@ QWidget* AccountSettingsPage::signedIn() {
     auto* avatar = new Avatar(user.initials(), 64, page);
     header->addWidget(avatar, 0, Qt::AlignHCenter);
     header->addSpacing(6);
-    header->addWidget(new Text(user.name, TextStyle::corvane(13, Font::Weight::semibold), page), 0,
-                      Qt::AlignHCenter);
-    auto* email =
-        new Text(user.email, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), page);
+    header->addWidget(new Text(user.name, CorvaneType::smallTitle(), page), 0, Qt::AlignHCenter);
+    auto* email = new Text(user.email, CorvaneType::caption(), page);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     header->addWidget(email, 0, Qt::AlignHCenter);
     stack->addLayout(header);
@@ -120,18 +117,15 @@ QWidget* AccountSettingsPage::signedIn() {
     int row = 0;
     const auto addRow = [&](const QString& name, const QString& label, const QString& value,
                             std::optional<QString> detail, std::optional<D::RowAction> action) {
-        grid->addWidget(new Text(label, TextStyle::corvane(13, Font::Weight::medium), gridHolder), row, 0,
+        grid->addWidget(new Text(label, CorvaneType::compactValue(), gridHolder), row, 0,
                         Qt::AlignRight | Qt::AlignTop);
         auto* values = Stack::column(2);
-        auto* valueText =
-            new Text(value, TextStyle::corvane(13, Font::Weight::regular).wrapping(), gridHolder);
+        auto* valueText = new Text(value, CorvaneType::keyValue().wrapping(), gridHolder);
         valueText->setObjectName(name + QStringLiteral("Value"));
         valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values->addWidget(valueText);
         if (detail)
-            values->addWidget(new Text(
-                *detail, TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
-                gridHolder));
+            values->addWidget(new Text(*detail, CorvaneType::caption().wrapping(), gridHolder));
         grid->addLayout(values, row, 1, Qt::AlignTop);
         if (action) {
             auto* button = new CorvaneVPNButton(name + QStringLiteral("Action"), action->title,
@@ -142,21 +136,24 @@ QWidget* AccountSettingsPage::signedIn() {
         ++row;
     };
 
-    const bool isFree = m_model.isFree();
-    if (m_model.access())
-        addRow(QStringLiteral("plan"), QStringLiteral("Plan"),
-               D::planText(m_model.access(), m_model.subscription(), m_model.lapsedSubscription()),
+    PageReads& read = *m_reads;
+    const bool isFree = read(m_model, AppValues::isFree);
+    const std::optional<Subscription>& subscription = read(m_model, AppValues::subscription);
+    const std::optional<Subscription> lapsed = read(m_model, AppValues::lapsedSubscription);
+    if (const std::optional<Access>& access = read(m_model, AppValues::access))
+        addRow(QStringLiteral("plan"), QStringLiteral("Plan"), D::planText(access, subscription, lapsed),
                std::nullopt,
-               D::planAction(m_model.subscription(), m_model.accessActive(), isFree,
-                             m_model.lapsedSubscription()));
-    if (const auto team = D::teamText(m_model.teams()))
-        addRow(QStringLiteral("team"), D::teamLabel(m_model.teams()), *team, std::nullopt,
-               D::teamAction(m_model.teams()));
-    addRow(QStringLiteral("twoFactor"), QStringLiteral("Two-factor"), D::twoFactorText(m_model.mfa()),
-           std::nullopt, D::twoFactorAction(m_model.mfa()));
-    addRow(QStringLiteral("devices"), QStringLiteral("Devices"),
-           D::devicesText(m_model.devices().used, m_model.devices().limit),
-           m_model.thisDevice() ? std::optional<QString>(tr("Including this computer")) : std::nullopt,
+               D::planAction(subscription, read(m_model, AppValues::accessActive), isFree, lapsed));
+    const QList<Team>& teams = read(m_model, AppValues::teams);
+    if (const auto team = D::teamText(teams))
+        addRow(QStringLiteral("team"), D::teamLabel(teams), *team, std::nullopt, D::teamAction(teams));
+    const std::optional<MfaOverview>& mfa = read(m_model, AppValues::mfa);
+    addRow(QStringLiteral("twoFactor"), QStringLiteral("Two-factor"), D::twoFactorText(mfa), std::nullopt,
+           D::twoFactorAction(mfa));
+    const DeviceList& devices = read(m_model, AppValues::devices);
+    addRow(QStringLiteral("devices"), QStringLiteral("Devices"), D::devicesText(devices.used, devices.limit),
+           read(m_model, AppValues::thisDevice) ? std::optional<QString>(tr("Including this computer"))
+                                                : std::nullopt,
            D::RowAction{QStringLiteral("Manage"),
                         D::OpenDestination{NotificationDestination::screen(Screen::devices)}});
     stack->addWidget(gridHolder, 0, Qt::AlignHCenter);

@@ -15,6 +15,7 @@ class QStackedLayout;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class PageSheet;
 
 // The account tab: who is signed in with a summary of plan, teams, two-factor and devices, each row
@@ -48,6 +49,7 @@ private:
     OpenMainWindow m_openMainWindow;
     std::function<void()> m_setUpTwoFactor;
     QWidget* m_content = nullptr;
+    PageReads* m_reads;
     QPointer<ConfirmSheet> m_confirm;
     PageSheet* m_setupSheet = nullptr;
 };

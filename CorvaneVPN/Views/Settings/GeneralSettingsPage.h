@@ -4,12 +4,11 @@
 
 #include <memory>
 
-class QComboBox;
-
 namespace corvane {
 
 class AppModel;
 class LoginItem;
+class PageReads;
 class Preferences;
 class SettingCheckbox;
 class Text;
@@ -34,13 +33,9 @@ private:
     Preferences& m_preferences;
     std::unique_ptr<LoginItem> m_loginItem;
     SettingCheckbox* m_openAtLogin;
-    SettingCheckbox* m_menuBar;
-    SettingCheckbox* m_notifications;
     SettingCheckbox* m_hideDataUsage;
-    QComboBox* m_theme;
-    SettingCheckbox* m_hideDock;
-    SettingCheckbox* m_crashReports;
     Text* m_loginFailure;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

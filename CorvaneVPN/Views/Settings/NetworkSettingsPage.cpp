@@ -1,5 +1,6 @@
 #include "Views/Settings/NetworkSettingsPage.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 
 #include "Model/AppModel.h"
@@ -11,16 +12,21 @@
 
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/ListSection.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/Binding.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,13 +65,11 @@ public:
                                     {12, Font::Weight::regular}, warn ? Look::amberText : P::green, this);
         icon->setFrameWidth(16);
         row->addWidget(icon);
-        row->addWidget(new Text(network.ssid,
-                                TextStyle::corvane(13, Font::Weight::regular).eliding(Qt::ElideRight), this),
-                       1);
+        row->addWidget(new Text(network.ssid, CorvaneType::keyValue().eliding(Qt::ElideRight), this), 1);
         row->addSpacing(12 - 8);
-        row->addWidget(new Text(
-            D::trustedNetworkDetail(network),
-            TextStyle::corvane(11, Font::Weight::regular, warn ? P::amberText : P::mutedForeground), this));
+        row->addWidget(new Text(D::trustedNetworkDetail(network),
+                                CorvaneType::smallCaption().colored(warn ? P::amberText : P::mutedForeground),
+                                this));
     }
 
 protected:
@@ -162,9 +166,8 @@ void TrustedNetworkList::rebuild() {
     for (qsizetype i = 0; i < networks.size(); ++i)
         m_rows->addWidget(new NetworkRow(networks[i], int(i), m_selection == networks[i].ssid, this));
     if (networks.isEmpty()) {
-        auto* empty = new Text(
-            tr("No trusted networks"),
-            TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).aligned(Qt::AlignCenter), this);
+        auto* empty =
+            new Text(tr("No trusted networks"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), this);
         empty->setMinimumHeight(kRowHeight);
         m_rows->addWidget(empty);
     }
@@ -202,66 +205,61 @@ NetworkSettingsPage::NetworkSettingsPage(AppModel& model, QWidget* parent)
     outer->addStretch(1);
     Preferences& prefs = m_preferences;
 
-    QVBoxLayout* connection = grid->addSection(tr("Connection"));
+    ListSection* connection = grid->addSection(tr("Connection"));
     m_stayConnected = new SettingCheckbox(QStringLiteral("stayConnected"), QStringLiteral("Stay connected"),
-                                          std::nullopt, prefs.autoConnect(), this);
-    connect(m_stayConnected, &SettingCheckbox::toggled, &prefs, &Preferences::setAutoConnect);
-    connection->addWidget(m_stayConnected);
-    m_killSwitch =
-        new SettingCheckbox(QStringLiteral("killSwitch"), QStringLiteral("Kill switch"),
-                            QStringLiteral("Blocks all internet if the VPN drops, until it reconnects."),
-                            prefs.killSwitch(), this);
-    connect(m_killSwitch, &SettingCheckbox::toggled, &prefs, &Preferences::setKillSwitch);
-    connection->addWidget(m_killSwitch);
+                                          std::nullopt, false, this);
+    bind(m_stayConnected->box(), &prefs, &Preferences::autoConnectChanged, &Preferences::autoConnect,
+         &Preferences::setAutoConnect);
+    connection->addRow(m_stayConnected);
+    auto* killSwitch = new SettingCheckbox(
+        QStringLiteral("killSwitch"), QStringLiteral("Kill switch"),
+        QStringLiteral("Blocks all internet if the VPN drops, until it reconnects."), false, this);
+    bind(killSwitch->box(), &prefs, &Preferences::killSwitchChanged, &Preferences::killSwitch,
+         &Preferences::setKillSwitch);
+    connection->addRow(killSwitch);
     m_localNetwork =
         new SettingCheckbox(QStringLiteral("allowLocalNetwork"), QStringLiteral("Allow local network access"),
-                            std::nullopt, prefs.allowLocalNetwork(), this);
-    connect(m_localNetwork, &SettingCheckbox::toggled, &prefs, &Preferences::setAllowLocalNetwork);
-    connection->addWidget(m_localNetwork);
+                            std::nullopt, false, this);
+    bind(m_localNetwork->box(), &prefs, &Preferences::allowLocalNetworkChanged,
+         &Preferences::allowLocalNetwork, &Preferences::setAllowLocalNetwork);
+    connection->addRow(m_localNetwork);
 
-    QVBoxLayout* trusted = grid->addSection(tr("Trusted Wi-Fi"));
-    trusted->addWidget(
+    ListSection* trusted = grid->addSection(tr("Trusted Wi-Fi"));
+    trusted->addRow(
         settingNote(tr("CorvaneVPN doesn't reconnect by itself on these networks. If one turns up on a "
                        "router it hasn't seen there, it connects and tells you."),
                     this));
     m_list = new TrustedNetworkList(
         prefs, [this] { launch(trustCurrentNetwork(), this); }, this);
-    trusted->addWidget(m_list);
+    trusted->addRow(m_list);
     m_problem = settingNote(QString(), this);
     m_problem->setObjectName(QStringLiteral("wifiProblem"));
     m_problem->hide();
-    trusted->addWidget(m_problem);
+    trusted->addRow(m_problem);
 
-    QVBoxLayout* protocol = grid->addSection(tr("Protocol"));
-    protocol->addWidget(
-        new Text(QStringLiteral("WireGuard"), TextStyle::corvane(13, Font::Weight::regular), this));
+    ListSection* protocol = grid->addSection(tr("Protocol"));
+    protocol->addRow(new Text(QStringLiteral("WireGuard"), CorvaneType::keyValue(), this));
 
-    QVBoxLayout* dns = grid->addSection(tr("DNS"));
-    m_dns = settingMenu(QStringLiteral("dns"), tr("DNS"), this);
-    m_dns->addItem(tr("CorvaneVPN DNS (no logs)"), true);
-    m_dns->addItem(tr("System DNS"), false);
-    m_dns->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(m_dns, &QComboBox::activated, this,
-            [this](int index) { m_preferences.setUseCorvaneDNS(m_dns->itemData(index).toBool()); });
-    dns->addWidget(m_dns, 0, Qt::AlignLeft);
+    ListSection* dns = grid->addSection(tr("DNS"));
+    auto* dnsMenu = settingMenu(QStringLiteral("dns"), tr("DNS"), this);
+    dnsMenu->addItem(tr("CorvaneVPN DNS (no logs)"), menuData(true));
+    dnsMenu->addItem(tr("System DNS"), menuData(false));
+    dnsMenu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    bind(dnsMenu, &prefs, &Preferences::useCorvaneDNSChanged, &Preferences::useCorvaneDNS,
+         &Preferences::setUseCorvaneDNS);
+    dns->addRow(dnsMenu, Qt::AlignLeft);
 
-    for (auto changed : {&Preferences::autoConnectChanged, &Preferences::killSwitchChanged,
-                         &Preferences::allowLocalNetworkChanged, &Preferences::useCorvaneDNSChanged})
-        connect(&prefs, changed, this, &NetworkSettingsPage::refresh);
-    connect(&model, &AppModel::accessChanged, this, &NetworkSettingsPage::refresh);
-    refresh();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
 }
 
 void NetworkSettingsPage::refresh() {
-    const bool isFree = m_model.isFree();
-    m_stayConnected->setOn(m_preferences.autoConnect());
+    const bool isFree = (*m_reads)(m_model, AppValues::isFree);
     m_stayConnected->setDetail(D::stayConnectedDetail(isFree));
     m_stayConnected->setEnabled(!isFree);
-    m_killSwitch->setOn(m_preferences.killSwitch());
-    m_localNetwork->setOn(m_preferences.allowLocalNetwork());
-    m_localNetwork->setDetail(D::localNetworkDetail(m_preferences.killSwitch()));
-    m_localNetwork->setEnabled(m_preferences.killSwitch());
-    m_dns->setCurrentIndex(m_preferences.useCorvaneDNS() ? 0 : 1);
+    const bool killSwitch = (*m_reads)(m_preferences, PreferenceValues::killSwitch);
+    m_localNetwork->setDetail(D::localNetworkDetail(killSwitch));
+    m_localNetwork->setEnabled(killSwitch);
 }
 
 void NetworkSettingsPage::setWiFiProblem(std::optional<D::WiFiProblem> problem) {

@@ -7,13 +7,13 @@
 
 #include <optional>
 
-class QComboBox;
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
+class PageReads;
 class Preferences;
 class SettingCheckbox;
 class Text;
@@ -70,11 +70,10 @@ private:
     AppModel& m_model;
     Preferences& m_preferences;
     SettingCheckbox* m_stayConnected;
-    SettingCheckbox* m_killSwitch;
     SettingCheckbox* m_localNetwork;
     TrustedNetworkList* m_list;
     Text* m_problem;
-    QComboBox* m_dns;
+    PageReads* m_reads;
     std::optional<SettingsDecisions::WiFiProblem> m_wifiProblem;
 };
 

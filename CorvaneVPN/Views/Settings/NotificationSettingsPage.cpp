@@ -1,5 +1,6 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
 
@@ -10,12 +11,16 @@
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/ListSection.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/Binding.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -64,13 +69,12 @@ public:
                                       P::mutedForeground, this);
         symbol->setFrameWidth(16);
         row->addWidget(symbol);
-        auto* name = new Text(D::deviceName(device),
-                              TextStyle::corvane(13, Font::Weight::regular).eliding(Qt::ElideRight), this);
+        auto* name = new Text(D::deviceName(device), CorvaneType::keyValue().eliding(Qt::ElideRight), this);
         row->addWidget(name, 1);
         row->addSpacing(12 - 8);
         const Color statusColour = device.osPermission ? P::mutedForeground : P::amberText;
         row->addWidget(new Text(D::deviceStatus(device, EnvironmentValues::now(parent)),
-                                TextStyle::corvane(11, Font::Weight::regular, statusColour), this));
+                                CorvaneType::smallCaption().colored(statusColour), this));
     }
 
 protected:
@@ -105,9 +109,7 @@ void NotificationDeviceTable::setDevices(const QList<PushInstallation>& devices)
         delete item;
     }
     if (devices.isEmpty()) {
-        auto* empty = new Text(
-            tr("No devices yet"),
-            TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).aligned(Qt::AlignCenter), this);
+        auto* empty = new Text(tr("No devices yet"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), this);
         empty->setMinimumHeight(kRowHeight);
         m_rows->addWidget(empty);
         return;
@@ -133,42 +135,44 @@ NotificationSettingsPage::NotificationSettingsPage(AppModel& model, QWidget* par
     outer->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
 
-    QVBoxLayout* topics = grid->addSection(tr("Notify me about"));
-    m_topics = topics->parentWidget();
+    ListSection* topics = grid->addSection(tr("Notify me about"));
+    m_topics = topics;
     for (const Topic& topic : kTopics) {
         auto* box = new SettingCheckbox(QString::fromLatin1(topic.name), QString::fromLatin1(topic.title),
                                         QString::fromLatin1(topic.caption), false, this);
         const auto field = topic.field;
-        connect(box, &SettingCheckbox::toggled, this, [this, field](bool on) {
-            std::optional<bool> values[4];
-            for (int i = 0; i < 4; ++i)
-                if (kTopics[i].field == field)
-                    values[i] = on;
-            launch(m_notifications.setPreferences(values[0], values[1], values[2], values[3]), this);
-        });
-        m_topicBoxes.append(box);
-        topics->addWidget(box);
+        bind(
+            box->box(), &m_notifications, &NotificationsModel::preferencesChanged,
+            [field](const NotificationsModel& notifications) {
+                return notifications.preferences() && (*notifications.preferences()).*field;
+            },
+            [this, field](NotificationsModel& notifications, bool on) {
+                std::optional<bool> values[4];
+                for (int i = 0; i < 4; ++i)
+                    if (kTopics[i].field == field)
+                        values[i] = on;
+                launch(notifications.setPreferences(values[0], values[1], values[2], values[3]), this);
+            });
+        topics->addRow(box);
     }
 
-    QVBoxLayout* devices = grid->addSection(tr("Devices"));
+    ListSection* devices = grid->addSection(tr("Devices"));
     m_table = new NotificationDeviceTable(
         [this](PushInstallation device, bool on) {
             launch(m_notifications.setInstallation(std::move(device), on), this);
         },
         this);
-    devices->addWidget(m_table);
-    devices->addWidget(
+    devices->addRow(m_table);
+    devices->addRow(
         settingNote(tr("Every phone and computer you're signed in on gets notifications. Your inbox "
                        "keeps everything either way."),
                     this));
-    m_error = new Text(QString(), TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping(), this);
+    m_error = new Text(QString(), CorvaneType::caption().colored(P::coral).wrapping(), this);
     m_error->setObjectName(QStringLiteral("notificationSettingsError"));
     grid->addFooter(m_error);
 
-    for (auto changed : {&NotificationsModel::preferencesChanged, &NotificationsModel::installationsChanged,
-                         &NotificationsModel::saveFailureChanged, &NotificationsModel::errorChanged})
-        connect(&m_notifications, changed, this, &NotificationSettingsPage::refresh);
-    refresh();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
 }
 
 void NotificationSettingsPage::showEvent(QShowEvent* event) {
@@ -178,17 +182,12 @@ void NotificationSettingsPage::showEvent(QShowEvent* event) {
 }
 
 void NotificationSettingsPage::refresh() {
-    const std::optional<PushPreferences>& preferences = m_notifications.preferences();
-    m_topics->setVisible(preferences.has_value());
-    // The section's label sits beside its column; both go together.
-    if (QWidget* grid = m_topics->parentWidget())
-        if (auto* settings = qobject_cast<SettingsGrid*>(grid))
-            settings->labels().first()->setVisible(preferences.has_value());
-    if (preferences)
-        for (int i = 0; i < m_topicBoxes.size(); ++i)
-            m_topicBoxes[i]->setOn((*preferences).*kTopics[i].field);
-    m_table->setDevices(m_notifications.installations());
-    const auto error = D::notificationSettingsError(m_notifications.saveFailure(), m_notifications.error());
+    PageReads& read = *m_reads;
+    const bool loaded = read(m_notifications, NotificationValues::preferences).has_value();
+    m_topics->setVisible(loaded);
+    m_table->setDevices(read(m_notifications, NotificationValues::installations));
+    const auto error = D::notificationSettingsError(read(m_notifications, NotificationValues::saveFailure),
+                                                    read(m_notifications, NotificationValues::error));
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
 }

@@ -11,7 +11,9 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppModel;
+class ListSection;
 class NotificationsModel;
+class PageReads;
 class SettingCheckbox;
 class Text;
 
@@ -50,8 +52,8 @@ private:
     void refresh();
 
     NotificationsModel& m_notifications;
-    QWidget* m_topics;
-    QList<SettingCheckbox*> m_topicBoxes;
+    ListSection* m_topics;
+    PageReads* m_reads;
     NotificationDeviceTable* m_table;
     Text* m_error;
 };

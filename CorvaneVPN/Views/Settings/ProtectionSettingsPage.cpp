@@ -1,5 +1,6 @@
 #include "Views/Settings/ProtectionSettingsPage.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ProtectionDialogs.h"
@@ -12,11 +13,14 @@
 #include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
+#include "Kit/Compose/ListSection.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -36,7 +40,7 @@ using Variant = CorvaneVPNButtonStyle::Variant;
 namespace {
 
 TextStyle noteStyle(Color colour = P::mutedForeground) {
-    return TextStyle::corvane(12, Font::Weight::regular, colour).wrapping();
+    return CorvaneType::caption().colored(colour).wrapping();
 }
 
 } // namespace
@@ -69,23 +73,15 @@ ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, OpenMainWindow o
     m_countdown->setInterval(30 * 1000);
     connect(m_countdown, &QTimer::timeout, this, &ProtectionSettingsPage::rebuild);
 
-    for (auto changed : {&ProtectionModel::pendingAdFilterChanged, &ProtectionModel::pendingLevelChanged,
-                         &ProtectionModel::requestedPauseChanged, &ProtectionModel::savingChanged,
-                         &ProtectionModel::plansChanged, &ProtectionModel::adFilterRefusedChanged})
-        connect(&m_protection, changed, this, &ProtectionSettingsPage::rebuild);
-    for (auto changed : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::userChanged,
-                         &AppModel::accessChanged, &AppModel::subscriptionChanged, &AppModel::machineChanged})
-        connect(&model, changed, this, &ProtectionSettingsPage::rebuild);
+    m_reads = new PageReads(this, [this] { rebuild(); });
     // A status comes every second while traffic flows; an open menu or a press must outlast it.
     m_statusFrom.changes(D::settledStatus(model.tunnelStatus()));
     connect(&model, &AppModel::tunnelStatusChanged, this, [this] {
         if (m_statusFrom.changes(D::settledStatus(m_model.tunnelStatus())))
-            rebuild();
+            m_reads->request();
     });
-    connect(&model.preferences(), &Preferences::showRecentBlocksChanged, this,
-            &ProtectionSettingsPage::rebuild);
     connect(&m_protection, &ProtectionModel::messageChanged, this, &ProtectionSettingsPage::refreshMessage);
-    rebuild();
+    m_reads->refreshNow();
     refreshMessage();
 }
 
@@ -106,20 +102,22 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
     auto* grid = new SettingsGrid(m_content);
     holder->addWidget(grid);
     m_countdown->stop();
-    if (!m_protection.hasDeviceProtection()) {
-        QVBoxLayout* section = grid->addSection(QStringLiteral("Protection"));
-        section->addWidget(new Text(D::placeholderText(m_model.user().has_value()), noteStyle(), m_content));
+    const ProtectionModel& protection = (*m_reads)(m_model, AppValues::protection);
+    if (!protection.hasDeviceProtection()) {
+        ListSection* section = grid->addSection(QStringLiteral("Protection"));
+        section->addRow(new Text(D::placeholderText((*m_reads)(m_model, AppValues::user).has_value()),
+                                 noteStyle(), m_content));
         return;
     }
-    const ProtectionModel::AdBlocker adBlocker = m_protection.adBlocker();
+    const ProtectionModel::AdBlocker adBlocker = protection.adBlocker();
     if (adBlocker != ProtectionModel::AdBlocker::hidden) {
         const bool locked = adBlocker == ProtectionModel::AdBlocker::locked;
-        QVBoxLayout* section = grid->addSection(QStringLiteral("Ad blocker"));
+        ListSection* section = grid->addSection(QStringLiteral("Ad blocker"));
         auto* box = new SettingCheckbox(QStringLiteral("adFilter"), QStringLiteral("Block ads and trackers"),
-                                        D::adBlockerDetail(locked), m_protection.adFilter(), m_content);
+                                        D::adBlockerDetail(locked), protection.adFilter(), m_content);
         box->setEnabled(!locked && !m_savingAdFilter);
         connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(saveAdFilter(on), this); });
-        section->addWidget(box);
+        section->addRow(box);
         if (locked) {
             auto* plans = new CorvaneVPNButton(QStringLiteral("seePlans"), tr("See Plans"),
                                                {Variant::outline, 30}, m_content);
@@ -130,14 +128,14 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
             auto* indented = Stack::row(0, {20, 0, 0, 0});
             indented->addWidget(plans);
             indented->addStretch(1);
-            section->addLayout(indented);
+            section->addRow(indented);
         }
-        section->addWidget(new Text(ProtectionModel::adBlockerNote, noteStyle(), m_content));
+        section->addRow(new Text(ProtectionModel::adBlockerNote, noteStyle(), m_content));
     }
 
-    QVBoxLayout* phishing = grid->addSection(QStringLiteral("Phishing protection"));
-    const std::optional<ProtectionEnforcement> applied = m_protection.enforcement();
-    const PhishingProtection level = m_protection.level();
+    ListSection* phishing = grid->addSection(QStringLiteral("Phishing protection"));
+    const std::optional<ProtectionEnforcement> applied = protection.enforcement();
+    const PhishingProtection level = protection.level();
     m_level = settingMenu(QStringLiteral("phishingLevel"), tr("Phishing protection"), m_content);
     for (PhishingProtection offered : D::offeredLevels(applied))
         m_level->addItem(D::levelName(offered), int(offered));
@@ -145,19 +143,19 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
     m_level->setEnabled(!m_savingLevel);
     m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_level, &QComboBox::activated, this, &ProtectionSettingsPage::chooseLevel);
-    phishing->addWidget(m_level, 0, Qt::AlignLeft);
-    phishing->addWidget(new Text(D::levelCaption(level), noteStyle(), m_content));
+    phishing->addRow(m_level, Qt::AlignLeft);
+    phishing->addRow(new Text(D::levelCaption(level), noteStyle(), m_content));
     if (applied)
-        phishing->addWidget(new Text(D::requiredByText(*applied), noteStyle(), m_content));
-    if (m_protection.downgraded())
-        phishing->addWidget(
+        phishing->addRow(new Text(D::requiredByText(*applied), noteStyle(), m_content));
+    if (protection.downgraded())
+        phishing->addRow(
             new Text(ProtectionModel::strictUnavailableNotice, noteStyle(P::amberText), m_content));
-    const std::optional<QDateTime> pausedUntil = m_protection.pausedUntil();
-    switch (D::pauseArea(pausedUntil, m_protection.pauseBlockedReason())) {
+    const std::optional<QDateTime> pausedUntil = protection.pausedUntil();
+    switch (D::pauseArea(pausedUntil, protection.pauseBlockedReason())) {
     case D::PauseArea::paused: {
         auto* row = Stack::row(10, {0, 4, 0, 0});
         auto* paused = new Text(D::pausedText(*pausedUntil, EnvironmentValues::now(this)),
-                                TextStyle::corvane(12, Font::Weight::regular, P::amberText), m_content);
+                                CorvaneType::caption().colored(P::amberText), m_content);
         paused->setObjectName(QStringLiteral("pausedLine"));
         row->addWidget(paused);
         auto* resume = new CorvaneVPNButton(QStringLiteral("resumeNow"), tr("Resume Now"),
@@ -165,7 +163,7 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
         connect(resume, &QAbstractButton::clicked, this, [this] { launch(m_protection.resume(), this); });
         row->addWidget(resume);
         row->addStretch(1);
-        phishing->addLayout(row);
+        phishing->addRow(row);
         if (!EnvironmentValues::isSnapshotRendering(this))
             m_countdown->start();
         break;
@@ -178,32 +176,32 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
         connect(pause, &QAbstractButton::clicked, this,
                 [this] { ProtectionDialogs::confirmPause(this, m_protection); });
         phishing->addSpacing(4);
-        phishing->addWidget(pause, 0, Qt::AlignLeft);
+        phishing->addRow(pause, Qt::AlignLeft);
         break;
     }
     }
 
-    QVBoxLayout* recent = grid->addSection(QStringLiteral("Recent blocks"));
+    ListSection* recent = grid->addSection(QStringLiteral("Recent blocks"));
     auto* show = new SettingCheckbox(
         QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
         QStringLiteral(
             "Lists sites blocked on this computer in the last 10 minutes. The list stays on your CorvaneVPN "
             "server and is never saved."),
-        m_model.preferences().showRecentBlocks(), m_content);
+        (*m_reads)(m_model.preferences(), PreferenceValues::showRecentBlocks), m_content);
     connect(show, &SettingCheckbox::toggled, this,
             [this](bool on) { launch(m_protection.setShowRecentBlocks(on), this); });
-    recent->addWidget(show);
+    recent->addRow(show);
     auto* why = new CorvaneVPNButton(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"),
                                      {Variant::outline, 30}, m_content);
     connect(why, &QAbstractButton::clicked, this, [this] {
         SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model, [host] { host->dismiss(); }), true);
+        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
     });
-    recent->addWidget(why, 0, Qt::AlignLeft);
+    recent->addRow(why, Qt::AlignLeft);
 
-    QVBoxLayout* good = grid->addSection(QStringLiteral("Good to know"));
-    good->addWidget(new Text(ProtectionModel::encryptedDNSNote, noteStyle(), m_content));
-    good->addWidget(new Text(ProtectionModel::phishingLimitsNote, noteStyle(), m_content));
+    ListSection* good = grid->addSection(QStringLiteral("Good to know"));
+    good->addRow(new Text(ProtectionModel::encryptedDNSNote, noteStyle(), m_content));
+    good->addRow(new Text(ProtectionModel::phishingLimitsNote, noteStyle(), m_content));
 }
 
 void ProtectionSettingsPage::chooseLevel(int index) {

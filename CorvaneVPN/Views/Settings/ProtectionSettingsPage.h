@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class ProtectionModel;
 class Text;
 
@@ -59,6 +60,7 @@ private:
     QTimer* m_countdown;
     QString m_expiring;
     BuiltFrom<std::optional<TunnelStatus>> m_statusFrom;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

@@ -1,12 +1,11 @@
 #include "Views/Shell/UpdateAnswers.h"
 
-#include "Kit/Text/PlainText.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Sheet/Confirm.h"
 
 #include "Shell/AppUpdater.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace corvane {
 
@@ -17,39 +16,32 @@ QString tr(const char* text) {
 } // namespace
 
 UpdateAnswer UpdateAnswer::upToDate(const QString& runningVersion) {
-    return {
-        tr("You're up to date"), tr("CorvaneVPN %1 is the newest version.").arg(runningVersion), {}, false};
+    return {tr("You're up to date"), tr("CorvaneVPN %1 is the newest version.").arg(runningVersion), {}};
 }
 
 UpdateAnswer UpdateAnswer::found(const QString& foundVersion, const QString& runningVersion) {
     return {tr("A new version of CorvaneVPN is available"),
             tr("CorvaneVPN %1 is available; you have %2. CorvaneVPN restarts to finish the update.")
                 .arg(foundVersion, runningVersion),
-            tr("Install and Restart"), false};
+            tr("Install and Restart")};
 }
 
 UpdateAnswer UpdateAnswer::installing(const QString& foundVersion) {
     return {tr("Installing the update"),
             tr("CorvaneVPN %1 is downloading. CorvaneVPN restarts once it is installed.").arg(foundVersion),
-            {},
-            false};
+            {}};
 }
 
 UpdateAnswer UpdateAnswer::failed(const QString& reason) {
-    return {tr("Couldn't update CorvaneVPN"), reason, {}, true};
+    return {tr("Couldn't update CorvaneVPN"), reason, {}};
 }
 
 UpdateAnswers::UpdateAnswers(AppUpdater& updater, QObject* parent) : QObject(parent), m_updater(&updater) {
     connect(&updater, &AppUpdater::upToDate, this,
             [this] { show(UpdateAnswer::upToDate(m_updater->runningVersion())); });
     connect(&updater, &AppUpdater::updateFound, this, [this](const QString& version) {
-        show(UpdateAnswer::found(version, m_updater->runningVersion()));
-        auto* install = m_box->findChild<QPushButton*>(QStringLiteral("installUpdate"));
-        connect(install, &QPushButton::clicked, this, [this, version] {
-            show(UpdateAnswer::installing(version));
-            if (m_updater)
-                m_updater->installFoundUpdate();
-        });
+        show(UpdateAnswer::found(version, m_updater->runningVersion()),
+             [this, version] { install(version); });
     });
     connect(&updater, &AppUpdater::updateFailed, this,
             [this](const QString& reason) { show(UpdateAnswer::failed(reason)); });
@@ -64,31 +56,40 @@ UpdateAnswers::~UpdateAnswers() {
     delete m_box.data();
 }
 
-QMessageBox* UpdateAnswers::current() const {
+ConfirmSheet* UpdateAnswers::current() const {
     return m_box.data();
 }
 
-void UpdateAnswers::show(const UpdateAnswer& answer) {
+void UpdateAnswers::show(const UpdateAnswer& answer, std::function<void()> confirmed) {
     if (m_box)
         m_box->close();
-    auto* box = new QMessageBox(answer.warning ? QMessageBox::Warning : QMessageBox::Information,
-                                answer.title, answer.title, QMessageBox::NoButton);
-    box->setObjectName(QStringLiteral("updateAnswer"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    setInformativePlainText(box, answer.detail);
-    if (!answer.confirm.isEmpty()) {
-        QPushButton* install = box->addButton(answer.confirm, QMessageBox::AcceptRole);
-        install->setObjectName(QStringLiteral("installUpdate"));
-        box->addButton(tr("Not Now"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("notNow"));
-        box->setDefaultButton(install);
+    Confirmation confirmation{.title = answer.title, .message = answer.detail};
+    if (answer.confirm.isEmpty()) {
+        confirmation.cancel = tr("OK");
     } else {
-        box->addButton(QMessageBox::Ok)->setObjectName(QStringLiteral("ok"));
+        confirmation.cancel = tr("Not Now");
+        confirmation.choices = {
+            {QStringLiteral("installUpdate"), answer.confirm, false, std::move(confirmed)}};
     }
+    // No window to hang a sheet from: the answer is a small window of its own.
+    auto* box = new ConfirmSheet(std::move(confirmation));
+    box->setWindowFlag(Qt::Window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(answer.title);
+    box->setObjectName(QStringLiteral("updateAnswer"));
+    box->setFixedWidth(kWidth);
+    if (CorvaneVPNButton* cancel = box->cancelButton())
+        cancel->setObjectName(answer.confirm.isEmpty() ? QStringLiteral("ok") : QStringLiteral("notNow"));
     m_box = box;
     box->show();
     box->raise();
     box->activateWindow();
+}
+
+void UpdateAnswers::install(const QString& version) {
+    show(UpdateAnswer::installing(version));
+    if (m_updater)
+        m_updater->installFoundUpdate();
 }
 
 std::shared_ptr<AppUpdater> makeAnsweringUpdater(Preferences& preferences) {

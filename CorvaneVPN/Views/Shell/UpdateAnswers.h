@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
-
-class QMessageBox;
 
 namespace corvane {
 
 class AppUpdater;
+class ConfirmSheet;
 class Preferences;
 
 // What one answer of the updater says to the person.
@@ -18,7 +18,6 @@ struct UpdateAnswer {
     QString title;
     QString detail;
     QString confirm; // the button that installs; empty when the answer only informs
-    bool warning = false;
 
     bool operator==(const UpdateAnswer&) const = default;
 
@@ -28,9 +27,9 @@ struct UpdateAnswer {
     static UpdateAnswer failed(const QString& reason);
 };
 
-// Shows the updater's answers in a small window of their own: up to date, an update found (asked
-// before it installs and the program restarts), installing, and a failure with its reason. One
-// answer shows at a time; a new one replaces it.
+// Shows the updater's answers in a small window of their own, in the look of every confirmation:
+// up to date, an update found (asked before it installs and the program restarts), installing,
+// and a failure with its reason. One answer shows at a time; a new one replaces it.
 class UpdateAnswers : public QObject {
     Q_OBJECT
 public:
@@ -38,13 +37,17 @@ public:
     ~UpdateAnswers() override;
 
     // The answer on screen, if any.
-    QMessageBox* current() const;
+    ConfirmSheet* current() const;
+
+    static constexpr int kWidth = 420;
 
 private:
-    void show(const UpdateAnswer& answer);
+    // `confirmed` runs when the person agrees to the answer's `confirm`.
+    void show(const UpdateAnswer& answer, std::function<void()> confirmed = {});
+    void install(const QString& version);
 
     QPointer<AppUpdater> m_updater;
-    QPointer<QMessageBox> m_box;
+    QPointer<ConfirmSheet> m_box;
 };
 
 // The application's updater with its answers shown; what the start-up hands to the model.

@@ -6,6 +6,7 @@
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Paint/Shapes.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 
 #include <QDateTime>
@@ -114,7 +115,7 @@ void CodeField::paintEvent(QPaintEvent*) {
         QRectF(left.right() + kGap, left.center().y() - kDashHeight / 2, kDashWidth, kDashHeight),
         Shapes::resolved(P::fgFaint));
 
-    painter.setFont(Font::corvane(kDigitSize, Font::Weight::medium));
+    painter.setFont(CorvaneType::codeDigit().font);
     for (int i = 0; i < SignInDecisions::kCodeLength; ++i) {
         const QRectF box = boxRect(i);
         if (i < characters.size()) {

@@ -31,7 +31,6 @@ public:
     static constexpr qreal kGroupRadius = 8;
     static constexpr qreal kRingRadius = 3;
     static constexpr qreal kRingGlow = 6;
-    static constexpr qreal kDigitSize = 18;
     static constexpr qreal kCaretHeight = 18;
 
     QSize sizeHint() const override;

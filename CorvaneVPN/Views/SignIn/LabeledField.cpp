@@ -5,6 +5,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -39,7 +40,7 @@ LabeledField::LabeledField(const QString& objectName, const QString& label, cons
                            QWidget* parent)
     : QWidget(parent) {
     auto* stack = Stack::vertical(this, kSpacing);
-    m_label = new Text(label, TextStyle::corvane(14, Font::Weight::medium), this);
+    m_label = new Text(label, CorvaneType::formLabel(), this);
     stack->addWidget(m_label);
     auto* box = new FieldBox(this);
     box->setFixedHeight(kHeight);
@@ -49,7 +50,7 @@ LabeledField::LabeledField(const QString& objectName, const QString& label, cons
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(placeholder);
     m_edit->setAccessibleName(label);
-    m_edit->setFont(Font::corvane(14, Font::Weight::regular));
+    m_edit->setFont(CorvaneType::formField().font);
     followBrandEditColours(m_edit);
     row->addWidget(m_edit, 1, Qt::AlignVCenter);
     box->setFocusProxy(m_edit);

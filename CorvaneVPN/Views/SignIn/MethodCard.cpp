@@ -9,6 +9,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -29,9 +30,8 @@ MethodCard::MethodCard(SecondFactorMethod method, QWidget* parent)
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto* texts = Stack::column(kTextSpacing);
-    m_title = new Text(content.title, TextStyle::corvane(15, Font::Weight::medium), this);
-    m_subtitle =
-        new Text(content.subtitle, TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground), this);
+    m_title = new Text(content.title, CorvaneType::optionTitle(), this);
+    m_subtitle = new Text(content.subtitle, CorvaneType::lead(), this);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

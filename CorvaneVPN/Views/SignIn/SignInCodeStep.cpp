@@ -12,6 +12,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -51,8 +52,7 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
 
     auto* entry = new QWidget(this);
     auto* entryStack = Stack::vertical(entry, 12);
-    entryStack->addWidget(
-        new Text(tr("Verification code"), TextStyle::corvane(14, Font::Weight::medium), entry));
+    entryStack->addWidget(new Text(tr("Verification code"), CorvaneType::formLabel(), entry));
     m_code = new CodeField(QStringLiteral("code"), entry);
     connect(m_code, &CodeField::codeEdited, this, [this](const QString& code) { m_flow.setCode(code); });
     connect(m_code, &CodeField::completed, this, [this] {
@@ -62,17 +62,16 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     entryStack->addWidget(m_code, 0, Qt::AlignLeft);
     m_error = new SignInErrorLine(entry);
     entryStack->addWidget(m_error);
-    m_checking = new Text(tr("Checking your code…"),
-                          TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground), entry);
+    m_checking = new Text(tr("Checking your code…"), CorvaneType::lead(), entry);
     entryStack->addWidget(m_checking);
     stack->addWidget(entry);
 
     auto* resend = new QWidget(this);
     auto* row = Stack::horizontal(resend, 4);
-    const auto muted = TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground);
+    const auto muted = CorvaneType::lead();
     row->addWidget(new Text(tr("Didn't get it? Check spam, or"), muted, resend));
     m_resend = new PlainButton(QStringLiteral("sendNewCode"), tr("send a new code"), resend);
-    m_resend->setFont(Font::corvane(14, Font::Weight::regular));
+    m_resend->setFont(CorvaneType::formLink().font);
     setForegroundColor(m_resend, Look::blueText);
     connect(m_resend, &QAbstractButton::clicked, this, [this] { m_flow.sendCode(); });
     row->addWidget(m_resend);

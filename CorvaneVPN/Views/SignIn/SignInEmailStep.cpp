@@ -11,6 +11,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ QLabel* termsLine(QWidget* parent) {
     label->setObjectName(QStringLiteral("termsLine"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
-    label->setFont(Font::corvane(12, Font::Weight::regular));
+    label->setFont(CorvaneType::caption().font);
     const auto colour = [label] {
         // Rich text takes the links' colour from the markup, not from the palette.
         const QString muted = P::mutedForeground.resolved().name();

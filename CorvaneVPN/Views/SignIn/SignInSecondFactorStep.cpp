@@ -10,8 +10,10 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -79,9 +81,7 @@ QWidget* SignInSecondFactorStep::recoveryBody() {
     auto* stack = Stack::vertical(body, 16);
     auto* field = new LabeledField(QStringLiteral("recoveryCode"), tr("Recovery code"), QString(), body);
     m_recovery = field->edit();
-    QFont mono = Look::mono(15);
-    mono.setCapitalization(QFont::AllUppercase);
-    m_recovery->setFont(mono);
+    m_recovery->setFont(Look::codeEntry().upper().drawnFont());
     connect(m_recovery, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_flow.setSecondCode(text); });
     connect(m_recovery, &QLineEdit::returnPressed, this, [this] { m_flow.verifySecondFactor(); });
@@ -108,8 +108,7 @@ QWidget* SignInSecondFactorStep::authenticatorBody() {
     stack->addWidget(m_code, 0, Qt::AlignLeft);
     m_error = new SignInErrorLine(body);
     stack->addWidget(m_error);
-    m_checking = new Text(tr("Checking your code…"),
-                          TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground), body);
+    m_checking = new Text(tr("Checking your code…"), CorvaneType::lead(), body);
     stack->addWidget(m_checking);
     return body;
 }

@@ -4,6 +4,7 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 #include "Type/TextStyles.h"
@@ -22,9 +23,7 @@ SignInStepHeader::SignInStepHeader(std::optional<QString> eyebrow, const QString
     : QWidget(parent) {
     auto* stack = Stack::vertical(this, kSpacing);
     if (eyebrow) {
-        auto style = TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground);
-        style.tracking(0.3).upper();
-        stack->addWidget(new Text(*eyebrow, style, this));
+        stack->addWidget(new Text(*eyebrow, CorvaneType::sectionCaption(), this));
     }
     m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
@@ -35,7 +34,7 @@ SignInStepHeader::SignInStepHeader(std::optional<QString> eyebrow, const QString
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setFont(Font::corvane(15, Font::Weight::regular));
+    m_subtitle->setFont(CorvaneType::formLead().font);
     setForegroundColor(m_subtitle, P::mutedForeground);
     setSubtitle(subtitle);
     stack->addWidget(m_subtitle);
@@ -47,8 +46,7 @@ void SignInStepHeader::setSubtitle(const QString& text) {
 
 SignInErrorLine::SignInErrorLine(QWidget* parent) : QWidget(parent) {
     auto* stack = Stack::vertical(this, 0);
-    m_text =
-        new Text(QString(), TextStyle::corvane(14, Font::Weight::regular, P::destructive).wrapping(), this);
+    m_text = new Text(QString(), CorvaneType::formError().wrapping(), this);
     m_text->setObjectName(QStringLiteral("signInError"));
     stack->addWidget(m_text);
     setVisible(false);

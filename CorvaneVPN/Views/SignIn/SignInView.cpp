@@ -24,6 +24,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
 
@@ -41,8 +42,7 @@ namespace {
 
 // The panel's wordmark: the name in the display face, where the product logo stands.
 QWidget* wordmark(QWidget* parent) {
-    auto* mark =
-        new Text(QStringLiteral("CorvaneVPN"), TextStyle::display(24, Font::Weight::semibold), parent);
+    auto* mark = new Text(QStringLiteral("CorvaneVPN"), CorvaneType::panelWordmark(), parent);
     mark->setAccessibleName(QStringLiteral("CorvaneVPN"));
     mark->setFixedHeight(32);
     return mark;
@@ -59,13 +59,11 @@ public:
         auto* tagline = new QLabel(tr("Private, secure internet for you and your team"), this);
         tagline->setTextFormat(Qt::PlainText);
         tagline->setWordWrap(true);
-        QFont font = Font::corvaneDisplay(32, Font::Weight::semibold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, -1.12);
-        tagline->setFont(font);
+        tagline->setFont(CorvaneType::panelTagline().font);
         setForegroundColor(tagline, P::foreground);
         bottom->addWidget(tagline);
         auto* plans = new PlainButton(QStringLiteral("seePlans"), tr("See Plans"), this);
-        plans->setFont(Font::corvane(14, Font::Weight::medium));
+        plans->setFont(CorvaneType::fieldAction().font);
         setForegroundColor(plans, Look::blueText);
         connect(plans, &QAbstractButton::clicked, this,
                 [] { openURL(Links::website(QStringLiteral("/pricing"))); });
@@ -100,7 +98,7 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
       m_flow(new SignInFlow(model, SignInFlow::SecondFactorStart::list, std::move(passkeyAssertion), this)),
       m_providers(availableProviders()) {
     setObjectName(QStringLiteral("signInView"));
-    setFont(Font::corvane(15, Font::Weight::regular));
+    setFont(CorvaneType::rowText().font);
     auto* frame = Stack::horizontal(this, 0);
     frame->addWidget(new BrandPanel(this));
 

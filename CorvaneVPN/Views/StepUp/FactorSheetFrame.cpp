@@ -1,79 +1,60 @@
 #include "Views/StepUp/FactorSheetFrame.h"
 
 #include "Color/Palette.h"
-#include "Kit/Layout/Stack.h"
-#include "Kit/Paint/Shapes.h"
-#include "Kit/Sheet/SheetContent.h"
-#include "Kit/Sheet/SheetScroll.h"
-#include "Kit/Text/Text.h"
-#include "Type/TextStyles.h"
 
-#include <QLabel>
-#include <QPainter>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace corvane {
 
 namespace P = Corvane::Palette;
 
+namespace {
+
+SheetFrameStyle factorStyle() {
+    using Frame = FactorSheetFrame;
+    SheetFrameStyle style;
+    style.padding = Frame::kInset;
+    style.spacing = Frame::kSpacing;
+    style.bodySpacing = 0;
+    style.title = DisplayTitle{Frame::kTitleSize}.style();
+    style.subtitle =
+        TextStyle::corvane(Frame::kTextSize, Font::Weight::regular, P::mutedForeground).wrapping();
+    style.headerSpacing = Frame::kHeaderSpacing;
+    style.done = SheetFrameStyle::DonePlace::none;
+    style.footerSpacing = 0;
+    style.message = SheetFrameStyle::Message::line;
+    style.messageLine =
+        TextStyle::corvane(Frame::kErrorSize, Font::Weight::regular, P::destructive).wrapping();
+    return style;
+}
+
+} // namespace
+
 FactorSheetFrame::FactorSheetFrame(const QString& eyebrow, QSize size, QWidget* parent)
-    : SheetContent(parent), m_column(Stack::vertical(this, kSpacing, Stack::Insets::all(kInset))),
-      m_title(new QLabel),
-      m_text(new Text(QString(),
-                      TextStyle::corvane(kTextSize, Font::Weight::regular, P::mutedForeground).wrapping())),
-      m_error(new Text(QString(),
-                       TextStyle::corvane(kErrorSize, Font::Weight::regular, P::destructive).wrapping())) {
-    setSheetContentSize(this, size);
-    auto* header = new QWidget;
-    QVBoxLayout* lines = Stack::vertical(header, kHeaderSpacing);
-    lines->addWidget(
-        new Text(eyebrow, TextStyle::corvane(kEyebrowSize, Font::Weight::medium, P::mutedForeground)
-                              .tracking(kEyebrowTracking)
-                              .upper()));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setObjectName(QStringLiteral("sheet-title"));
-    displayTitle(m_title, kTitleSize);
-    lines->addWidget(m_title);
-    m_text->setObjectName(QStringLiteral("sheet-text"));
-    lines->addWidget(m_text);
-    m_column->addWidget(header);
-    // The body goes at the top of a scroller that takes the room between the header and the error
-    // and footer at the bottom, and scrolls in a small window.
-    auto* holder = new QWidget;
-    m_bodyStack = Stack::vertical(holder, 0);
-    m_bodyStack->addStretch(1);
-    m_column->addWidget(new SheetScroll(holder), 1);
-    m_error->setObjectName(QStringLiteral("sheet-error"));
-    m_error->hide();
-    m_column->addWidget(m_error);
+    : SheetFrame(factorStyle(), QString(), QString(), size.width(), size.height(), parent) {
+    setEyebrow(eyebrow);
+    // The controls sit at the top of the room between the header and the error and buttons.
+    body()->addStretch(1);
 }
 
 void FactorSheetFrame::setHeader(const QString& title, const QString& text) {
-    m_title->setText(title);
-    m_text->setText(text);
+    setTitle(title);
+    setSubtitle(text);
 }
 
-void FactorSheetFrame::setBody(QWidget* body) {
-    delete m_body;
-    m_body = body;
-    if (body)
-        m_bodyStack->insertWidget(0, body);
+void FactorSheetFrame::setControls(QWidget* controls) {
+    delete m_controls;
+    m_controls = controls;
+    if (controls)
+        body()->insertWidget(0, controls);
 }
 
-void FactorSheetFrame::setFooter(QWidget* footer) {
-    delete m_footer;
-    m_footer = footer;
-    if (footer)
-        m_column->addWidget(footer);
-}
-
-void FactorSheetFrame::setError(const std::optional<QString>& error) {
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-}
-
-void FactorSheetFrame::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Shapes::resolved(P::popover));
+void FactorSheetFrame::setButtons(QWidget* buttons) {
+    delete m_buttons;
+    m_buttons = buttons;
+    if (buttons)
+        footer()->insertWidget(0, buttons, 1);
 }
 
 } // namespace corvane

@@ -10,13 +10,14 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Model/AppModel.h"
 #include "Security/StepUpFlow.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QShortcut>
 
 namespace corvane {
 
@@ -36,9 +37,6 @@ StepUpView::StepUpView(StepUpFlow* flow, std::function<void()> onConfirmed, QWid
     connect(m_flow, &StepUpFlow::errorChanged, this, &StepUpView::refreshState);
     connect(m_flow, &StepUpFlow::codeChanged, this, &StepUpView::refreshState);
     connect(m_flow, &StepUpFlow::confirmedChanged, this, &StepUpView::onConfirmedChanged);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SheetContent::dismiss);
     buildScreen();
     buildFooter();
 }
@@ -83,7 +81,7 @@ void StepUpView::buildScreen() {
         column->addWidget(field);
         if (screen.controls == C::codeFieldAndResend) {
             auto* resend = new PlainButton(QStringLiteral("resend-code"), QStringLiteral("Send a New Code"));
-            TextStyle::corvane(kResendSize, Font::Weight::regular, Look::blueText).apply(resend);
+            CorvaneType::formLink().colored(Look::blueText).apply(resend);
             connect(resend, &PlainButton::clicked, m_flow, &StepUpFlow::resend);
             column->addWidget(resend, 0, Qt::AlignLeft);
         }
@@ -93,7 +91,7 @@ void StepUpView::buildScreen() {
         column->setSpacing(FactorSheetFrame::kSpacing);
         auto* field =
             new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
-        field->edit()->setFont(Look::mono(15));
+        field->edit()->setFont(Look::codeEntry().font);
         field->edit()->setText(m_flow->code());
         connect(field->edit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
         connect(field->edit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
@@ -115,7 +113,7 @@ void StepUpView::buildScreen() {
         break;
     }
     }
-    setBody(body);
+    setControls(body);
     refreshState();
 }
 
@@ -135,31 +133,34 @@ void StepUpView::buildFooter() {
                                         {Variant::outline, kFooterButtonHeight});
     connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
     row->addWidget(cancel);
-    setFooter(footer);
+    setButtons(footer);
 }
 
 // Busy, code and error change what the controls allow and say; the screen itself stays.
 void StepUpView::refreshState() {
     const bool busy = m_flow->busy();
-    setError(m_flow->error());
-    if (auto* field = body() ? body()->findChild<CodeField*>() : nullptr) {
+    setMessage(m_flow->error());
+    if (auto* field = controls() ? controls()->findChild<CodeField*>() : nullptr) {
         field->setCode(m_flow->code());
         field->setInvalid(m_flow->error().has_value());
     }
-    if (auto* field = body() ? body()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
+    if (auto* field =
+            controls() ? controls()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
         if (field->text() != m_flow->code())
             field->setText(m_flow->code());
     }
-    if (auto* submit = body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
+    if (auto* submit =
+            controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
         submit->setText(recoveryButtonLabel(busy));
         submit->setEnabled(canSubmitRecoveryCode(m_flow->code(), busy));
     }
     if (auto* passkey =
-            body() ? body()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
+            controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {
         passkey->setText(passkeyButtonLabel(busy));
         passkey->setEnabled(!busy);
     }
-    if (auto* resend = body() ? body()->findChild<PlainButton*>(QStringLiteral("resend-code")) : nullptr)
+    if (auto* resend =
+            controls() ? controls()->findChild<PlainButton*>(QStringLiteral("resend-code")) : nullptr)
         resend->setEnabled(!busy);
 }
 

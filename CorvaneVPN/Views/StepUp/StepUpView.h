@@ -29,7 +29,6 @@ public:
     static constexpr int kCardSpacing = 8;
     static constexpr int kButtonHeight = 44;
     static constexpr int kFooterButtonHeight = 40;
-    static constexpr qreal kResendSize = 14;
 
 protected:
     void showEvent(QShowEvent* event) override;

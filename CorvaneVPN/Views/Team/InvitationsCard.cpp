@@ -9,6 +9,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 
 #include <QPointer>
 
@@ -67,14 +68,10 @@ void InvitationsCard::rebuild() {
     for (const TeamInvitation& invitation : invitations) {
         auto* block = new QWidget;
         QVBoxLayout* lines = Stack::vertical(block, 10);
-        lines->addWidget(
-            new Text(invitationLine(invitation), TextStyle::corvane(15, Font::Weight::semibold).wrapping()));
-        lines->addWidget(
-            new Text(invitation.visibilityNotice,
-                     TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping()));
+        lines->addWidget(new Text(invitationLine(invitation), CorvaneType::rowTitle().wrapping()));
+        lines->addWidget(new Text(invitation.visibilityNotice, CorvaneType::rowDetail().wrapping()));
         if (m_error) {
-            auto* error =
-                new Text(*m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping());
+            auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping());
             error->setObjectName(QStringLiteral("invitation-error"));
             lines->addWidget(error);
         }

@@ -7,6 +7,7 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QLayout>
 #include <QPainter>
@@ -15,11 +16,8 @@ namespace corvane {
 
 OptionCard::OptionCard(const QString& objectName, QWidget* tile, const QString& title, const QString& detail,
                        QWidget* parent)
-    : AbstractButton(objectName, parent),
-      m_title(new Text(title, TextStyle::corvane(kTitleSize, Font::Weight::medium))),
-      m_detail(new Text(
-          detail, TextStyle::corvane(kDetailSize, Font::Weight::regular, Corvane::Palette::mutedForeground)
-                      .wrapping())) {
+    : AbstractButton(objectName, parent), m_title(new Text(title, CorvaneType::optionTitle())),
+      m_detail(new Text(detail, CorvaneType::lead().wrapping())) {
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QHBoxLayout* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));

@@ -22,8 +22,6 @@ public:
     static constexpr int kInset = 16;
     static constexpr int kSpacing = 16;
     static constexpr int kLineSpacing = 2;
-    static constexpr qreal kTitleSize = 15;
-    static constexpr qreal kDetailSize = 14;
     static constexpr qreal kChevronSize = 12;
 
     QSize sizeHint() const override;

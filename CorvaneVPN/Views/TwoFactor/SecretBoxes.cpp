@@ -4,7 +4,9 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Look/LookType.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 
 #include <QGridLayout>
 
@@ -23,12 +25,12 @@ namespace {
 QWidget* keyRow(const TotpEnrolment& enrolment, Text*& key, PlainButton*& copy) {
     auto* row = new QWidget;
     QHBoxLayout* layout = Stack::horizontal(row, KeyBox::kSpacing);
-    key = new Text(enrolment.groupedSecret(), TextStyle::of(Look::mono(KeyBox::kKeySize)).wrapping());
+    key = new Text(enrolment.groupedSecret(), Look::secretKey().wrapping());
     key->setObjectName(QStringLiteral("totp-key"));
     key->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(key, 1, Qt::AlignVCenter);
     copy = new PlainButton(QStringLiteral("copy-key"), QStringLiteral("Copy"));
-    TextStyle::corvane(KeyBox::kButtonSize, Font::Weight::medium, Look::blueText).apply(copy);
+    CorvaneType::link().colored(Look::blueText).apply(copy);
     layout->addWidget(copy, 0, Qt::AlignVCenter);
     return row;
 }
@@ -42,8 +44,7 @@ QWidget* codesGrid(const QStringList& codes, int rowSpacing) {
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     for (qsizetype index = 0; index < codes.size(); ++index) {
-        auto* code = new Text(
-            codes[index], TextStyle::of(Look::mono(RecoveryCodesBox::kCodeSize)).aligned(Qt::AlignCenter));
+        auto* code = new Text(codes[index], Look::recoveryCode().aligned(Qt::AlignCenter));
         code->setObjectName(QStringLiteral("recovery-code-%1").arg(index));
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(code, int(index / 2), int(index % 2));

@@ -31,8 +31,6 @@ public:
     static constexpr int kInset = 14;
     static constexpr int kSpacing = 12;
     static constexpr qreal kRadius = 8;
-    static constexpr qreal kKeySize = 14;
-    static constexpr qreal kButtonSize = 13;
 
 Q_SIGNALS:
     void copyRequested(const QString& secret);
@@ -55,7 +53,6 @@ public:
     static constexpr int kRowSpacing = 12;
     static constexpr int kColumnSpacing = 8;
     static constexpr qreal kRadius = 8;
-    static constexpr qreal kCodeSize = 15;
 };
 
 } // namespace corvane

@@ -161,7 +161,7 @@ void TwoFactorSetupView::buildStep() {
         column->addWidget(new RecoveryCodesBox(m_step.codes));
         break;
     }
-    setBody(body);
+    setControls(body);
 }
 
 namespace {
@@ -191,7 +191,6 @@ void TwoFactorSetupView::buildFooter() {
         auto* cancel = footerButton("cancel", QStringLiteral("Cancel"), Variant::outline);
         connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
         row->addWidget(cancel);
-        addShortcut(cancel, Qt::Key_Escape);
         break;
     }
     case Kind::scan: {
@@ -239,32 +238,32 @@ void TwoFactorSetupView::buildFooter() {
         break;
     }
     }
-    setFooter(footer);
+    setButtons(footer);
 }
 
 // Busy, code, error, name and copy change labels and enabled states; the step's widgets stay.
 void TwoFactorSetupView::refresh() {
     const bool busy = m_flow->busy();
     const std::optional<QString> error = m_errorHidden ? std::nullopt : m_flow->error();
-    setError(error);
-    if (QWidget* options = body(); options && m_step.kind == Kind::choose)
+    setMessage(error);
+    if (QWidget* options = controls(); options && m_step.kind == Kind::choose)
         options->setEnabled(!busy);
-    if (auto* field = body()->findChild<CodeField*>()) {
+    if (auto* field = controls()->findChild<CodeField*>()) {
         field->setCode(m_flow->code());
         field->setInvalid(error.has_value());
     }
-    if (auto* key = body()->findChild<KeyBox*>())
+    if (auto* key = controls()->findChild<KeyBox*>())
         key->showCopied(m_copied);
-    footer()->setEnabled(twoFactorFooterEnabled(m_step.kind, busy));
-    if (auto* turnOn = footer()->findChild<CorvaneVPNButton*>(QStringLiteral("turn-on"))) {
+    buttons()->setEnabled(twoFactorFooterEnabled(m_step.kind, busy));
+    if (auto* turnOn = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("turn-on"))) {
         turnOn->setText(turnOnLabel(busy));
         turnOn->setEnabled(canTurnOn(m_flow->code(), busy));
     }
-    if (auto* create = footer()->findChild<CorvaneVPNButton*>(QStringLiteral("create-passkey"))) {
+    if (auto* create = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("create-passkey"))) {
         create->setText(createPasskeyLabel(busy));
         create->setEnabled(canCreatePasskey(passkeyName(), busy));
     }
-    if (auto* copy = footer()->findChild<CorvaneVPNButton*>(QStringLiteral("copy-all")))
+    if (auto* copy = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("copy-all")))
         copy->setText(copyLabel(m_copied, joinedCodes(m_step.codes), QStringLiteral("Copy All")));
     // Whether the sheet may be closed from outside now.
     setDismissible(twoFactorSetupDismissible(m_step.kind, m_flow->busy()));

@@ -15,6 +15,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QKeyEvent>
@@ -43,10 +44,7 @@ UpdateRequiredView::UpdateRequiredView(AppModel& model, AppUpdateCheck& updateCh
     textColumn->addWidget(
         new Text(QStringLiteral("This version of CorvaneVPN no longer works with our servers. Update "
                                 "to the latest version to keep connecting."),
-                 TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)
-                     .wrapping()
-                     .aligned(Qt::AlignHCenter),
-                 texts));
+                 CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), texts));
     column->addWidget(texts, 0, Qt::AlignHCenter);
 
     auto* buttons = Stack::column(10);
@@ -58,8 +56,8 @@ UpdateRequiredView::UpdateRequiredView(AppModel& model, AppUpdateCheck& updateCh
     buttons->addWidget(m_check, 0, Qt::AlignHCenter);
     column->addLayout(buttons);
 
-    auto* version = new Text(QStringLiteral("Version ") + versionText(m_bundle),
-                             TextStyle::corvane(12, Font::Weight::regular, P::fgFaint), this);
+    auto* version =
+        new Text(QStringLiteral("Version ") + versionText(m_bundle), CorvaneType::finePrint(), this);
     version->setObjectName(QStringLiteral("version"));
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);

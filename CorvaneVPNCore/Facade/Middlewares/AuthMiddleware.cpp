@@ -24,6 +24,11 @@ QCoro::Task<http::ResponseAndBody> AuthMiddleware::intercept(http::Request reque
     // Each call is its own statement: GCC 12 destroys temporaries of a co_await expression twice.
     const std::shared_ptr<SessionStore> session = m_session.lock();
     const bool optional = isOptionallySignedOperation(operationID);
+    if (session && optional) {
+        // Whether a refresh token is stored is answered from memory once it was read.
+        QCoro::Task<> loading = session->load();
+        co_await std::move(loading);
+    }
     const bool signs = !isPublicOperation(operationID) && !(session && optional && !session->refreshToken());
     std::optional<QString> token;
     if (signs) {

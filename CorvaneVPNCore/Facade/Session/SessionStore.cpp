@@ -4,23 +4,13 @@
 #include "Problems/APIProblem.h"
 #include "Secrets/KeychainWorker.h"
 #include "Secrets/SecretStore.h"
+#include "Tasks/FailureDescription.h"
 
 namespace corvane {
 
 namespace {
 
 using platform::publicValue;
-
-// The description of a failure for the log; the errors on this road never carry a token.
-QString describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isRejection(const std::exception_ptr& error) {
     try {
@@ -49,16 +39,24 @@ struct SessionStore::State {
     // What the secret store holds under the refresh token, as far as this run knows: nothing
     // until it was read or written.
     std::optional<std::optional<QString>> knownRefreshToken;
+    // The last load could not read it: the synchronous questions answer "none" until a load reads.
+    bool loadFailed = false;
     std::optional<Flight> refreshing;
     // Changes whenever a session is stored or ended, so that a refresh can tell that the session
     // it started for is gone.
     quint64 generation = 0;
 
-    std::optional<QString> readRefreshToken() {
-        if (signOutMarker.isSet())
+    // The refresh token as far as memory knows; none before it was read or written.
+    std::optional<QString> rememberedRefreshToken() const {
+        if (signOutMarker.isSet() || !knownRefreshToken)
             return std::nullopt;
-        if (knownRefreshToken)
-            return *knownRefreshToken;
+        return *knownRefreshToken;
+    }
+
+    // For the synchronous questions only: waits for the keychain when nothing was loaded yet.
+    std::optional<QString> readRefreshToken() {
+        if (signOutMarker.isSet() || knownRefreshToken || loadFailed)
+            return rememberedRefreshToken();
         try {
             const std::shared_ptr<SecretStore> store = secrets;
             knownRefreshToken = keychainWorker().runAndWait<std::optional<QString>>(
@@ -75,34 +73,6 @@ struct SessionStore::State {
                              {publicValue(describe(error))});
     }
 
-    // Deletes the refresh token, or, when the keychain refuses, marks it as never to be used again.
-    bool deleteRefreshToken() {
-        try {
-            const std::shared_ptr<SecretStore> store = secrets;
-            keychainWorker().runAndWait<void>([store] { store->remove(Secret::refreshToken); });
-            knownRefreshToken.emplace(std::nullopt);
-            return true;
-        } catch (...) {
-            sessionLog().warning(QStringLiteral("Couldn't delete the refresh token: %1"),
-                                 {publicValue(describe(std::current_exception()))});
-            return false;
-        }
-    }
-
-    void endSession() {
-        access.reset();
-        ++generation;
-        if (!deleteRefreshToken())
-            signOutMarker.set();
-    }
-
-    void keepRefreshToken(const QString& refreshToken) {
-        const std::shared_ptr<SecretStore> store = secrets;
-        keychainWorker().runAndWait<void>(
-            [store, refreshToken] { store->writeString(refreshToken, Secret::refreshToken); });
-        knewRefreshToken(refreshToken);
-    }
-
     // A refresh token that the secret store now holds.
     void knewRefreshToken(const QString& refreshToken) {
         knownRefreshToken.emplace(refreshToken);
@@ -115,9 +85,6 @@ SessionStore::SessionStore(std::shared_ptr<SecretStore> secrets, Clock clock, Si
     m_state->secrets = std::move(secrets);
     m_state->clock = std::move(clock);
     m_state->signOutMarker = std::move(signOutMarker);
-    // A session ended in an earlier run whose refresh token could not be deleted then.
-    if (m_state->signOutMarker.isSet() && m_state->deleteRefreshToken())
-        m_state->signOutMarker.clear();
 }
 
 const std::shared_ptr<SecretStore>& SessionStore::secrets() const {
@@ -129,7 +96,16 @@ void SessionStore::setRefresher(Refresher refresher) {
 }
 
 QCoro::Task<> SessionStore::load() {
-    const std::shared_ptr<State> state = m_state;
+    return loadInto(m_state);
+}
+
+QCoro::Task<> SessionStore::loadInto(std::shared_ptr<State> state) {
+    if (state->signOutMarker.isSet()) {
+        // An ended session whose refresh token could not be deleted then: try again.
+        QCoro::Task<bool> deleting = deleteRefreshToken(state);
+        co_await std::move(deleting);
+        co_return;
+    }
     if (state->knownRefreshToken)
         co_return;
     const std::shared_ptr<SecretStore> secrets = state->secrets;
@@ -139,10 +115,12 @@ QCoro::Task<> SessionStore::load() {
     QCoro::Task<std::optional<QString>> reading = keychainWorker().run(std::move(read));
     try {
         std::optional<QString> token = co_await std::move(reading);
+        state->loadFailed = false;
         // A write or delete during the read knows better.
         if (!state->knownRefreshToken)
             state->knownRefreshToken = std::move(token);
     } catch (...) {
+        state->loadFailed = true;
         State::logReadFailure(std::current_exception());
     }
 }
@@ -151,14 +129,7 @@ bool SessionStore::isSignedIn() const {
     return m_state->readRefreshToken().has_value();
 }
 
-void SessionStore::store(const AccessToken& access, const std::optional<QString>& refreshToken) {
-    m_state->access = access;
-    ++m_state->generation;
-    if (refreshToken)
-        m_state->keepRefreshToken(*refreshToken);
-}
-
-QCoro::Task<> SessionStore::storeAsync(AccessToken access, std::optional<QString> refreshToken) {
+QCoro::Task<> SessionStore::store(AccessToken access, std::optional<QString> refreshToken) {
     const std::shared_ptr<State> state = m_state;
     state->access = std::move(access);
     const quint64 generation = ++state->generation;
@@ -182,9 +153,11 @@ QCoro::Task<> SessionStore::writeRefreshToken(std::shared_ptr<State> state, QStr
         state->knewRefreshToken(refreshToken);
 }
 
-void SessionStore::setRefreshToken(const QString& refreshToken) {
+QCoro::Task<> SessionStore::setRefreshToken(QString refreshToken) {
+    const std::shared_ptr<State> state = m_state;
+    QCoro::Task<> writing = writeRefreshToken(state, std::move(refreshToken), state->generation);
     try {
-        m_state->keepRefreshToken(refreshToken);
+        co_await std::move(writing);
     } catch (...) {
         sessionLog().warning(QStringLiteral("Couldn't store the refresh token: %1"),
                              {publicValue(describe(std::current_exception()))});
@@ -214,6 +187,10 @@ QCoro::Task<AccessToken> SessionStore::refresh() {
 }
 
 QCoro::Task<AccessToken> SessionStore::joinRefresh(std::shared_ptr<State> state) {
+    if (!state->knownRefreshToken || state->signOutMarker.isSet()) {
+        QCoro::Task<> loading = loadInto(state);
+        co_await std::move(loading);
+    }
     std::optional<State::Flight> flight;
     if (state->refreshing && state->refreshing->generation == state->generation)
         flight = state->refreshing;
@@ -221,7 +198,7 @@ QCoro::Task<AccessToken> SessionStore::joinRefresh(std::shared_ptr<State> state)
         Refresher refresher = state->refresher;
         if (!refresher)
             throw SessionError::signedOut();
-        std::optional<QString> refreshToken = state->readRefreshToken();
+        std::optional<QString> refreshToken = state->rememberedRefreshToken();
         if (!refreshToken)
             throw SessionError::signedOut();
         flight = State::Flight{SharedOutcome<AccessToken>(), state->generation};
@@ -275,7 +252,8 @@ QCoro::Task<> SessionStore::runRefresh(std::shared_ptr<State> state, SharedOutco
     } else if (isRejection(failure)) {
         sessionLog().notice(QStringLiteral("The service rejected the session (%1); signed out."),
                             {publicValue(describe(failure))});
-        state->endSession();
+        QCoro::Task<> ending = endSession(state);
+        co_await std::move(ending);
         error = std::make_exception_ptr(SessionError::signedOut());
     } else {
         sessionLog().warning(QStringLiteral("Refreshing the session failed: %1"),
@@ -292,8 +270,40 @@ QCoro::Task<> SessionStore::runRefresh(std::shared_ptr<State> state, SharedOutco
         outcome.succeed(*token);
 }
 
-void SessionStore::signOut() {
-    m_state->endSession();
+QCoro::Task<> SessionStore::signOut() {
+    return endSession(m_state);
+}
+
+QCoro::Task<> SessionStore::endSession(std::shared_ptr<State> state) {
+    state->access.reset();
+    ++state->generation;
+    // Ended at once for every question; the keychain follows.
+    state->knownRefreshToken.emplace(std::nullopt);
+    QCoro::Task<bool> deleting = deleteRefreshToken(state);
+    const bool deleted = co_await std::move(deleting);
+    if (!deleted)
+        state->signOutMarker.set();
+}
+
+// Deletes the refresh token; true once it is gone. A failure is logged, never thrown.
+QCoro::Task<bool> SessionStore::deleteRefreshToken(std::shared_ptr<State> state) {
+    const quint64 generation = state->generation;
+    const std::shared_ptr<SecretStore> secrets = state->secrets;
+    std::function<void()> remove = [secrets] { secrets->remove(Secret::refreshToken); };
+    QCoro::Task<> removing = keychainWorker().run(std::move(remove));
+    try {
+        co_await std::move(removing);
+    } catch (...) {
+        sessionLog().warning(QStringLiteral("Couldn't delete the refresh token: %1"),
+                             {publicValue(describe(std::current_exception()))});
+        co_return false;
+    }
+    // A session stored meanwhile wrote after this delete, in the worker's order, and decides.
+    if (state->generation == generation) {
+        state->knownRefreshToken.emplace(std::nullopt);
+        state->signOutMarker.clear();
+    }
+    co_return true;
 }
 
 std::optional<AccessToken> SessionStore::accessToken() const {

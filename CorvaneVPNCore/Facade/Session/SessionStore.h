@@ -25,10 +25,9 @@ class SecretStore;
 // once at a time, however many requests wait for it: they all get the one outcome.
 //
 // Threading: it lives on the main thread and is used only there; its suspension points are its
-// only interleavings, so it needs no lock. The secret store is read once (load(), or the first
-// question) and its answer kept; the asynchronous calls do their keychain work on the keychain
-// worker (keychainWorker()), so the main thread never waits for the Secret Service there. The
-// synchronous store(), setRefreshToken() and signOut() still call the secret store directly.
+// only interleavings, so it needs no lock. Every keychain call runs on the keychain worker, in the
+// order it was asked for, and the main thread awaits it instead of waiting for the Secret Service.
+// The stored refresh token is read once (load(), or the first question) and its answer kept.
 //
 // Ending the session (signOut, or the service rejecting the refresh token) is final: a refresh
 // still running then neither stores nor hands out what it brings back, and a refresh token whose
@@ -48,20 +47,22 @@ public:
     // Installed by whoever owns the facade (CorvaneVPNAPI::installRefresher); the last one wins.
     void setRefresher(Refresher refresher);
 
-    // Reads the stored refresh token on the keychain worker and keeps the answer, so that later
-    // questions are answered from memory. A failed read is logged and leaves nothing kept.
+    // Reads the stored refresh token and keeps the answer, so that later questions are answered
+    // from memory. A failed read is logged and leaves nothing kept. A refresh token that an ended
+    // session could not delete (in this run or an earlier one) is deleted here instead.
     QCoro::Task<> load();
     // A refresh token is stored (and the session was not ended); a failed read counts as false.
-    // Answered from memory once the token was read or written.
+    // Answered from memory once the token was loaded, read or written; before that it waits for
+    // the keychain, so the program loads first.
     bool isSignedIn() const;
-    // Keeps the access token; writes the refresh token when one is given, throwing the secret
-    // store's error after the access token has been kept. Without one the stored one stays.
-    void store(const AccessToken& access, const std::optional<QString>& refreshToken);
-    // The same, with the write on the keychain worker: resumes once the refresh token is stored.
-    QCoro::Task<> storeAsync(AccessToken access, std::optional<QString> refreshToken);
+    // Keeps the access token at once; writes the refresh token when one is given and resumes once
+    // it is stored, failing with the secret store's error (the access token stays kept). Without
+    // one the stored one stays.
+    QCoro::Task<> store(AccessToken access, std::optional<QString> refreshToken);
     // Writes a refresh token; a failed write is ignored.
-    void setRefreshToken(const QString& refreshToken);
+    QCoro::Task<> setRefreshToken(QString refreshToken);
     // The stored refresh token; absent when none is stored, the read fails or the session ended.
+    // From memory once loaded, as isSignedIn().
     std::optional<QString> refreshToken() const;
 
     // The text of an access token with more than a minute left, refreshing when needed.
@@ -70,9 +71,9 @@ public:
     // SessionError::signedOut without a refresher or refresh token, or when the service rejects
     // the refresh token; other failures pass on and keep the session.
     QCoro::Task<AccessToken> refresh();
-    // Forgets the session: the access token, the stored refresh token, and what a running
-    // refresh would bring.
-    void signOut();
+    // Forgets the session: the access token and what a running refresh would bring at once, then
+    // the stored refresh token. Never fails: a token that can't be deleted is never used again.
+    QCoro::Task<> signOut();
 
     std::optional<AccessToken> accessToken() const;
     bool isRefreshing() const;
@@ -88,6 +89,9 @@ private:
     static QCoro::Task<QString> usableToken(std::shared_ptr<State> state);
     static QCoro::Task<> writeRefreshToken(std::shared_ptr<State> state, QString refreshToken,
                                            quint64 generation);
+    static QCoro::Task<> loadInto(std::shared_ptr<State> state);
+    static QCoro::Task<bool> deleteRefreshToken(std::shared_ptr<State> state);
+    static QCoro::Task<> endSession(std::shared_ptr<State> state);
 
     std::shared_ptr<State> m_state;
 };

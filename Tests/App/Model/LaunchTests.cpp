@@ -72,7 +72,7 @@ TEST_F(Launch, AStoredSessionIsRenewedAndStartsOnce) {
 }
 
 TEST_F(Launch, WithoutAStoredSessionTheSignedOutScreensShowWithoutAnyRequest) {
-    session->signOut();
+    corvane::test::await(session->signOut());
 
     startAndSettle();
 

@@ -114,7 +114,8 @@ void ModelTest::settleTunnelCommands() {
 }
 
 void ModelTest::signIn() {
-    session->store({QStringLiteral("access-1"), clock.now().addSecs(3600)}, QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), clock.now().addSecs(3600)}, QStringLiteral("refresh-1")));
 }
 
 void ModelTest::remakeModel() {

@@ -37,8 +37,8 @@ QCoro::Task<void> ScriptedTunnel::stop() {
     co_return;
 }
 
-std::optional<FailureReason> ScriptedTunnel::takeFreeStop() {
-    return std::exchange(freeStop, std::nullopt);
+QCoro::Task<std::optional<FailureReason>> ScriptedTunnel::takeFreeStop() {
+    co_return std::exchange(freeStop, std::nullopt);
 }
 
 QCoro::Task<std::optional<TunnelStatus>> ScriptedTunnel::status() {
@@ -50,8 +50,8 @@ QCoro::Task<std::optional<SystemTunnelState>> ScriptedTunnel::systemState() {
     co_return system;
 }
 
-std::optional<NeedConfigReason> ScriptedTunnel::takeNeedConfigReason() {
-    return std::exchange(needConfig, std::nullopt);
+QCoro::Task<std::optional<NeedConfigReason>> ScriptedTunnel::takeNeedConfigReason() {
+    co_return std::exchange(needConfig, std::nullopt);
 }
 
 TunnelModelTest::TunnelModelTest() {

@@ -32,10 +32,10 @@ public:
     QCoro::Task<void> apply(TunnelOptions options, bool isActive, bool restart,
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
-    std::optional<FailureReason> takeFreeStop() override;
+    QCoro::Task<std::optional<FailureReason>> takeFreeStop() override;
     QCoro::Task<std::optional<TunnelStatus>> status() override;
     QCoro::Task<std::optional<SystemTunnelState>> systemState() override;
-    std::optional<NeedConfigReason> takeNeedConfigReason() override;
+    QCoro::Task<std::optional<NeedConfigReason>> takeNeedConfigReason() override;
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing

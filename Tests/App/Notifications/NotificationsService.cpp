@@ -1,6 +1,7 @@
 #include "NotificationsService.h"
 
 #include "../../Core/Facade/FacadeTestOperations.h"
+#include "AwaitTask.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -88,7 +89,8 @@ QJsonObject userJson(bool security, bool account, bool renewal, bool announcemen
 }
 
 NotificationsService::NotificationsService() {
-    session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
     model.setNotificationCenter(&center);
     model.setRegisterForRemoteNotifications([this] { ++tokenRequests; });
     service.watchBadges(QDBusConnection::sessionBus().baseService());

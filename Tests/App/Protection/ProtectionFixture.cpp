@@ -1,5 +1,6 @@
 #include "ProtectionFixture.h"
 
+#include "AwaitTask.h"
 #include "Secrets/InMemorySecretStore.h"
 
 #include <Defaults/Defaults.h>
@@ -64,7 +65,8 @@ ScriptedResponse dataResponse(int status, const QJsonValue& data) {
 
 ProtectionFixture::ProtectionFixture() {
     session = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(), [] { return kNow; });
-    session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
     api = std::make_unique<CorvaneVPNAPI>(QUrl(service.baseUrl().toString() + QStringLiteral("/v1")), session,
                                           QStringLiteral("Test computer"));
     platform::Defaults::removePersistentDomain(kSuite);

@@ -6,6 +6,7 @@
 
 #include "Shell/WidgetBridge.h"
 
+#include "CenterListening.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
@@ -125,6 +126,7 @@ TEST_F(WidgetBridgeTest, ASecondProcessConnectsSwitchesAndDisconnects) {
     ASSERT_NE(group, nullptr) << "the test programs' Info.json names an app group";
     auto& center = platform::DarwinNotificationCenter::shared();
     ASSERT_TRUE(center.isAvailable());
+    ASSERT_TRUE(listening(center));
     group->removeObject(WidgetRequestInbox::key);
     group->synchronize();
     QDir configHome = QFileInfo(group->filePath()).dir();

@@ -1,5 +1,6 @@
 #include "SecurityService.h"
 
+#include "AwaitTask.h"
 #include "Security/PasskeyPrompt.h"
 
 #include <QJsonDocument>
@@ -82,7 +83,8 @@ QByteArray fromBase64URL(const QJsonValue& value) {
 }
 
 SecurityService::SecurityService() {
-    session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
 }
 
 PasskeyAssertionFunction SecurityService::assertionFunction() const {

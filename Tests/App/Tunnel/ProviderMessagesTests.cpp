@@ -81,10 +81,11 @@ TEST_F(ProviderMessages, HandOffsAreTakenOnce) {
                               {"bogus", std::nullopt},
                               {42, std::nullopt}}) {
         m_appGroup->set(row.stored, SharedNames::needConfig);
-        EXPECT_EQ(m_driver->takeNeedConfigReason(), row.expected) << row.stored.toString().toStdString();
+        EXPECT_EQ(corvane::test::await(m_driver->takeNeedConfigReason()), row.expected)
+            << row.stored.toString().toStdString();
         EXPECT_FALSE(m_appGroup->object(SharedNames::needConfig)); // removed either way
     }
-    EXPECT_EQ(m_driver->takeNeedConfigReason(), std::nullopt);
+    EXPECT_EQ(corvane::test::await(m_driver->takeNeedConfigReason()), std::nullopt);
 
     struct FreeStopRow {
         QString stored;
@@ -93,8 +94,8 @@ TEST_F(ProviderMessages, HandOffsAreTakenOnce) {
     for (const FreeStopRow& row : QList<FreeStopRow>{{"plan_expired", FailureReason::planExpired},
                                                      {"whatever", FailureReason::dataAllowanceExhausted}}) {
         m_appGroup->set(row.stored, SharedNames::freeStop);
-        EXPECT_EQ(m_driver->takeFreeStop(), row.expected);
-        EXPECT_EQ(m_driver->takeFreeStop(), std::nullopt);
+        EXPECT_EQ(corvane::test::await(m_driver->takeFreeStop()), row.expected);
+        EXPECT_EQ(corvane::test::await(m_driver->takeFreeStop()), std::nullopt);
     }
 }
 

@@ -135,7 +135,7 @@ TEST(CorvaneVPNAPI, TheCallPatternHandsOverTheServicesFailuresUnwrapped) {
               platform::http::TransportError::Kind::cannotConnect);
 
     // No session: the session's own error.
-    f.session->signOut();
+    corvane::test::await(f.session->signOut());
     EXPECT_EQ(errorOf<SessionError>(myEmail(*f.api)), SessionError::signedOut());
 }
 
@@ -178,7 +178,7 @@ TEST(CorvaneVPNAPI, SimulatedUsageIsPostedOutsideTheClientAndAnyAnswerCompletesI
     EXPECT_EQ(sent.json().object().value(QStringLiteral("deviceId")), "d-1");
     EXPECT_EQ(sent.json().object().value(QStringLiteral("connectionId")), "c-1");
 
-    f.session->signOut();
+    corvane::test::await(f.session->signOut());
     EXPECT_EQ(errorOf<SessionError>(f.api->reportSimulatedUsage(QStringLiteral("d"), QStringLiteral("c"), 1)),
               SessionError::signedOut());
     EXPECT_EQ(f.server.requests().size(), 1);

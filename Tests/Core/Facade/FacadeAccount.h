@@ -59,7 +59,8 @@ struct Account {
     }
 
     void signIn(const QString& refreshToken, qint64 secondsLeft) {
-        session->store({QStringLiteral("access-1"), kNow.addSecs(secondsLeft)}, refreshToken);
+        corvane::test::await(
+            session->store({QStringLiteral("access-1"), kNow.addSecs(secondsLeft)}, refreshToken));
     }
     void answerRefresh(const QString& access, const std::optional<QString>& refresh) {
         server.on("POST", QStringLiteral("/v1/auth/refresh"),

@@ -143,7 +143,7 @@ TEST_P(FacadeEndToEnd, ASignOutDuringARefreshIsNeverUndone) {
                 ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", userJson()}})));
 
     QCoro::Task<QString> call = myEmail(*a.api);
-    a.session->signOut();
+    corvane::test::await(a.session->signOut());
 
     EXPECT_EQ(errorOf<SessionError>(std::move(call)), SessionError::signedOut());
     EXPECT_EQ(a.refreshRequests().size(), 1); // the refresh went out and came back
@@ -165,7 +165,7 @@ TEST_P(FacadeEndToEnd, TheServerScopeKeepsTwoServersSessionsApart) {
                            ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", userJson()}})));
 
     await(myEmail(*first.api));
-    second.session->signOut();
+    corvane::test::await(second.session->signOut());
 
     EXPECT_EQ(first.refreshRequests()[0].json().object().value(QStringLiteral("refreshToken")),
               "refresh-first");
@@ -199,8 +199,8 @@ TEST(FacadeEndToEndKeychain, ASignOutWhoseDeleteFailedIsNotUndoneByTheNextStart)
             secrets, [] { return kNow; }, marker);
         CorvaneVPNAPI api(baseURL, session);
         api.installRefresher();
-        session->store({QStringLiteral("access-1"), kNow}, QStringLiteral("refresh-1"));
-        session->signOut();
+        corvane::test::await(session->store({QStringLiteral("access-1"), kNow}, QStringLiteral("refresh-1")));
+        corvane::test::await(session->signOut());
         EXPECT_EQ(secrets->readString(Secret::refreshToken),
                   QStringLiteral("refresh-1")); // the delete failed
     }
@@ -219,6 +219,7 @@ TEST(FacadeEndToEndKeychain, ASignOutWhoseDeleteFailedIsNotUndoneByTheNextStart)
         // Once deletes work, the next start removes the token for good.
         auto session = std::make_shared<SessionStore>(
             secrets, [] { return kNow; }, marker);
+        corvane::test::await(session->load());
         EXPECT_FALSE(secrets->read(Secret::refreshToken));
         EXPECT_FALSE(session->isSignedIn());
     }

@@ -21,7 +21,7 @@ QJsonObject exitBody() {
 } // namespace
 
 TEST_F(LocationCalls, LocationsAreListedWithoutABearerEvenWhenSignedOut) {
-    a.session->signOut();
+    corvane::test::await(a.session->signOut());
     a.server.on("GET", QStringLiteral("/v1/locations"),
                 dataResponse(200, QJsonArray{locationBody(QStringLiteral("ng-lag")),
                                              locationBody(QStringLiteral("gb-lon"))}));

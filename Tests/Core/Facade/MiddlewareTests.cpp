@@ -63,7 +63,10 @@ struct ChainFixture {
         session->setRefresher([count](QString) { return grant(count, QStringLiteral("access-2")); });
     }
 
-    void signIn() { session->store({QStringLiteral("access-1"), kFarFuture}, QStringLiteral("refresh-1")); }
+    void signIn() {
+        corvane::test::await(
+            session->store({QStringLiteral("access-1"), kFarFuture}, QStringLiteral("refresh-1")));
+    }
 
     QCoro::Task<Received> call(const QString& operationID, const QByteArray& method, const QString& path,
                                http::HeaderFields headers = {}) {
@@ -199,7 +202,8 @@ TEST(AuthMiddleware, OptionallySignedOperationsAreSignedOnlyWithASession) {
 // sign-in from the signed-out screens goes out unsigned instead of failing unsent.
 TEST(AuthMiddleware, OptionallySignedOperationsOfASessionThatCantBeRenewedGoUnsigned) {
     ChainFixture f;
-    f.session->store({QStringLiteral("access-1"), at(1'800'000'000)}, QStringLiteral("refresh-1"));
+    corvane::test::await(
+        f.session->store({QStringLiteral("access-1"), at(1'800'000'000)}, QStringLiteral("refresh-1")));
     f.session->setRefresher({});
     f.server.on("POST", QStringLiteral("/v1/auth/otp"), ok());
 

@@ -228,7 +228,7 @@ TEST_F(ProfileCalls, ProblemsAndAMissingSessionReachTheCallerAsThemselves) {
     EXPECT_EQ(errorOf<APIProblem>(a.api->getAccess()).status, 500);
     EXPECT_EQ(errorOf<APIProblem>(a.api->startTotpEnrolment()).status, 403);
 
-    a.session->signOut();
+    corvane::test::await(a.session->signOut());
     EXPECT_EQ(errorOf<SessionError>(a.api->getMfa()), SessionError::signedOut());
     EXPECT_TRUE(a.server.requests("GET", QStringLiteral("/v1/me/mfa")).isEmpty());
 }

@@ -56,7 +56,7 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
               ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", userJson()}})));
 
     // A 401 cured by a refresh whose new refresh token can't be stored.
-    session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]);
+    corvane::test::await(session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]));
     server.sequence("GET", QStringLiteral("/v1/devices"),
                     {ScriptedResponse::problem(401, "unauthorized", QStringLiteral("token expired"))});
     server.on("POST", QStringLiteral("/v1/auth/refresh"),
@@ -66,9 +66,9 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
     store->failWrites = false;
 
     // A problem, a refresh the service fails, then one it rejects, with a failed delete.
-    session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]);
+    corvane::test::await(session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]));
     texts << errorText(listDevices(api)).value_or(QString());
-    session->store({secrets[0], kNow}, secrets[1]);
+    corvane::test::await(session->store({secrets[0], kNow}, secrets[1]));
     server.on("POST", QStringLiteral("/v1/auth/refresh"), ScriptedResponse::problem(503, "service_busy"));
     texts << errorText(myEmail(api)).value_or(QString());
     server.on("POST", QStringLiteral("/v1/auth/refresh"), ScriptedResponse::problem(401, "unauthorized"));
@@ -86,12 +86,12 @@ TEST(SecretHygiene, NoTokenOrPrivateKeyReachesTheLogOrAnErrorText) {
             std::make_shared<SessionStore>(std::make_shared<FlakySecretStore>(), [] { return kNow; });
         const CorvaneVPNAPI unreachable(goneURL, goneSession);
         unreachable.installRefresher();
-        goneSession->store({secrets[0], kNow}, secrets[1]);
+        corvane::test::await(goneSession->store({secrets[0], kNow}, secrets[1]));
         texts << errorText(myEmail(unreachable)).value_or(QString());
     }
 
     // The runtime's own failure record, before the facade unwraps it.
-    session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]);
+    corvane::test::await(session->store({secrets[0], kNow.addSecs(3600)}, secrets[1]));
     try {
         await(facadeClient(api)->send<GetMe>({}));
     } catch (const platform::http::ClientError& error) {

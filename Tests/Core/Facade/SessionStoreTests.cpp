@@ -37,7 +37,7 @@ struct SessionFixture {
     }
 
     void signIn(qint64 secondsLeft, const QString& refreshToken = QStringLiteral("refresh-1")) {
-        store->store({QStringLiteral("access-1"), now.addSecs(secondsLeft)}, refreshToken);
+        await(store->store({QStringLiteral("access-1"), now.addSecs(secondsLeft)}, refreshToken));
     }
     std::optional<QString> storedRefreshToken() const {
         return secrets->items.readString(Secret::refreshToken);
@@ -94,7 +94,8 @@ TEST(SessionStore, HandsOutTheAccessTokenOnlyWithMoreThanAMinuteLeft) {
     for (const Case& c : {Case{60'500, false}, Case{60'000, true}, Case{1, true}, Case{-5'000, true}}) {
         SCOPED_TRACE(c.msecsLeft);
         SessionFixture f;
-        f.store->store({QStringLiteral("access-1"), kNow.addMSecs(c.msecsLeft)}, QStringLiteral("refresh-1"));
+        await(f.store->store({QStringLiteral("access-1"), kNow.addMSecs(c.msecsLeft)},
+                             QStringLiteral("refresh-1")));
 
         QCoro::Task<QString> token = f.store->validAccessToken();
         if (c.refreshes) {
@@ -235,18 +236,25 @@ TEST(SessionStore, StoringASessionWritesTheRefreshTokenAfterKeepingTheAccessToke
     EXPECT_EQ(f.store->refreshToken(), QStringLiteral("refresh-1"));
 
     // Without a refresh token the stored one stays.
-    f.store->store({QStringLiteral("access-2"), kNow.addSecs(3600)}, std::nullopt);
+    await(f.store->store({QStringLiteral("access-2"), kNow.addSecs(3600)}, std::nullopt));
     EXPECT_EQ(f.storedRefreshToken(), QStringLiteral("refresh-1"));
 
     f.secrets->failWrites = true;
-    EXPECT_THROW(
-        f.store->store({QStringLiteral("access-3"), kNow.addSecs(3600)}, QStringLiteral("refresh-3")),
-        KeychainError);
+    EXPECT_EQ(errorOf<KeychainError>(f.store->store({QStringLiteral("access-3"), kNow.addSecs(3600)},
+                                                    QStringLiteral("refresh-3")))
+                  .operation,
+              QStringLiteral("write refresh-token"));
     EXPECT_EQ(f.store->accessToken()->value, QStringLiteral("access-3"));
     EXPECT_EQ(f.storedRefreshToken(), QStringLiteral("refresh-1"));
+    EXPECT_EQ(f.store->refreshToken(), QStringLiteral("refresh-1"));
     // setRefreshToken ignores a failed write.
-    EXPECT_NO_THROW(f.store->setRefreshToken(QStringLiteral("refresh-4")));
+    EXPECT_NO_THROW(await(f.store->setRefreshToken(QStringLiteral("refresh-4"))));
     EXPECT_EQ(f.storedRefreshToken(), QStringLiteral("refresh-1"));
+    EXPECT_EQ(f.store->refreshToken(), QStringLiteral("refresh-1"));
+    f.secrets->failWrites = false;
+    await(f.store->setRefreshToken(QStringLiteral("refresh-5")));
+    EXPECT_EQ(f.storedRefreshToken(), QStringLiteral("refresh-5"));
+    EXPECT_EQ(f.store->refreshToken(), QStringLiteral("refresh-5"));
 }
 
 TEST(SessionStore, ARefreshedTokenThatCannotBeStoredFailsEveryCallerButIsKeptInMemory) {
@@ -270,8 +278,11 @@ TEST(SessionStore, ASignOutDuringARefreshIsNeverUndoneByIt) {
     QCoro::Task<AccessToken> starter = f.store->refresh();
     QCoro::Task<QString> waiter = f.store->validAccessToken();
 
-    f.store->signOut();
+    // Ended at once, before the keychain has deleted the token.
+    QCoro::Task<> signingOut = f.store->signOut();
     EXPECT_FALSE(f.store->isSignedIn());
+    EXPECT_FALSE(f.store->accessToken());
+    await(std::move(signingOut));
     // A caller that asks after the sign-out starts nothing: there is no refresh token any more.
     EXPECT_EQ(errorOf<SessionError>(f.store->validAccessToken()), SessionError::signedOut());
 
@@ -290,7 +301,7 @@ TEST(SessionStore, ANewSignInDuringARefreshWinsOverTheOldSession) {
     f.signIn(-1);
     QCoro::Task<QString> waiter = f.store->validAccessToken();
 
-    f.store->store({QStringLiteral("access-new"), kNow.addSecs(3600)}, QStringLiteral("refresh-new"));
+    await(f.store->store({QStringLiteral("access-new"), kNow.addSecs(3600)}, QStringLiteral("refresh-new")));
     f.manual.calls[0].succeed(refreshed(QStringLiteral("access-old"), QStringLiteral("refresh-old")));
 
     EXPECT_EQ(await(std::move(waiter)), QStringLiteral("access-new"));
@@ -308,10 +319,10 @@ TEST(SessionStore, ASignOutWhoseDeleteFailedStaysSignedOutInThisAndLaterRuns) {
         SessionStore store(
             secrets, [] { return kNow; }, SignOutMarker(&defaults, key));
         store.setRefresher(manual.refresher());
-        store.store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1"));
+        await(store.store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
         secrets->failRemoves = true;
 
-        store.signOut();
+        await(store.signOut());
 
         EXPECT_EQ(secrets->items.readString(Secret::refreshToken),
                   QStringLiteral("refresh-1")); // still there
@@ -325,6 +336,7 @@ TEST(SessionStore, ASignOutWhoseDeleteFailedStaysSignedOutInThisAndLaterRuns) {
         SessionStore store(
             secrets, [] { return kNow; }, SignOutMarker(&defaults, key));
         store.setRefresher(manual.refresher());
+        await(store.load());
         EXPECT_FALSE(store.isSignedIn());
         EXPECT_EQ(errorOf<SessionError>(store.refresh()), SessionError::signedOut());
         EXPECT_TRUE(manual.calls.isEmpty());
@@ -334,7 +346,7 @@ TEST(SessionStore, ASignOutWhoseDeleteFailedStaysSignedOutInThisAndLaterRuns) {
         SessionStore other(
             std::make_shared<FlakySecretStore>(), [] { return kNow; },
             SignOutMarker(&defaults, SignOutMarker::key(QString())));
-        other.store({QStringLiteral("a"), kNow.addSecs(3600)}, QStringLiteral("r"));
+        await(other.store({QStringLiteral("a"), kNow.addSecs(3600)}, QStringLiteral("r")));
         EXPECT_TRUE(other.isSignedIn());
     }
     secrets->failRemoves = false;
@@ -342,9 +354,10 @@ TEST(SessionStore, ASignOutWhoseDeleteFailedStaysSignedOutInThisAndLaterRuns) {
         // Once deleting works again the token goes at start, and a new sign-in is a session again.
         SessionStore store(
             secrets, [] { return kNow; }, SignOutMarker(&defaults, key));
+        await(store.load());
         EXPECT_FALSE(secrets->items.read(Secret::refreshToken));
         EXPECT_FALSE(store.isSignedIn());
-        store.store({QStringLiteral("access-2"), kNow.addSecs(3600)}, QStringLiteral("refresh-2"));
+        await(store.store({QStringLiteral("access-2"), kNow.addSecs(3600)}, QStringLiteral("refresh-2")));
         EXPECT_TRUE(store.isSignedIn());
     }
     SessionStore later(
@@ -405,36 +418,40 @@ TEST(SessionStore, AFailedKeychainReadIsLoggedAndAskedAgainLater) {
     SessionStore store(secrets, [] { return kNow; });
 
     await(store.load());
+    // Answered without another wait for the keychain, which just failed.
     EXPECT_FALSE(store.isSignedIn());
+    EXPECT_FALSE(store.refreshToken());
     const QStringList lines = log.lines().filter(QStringLiteral("Couldn't read the refresh token"));
-    EXPECT_EQ(lines.size(), 2) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("refresh-1")).isEmpty());
 
     secrets->failReads = false;
+    await(store.load());
     EXPECT_TRUE(store.isSignedIn());
 }
 
-TEST(SessionStore, AnAsynchronousStoreWritesOffTheMainThreadAndASignOutMeanwhileWins) {
+TEST(SessionStore, AStoreWritesOffTheMainThreadAndASignOutMeanwhileWins) {
     auto secrets = std::make_shared<WatchedSecretStore>();
     SessionStore store(secrets, [] { return kNow; });
 
-    await(store.storeAsync({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
+    await(store.store({QStringLiteral("access-1"), kNow.addSecs(3600)}, QStringLiteral("refresh-1")));
     EXPECT_TRUE(store.isSignedIn());
     EXPECT_EQ(secrets->inner.items.readString(Secret::refreshToken), QStringLiteral("refresh-1"));
     EXPECT_EQ(secrets->calls(), 1);
     EXPECT_TRUE(secrets->allOffTheMainThread());
 
     QCoro::Task<> storing =
-        store.storeAsync({QStringLiteral("access-2"), kNow.addSecs(3600)}, QStringLiteral("refresh-2"));
-    store.signOut();
+        store.store({QStringLiteral("access-2"), kNow.addSecs(3600)}, QStringLiteral("refresh-2"));
+    QCoro::Task<> signingOut = store.signOut();
     await(std::move(storing));
+    await(std::move(signingOut));
     EXPECT_FALSE(store.isSignedIn());
     EXPECT_FALSE(store.accessToken());
     EXPECT_FALSE(secrets->inner.items.read(Secret::refreshToken));
 
     secrets->inner.failWrites = true;
-    EXPECT_EQ(errorOf<KeychainError>(store.storeAsync({QStringLiteral("access-3"), kNow.addSecs(3600)},
-                                                      QStringLiteral("refresh-3")))
+    EXPECT_EQ(errorOf<KeychainError>(
+                  store.store({QStringLiteral("access-3"), kNow.addSecs(3600)}, QStringLiteral("refresh-3")))
                   .operation,
               QStringLiteral("write refresh-token"));
     EXPECT_FALSE(store.isSignedIn());

@@ -159,7 +159,7 @@ TEST_F(SignInCalls, RefreshAndGetMeRefreshesFirstAndStopsWhenTheRefreshFails) {
 
 TEST_F(SignInCalls, LogoutSignsOutWhateverTheServiceAnswers) {
     a.server.on("POST", QStringLiteral("/v1/auth/logout"), ScriptedResponse::problem(500, "server_error"));
-    a.session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, std::nullopt);
+    corvane::test::await(a.session->store({QStringLiteral("access-1"), kNow.addSecs(3600)}, std::nullopt));
     await(a.api->logout());
     ASSERT_EQ(a.server.requests("POST", QStringLiteral("/v1/auth/logout")).size(), 1);
     EXPECT_TRUE(a.server.requests("POST", QStringLiteral("/v1/auth/logout"))[0].body.isEmpty());

@@ -1,5 +1,6 @@
 #include "Support/SharedNames.h"
 
+#include "AwaitTask.h"
 #include "Coding/TunnelCoding.h"
 #include "Connection/ProtectionPause.h"
 #include "Defaults/Defaults.h"
@@ -38,7 +39,8 @@ struct AppGroupReasonsTest : ::testing::Test {
 } // namespace
 
 TEST_F(AppGroupReasonsTest, NeedConfigIsConsumedWhateverItHolds) {
-    EXPECT_FALSE(AppGroupReasons::takeNeedConfig(appGroup)) << "nothing stored, no request";
+    EXPECT_FALSE(corvane::test::await(AppGroupReasons::takeNeedConfig(appGroup)))
+        << "nothing stored, no request";
 
     struct Row {
         QVariant stored;
@@ -52,27 +54,30 @@ TEST_F(AppGroupReasonsTest, NeedConfigIsConsumedWhateverItHolds) {
     };
     for (const Row& row : rows) {
         appGroup.set(row.stored, SharedNames::needConfig);
-        EXPECT_EQ(AppGroupReasons::takeNeedConfig(appGroup), row.expected)
+        EXPECT_EQ(corvane::test::await(AppGroupReasons::takeNeedConfig(appGroup)), row.expected)
             << row.stored.toString().toStdString();
         EXPECT_FALSE(appGroup.object(SharedNames::needConfig)) << "removed in the same step";
     }
 }
 
 TEST_F(AppGroupReasonsTest, FreeStopReadsUnknownTextAsAllowanceExhaustedAndNoTextAsAbsent) {
-    EXPECT_FALSE(AppGroupReasons::takeFreeStop(appGroup));
+    EXPECT_FALSE(corvane::test::await(AppGroupReasons::takeFreeStop(appGroup)));
 
     appGroup.set(QStringLiteral("device_limit"), SharedNames::freeStop);
-    EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), FailureReason::deviceLimit);
-    EXPECT_FALSE(AppGroupReasons::takeFreeStop(appGroup)) << "consumed by the first read";
+    EXPECT_EQ(corvane::test::await(AppGroupReasons::takeFreeStop(appGroup)), FailureReason::deviceLimit);
+    EXPECT_FALSE(corvane::test::await(AppGroupReasons::takeFreeStop(appGroup)))
+        << "consumed by the first read";
 
     appGroup.set(QStringLiteral("quota_gone"), SharedNames::freeStop);
-    EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), FailureReason::dataAllowanceExhausted);
+    EXPECT_EQ(corvane::test::await(AppGroupReasons::takeFreeStop(appGroup)),
+              FailureReason::dataAllowanceExhausted);
     EXPECT_FALSE(appGroup.object(SharedNames::freeStop));
 
     // No text at all is no reason: nothing stopped the connection.
     for (const QVariant& other : {QVariant(true), QVariant(7), QVariant(QStringList{"device_limit"})}) {
         appGroup.set(other, SharedNames::freeStop);
-        EXPECT_EQ(AppGroupReasons::takeFreeStop(appGroup), std::nullopt) << other.typeName();
+        EXPECT_EQ(corvane::test::await(AppGroupReasons::takeFreeStop(appGroup)), std::nullopt)
+            << other.typeName();
         EXPECT_FALSE(appGroup.object(SharedNames::freeStop)) << "removed all the same";
     }
 }

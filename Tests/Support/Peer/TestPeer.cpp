@@ -5,7 +5,8 @@
 //                                       stores text under the key, lets the application object go,
 //                                       then prints "on-disk" or "pending"
 //   notify-post <name>                  posts the notification
-//   notify-wait <name> <ms>             prints "ready", then exits 0 once the name is posted
+//   notify-wait <name> <ms>             prints "ready" once it listens, then exits 0 once the name
+//                                       is posted
 //   widget-request <ms since 1970> connect [placeID] | disconnect
 //                                       posts a widget request into the app group with that stamp
 //   shared-status                       prints the app group's status as JSON, read as the widgets do
@@ -81,9 +82,11 @@ int main(int argc, char** argv) {
             return 2;
         center.observe(args[1], &app, [] { QCoreApplication::exit(0); });
         QTimer::singleShot(args[2].toInt(), &app, [] { QCoreApplication::exit(1); });
-        // The center is listening on the bus once it exists; the test posts after reading this line.
-        std::puts("ready");
-        std::fflush(stdout);
+        // The test posts after reading this line, so it comes once the bus took the subscription.
+        center.whenListening(&app, [] {
+            std::puts("ready");
+            std::fflush(stdout);
+        });
         return app.exec();
     }
     if (command == QStringLiteral("widget-request") && args.size() >= 3) {

@@ -3,6 +3,7 @@
 #include "ClockSessions.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPage.h"
@@ -10,7 +11,6 @@
 #include "Views/Account/PrivacyPage.h"
 #include "Views/Account/SecurityPage.h"
 #include "Views/Common/ContentSlot.h"
-#include "Views/Devices/ConfirmationSheet.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Gallery.h"
@@ -26,6 +26,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,18 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
 
     // "Sign Out" asks first, then signs out through the model.
     click(&page, QStringLiteral("account.signOut"));
-    auto* confirmation = qobject_cast<ConfirmationSheet*>(SheetHost::of(&page)->presentedContent());
+    auto* confirmation = find<ConfirmSheet>(&page, QStringLiteral("confirmation"));
     ASSERT_NE(confirmation, nullptr);
     QSignalSpy phase(model.get(), &AppModel::phaseChanged);
-    confirmation->actionButton()->click();
+    // Return answers no: signing out is never the default.
+    QSignalSpy gone(confirmation, &QObject::destroyed);
+    QTest::keyClick(confirmation, Qt::Key_Return);
+    ASSERT_TRUE(gone.wait(kTimeoutMs));
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
+    click(&page, QStringLiteral("account.signOut"));
+    confirmation = find<ConfirmSheet>(&page, QStringLiteral("confirmation"));
+    ASSERT_NE(confirmation, nullptr);
+    click(confirmation, QStringLiteral("confirmSignOut"));
     ASSERT_TRUE(phase.count() > 0 || phase.wait(kTimeoutMs));
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
 }

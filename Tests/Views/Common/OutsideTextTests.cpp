@@ -13,6 +13,7 @@
 #include "Views/Protection/ProtectionLinkPrompts.h"
 #include "Views/Team/TeamSheet.h"
 
+#include "Kit/Sheet/Confirm.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
 #include "Model/PreviewData.h"
@@ -20,7 +21,6 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -220,12 +220,10 @@ TEST_F(OutsideTextOnThePages, DeviceNamesAndTheAccountReadAsWritten) {
 
 // ---- the kit's pieces for text that is not a Text -------------------------------------------
 
-TEST(OutsideTextPieces, AMessageBoxAndATooltipShowMarkupAsWritten) {
-    QWidget parent;
-    QMessageBox* box = plainMessageBox(QMessageBox::Warning, kName, kName, QMessageBox::Ok, &parent);
-    setInformativePlainText(box, kAddress);
-    EXPECT_TRUE(showsLiterally(box, kName));
-    EXPECT_TRUE(showsLiterally(box, kAddress));
+TEST(OutsideTextPieces, AConfirmationAndATooltipShowMarkupAsWritten) {
+    ConfirmSheet question({.title = kName, .message = kAddress});
+    EXPECT_TRUE(showsLiterally(&question, kName));
+    EXPECT_TRUE(showsLiterally(&question, kAddress));
 
     // A tooltip reads markup whenever a text looks like it: such a text is escaped, others stay.
     QLabel tip;

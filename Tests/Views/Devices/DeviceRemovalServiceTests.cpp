@@ -11,6 +11,7 @@
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DevicesView.h"
 
+#include "AwaitTask.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/ExpandableList.h"
 
@@ -133,7 +134,7 @@ TEST_F(DeviceRemovalServiceTest, ARemovalThatOutlivesItsPageIsSentOnlyAfterThePa
     ASSERT_EQ(view->removal()->stage(), DeviceRemoval::Stage::waiting);
 
     // Without a session the call fails before it leaves, and the model says so.
-    service.session->signOut();
+    corvane::test::await(service.session->signOut());
     QSignalSpy loadError(model.get(), &AppModel::loadErrorChanged);
     owner.reset();
     EXPECT_EQ(loadError.count(), 0) << "the model changed while the page was being destroyed";

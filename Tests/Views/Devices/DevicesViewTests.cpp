@@ -1,7 +1,7 @@
 #include "../Main/MainWindowFixture.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Devices/ConfirmationSheet.h"
+#include "Kit/Sheet/Confirm.h"
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesView.h"
@@ -142,10 +142,18 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
 
     // Sign Out on this computer asks first, then signs out through the model.
     click(view.list()->rows()[0], QStringLiteral("device.signOut"));
-    auto* confirmation = qobject_cast<ConfirmationSheet*>(SheetHost::of(&view)->presentedContent());
+    auto* confirmation = find<ConfirmSheet>(&view, QStringLiteral("confirmation"));
     ASSERT_NE(confirmation, nullptr);
     QSignalSpy phase(model.get(), &AppModel::phaseChanged);
-    confirmation->actionButton()->click();
+    // Return answers no: signing out is never the default.
+    QSignalSpy gone(confirmation, &QObject::destroyed);
+    QTest::keyClick(confirmation, Qt::Key_Return);
+    ASSERT_TRUE(gone.wait(kCallTimeoutMs));
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
+    click(&view, QStringLiteral("device.signOut"));
+    confirmation = find<ConfirmSheet>(&view, QStringLiteral("confirmation"));
+    ASSERT_NE(confirmation, nullptr);
+    click(confirmation, QStringLiteral("confirmSignOut"));
     ASSERT_TRUE(phase.count() > 0 || phase.wait(kCallTimeoutMs));
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
 }

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(DownloadsSheetTest, AStoreWithALinkGetsItsCodeAndButton) {
     webPayments("https://apps.example.com/corvanevpn", "");
-    DownloadsSheet sheet(*model, *billing);
+    DownloadsSheet sheet(*billing);
     EXPECT_TRUE(sheet.findChild<QWidget*>("loading"));
     open(sheet);
     EXPECT_FALSE(sheet.findChild<QWidget*>("loading"));
@@ -63,14 +63,14 @@ TEST_F(DownloadsSheetTest, AStoreWithALinkGetsItsCodeAndButton) {
 
     // Held already: the next opening loads nothing.
     const qsizetype asked = server.requests("GET", "/v1/web-payments").size();
-    DownloadsSheet again(*model, *billing);
+    DownloadsSheet again(*billing);
     open(again);
     EXPECT_EQ(server.requests("GET", "/v1/web-payments").size(), asked);
 }
 
 TEST_F(DownloadsSheetTest, WithoutTheRecordBothCardsWait) {
     server.on("GET", "/v1/web-payments", ScriptedResponse{500, {}, "down"});
-    DownloadsSheet sheet(*model, *billing);
+    DownloadsSheet sheet(*billing);
     open(sheet);
     EXPECT_TRUE(sheet.findChild<QWidget*>("loading"));
     EXPECT_TRUE(sheet.findChild<QWidget*>("placeholder:App Store"));
@@ -81,7 +81,7 @@ TEST_F(DownloadsSheetTest, WithoutTheRecordBothCardsWait) {
 TEST_F(DownloadsSheetTest, GalleryBothStores) {
     webPayments("https://apps.example.com/corvanevpn",
                 "https://play.example.com/store/apps/details?id=corvanevpn");
-    DownloadsSheet sheet(*model, *billing);
+    DownloadsSheet sheet(*billing);
     open(sheet);
     galleryShot("DownloadsSheet", &sheet);
 }

@@ -104,7 +104,7 @@ TEST(HelpTextsTest, SupportSettingsFromTheBundle) {
 TEST_F(HelpSheetTest, EachCardActsWithoutClosingTheSheet) {
     platform::Bundle::setMain(bundleWith(
         {{"CorvaneVPNSupportChatURL", "https://wa.me/100"}, {"CorvaneVPNSupportEmail", "help@example.com"}}));
-    HelpSheet sheet(*model);
+    HelpSheet sheet;
     render(&sheet, {520, 0});
     click(sheet, "chat");
     click(sheet, "writeEmail");
@@ -126,11 +126,11 @@ TEST_F(HelpSheetTest, EachCardActsWithoutClosingTheSheet) {
 }
 
 TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOff) {
-    HelpSheet sheet(*model);
+    HelpSheet sheet;
     EXPECT_FALSE(sheet.findChild<QAbstractButton*>("chat")->isEnabled());
     galleryShot("HelpSheet-noChat", &sheet);
     platform::Bundle::setMain(bundleWith({{"CorvaneVPNSupportChatURL", "https://wa.me/100"}}));
-    HelpSheet withChat(*model);
+    HelpSheet withChat;
     galleryShot("HelpSheet", &withChat);
 }
 

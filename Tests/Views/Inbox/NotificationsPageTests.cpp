@@ -119,8 +119,9 @@ protected:
 
     void SetUp() override {
         test::ViewTest::SetUp();
-        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                       QStringLiteral("refresh-1"));
+        corvane::test::await(
+            session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                           QStringLiteral("refresh-1")));
     }
 
     void startWith(const QJsonArray& items, int unread, int lastPage = 1) {

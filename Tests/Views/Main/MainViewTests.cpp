@@ -7,6 +7,7 @@
 #include "Views/Main/Sidebar.h"
 #include "Views/Main/SidebarRow.h"
 
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "WaitUntil.h"
 
@@ -180,6 +181,7 @@ TEST_F(MainViewTest, TheAccountCardOffersPlansWithoutAccess) {
 
     // Without a record of this computer the card names the computer itself.
     model->simulateNoPlan(std::nullopt);
+    test::settle();
     EXPECT_EQ(sidebar->deviceName()->fullText(), model->platform().deviceName());
     EXPECT_EQ(sidebar->accountLine()->fullText(), QStringLiteral("No active plan · "));
     EXPECT_EQ(sidebar->planButton()->text(), QStringLiteral("See Plans"));

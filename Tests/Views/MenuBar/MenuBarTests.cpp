@@ -185,6 +185,28 @@ TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
     EXPECT_FALSE(header.toggle()->isChecked());
 }
 
+// The line follows all that stands in the way: places to choose arriving after the header was made
+// turn "No locations available" into the ask to choose one.
+TEST_F(MenuBarTest, HeaderLineFollowsWhatThereIsToChoose) {
+    for (const bool locations : {true, false}) {
+        auto model = AppModel::preview();
+        WindowActions windows(*model);
+        const QList<Location> fetched = model->fetchedLocations();
+        const QList<DedicatedIP> addresses = model->dedicatedIPs();
+        model->setTarget(std::nullopt);
+        model->setFetchedLocations({});
+        model->setDedicatedIPs({});
+        MenuHeader header(*model, windows);
+        EXPECT_EQ(header.line()->fullText(), "No locations available");
+        if (locations)
+            model->setFetchedLocations(fetched);
+        else
+            model->setDedicatedIPs(addresses);
+        test::settle();
+        EXPECT_EQ(header.line()->fullText(), "Choose a location to connect") << locations;
+    }
+}
+
 TEST_F(MenuBarTest, MenuWithoutATrayIsStillBuilt) {
     auto model = AppModel::preview();
     WindowActions windows(*model);

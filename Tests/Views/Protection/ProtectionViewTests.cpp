@@ -1,6 +1,7 @@
 // The protection page, the why-blocked and report-site sheets, the link prompts and the About page:
 // pictures, and click-throughs against the preview model.
 
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
@@ -113,7 +114,7 @@ TEST_F(ProtectionViewTest, Gallery) {
         galleryShot(QStringLiteral("About-settings"), &page, QSize(560, 560));
     }
     {
-        WhyBlockedSheet sheet(*model, {});
+        WhyBlockedSheet sheet(model->protection(), model->preferences());
         galleryShot(QStringLiteral("Protection-whyBlocked-optIn"), &sheet);
     }
     for (const auto& [name, zone, at] :
@@ -125,10 +126,10 @@ TEST_F(ProtectionViewTest, Gallery) {
         galleryShot(QStringLiteral("Protection-blockedRow-") + name, &row, QSize(480, 58));
     }
     {
-        ReportSiteSheet sheet(protection, ThreatReportKind::phishing, std::nullopt, QString(), {}, {});
+        ReportSiteSheet sheet(protection, ThreatReportKind::phishing, std::nullopt, QString(), {});
         galleryShot(QStringLiteral("Protection-report-phishing"), &sheet);
         ReportSiteSheet safe(protection, ThreatReportKind::falsePositive, BlockZone::nrd,
-                             QStringLiteral("new-shop.example"), {}, {});
+                             QStringLiteral("new-shop.example"), {});
         galleryShot(QStringLiteral("Protection-report-safe"), &safe);
     }
 }
@@ -176,12 +177,12 @@ TEST_F(ProtectionViewTest, TheSettingsOutlastTheTrafficCounters) {
         status.bytesSent = bytes / 2;
         status.lastHandshake = QDateTime::currentDateTimeUtc();
         model->setTunnelStatus(status);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::settle();
         EXPECT_FALSE(level.isNull()) << "a status poll remade the page";
     }
     status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
     model->setTunnelStatus(status);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::settle();
     EXPECT_TRUE(level.isNull());
     EXPECT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
 }
@@ -240,8 +241,8 @@ TEST_F(ProtectionViewTest, BlockedRowRunsItsActionsAndMenu) {
 
 TEST_F(ProtectionViewTest, WhyBlockedChecksASiteAndOpensTheReportFormOverItself) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
-    int dismissed = 0;
-    WhyBlockedSheet sheet(*model, [&] { ++dismissed; });
+    WhyBlockedSheet sheet(model->protection(), model->preferences());
+    QSignalSpy dismissed(&sheet, &SheetContent::dismissRequested);
     sheet.resize(520, 700);
     sheet.show();
 
@@ -261,19 +262,19 @@ TEST_F(ProtectionViewTest, WhyBlockedChecksASiteAndOpensTheReportFormOverItself)
     ASSERT_NE(form, nullptr);
     click(find<QWidget>(form, QStringLiteral("reportCancel")));
     EXPECT_EQ(sheet.reportSheet(), nullptr);
-    EXPECT_EQ(dismissed, 0) << "closing the form leaves the sheet";
+    EXPECT_EQ(dismissed.size(), 0) << "closing the form leaves the sheet";
     EXPECT_NE(sheet.findChild<Text*>(QStringLiteral("checkOutcome")), nullptr);
 
     click(find<QWidget>(&sheet, QStringLiteral("whyBlockedDone")));
-    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(dismissed.size(), 1);
 }
 
 // Return belongs to the field that has the focus, in the sheet and in the report form over it;
 // elsewhere in the sheet it is Done.
 TEST_F(ProtectionViewTest, WhyBlockedReturnActsOnTheFocusedField) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
-    int dismissed = 0;
-    WhyBlockedSheet sheet(*model, [&] { ++dismissed; });
+    WhyBlockedSheet sheet(model->protection(), model->preferences());
+    QSignalSpy dismissed(&sheet, &SheetContent::dismissRequested);
     sheet.resize(520, 700);
     sheet.show();
     QApplication::setActiveWindow(&sheet);
@@ -282,7 +283,7 @@ TEST_F(ProtectionViewTest, WhyBlockedReturnActsOnTheFocusedField) {
     QTest::keyClicks(site, QStringLiteral("example.com"));
     QSignalSpy checked(&sheet, &WhyBlockedSheet::checked);
     QTest::keyClick(site, Qt::Key_Return);
-    EXPECT_EQ(dismissed, 0) << "Return in the site field closed the sheet";
+    EXPECT_EQ(dismissed.size(), 0) << "Return in the site field closed the sheet";
     ASSERT_TRUE(checked.count() > 0 || checked.wait(kWaitMs));
 
     click(find<QWidget>(&sheet, QStringLiteral("reportPhishing")));
@@ -293,24 +294,24 @@ TEST_F(ProtectionViewTest, WhyBlockedReturnActsOnTheFocusedField) {
     QTest::keyClicks(reportSite, QStringLiteral("notasite"));
     QSignalSpy answered(form, &ReportSiteSheet::answered);
     QTest::keyClick(reportSite, Qt::Key_Return);
-    EXPECT_EQ(dismissed, 0) << "Return in the report form closed the sheet";
+    EXPECT_EQ(dismissed.size(), 0) << "Return in the report form closed the sheet";
     ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs)) << "Return in the report form sent nothing";
     EXPECT_EQ(sheet.reportSheet(), form);
     reportSite->clearFocus();
     QTest::keyClick(form, Qt::Key_Return);
-    EXPECT_EQ(dismissed, 0) << "Return under the report form reached the sheet";
+    EXPECT_EQ(dismissed.size(), 0) << "Return under the report form reached the sheet";
 
     click(find<QWidget>(form, QStringLiteral("reportCancel")));
     ASSERT_EQ(sheet.reportSheet(), nullptr);
     sheet.setFocus();
     QTest::keyClick(&sheet, Qt::Key_Return);
-    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(dismissed.size(), 1);
 }
 
 TEST_F(ProtectionViewTest, WhyBlockedOptInStoresTheChoice) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
     model->preferences().setShowRecentBlocks(false);
-    WhyBlockedSheet sheet(*model, {});
+    WhyBlockedSheet sheet(model->protection(), model->preferences());
     sheet.show();
     EXPECT_FALSE(find<QWidget>(&sheet, QStringLiteral("refreshRecent"))->isVisibleTo(&sheet));
     QSignalSpy optedIn(&sheet, &WhyBlockedSheet::optedIn);
@@ -326,10 +327,9 @@ TEST_F(ProtectionViewTest, WhyBlockedOptInStoresTheChoice) {
 TEST_F(ProtectionViewTest, ReportSheetSendsAndShowsTheRefusal) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
     int closed = 0;
-    int dismissed = 0;
-    ReportSiteSheet sheet(
-        model->protection(), ThreatReportKind::phishing, std::nullopt, QString(), [&] { ++closed; },
-        [&] { ++dismissed; });
+    ReportSiteSheet sheet(model->protection(), ThreatReportKind::phishing, std::nullopt, QString(),
+                          [&] { ++closed; });
+    QSignalSpy dismissed(&sheet, &SheetContent::dismissRequested);
     sheet.show();
     auto* send = find<CorvaneVPNButton>(&sheet, QStringLiteral("sendReport"));
     auto* site = find<QLineEdit>(&sheet, QStringLiteral("reportSite"));
@@ -348,7 +348,7 @@ TEST_F(ProtectionViewTest, ReportSheetSendsAndShowsTheRefusal) {
 
     click(find<QWidget>(&sheet, QStringLiteral("reportCancel")));
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(dismissed.size(), 1);
 }
 
 // ---- protection link prompts --------------------------------------------------------------------

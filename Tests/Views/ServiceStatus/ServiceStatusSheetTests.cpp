@@ -101,7 +101,7 @@ TEST(ServiceStatusTextsTest, LevelsGroupsAndIncidents) {
 TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFailure) {
     answer("GET", "/status", statusJSON("operational", false));
     {
-        ServiceStatusSheet first(*model, *billing);
+        ServiceStatusSheet first(*billing);
         EXPECT_TRUE(first.findChild<LoadingIndicator*>("loading"));
         open(first);
         ASSERT_TRUE(billing->status());
@@ -114,7 +114,7 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
 
     answer("GET", "/status", statusJSON("outage", true));
     {
-        ServiceStatusSheet second(*model, *billing);
+        ServiceStatusSheet second(*billing);
         // The last status shows while the new one loads.
         EXPECT_EQ(second.findChild<NoticeCard*>("summary")->title()->fullText(), "Everything's working");
         open(second);
@@ -124,7 +124,7 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
     }
 
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
-    ServiceStatusSheet third(*model, *billing);
+    ServiceStatusSheet third(*billing);
     open(third);
     EXPECT_EQ(third.error(), "Couldn't load the status. Check your connection and try again.");
     EXPECT_FALSE(third.findChild<Text*>("error"));
@@ -133,7 +133,7 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
 
 TEST_F(ServiceStatusSheetTest, AFailedFirstLoadShowsItsSentence) {
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
-    ServiceStatusSheet sheet(*model, *billing);
+    ServiceStatusSheet sheet(*billing);
     open(sheet);
     ASSERT_TRUE(sheet.findChild<Text*>("error"));
     EXPECT_EQ(sheet.findChild<Text*>("error")->fullText(),
@@ -143,12 +143,12 @@ TEST_F(ServiceStatusSheetTest, AFailedFirstLoadShowsItsSentence) {
 
 TEST_F(ServiceStatusSheetTest, Gallery) {
     {
-        ServiceStatusSheet loading(*model, *billing);
+        ServiceStatusSheet loading(*billing);
         galleryShot("ServiceStatusSheet-loading", &loading, kSize);
     }
     for (const char* overall : {"operational", "outage"}) {
         answer("GET", "/status", statusJSON(overall, QByteArray(overall) == "outage"));
-        ServiceStatusSheet sheet(*model, *billing);
+        ServiceStatusSheet sheet(*billing);
         open(sheet);
         galleryShot(QStringLiteral("ServiceStatusSheet-") + overall, &sheet, kSize);
     }

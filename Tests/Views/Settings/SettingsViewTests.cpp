@@ -1,5 +1,6 @@
 // The settings window and its pages: pictures, and click-throughs against the preview model.
 
+#include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -240,6 +241,24 @@ TEST_F(SettingsViewTest, GeneralStoresEachChoiceAndAppliesIt) {
     EXPECT_EQ(find<QCheckBox>(&page, QStringLiteral("crashReports"))->isChecked(), prefs.crashReports());
 }
 
+// A change made elsewhere only shows: none of the page's side effects runs for it.
+TEST_F(SettingsViewTest, GeneralShowsChangesMadeElsewhereWithoutApplyingThem) {
+    auto model = AppModel::preview();
+    auto item = std::make_unique<RecordingLoginItem>();
+    RecordingLoginItem& login = *item;
+    GeneralSettingsPage page(*model, std::move(item));
+    Preferences& prefs = model->preferences();
+    const std::optional<ColorScheme> applied = AppliedAppearance::shared().applied();
+    prefs.setOpenAtLogin(true);
+    EXPECT_TRUE(find<QCheckBox>(&page, QStringLiteral("openAtLogin"))->isChecked());
+    EXPECT_FALSE(login.enabled) << "the autostart entry is the person's to write";
+    prefs.setShowInDock(!prefs.showInDock());
+    EXPECT_EQ(find<QCheckBox>(&page, QStringLiteral("hideDockIcon"))->isChecked(), !prefs.showInDock());
+    prefs.setAppearance(Appearance::dark);
+    EXPECT_EQ(find<QComboBox>(&page, QStringLiteral("theme"))->currentIndex(), 2);
+    EXPECT_EQ(AppliedAppearance::shared().applied(), applied) << "only a choice on the page applies it";
+}
+
 // The preference starts ticked, but only an autostart entry starts the program at login.
 TEST_F(SettingsViewTest, GeneralShowsWhetherTheAutostartEntryExists) {
     for (const bool entry : {false, true}) {
@@ -270,6 +289,7 @@ TEST_F(SettingsViewTest, GeneralOffersHideDataUsageOnlyOnTheFreePlan) {
     GeneralSettingsPage page(*model, std::make_unique<RecordingLoginItem>());
     EXPECT_FALSE(find<QCheckBox>(&page, QStringLiteral("hideDataUsage"))->isVisibleTo(&page));
     model->simulateFreeTier(false, 0.5);
+    test::settle();
     EXPECT_TRUE(find<QCheckBox>(&page, QStringLiteral("hideDataUsage"))->isVisibleTo(&page));
 }
 
@@ -290,6 +310,7 @@ TEST_F(SettingsViewTest, NotificationsShowTheirLoadFailureButNotTheInboxes) {
     QSignalSpy errors(&notifications, &NotificationsModel::errorChanged);
     page.show();
     ASSERT_TRUE(errors.count() > 0 || errors.wait(kWaitMs));
+    test::settle();
     EXPECT_EQ(page.errorLine()->fullText(), QStringLiteral("Couldn't load your notification settings."));
     EXPECT_TRUE(page.errorLine()->isVisibleTo(&page));
     EXPECT_FALSE(find<QWidget>(&page, QStringLiteral("topicSecurity"))->isVisibleTo(&page));
@@ -365,6 +386,7 @@ TEST_F(SettingsViewTest, NetworkLocalAccessFollowsTheKillSwitch) {
     EXPECT_FALSE(local->isEnabled());
     click(find<QCheckBox>(&page, QStringLiteral("killSwitch")));
     EXPECT_TRUE(prefs.killSwitch());
+    test::settle();
     EXPECT_TRUE(local->isEnabled());
 
     auto* dns = find<QComboBox>(&page, QStringLiteral("dns"));

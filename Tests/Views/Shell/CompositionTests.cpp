@@ -139,7 +139,7 @@ TEST_F(LiveModelTest, AStoredSignInIsRenewedThroughTheService) {
     const auto refreshes = server.requests("POST", QStringLiteral("/v1/auth/refresh"));
     ASSERT_EQ(refreshes.size(), 1);
     EXPECT_EQ(refreshes[0].json()[QStringLiteral("refreshToken")].toString(), QStringLiteral("refresh-1"));
-    model->api().session()->signOut();
+    corvane::test::await(model->api().session()->signOut());
 }
 
 } // namespace

@@ -3,19 +3,20 @@
 
 #include "Views/Shell/UpdateAnswers.h"
 
+#include "Kit/Sheet/Confirm.h"
 #include "Preferences/Preferences.h"
 #include "Shell/AppUpdater.h"
 
 #include "Defaults/Defaults.h"
 #include "Updater/AppcastFeed.h"
 
+#include "Gallery.h"
 #include "LocalHTTPServer.h"
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
 
+#include <QAbstractButton>
 #include <QJsonObject>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 namespace corvane {
@@ -61,16 +62,17 @@ protected:
     }
 
     // Waits for an answer with this title on screen.
-    QMessageBox* answerTitled(const QString& title) {
+    ConfirmSheet* answerTitled(const QString& title) {
         QTimer tick;
         tick.start(10);
         const bool shown = test::waitUntil(&tick, &QTimer::timeout, [&] {
             return answers->current() && answers->current()->isVisible() &&
-                   answers->current()->text() == title;
+                   answers->current()->confirmation().title == title;
         });
         EXPECT_TRUE(shown) << "no answer titled " << title.toStdString()
-                           << (answers->current() ? ", showing " + answers->current()->text().toStdString()
-                                                  : "");
+                           << (answers->current()
+                                   ? ", showing " + answers->current()->confirmation().title.toStdString()
+                                   : "");
         return shown ? answers->current() : nullptr;
     }
 
@@ -84,17 +86,17 @@ protected:
 TEST_F(UpdateAnswersTest, NothingNewerSaysSo) {
     serveFeed(QString());
     updater->checkForUpdates();
-    QMessageBox* box = answerTitled(QStringLiteral("You're up to date"));
+    ConfirmSheet* box = answerTitled(QStringLiteral("You're up to date"));
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->informativeText(), QStringLiteral("CorvaneVPN 3.100 is the newest version."));
+    EXPECT_EQ(box->confirmation().message, QStringLiteral("CorvaneVPN 3.100 is the newest version."));
 }
 
 TEST_F(UpdateAnswersTest, AFailedCheckGivesItsReason) {
     server.on("GET", QStringLiteral("/appcast.xml"), ScriptedResponse{503, {}, "down"});
     updater->checkForUpdates();
-    QMessageBox* box = answerTitled(QStringLiteral("Couldn't update CorvaneVPN"));
+    ConfirmSheet* box = answerTitled(QStringLiteral("Couldn't update CorvaneVPN"));
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->informativeText(),
+    EXPECT_EQ(box->confirmation().message,
               QStringLiteral("Couldn't check for updates. Check your connection and try again."));
 }
 
@@ -102,26 +104,33 @@ TEST_F(UpdateAnswersTest, AFoundUpdateAsksFirstAndARefusedSignatureIsReportedNot
     serveFeed(QStringLiteral("101"));
     server.on("GET", QStringLiteral("/a.tar.gz"), ScriptedResponse{200, {}, "an archive nobody signed"});
     updater->checkForUpdates();
-    QMessageBox* found = answerTitled(QStringLiteral("A new version of CorvaneVPN is available"));
+    ConfirmSheet* found = answerTitled(QStringLiteral("A new version of CorvaneVPN is available"));
     ASSERT_TRUE(found);
     EXPECT_EQ(
-        found->informativeText(),
+        found->confirmation().message,
         QStringLiteral(
             "CorvaneVPN 3.101 is available; you have 3.100. CorvaneVPN restarts to finish the update."));
     EXPECT_TRUE(server.requests("GET", QStringLiteral("/a.tar.gz")).isEmpty())
         << "nothing before the person agrees";
 
-    // "Not Now" installs nothing.
-    test::click(test::find<QPushButton>(found, QStringLiteral("notNow")));
+    EXPECT_TRUE(found->isWindow());
+    EXPECT_EQ(found->windowTitle(), QStringLiteral("A new version of CorvaneVPN is available"));
+    test::galleryShot(QStringLiteral("update-answer-found"), found, QSize(UpdateAnswers::kWidth, 200));
+    found->show();
+
+    // "Not Now" installs nothing and closes the answer.
+    QPointer<ConfirmSheet> refused = found;
+    test::click(test::find<QAbstractButton>(found, QStringLiteral("notNow")));
+    EXPECT_TRUE(!refused || !refused->isVisible());
     EXPECT_TRUE(server.requests("GET", QStringLiteral("/a.tar.gz")).isEmpty());
 
     updater->checkForUpdates();
     found = answerTitled(QStringLiteral("A new version of CorvaneVPN is available"));
     ASSERT_TRUE(found);
-    test::click(test::find<QPushButton>(found, QStringLiteral("installUpdate")));
-    QMessageBox* failed = answerTitled(QStringLiteral("Couldn't update CorvaneVPN"));
+    test::click(test::find<QAbstractButton>(found, QStringLiteral("installUpdate")));
+    ConfirmSheet* failed = answerTitled(QStringLiteral("Couldn't update CorvaneVPN"));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->informativeText(),
+    EXPECT_EQ(failed->confirmation().message,
               QStringLiteral("The update is not signed by CorvaneVPN and was not installed."));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/a.tar.gz")).size(), 1);
     EXPECT_TRUE(relaunched.isEmpty());

@@ -60,9 +60,10 @@ struct StepUpSheet : ViewTest {
     }
 
     QString title() const { return view->title()->text(); }
-    QString text() const { return view->text()->fullText(); }
+    QString text() const { return view->subtitle()->fullText(); }
     std::optional<QString> error() const {
-        return view->error()->isVisible() ? std::optional(view->error()->fullText()) : std::nullopt;
+        return view->messageLine()->isVisible() ? std::optional(view->messageLine()->fullText())
+                                                : std::nullopt;
     }
     template <typename W> W* find(const char* name) const {
         return view->findChild<W*>(QString::fromLatin1(name));

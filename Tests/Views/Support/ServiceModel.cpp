@@ -28,8 +28,9 @@ QCoro::Task<> settle(CommandHandle handle) {
 ServiceModel::ServiceModel(Sample sample) {
     secrets = std::make_shared<InMemorySecretStore>(QHash<Secret, QString>{{Secret::deviceID, deviceID}});
     session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                   QStringLiteral("refresh-1"));
+    corvane::test::await(
+        session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                       QStringLiteral("refresh-1")));
     api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")), session);
     build();
     switch (sample) {

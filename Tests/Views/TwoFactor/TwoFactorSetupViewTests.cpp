@@ -111,7 +111,8 @@ TEST_F(TwoFactorSheet, AnAuthenticatorIsEnrolledAndItsCodesShownOnce) {
     served.server.on("POST", ServiceModel::path(kConfirm), ServiceModel::data(201, enrolment(kCodes)));
     open();
     find<SetupOption>("option-authenticator")->click();
-    EXPECT_FALSE(view->body()->isEnabled()) << "the options take no second click while the enrolment starts";
+    EXPECT_FALSE(view->controls()->isEnabled())
+        << "the options take no second click while the enrolment starts";
     EXPECT_TRUE(find<CorvaneVPNButton>("cancel")->isEnabled());
     settle();
     ASSERT_EQ(view->step().kind, Kind::scan);
@@ -172,13 +173,13 @@ TEST_F(TwoFactorSheet, ARefusedCodeStaysWithTheFlowsSentenceAndBackShowsTheSameK
     QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("000000"));
     settle();
     EXPECT_EQ(view->step().kind, Kind::code);
-    EXPECT_TRUE(view->error()->isVisible());
+    EXPECT_TRUE(view->messageLine()->isVisible());
     EXPECT_TRUE(view->findChild<CodeField*>()->isInvalid());
     EXPECT_TRUE(view->findChild<CodeField*>()->code().isEmpty());
     find<CorvaneVPNButton>("back")->click();
     EXPECT_EQ(view->step().kind, Kind::scan);
     EXPECT_EQ(view->step().enrolment->id, "en-1");
-    EXPECT_FALSE(view->error()->isVisible()) << "a new step starts without the old error";
+    EXPECT_FALSE(view->messageLine()->isVisible()) << "a new step starts without the old error";
     EXPECT_EQ(served.server.requests("POST", ServiceModel::path(kTotp)).size(), 1);
 }
 
@@ -205,8 +206,8 @@ TEST_F(TwoFactorSheet, AFailedStartStaysOnTheChoice) {
     find<SetupOption>("option-authenticator")->click();
     settle();
     EXPECT_EQ(view->step().kind, Kind::choose);
-    EXPECT_TRUE(view->error()->isVisible());
-    EXPECT_TRUE(view->body()->isEnabled());
+    EXPECT_TRUE(view->messageLine()->isVisible());
+    EXPECT_TRUE(view->controls()->isEnabled());
 }
 
 TEST_F(TwoFactorSheet, Pictures) {

@@ -7,6 +7,7 @@
 
 #include "OwnNotifications.h"
 
+#include "AwaitTask.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 
 using namespace corvane;
@@ -16,7 +17,7 @@ namespace {
 class IntentsTest : public test::AppGroupTest {
 protected:
     std::optional<WidgetRequest> taken() {
-        return WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc());
+        return corvane::test::await(WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc()));
     }
     test::OwnNotifications own;
 };

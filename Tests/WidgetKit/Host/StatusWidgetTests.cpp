@@ -6,6 +6,7 @@
 #include "VPNControl.h"
 #include "WidgetBundle.h"
 
+#include "AwaitTask.h"
 #include "SharedStatusStore.h"
 #include "WidgetRequestInbox.h"
 #include "WidgetViews/LargeStatusWidgetView.h"
@@ -27,7 +28,7 @@ protected:
         ViewTest::useScheme(ColorScheme::light);
     }
     std::optional<WidgetRequest> taken() {
-        return WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc());
+        return corvane::test::await(WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc()));
     }
 
     void click(QWidget* view, const QString& name, QSize size) {

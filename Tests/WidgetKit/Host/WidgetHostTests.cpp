@@ -11,6 +11,8 @@
 
 #include "OwnNotifications.h"
 
+#include "AwaitTask.h"
+#include "CenterListening.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Kit/Text/Text.h"
 
@@ -47,7 +49,7 @@ TEST_F(WidgetHostTest, ClickLeavesARequestAndAnAnnouncedStatusIsShown) {
     ASSERT_TRUE(row);
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     ASSERT_TRUE(own.waitFor(WidgetRequestInbox::notification));
-    EXPECT_EQ(WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc()),
+    EXPECT_EQ(corvane::test::await(WidgetRequestInbox::take(suite, QDateTime::currentDateTimeUtc())),
               WidgetRequest::connect(QStringLiteral("dedicated:d2")));
 
     // Nothing changes before the announcement: the host never reloads by itself.
@@ -59,6 +61,7 @@ TEST_F(WidgetHostTest, ClickLeavesARequestAndAnAnnouncedStatusIsShown) {
 
     QSignalSpy posted(&platform::DarwinNotificationCenter::shared(),
                       &platform::DarwinNotificationCenter::posted);
+    ASSERT_TRUE(listening(platform::DarwinNotificationCenter::shared()));
     runPeer({QStringLiteral("notify-post"), SharedStatusStore::reloadNotification});
     while (!posted.contains(QVariantList{SharedStatusStore::reloadNotification}))
         ASSERT_TRUE(posted.wait(30000));

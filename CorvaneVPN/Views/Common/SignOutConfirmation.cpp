@@ -1,0 +1,28 @@
+#include "Views/Common/SignOutConfirmation.h"
+
+#include "Kit/Sheet/Confirm.h"
+#include "Tasks/Launch.h"
+
+#include "Model/AppModel.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace corvane {
+
+ConfirmSheet* confirmSignOut(QWidget* owner, AppModel& model, const QString& message) {
+    auto signOut = [model = QPointer<AppModel>(&model)] {
+        if (model)
+            launch(model->signOut(), model.data());
+    };
+    return confirm(owner,
+                   {.title = QCoreApplication::translate("SignOutConfirmation", "Sign out of this computer?"),
+                    .message = message,
+                    .choices = {{QStringLiteral("confirmSignOut"),
+                                 QCoreApplication::translate("SignOutConfirmation", "Sign Out"), true,
+                                 std::move(signOut)}},
+                    // Signing out is not undone by a stray Return.
+                    .defaultChoice = -1});
+}
+
+} // namespace corvane
