@@ -263,7 +263,8 @@ TEST_F(CheckoutSheetTest, TheSuccessScreenStandsWholeInTheMiddleOfTheSheet) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        test::expectPicture(QStringLiteral("checkout-done-in-window-%1").arg(name), window.grab().toImage());
+        test::expectPicture(QStringLiteral("checkout-done-in-window-%1").arg(name),
+                            test::render(&window, window.size()));
     }
 }
 

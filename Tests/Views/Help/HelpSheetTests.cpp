@@ -171,7 +171,7 @@ TEST_F(HelpSheetTest, OverTheWindowEveryDescriptionShowsAllItsLines) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        expectPicture(QStringLiteral("help-sheet-window-%1").arg(name), window.grab().toImage());
+        expectPicture(QStringLiteral("help-sheet-window-%1").arg(name), render(&window, window.size()));
     }
 
     window.resize(MainWindow::kMinimumSize);

@@ -185,7 +185,8 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
                 useScheme(scheme);
                 const QString name =
                     scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-                test::expectPicture(QStringLiteral("%1-%2").arg(picture, name), window.grab().toImage());
+                test::expectPicture(QStringLiteral("%1-%2").arg(picture, name),
+                                    test::render(&window, window.size()));
             }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
         EXPECT_FALSE(host()->isPresented());
