@@ -61,6 +61,11 @@ private:
     std::optional<Driver> m_driver;
 };
 
+QDateTime& pictureNow() {
+    static QDateTime value;
+    return value;
+}
+
 bool recording() {
     return qEnvironmentVariableIntValue("CORVANE_RECORD_PICTURES") == 1;
 }
@@ -111,11 +116,17 @@ void expectPicture(const QString& file, const QImage& picture) {
                   << refreshCommand(file);
 }
 
+void setPictureNow(const QDateTime& moment) {
+    pictureNow() = moment;
+}
+
 void galleryShot(const QString& name, QWidget* widget, QSize size) {
     const FrozenAnimations frozen;
     const AnswersPaused paused;
     Surface surface(widget);
     EnvironmentValues::setSnapshotRendering(&surface, true);
+    if (pictureNow().isValid())
+        EnvironmentValues::setFixedNow(&surface, pictureNow());
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         ViewTest::useScheme(scheme);
         QSize shot = size;

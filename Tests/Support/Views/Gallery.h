@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,8 @@ QString galleryFolder();
 // light and in dark, at `size` (the widget's own height for a width of 560 when none), and checks
 // each with expectPicture as `<name>-light` and `<name>-dark`.
 void galleryShot(const QString& name, QWidget* widget, QSize size = {});
+// The moment galleryShot's pictures show as now (fixedNow) unless the widget names its own.
+void setPictureNow(const QDateTime& moment);
 
 // Writes the picture to `<gallery>/<file>.png` and fails the calling test unless it matches the
 // reviewed reference of that name (PictureComparison.h); a mismatch also writes

@@ -1,4 +1,5 @@
 #include "../Main/MainWindowFixture.h"
+#include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModelFixture.h"
 #include "ClockSessions.h"
 #include "Views/Sheets/WindowSheets.h"
@@ -202,7 +203,7 @@ TEST_F(AccountPageTest, Gallery) {
         galleryShot(QStringLiteral("account-team-open"), &page, size);
     }
     {
-        model->simulateFreeTier(true, 0.4);
+        sampleFreeTier(*model, 0.4);
         model->clearMfa();
         UserView page(*model, *billing);
         galleryShot(QStringLiteral("account-free"), &page, size);

@@ -104,6 +104,8 @@ TEST_F(SignInViewTest, Gallery) {
         view.setProviders({providers, providers});
         view.flow().configureForPreview(step, QStringLiteral("ada@example.com"), methods, method,
                                         std::chrono::seconds(30));
+        // The resend wait counts from the clock, as the flow started it.
+        EnvironmentValues::setFixedNow(&view, std::nullopt);
         galleryShot(name, &view, kWindow);
     };
     using M = SecondFactorMethod;
