@@ -33,6 +33,8 @@ public:
 
     // The scheme colours resolve to now; safe to read on any thread.
     ColorScheme scheme() const { return m_scheme.load(std::memory_order_relaxed); }
+    // Where the desktop's preference comes from.
+    const platform::SystemAppearance& system() const { return *m_system; }
 
 Q_SIGNALS:
     void schemeChanged(ColorScheme scheme);

@@ -145,6 +145,10 @@ TextStyle smallCaption() {
     return TextStyle::corvane(11, Weight::regular, P::mutedForeground);
 }
 
+TextStyle tabLabel() {
+    return TextStyle::corvane(11, Weight::medium);
+}
+
 TextStyle badge() {
     return TextStyle::corvane(12, Weight::semibold, P::foreground);
 }

@@ -105,6 +105,8 @@ TextStyle cardText();
 TextStyle finePrint();
 // The smallest caption beside a compact row (a time, a status): 11 regular, muted; a state tints it.
 TextStyle smallCaption();
+// The label under a settings tab's symbol: 11 medium, foreground (the tab tints it).
+TextStyle tabLabel();
 // The text of a pill or badge: 12 semibold; the caller tints it.
 TextStyle badge();
 // The coloured dot before a status word: 7 regular; the caller tints it.

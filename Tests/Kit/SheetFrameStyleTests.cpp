@@ -19,7 +19,7 @@ using corvane::test::ViewTest;
 
 namespace {
 
-class SheetFrameTest : public ViewTest {};
+class SheetFrameStyleTest : public ViewTest {};
 
 // A form: "Done" at the foot after the sheet's own buttons, the refusal as a line over them.
 SheetFrameStyle formStyle() {
@@ -46,7 +46,7 @@ void showWithFocus(SheetFrame& frame, QWidget* focus) {
 
 } // namespace
 
-TEST_F(SheetFrameTest, AFooterKeepsTheSheetsButtonsAroundDoneAndTheMessageOverThem) {
+TEST_F(SheetFrameStyleTest, AFooterKeepsTheSheetsButtonsAroundDoneAndTheMessageOverThem) {
     SheetFrame frame(formStyle(), QStringLiteral("Report"), std::nullopt, 440, 320);
     frame.body()->addWidget(new QWidget);
     auto* leading = button("leading");
@@ -81,7 +81,7 @@ TEST_F(SheetFrameTest, AFooterKeepsTheSheetsButtonsAroundDoneAndTheMessageOverTh
 
 // Return presses a footer "Done" from wherever it is not taken first: a field with an action of its
 // own keeps it, and a hidden "Done" is not pressed.
-TEST_F(SheetFrameTest, ReturnPressesAFooterDoneUnlessAFieldTakesItOrDoneIsHidden) {
+TEST_F(SheetFrameStyleTest, ReturnPressesAFooterDoneUnlessAFieldTakesItOrDoneIsHidden) {
     SheetFrame frame(formStyle(), QStringLiteral("Report"), std::nullopt, 440, 320);
     auto* field = new ActionField;
     frame.body()->addWidget(field);
@@ -102,7 +102,7 @@ TEST_F(SheetFrameTest, ReturnPressesAFooterDoneUnlessAFieldTakesItOrDoneIsHidden
 
 // Escape closes the frame only while it may be dismissed; a sheet that must stay (codes shown once)
 // keeps it up. A frame without a title or header "Done" has no header.
-TEST_F(SheetFrameTest, EscapeClosesOnlyWhileDismissibleAndNoTitleMeansNoHeader) {
+TEST_F(SheetFrameStyleTest, EscapeClosesOnlyWhileDismissibleAndNoTitleMeansNoHeader) {
     SheetFrameStyle style;
     style.done = SheetFrameStyle::DonePlace::footer;
     SheetFrame frame(style, QString(), std::nullopt, 400, 300);
@@ -122,7 +122,7 @@ TEST_F(SheetFrameTest, EscapeClosesOnlyWhileDismissibleAndNoTitleMeansNoHeader) 
 
 // A presenter that takes the sheet away as soon as it is asked to (no animation runs) leaves
 // nothing for the sheet to touch afterwards.
-TEST_F(SheetFrameTest, APresenterMayDeleteTheSheetWhileItAsksToClose) {
+TEST_F(SheetFrameStyleTest, APresenterMayDeleteTheSheetWhileItAsksToClose) {
     auto* page = new QWidget;
     Surface surface(page);
     render(&surface, {600, 500});

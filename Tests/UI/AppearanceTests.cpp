@@ -4,6 +4,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
+#include "SettledAppearance.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ TEST(AppliedAppearance, FollowsTheDesktopWhenNothingIsApplied) {
 }
 
 TEST(AppliedAppearance, SwitchingRecoloursTokensAndRedrawsOpenWindows) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     appearance.apply(ColorScheme::light);
     Swatch swatch;
     swatch.resize(40, 40);
@@ -173,7 +174,7 @@ TEST(AppliedAppearance, SwitchingRecoloursTokensAndRedrawsOpenWindows) {
 }
 
 TEST(ForegroundColor, FollowsTheAppliedAppearanceAndTheLatestColour) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     appearance.apply(ColorScheme::light);
     QLabel label(QStringLiteral("Connected"));
     setForegroundColor(&label, Corvane::Palette::greenText);

@@ -1,5 +1,6 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "SettledAppearance.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(Palette, EveryTokenResolvesToItsLightAndDarkValue) {
 }
 
 TEST(Palette, TokensFollowTheAppliedAppearance) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
         appearance.apply(scheme);
         for (const Token& token : kTokens)
@@ -106,7 +107,7 @@ TEST(Color, APairShowsItsDarkValueOnlyInTheDarkScheme) {
 }
 
 TEST(Color, DarkVariantIsFixedToTheDarkValue) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     const Color variant = Palette::page.darkVariant();
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         appearance.apply(scheme);

@@ -1,5 +1,6 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "SettledAppearance.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 #include "Type/Typeface.h"
@@ -36,7 +37,7 @@ TEST(TextStyles, BuildersSetFontTrackingAndColour) {
         {TextStyle::of(Font::corvaneMono(15, Weight::medium)), QStringLiteral("Space Mono"), 0},
         {TextStyle::of(symbolFont), system, 0},
     };
-    AppliedAppearance::shared().apply(ColorScheme::light);
+    test::settledAppearance().apply(ColorScheme::light);
     for (const Case& c : cases) {
         QLabel label;
         // A style replaces what was there before, spacing and case included.
@@ -49,7 +50,7 @@ TEST(TextStyles, BuildersSetFontTrackingAndColour) {
         EXPECT_EQ(label.font().capitalization(), QFont::MixedCase);
         EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x111318));
     }
-    AppliedAppearance::shared().apply(std::nullopt);
+    test::settledAppearance().apply(std::nullopt);
 }
 
 TEST(TextStyles, NamedStylesOfTheCatalogue) {
@@ -90,7 +91,7 @@ TEST(TextStyles, NamedStylesOfTheCatalogue) {
 }
 
 TEST(TextStyles, MonoLabelIsUpperCaseSpaceMonoInItsColour) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     appearance.apply(ColorScheme::light);
     QLabel label(QStringLiteral("Dedicated ip"));
     monoLabel(&label, Corvane::Palette::blueText);
@@ -111,7 +112,7 @@ TEST(TextStyles, MonoLabelIsUpperCaseSpaceMonoInItsColour) {
 }
 
 TEST(TextStyles, DisplayTitleIsSemiboldForegroundAndNeverCutOff) {
-    auto& appearance = AppliedAppearance::shared();
+    auto& appearance = test::settledAppearance();
     appearance.apply(ColorScheme::dark);
     EXPECT_EQ(DisplayTitle{}.size, 28);
 

@@ -4,6 +4,7 @@
 #include "Kit/Look/Look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace corvane::Look {
 
@@ -46,6 +47,26 @@ TextStyle menuInitials() {
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     return TextStyle::of(font);
+}
+
+namespace {
+TextStyle desktopText(QFontDatabase::SystemFont which, int pixels, Color color) {
+    QFont font = QFontDatabase::systemFont(which);
+    font.setPixelSize(pixels);
+    return TextStyle::of(font, color);
+}
+} // namespace
+
+TextStyle licenceName() {
+    return desktopText(QFontDatabase::GeneralFont, 13, P::foreground);
+}
+
+TextStyle licenceSummary() {
+    return desktopText(QFontDatabase::GeneralFont, 11, P::mutedForeground);
+}
+
+TextStyle licenceText() {
+    return desktopText(QFontDatabase::FixedFont, 11, P::foreground);
 }
 
 } // namespace corvane::Look

@@ -26,5 +26,11 @@ TextStyle recoveryCode();
 // The initials on the avatar of the tray menu's account entry, drawn in the desktop's font: 10
 // pixels, demibold.
 TextStyle menuInitials();
+// A licence's name in the licences list, in the desktop's font: 13 pixels, foreground.
+TextStyle licenceName();
+// A licence's summary under its name, in the desktop's font: 11 pixels, muted.
+TextStyle licenceSummary();
+// A licence's full text, in the desktop's monospaced font: 11 pixels, foreground.
+TextStyle licenceText();
 
 } // namespace corvane::Look

@@ -24,7 +24,14 @@ QSize SheetScroll::sizeHint() const {
     return {own.width(), std::max(content()->heightForWidth(width()), least)};
 }
 
+void SheetScroll::setWholeInPictures(bool whole) {
+    m_wholeInPictures = whole;
+    updateGeometry();
+}
+
 QSize SheetScroll::minimumSizeHint() const {
+    if (m_wholeInPictures && snapshot())
+        return CorvaneVPNScroll::minimumSizeHint();
     return {content() ? content()->minimumSizeHint().width() : 0, 0};
 }
 

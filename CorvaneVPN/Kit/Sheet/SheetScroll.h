@@ -16,11 +16,17 @@ class SheetScroll : public CorvaneVPNScroll {
 public:
     explicit SheetScroll(QWidget* content = nullptr, QWidget* parent = nullptr);
 
+    // In a still picture, the whole content however tall, as the page scroller shows it.
+    void setWholeInPictures(bool whole);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_wholeInPictures = false;
 };
 
 } // namespace corvane

@@ -1,4 +1,5 @@
 #include "Views/Account/RecoveryCodesSheet.h"
+#include "Type/CorvaneType.h"
 
 #include "Views/TwoFactor/ConcealedClipboard.h"
 #include "Views/TwoFactor/SecretBoxes.h"
@@ -23,8 +24,7 @@ SheetFrameStyle codesStyle() {
     style.spacing = Sheet::kSpacing;
     style.bodySpacing = Sheet::kSpacing;
     style.title = DisplayTitle{Sheet::kTitleSize}.style();
-    style.subtitle =
-        TextStyle::corvane(Sheet::kTextSize, Font::Weight::regular, P::mutedForeground).wrapping();
+    style.subtitle = CorvaneType::lead().wrapping();
     style.headerSpacing = Sheet::kHeadingSpacing;
     style.done = SheetFrameStyle::DonePlace::footer;
     style.doneButton = {Variant::primary, Sheet::kButtonHeight};

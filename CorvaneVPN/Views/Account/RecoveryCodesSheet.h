@@ -23,7 +23,6 @@ public:
     static constexpr int kSpacing = 20;
     static constexpr int kHeadingSpacing = 6;
     static constexpr qreal kTitleSize = 22;
-    static constexpr qreal kTextSize = 14;
     static constexpr int kButtonHeight = 40;
     static constexpr int kGridRowSpacing = 10;
     static constexpr qreal kGridRadius = 12;

@@ -17,9 +17,9 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
-#include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
@@ -31,12 +31,9 @@
 #include "Views/Checkout/CountStepper.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace corvane {
 
@@ -99,28 +96,14 @@ void followAppearance(QComboBox* picker) {
 } // namespace
 
 BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
-    : SheetContent(parent), m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)),
-      m_scroll(new CorvaneVPNScroll), m_holder(new QWidget) {
-    Stack::vertical(m_holder, 0);
-    m_scroll->setContent(m_holder);
+    : SheetFrame(QStringLiteral("Billing"), std::nullopt, kSize.width(), kSize.height(), parent),
+      m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)) {
     setObjectName(QStringLiteral("billingSheet"));
-    setSheetContentSize(this, kSize);
-    auto* column = Stack::vertical(this, 0);
-    auto* header = Stack::row(8, Stack::Insets::all(24));
-    auto* title = new QLabel(QStringLiteral("Billing"), this);
-    title->setTextFormat(Qt::PlainText);
-    displayTitle(title, 24);
-    header->addWidget(title);
-    header->addStretch(1);
-    auto* done = button(QStringLiteral("billing.done"), QStringLiteral("Done"), Variant::outline, 32);
-    connect(done, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
-    header->addWidget(done);
-    column->addLayout(header);
-    column->addWidget(new RowDivider);
-    column->addWidget(m_scroll, 1);
-    auto* escape =
-        new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, done, &QAbstractButton::click);
+    // Busy locks the controls that change the account, not the seats editor or the receipts.
+    SheetFrameStyle style = SheetFrameStyle::sections();
+    style.busyLocksBody = false;
+    setStyle(style);
+    body()->addStretch(1);
 
     // Once loaded, the editor follows the stored seats: a save, a resume or a reload replaces them.
     connect(&m_billing, &BillingModel::teamsBillingChanged, this, [this] {
@@ -138,10 +121,6 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     connect(m_actions, &SheetActions::messageChanged, this, &BillingSheet::rebuild);
     rebuild();
     launch(load(), this);
-}
-
-void BillingSheet::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
 }
 
 QCoro::Task<> BillingSheet::load() {
@@ -175,16 +154,15 @@ void BillingSheet::confirm(const QString& title, const QString& message,
     m_confirmation->setObjectName(QStringLiteral("billing.confirmation"));
 }
 
+// The content is replaced as a whole: out of the tree at once and deleted later, as the click that
+// rebuilds may come from inside it; the scroll stays where it was.
 void BillingSheet::rebuild() {
-    const int scrolled = m_scroll->scrollArea() ? m_scroll->scrollArea()->verticalScrollBar()->value() : 0;
+    QScrollArea* area = scroll()->scrollArea();
+    const int scrolled = area ? area->verticalScrollBar()->value() : 0;
+    setBusy(m_actions->busy());
+    setMessage(m_actions->message());
     auto* content = new QWidget;
-    auto* column = Stack::vertical(content, 22, Stack::Insets::all(24));
-    if (const std::optional<QString>& message = m_actions->message()) {
-        auto* notice = new NoticeCard(
-            NoticeCard::Tone::coral, QStringLiteral("exclamationmark.triangle.fill"), std::nullopt, *message);
-        notice->setObjectName(QStringLiteral("billing.error"));
-        column->addWidget(notice);
-    }
+    auto* column = Stack::vertical(content, style().spacing);
     column->addWidget(planSection());
     const QList<Addon> addons = shownAddons(m_model.subscription(), m_billing.addons());
     if (!addons.isEmpty())
@@ -193,16 +171,16 @@ void BillingSheet::rebuild() {
         column->addWidget(teamsSection(*m_billing.teamsBilling()));
     column->addWidget(cardsSection());
     column->addWidget(receiptsSection());
-    column->addStretch(1);
     if (m_content) {
         m_content->hide();
         m_content->setParent(nullptr);
         m_content->deleteLater();
     }
     m_content = content;
-    m_holder->layout()->addWidget(content);
-    if (m_scroll->scrollArea())
-        m_scroll->scrollArea()->verticalScrollBar()->setValue(scrolled);
+    // Under the message, above the stretch that keeps the sections at the top.
+    body()->insertWidget(body()->count() - 1, content);
+    if (area)
+        area->verticalScrollBar()->setValue(scrolled);
 }
 
 // ---- the plan --------------------------------------------------------------------------------

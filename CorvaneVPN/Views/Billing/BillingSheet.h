@@ -2,7 +2,7 @@
 
 #include "Kit/Sheet/Confirm.h"
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Billing/Invoice.h"
 #include "Billing/SavedCard.h"
@@ -20,13 +20,12 @@ namespace corvane {
 
 class AppModel;
 class BillingModel;
-class CorvaneVPNScroll;
 class SheetActions;
 
 // The account's billing in one scrolling sheet: the plan and its cancellation, the add-ons, the
 // Teams plan and its seats, the saved cards and the receipts. Every change runs through one action
 // runner: busy while it runs, and its failure shown at the top.
-class BillingSheet : public SheetContent {
+class BillingSheet : public SheetFrame {
     Q_OBJECT
 public:
     BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
@@ -38,9 +37,6 @@ public:
     ConfirmSheet* confirmation() const;
 
     static constexpr QSize kSize{640, 680};
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<> load();
@@ -61,10 +57,6 @@ private:
     AppModel& m_model;
     BillingModel& m_billing;
     SheetActions* m_actions;
-    CorvaneVPNScroll* m_scroll;
-    // Holds the current content inside the scroller, so that a rebuild started by a click inside
-    // the content never deletes the button that is still sending the click.
-    QWidget* m_holder;
     QPointer<ConfirmSheet> m_confirmation;
     QWidget* m_content = nullptr;
     qint64 m_seatsAtRenewal = 0;

@@ -10,13 +10,11 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/PageSheet.h"
 #include "Kit/Sheet/SheetContent.h"
-#include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Support/TimerSource.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -24,6 +22,7 @@
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CheckoutDecisions.h"
 #include "Views/Checkout/CountStepper.h"
@@ -33,7 +32,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QShortcut>
 
 namespace corvane {
@@ -61,10 +59,10 @@ Text* muted(const QString& text, qreal size, QWidget* parent) {
 } // namespace
 
 CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrder order, QWidget* parent)
-    : SheetContent(parent), m_model(model), m_billing(billing), m_timers(&TimerSource::system()),
-      m_order(std::move(order)) {
+    : SheetFrame(CheckoutOrderTexts::title(order), std::nullopt, kReviewSize.width(), kReviewSize.height(),
+                 parent),
+      m_model(model), m_billing(billing), m_timers(&TimerSource::system()), m_order(std::move(order)) {
     setObjectName(QStringLiteral("checkoutSheet"));
-    Stack::vertical(this, 0);
     m_stepUpSheet = new PageSheet(this);
     connect(m_stepUpSheet, &PageSheet::closed, this, [this] {
         if (m_steppingUp)
@@ -82,10 +80,6 @@ CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrd
 }
 
 CheckoutSheet::~CheckoutSheet() = default;
-
-void CheckoutSheet::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
-}
 
 // ---- loading and paying ----------------------------------------------------------------------
 
@@ -117,9 +111,9 @@ QCoro::Task<> CheckoutSheet::load() {
 }
 
 void CheckoutSheet::startPayment() {
-    m_busy = true;
+    setBusy(true);
     m_error.reset();
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, m_busy};
+    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
     const std::optional<QString> card = chargedCard(m_billing.cards(m_order.currency), choice);
     rebuild();
     launch(pay(QPointer<CheckoutSheet>(this), m_billing, m_order, card, m_saveCard));
@@ -176,7 +170,7 @@ QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, BillingModel& bil
     }
     if (!self)
         co_return;
-    self->m_busy = false;
+    self->setBusy(false);
     self->rebuild();
 }
 
@@ -262,6 +256,8 @@ QCoro::Task<> CheckoutSheet::pollOnce(quint64 generation, qint64 request) {
 
 // ---- views -----------------------------------------------------------------------------------
 
+// The review is a form in the sheet's frame; the payment and the result lay themselves out on its
+// fill.
 void CheckoutSheet::rebuild() {
     if (m_content) {
         // Out of the tree at once; deleted later, as the click that rebuilds may come from inside it.
@@ -270,34 +266,43 @@ void CheckoutSheet::rebuild() {
         m_content->deleteLater();
     }
     if (const auto* paying = std::get_if<Paying>(&m_step)) {
+        setStyle({.padding = 16,
+                  .scrolls = false,
+                  .title = CorvaneType::rowTitle(),
+                  .subtitle = CorvaneType::rowDetail().wrapping(),
+                  .headerSpacing = 2,
+                  .divided = true,
+                  .busyLocksBody = false});
+        setActions(nullptr, nullptr);
         m_content = buildPaying(*paying);
-        setSheetContentSize(this, kPayingSize);
+        setSize(kPayingSize);
     } else if (const auto* done = std::get_if<Done>(&m_step)) {
+        setStyle(SheetFrameStyle::bare());
+        setActions(nullptr, nullptr);
         m_content = buildDone(*done);
-        setSheetContentSize(this, {kDoneWidth, 0});
+        setSize({kDoneWidth, 0});
     } else {
+        setStyle({.title = DisplayTitle{22}.style(),
+                  .headerSpacing = 6,
+                  .done = SheetFrameStyle::DonePlace::none,
+                  .busyLocksBody = false});
+        doneButton()->setText(QStringLiteral("Done"));
         m_content = buildReview();
-        setSheetContentSize(this, kReviewSize);
+        setSize(kReviewSize);
     }
-    layout()->addWidget(m_content);
+    body()->addWidget(m_content, 1);
     // The step-up sheet stays over whatever the sheet shows.
     if (BottomSheet* stepUp = m_stepUpSheet->sheet())
         stepUp->raise();
 }
 
+// The order's parts, which scroll between the title and the buttons in a small window.
 QWidget* CheckoutSheet::buildReview() {
-    auto* review = new QWidget(this);
-    auto* column = Stack::vertical(review, 18, Stack::Insets::all(28));
     const CheckoutOrderTexts texts = CheckoutOrderTexts::of(m_billing);
-
-    auto* header = Stack::column(6);
-    header->addWidget(displayTitleLabel(CheckoutOrderTexts::title(m_order), 22, review));
-    header->addWidget(muted(texts.detail(m_order), 14, review));
-    column->addLayout(header);
-    // Between the header and the buttons, which stay in view, the order scrolls in a small window.
-    auto* middle = new QWidget;
-    QVBoxLayout* parts = Stack::vertical(middle, 18);
-    column->addWidget(new SheetScroll(middle), 1);
+    setTitle(CheckoutOrderTexts::title(m_order));
+    setSubtitle(texts.detail(m_order));
+    auto* review = new QWidget(this);
+    QVBoxLayout* parts = Stack::vertical(review, style().spacing);
 
     if (const std::optional<QString> notice = pausedNotice(m_billing.webPayments()))
         parts->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
@@ -347,27 +352,15 @@ QWidget* CheckoutSheet::buildReview() {
     }
     parts->addStretch(1);
 
-    auto* buttons = Stack::row(8);
     auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.cancel"), QStringLiteral("Cancel"),
-                                        {Variant::outline, 40}, review);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, m_busy};
+                                        {Variant::outline, 40});
+    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
     auto* main = new CorvaneVPNButton(QStringLiteral("checkout.pay"),
                                       mainButtonLabel(m_order, m_billing.cards(m_order.currency), choice),
-                                      {Variant::cta, 40}, review);
-    main->setEnabled(mainButtonEnabled(m_busy, m_billing.webPayments()));
+                                      {Variant::cta, 40});
+    main->setEnabled(mainButtonEnabled(isBusy(), m_billing.webPayments()));
     connect(main, &QAbstractButton::clicked, this, &CheckoutSheet::startPayment);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(main);
-    column->addLayout(buttons);
-
-    auto* escape =
-        new QShortcut(QKeySequence(Qt::Key_Escape), review, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, cancel, &QAbstractButton::click);
-    auto* enter =
-        new QShortcut(QKeySequence(Qt::Key_Return), review, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(enter, &QShortcut::activated, main, &QAbstractButton::click);
+    setActions(cancel, main);
     return review;
 }
 
@@ -378,7 +371,7 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
         QStringLiteral("Pay with"),
         TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper(), choiceBox));
     const QList<SavedCard> cards = m_billing.cards(m_order.currency);
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, m_busy};
+    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
     auto* list = new QWidget;
     auto* rows = Stack::vertical(list, 0);
     const QList<PaymentRow> shown = paymentRows(cards, choice);
@@ -412,24 +405,12 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
     return choiceBox;
 }
 
+// Under a compact header (the order, its price and a way out), the payment fills the sheet.
 QWidget* CheckoutSheet::buildPaying(const Paying& paying) {
-    auto* page = new QWidget(this);
-    auto* column = Stack::vertical(page, 0);
-    auto* header = Stack::row(8, Stack::Insets::all(16));
-    auto* titles = Stack::column(2);
-    titles->addWidget(
-        new Text(CheckoutOrderTexts::title(m_order), TextStyle::corvane(15, Font::Weight::semibold), page));
-    titles->addWidget(muted(paying.checkout.gross.formattedFull(), 13, page));
-    header->addLayout(titles);
-    header->addStretch(1);
-    auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.payingCancel"), QStringLiteral("Cancel"),
-                                        {Variant::outline, 32}, page);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
-    header->addWidget(cancel);
-    column->addLayout(header);
-    column->addWidget(new RowDivider(page));
-
-    auto* area = new QWidget(page);
+    setTitle(CheckoutOrderTexts::title(m_order));
+    setSubtitle(paying.checkout.gross.formattedFull());
+    doneButton()->setText(QStringLiteral("Cancel"));
+    auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     if (!paying.page) {
@@ -456,8 +437,7 @@ QWidget* CheckoutSheet::buildPaying(const Paying& paying) {
         grid->addWidget(web, 0, 0);
         grid->addWidget(indicator, 0, 0, Qt::AlignCenter);
     }
-    column->addWidget(area, 1);
-    return page;
+    return area;
 }
 
 QWidget* CheckoutSheet::buildDone(const Done& done) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Model/SessionTicket.h"
 
@@ -27,7 +27,7 @@ class TimerSource;
 // The sheet in which a person buys something: the order for review with its price and how to pay,
 // then the payment (a saved card charged by the service, or the partner's page inside the sheet)
 // with the service's verdict polled every 3 seconds, then the result.
-class CheckoutSheet : public SheetContent {
+class CheckoutSheet : public SheetFrame {
     Q_OBJECT
 public:
     struct Review {
@@ -55,7 +55,6 @@ public:
     const std::optional<QString>& cardID() const { return m_cardID; }
     bool newCard() const { return m_newCard; }
     bool saveCard() const { return m_saveCard; }
-    bool busy() const { return m_busy; }
     const std::optional<QString>& error() const { return m_error; }
     bool steppingUp() const { return m_steppingUp; }
     const std::optional<PlanChangePreview>& preview() const { return m_preview; }
@@ -75,9 +74,6 @@ public:
 
 Q_SIGNALS:
     void stepChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<> load();
@@ -105,7 +101,6 @@ private:
     std::optional<QString> m_cardID;
     bool m_newCard = false;
     bool m_saveCard = true;
-    bool m_busy = false;
     std::optional<QString> m_error;
     bool m_steppingUp = false;
     std::optional<PlanChangePreview> m_preview;

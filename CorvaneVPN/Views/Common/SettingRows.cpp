@@ -47,7 +47,7 @@ QComboBox* settingMenu(const QString& objectName, const QString& accessibleName,
     auto* menu = new QComboBox(parent);
     menu->setObjectName(objectName);
     menu->setAccessibleName(accessibleName);
-    menu->setFont(Font::corvane(13, Font::Weight::regular));
+    menu->setFont(CorvaneType::listLine().font);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     colourMenu(menu);
     QObject::connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, menu,
@@ -61,7 +61,7 @@ SettingCheckbox::SettingCheckbox(const QString& objectName, const QString& title
     auto* stack = Stack::vertical(this, kSpacing);
     m_box = new QCheckBox(title, this);
     m_box->setObjectName(objectName);
-    m_box->setFont(Font::corvane(13, Font::Weight::regular));
+    m_box->setFont(CorvaneType::listLine().font);
     m_box->setChecked(on);
     colourCheckBox(m_box);
     connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_box,

@@ -1,4 +1,5 @@
 #include "Views/Inbox/NotificationSheet.h"
+#include "Type/CorvaneType.h"
 
 #include "Views/Inbox/InboxDecisions.h"
 #include "Views/Inbox/NotificationRow.h"
@@ -52,13 +53,10 @@ NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotificatio
 
     auto* top = Stack::row(10);
     top->addWidget(makeCategoryTile(m_item.category, this));
-    top->addWidget(new Text(dateText(m_item.createdAt),
-                            TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground), this),
-                   1);
+    top->addWidget(new Text(dateText(m_item.createdAt), CorvaneType::caption(), this), 1);
     body()->addLayout(top);
-    body()->addWidget(
-        new Text(m_item.title, TextStyle::corvane(17, Font::Weight::semibold).wrapping(), this));
-    auto* text = new Text(m_item.body, TextStyle::corvane(14, Font::Weight::regular).wrapping(), this);
+    body()->addWidget(new Text(m_item.title, CorvaneType::sheetTitle().wrapping(), this));
+    auto* text = new Text(m_item.body, CorvaneType::itemText().wrapping(), this);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body()->addWidget(text);
     body()->addStretch(1);

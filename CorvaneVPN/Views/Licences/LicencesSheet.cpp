@@ -1,4 +1,5 @@
 #include "Views/Licences/LicencesSheet.h"
+#include "Kit/Look/LookType.h"
 
 #include "Views/Licences/Licences.h"
 
@@ -21,17 +22,11 @@ namespace P = Corvane::Palette;
 
 namespace {
 
-TextStyle systemText(qreal size, Color color) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(qRound(size));
-    return TextStyle::of(font, color);
-}
-
 QWidget* licenceRow(const OpenSourceLicence& licence) {
     auto* row = new QWidget;
     QVBoxLayout* stack = Stack::vertical(row, 2, Stack::Insets::symmetric(10, 2));
-    stack->addWidget(new Text(licence.name, systemText(13, P::foreground)));
-    stack->addWidget(new Text(licence.summary, systemText(11, P::mutedForeground).eliding(Qt::ElideRight)));
+    stack->addWidget(new Text(licence.name, Look::licenceName()));
+    stack->addWidget(new Text(licence.summary, Look::licenceSummary().eliding(Qt::ElideRight)));
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     return row;
 }
@@ -58,7 +53,7 @@ SheetFrameStyle licencesStyle() {
     style.padding = 0;
     style.spacing = 0;
     style.bodySpacing = 0;
-    style.bodyScrolls = false;
+    style.scrolls = false;
     style.done = SheetFrameStyle::DonePlace::footer;
     style.doneButton = {CorvaneVPNButtonStyle::Variant::primary, 32};
     style.footer = SheetFrameStyle::Footer::bar;
@@ -104,9 +99,7 @@ LicencesSheet::LicencesSheet(QWidget* parent)
     m_detail->document()->setDocumentMargin(16);
     m_detail->viewport()->setAutoFillBackground(false);
     m_detail->setMinimumWidth(200);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    TextStyle::of(mono, P::foreground).apply(m_detail);
+    Look::licenceText().apply(m_detail);
     split->addWidget(m_detail);
     split->setStretchFactor(1, 1);
     body()->addWidget(split, 1);

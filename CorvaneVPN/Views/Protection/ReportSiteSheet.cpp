@@ -1,4 +1,5 @@
 #include "Views/Protection/ReportSiteSheet.h"
+#include "Type/CorvaneType.h"
 
 #include "Views/Protection/ProtectionDecisions.h"
 
@@ -32,11 +33,11 @@ SheetFrameStyle reportStyle() {
     style.padding = 24;
     style.spacing = 14;
     style.bodySpacing = 14;
-    style.title = TextStyle::corvane(17, Font::Weight::semibold);
+    style.title = CorvaneType::sheetTitle();
     style.done = SheetFrameStyle::DonePlace::footer;
     style.doneButton = {Variant::primary, 32};
     style.message = SheetFrameStyle::Message::line;
-    style.messageLine = TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping();
+    style.messageLine = CorvaneType::caption().colored(P::coral).wrapping();
     return style;
 }
 
@@ -49,8 +50,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
       m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
     setSheetContentSize(this, {kWidth, 0});
-    m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."),
-                        TextStyle::corvane(13, Font::Weight::regular), this);
+    m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."), CorvaneType::listLine(), this);
     body()->addWidget(m_thanks);
 
     m_form = new QWidget(this);
@@ -58,7 +58,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     m_site = new ActionField(std::move(site), m_form);
     m_site->setObjectName(QStringLiteral("reportSite"));
     m_site->setPlaceholderText(tr("example.com or a link"));
-    m_site->setFont(Font::corvane(13, Font::Weight::regular));
+    m_site->setFont(CorvaneType::listLine().font);
     connect(m_site, &QLineEdit::textChanged, this, &ReportSiteSheet::refresh);
     connect(m_site, &QLineEdit::returnPressed, this, [this] {
         if (D::canSend(m_site->text(), m_sending))
@@ -68,14 +68,12 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     m_note = new QPlainTextEdit(m_form);
     m_note->setObjectName(QStringLiteral("reportNote"));
     m_note->setPlaceholderText(tr("What happened (optional)"));
-    m_note->setFont(Font::corvane(13, Font::Weight::regular));
+    m_note->setFont(CorvaneType::listLine().font);
     const int line = m_note->fontMetrics().lineSpacing();
     m_note->setMinimumHeight(2 * line + 12);
     m_note->setMaximumHeight(5 * line + 12);
     form->addWidget(m_note);
-    form->addWidget(new Text(D::reportExplanation(kind),
-                             TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
-                             m_form));
+    form->addWidget(new Text(D::reportExplanation(kind), CorvaneType::caption().wrapping(), m_form));
     body()->addWidget(m_form);
     messageLine()->setObjectName(QStringLiteral("reportError"));
 

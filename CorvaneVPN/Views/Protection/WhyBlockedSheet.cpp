@@ -1,4 +1,5 @@
 #include "Views/Protection/WhyBlockedSheet.h"
+#include "Type/CorvaneType.h"
 
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/BlockedSiteRow.h"
@@ -39,7 +40,7 @@ namespace {
 SheetFrameStyle whyBlockedStyle() {
     SheetFrameStyle style;
     style.padding = 24;
-    style.title = TextStyle::corvane(17, Font::Weight::semibold);
+    style.title = CorvaneType::sheetTitle();
     style.done = SheetFrameStyle::DonePlace::footer;
     style.doneButton = {Variant::primary, 32};
     return style;
@@ -57,7 +58,7 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
 
     auto* recent = Stack::column(8);
     auto* header = Stack::row(8);
-    header->addWidget(new Text(tr("Recently blocked"), TextStyle::corvane(13, Font::Weight::semibold), this));
+    header->addWidget(new Text(tr("Recently blocked"), CorvaneType::smallTitle(), this));
     header->addStretch(1);
     m_refresh =
         new CorvaneVPNButton(QStringLiteral("refreshRecent"), tr("Refresh"), {Variant::outline, 30}, this);
@@ -71,13 +72,12 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
     stack->addWidget(new RowDivider(this));
 
     auto* checkSection = Stack::column(8);
-    checkSection->addWidget(
-        new Text(tr("Check a site"), TextStyle::corvane(13, Font::Weight::semibold), this));
+    checkSection->addWidget(new Text(tr("Check a site"), CorvaneType::smallTitle(), this));
     auto* field = Stack::row(8);
     m_site = new ActionField(QString(), this);
     m_site->setObjectName(QStringLiteral("checkSite"));
     m_site->setPlaceholderText(QStringLiteral("example.com"));
-    m_site->setFont(Font::corvane(13, Font::Weight::regular));
+    m_site->setFont(CorvaneType::listLine().font);
     connect(m_site, &QLineEdit::textChanged, this, &WhyBlockedSheet::refreshCheck);
     connect(m_site, &QLineEdit::returnPressed, this, [this] { launch(runCheck(), this); });
     field->addWidget(m_site, 1);
@@ -90,11 +90,8 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
     checkSection->addLayout(m_outcomeHolder);
     stack->addLayout(checkSection);
 
-    stack->addWidget(new Text(ProtectionModel::encryptedDNSNote,
-                              TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(),
-                              this));
-    m_noteLine = new Text(QString(),
-                          TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(), this);
+    stack->addWidget(new Text(ProtectionModel::encryptedDNSNote, CorvaneType::caption().wrapping(), this));
+    m_noteLine = new Text(QString(), CorvaneType::caption().wrapping(), this);
     m_noteLine->setObjectName(QStringLiteral("reportNoteLine"));
     m_noteLine->hide();
     stack->addWidget(m_noteLine);
@@ -149,7 +146,7 @@ void WhyBlockedSheet::refreshRecent() {
         m_recent->deleteLater();
     }
     const QList<RecentBlock>& blocks = m_protection.recentBlocks();
-    const auto muted = TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground).wrapping();
+    const auto muted = CorvaneType::rowDetail().wrapping();
     switch (D::recentContent(shown, m_protection.loadingRecentBlocks(), !blocks.isEmpty(),
                              m_protection.recentBlocksError().has_value())) {
     case D::RecentContent::optIn: {
@@ -200,12 +197,9 @@ void WhyBlockedSheet::refreshCheck() {
     if (const auto* blocked = std::get_if<ProtectionModel::CheckResult::Blocked>(&value)) {
         m_outcome = row(blocked->check.domain, blocked->check.zone, std::nullopt, this);
     } else if (const auto* clear = std::get_if<ProtectionModel::CheckResult::NotBlocked>(&value)) {
-        m_outcome =
-            new Text(D::notBlockedText(clear->domain),
-                     TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground).wrapping(), this);
+        m_outcome = new Text(D::notBlockedText(clear->domain), CorvaneType::caption().wrapping(), this);
     } else if (const auto* failed = std::get_if<ProtectionModel::CheckResult::Failed>(&value)) {
-        m_outcome =
-            new Text(failed->text, TextStyle::corvane(12, Font::Weight::regular, P::coral).wrapping(), this);
+        m_outcome = new Text(failed->text, CorvaneType::caption().colored(P::coral).wrapping(), this);
     }
     m_outcome->setObjectName(QStringLiteral("checkOutcome"));
     m_outcomeHolder->addWidget(m_outcome);

@@ -47,7 +47,7 @@ namespace {
 
 PlainButton* link(const QString& name, const QString& text, QWidget* parent) {
     auto* button = new PlainButton(name, text, parent);
-    button->setFont(Font::corvane(13, Font::Weight::regular));
+    button->setFont(CorvaneType::listLine().font);
     setForegroundColor(button, Look::blueText);
     return button;
 }

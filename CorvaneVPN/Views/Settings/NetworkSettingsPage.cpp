@@ -96,7 +96,7 @@ private:
 PlainButton* toolbarButton(const QString& name, const QString& text, const QString& help, QWidget* parent) {
     auto* button = new PlainButton(name, text, parent);
     button->setToolTip(plainToolTip(help));
-    button->setFont(Font::corvane(11, Font::Weight::regular));
+    button->setFont(CorvaneType::smallCaption().font);
     setForegroundColor(button, P::foreground);
     return button;
 }

@@ -1,4 +1,5 @@
 #include "Views/Settings/SettingsView.h"
+#include "Type/CorvaneType.h"
 
 #include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/AboutSettingsPage.h"
@@ -37,7 +38,7 @@ public:
         : AbstractButton(QStringLiteral("settingsTab-") + SettingsTabs::rawValue(tab), parent), m_tab(tab) {
         setText(SettingsTabs::label(tab));
         setCheckable(true);
-        setFont(Font::corvane(11, Font::Weight::medium));
+        setFont(CorvaneType::tabLabel().font);
     }
 
     QSize sizeHint() const override {

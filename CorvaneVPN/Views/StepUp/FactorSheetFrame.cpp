@@ -1,4 +1,5 @@
 #include "Views/StepUp/FactorSheetFrame.h"
+#include "Type/CorvaneType.h"
 
 #include "Color/Palette.h"
 
@@ -18,14 +19,12 @@ SheetFrameStyle factorStyle() {
     style.spacing = Frame::kSpacing;
     style.bodySpacing = 0;
     style.title = DisplayTitle{Frame::kTitleSize}.style();
-    style.subtitle =
-        TextStyle::corvane(Frame::kTextSize, Font::Weight::regular, P::mutedForeground).wrapping();
+    style.subtitle = CorvaneType::formLead().wrapping();
     style.headerSpacing = Frame::kHeaderSpacing;
     style.done = SheetFrameStyle::DonePlace::none;
     style.footerSpacing = 0;
     style.message = SheetFrameStyle::Message::line;
-    style.messageLine =
-        TextStyle::corvane(Frame::kErrorSize, Font::Weight::regular, P::destructive).wrapping();
+    style.messageLine = CorvaneType::formError().wrapping();
     return style;
 }
 

@@ -25,8 +25,6 @@ public:
     static constexpr int kSpacing = 24;
     static constexpr int kHeaderSpacing = 8;
     static constexpr qreal kTitleSize = 28;
-    static constexpr qreal kTextSize = 15;
-    static constexpr qreal kErrorSize = 14;
     static constexpr int kFooterSpacing = 12;
 
 private:

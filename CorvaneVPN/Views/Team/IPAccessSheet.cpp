@@ -1,15 +1,11 @@
 #include "Views/Team/IPAccessSheet.h"
 
-#include "Kit/Sheet/PageSheet.h"
 #include "Views/Common/AccountComponents.h"
 
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Paint/Shapes.h"
-#include "Kit/Primitives/Scroll.h"
-#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
@@ -17,10 +13,7 @@
 #include "Type/TextStyles.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 
 namespace corvane {
 
@@ -36,53 +29,38 @@ QString accessSaveLabel(bool busy) {
 }
 
 IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
-    : SheetContent(parent), m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
+    : SheetFrame(QStringLiteral("Who can use ") + ip.addressText(),
+                 QStringLiteral("Members of ") + team.name +
+                     QStringLiteral(" you tick can connect through this address."),
+                 kSize.width(), kSize.height(), parent),
+      m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
       m_teamModel(new TeamModel(model.billingHost(), m_team, this)),
-      m_errorText(
-          new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping())),
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
                                   {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
-    setSheetContentSize(this, kSize);
-    QVBoxLayout* column = Stack::vertical(this, kSpacing, Stack::Insets::all(kInset));
-    auto* heading = new QWidget;
-    QVBoxLayout* lines = Stack::vertical(heading, 4);
-    auto* title = new QLabel(QStringLiteral("Who can use ") + m_ip.addressText());
-    title->setTextFormat(Qt::PlainText);
-    displayTitle(title, 22);
-    lines->addWidget(title);
-    lines->addWidget(new Text(QStringLiteral("Members of ") + m_team.name +
-                                  QStringLiteral(" you tick can connect through this address."),
-                              TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground).wrapping()));
-    column->addWidget(heading);
+    setStyle(
+        {.padding = kInset,
+         .spacing = kSpacing,
+         .bodySpacing = kSpacing,
+         .title = DisplayTitle{22}.style(),
+         .done = SheetFrameStyle::DonePlace::none,
+         .busyLocksBody = false,
+         .message = SheetFrameStyle::Message::line,
+         .messageLine =
+             TextStyle::corvane(CorvaneType::footnote, Font::Weight::regular, P::destructive).wrapping()});
     auto* list = new QWidget;
     m_rows = Stack::vertical(list, 6);
     m_rows->addStretch(1);
-    column->addWidget(new CorvaneVPNScroll(list), 1);
-    m_errorText->setObjectName(QStringLiteral("access-error"));
-    m_errorText->hide();
-    column->addWidget(m_errorText);
-    auto* buttons = new QWidget;
-    QHBoxLayout* row = Stack::horizontal(buttons, 8);
-    auto* cancel =
-        new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), {Variant::outline, 40});
-    connect(cancel, &CorvaneVPNButton::clicked, this, &IPAccessSheet::close);
-    row->addWidget(cancel);
-    Stack::addFlexibleSpace(row, 0);
+    body()->addWidget(list, 1);
     connect(m_save, &CorvaneVPNButton::clicked, this, &IPAccessSheet::save);
-    row->addWidget(m_save);
-    column->addWidget(buttons);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &IPAccessSheet::close);
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    enter->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(enter, &QShortcut::activated, this, &IPAccessSheet::save);
+    setActions(
+        new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), {Variant::outline, 40}),
+        m_save);
     refresh();
 }
 
 void IPAccessSheet::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    SheetFrame::showEvent(event);
     if (m_started)
         return;
     m_started = true;
@@ -139,16 +117,15 @@ void IPAccessSheet::rebuildRows() {
 }
 
 void IPAccessSheet::refresh() {
-    m_save->setText(accessSaveLabel(m_busy));
-    m_save->setEnabled(canSaveAccess(m_seeded, m_loadFailed, m_busy));
-    m_errorText->setText(m_error.value_or(QString()));
-    m_errorText->setVisible(m_error.has_value());
+    m_save->setText(accessSaveLabel(isBusy()));
+    m_save->setEnabled(canSaveAccess(m_seeded, m_loadFailed, isBusy()));
+    setMessage(m_error);
 }
 
 void IPAccessSheet::save() {
-    if (!canSaveAccess(m_seeded, m_loadFailed, m_busy))
+    if (!canSaveAccess(m_seeded, m_loadFailed, isBusy()))
         return;
-    m_busy = true;
+    setBusy(true);
     m_error.reset();
     refresh();
     launch(runSave(QList<QString>(m_chosen.begin(), m_chosen.end())), this);
@@ -165,22 +142,14 @@ QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
     } catch (...) {
         error = std::current_exception();
     }
-    m_busy = false;
+    setBusy(false);
     if (error) {
         m_error = purchaseErrorText(error, QStringLiteral("Couldn't save who can use it. Try again."));
         refresh();
         co_return;
     }
     refresh();
-    close();
-}
-
-void IPAccessSheet::close() {
     dismiss();
-}
-
-void IPAccessSheet::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
 }
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Models/DedicatedIP.h"
 #include "Models/Teams/Team.h"
@@ -17,7 +17,6 @@ namespace corvane {
 class AppModel;
 class CorvaneVPNButton;
 class TeamModel;
-class Text;
 
 // Whether the access sheet may save: only once the member list has come in and the ticks taken
 // from the address, so that a save never sends an empty list by accident, nor re-sends the list
@@ -27,13 +26,12 @@ QString accessSaveLabel(bool busy);
 
 // Which members of a team may connect through one of its dedicated IPs: the members are loaded,
 // those the address allows are ticked, and "Save" sends the ticked set as the complete list.
-class IPAccessSheet : public SheetContent {
+class IPAccessSheet : public SheetFrame {
     Q_OBJECT
 public:
     IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent = nullptr);
 
     const QSet<QString>& chosen() const { return m_chosen; }
-    bool isBusy() const { return m_busy; }
     bool isSeeded() const { return m_seeded; }
     bool loadFailed() const { return m_loadFailed; }
     const std::optional<QString>& error() const { return m_error; }
@@ -46,27 +44,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> runSave(QList<QString> ids);
     void rebuildRows();
     void refresh();
-    void close();
 
     AppModel& m_model;
     DedicatedIP m_ip;
     Team m_team;
     TeamModel* m_teamModel;
     QSet<QString> m_chosen;
-    bool m_busy = false;
     bool m_seeded = false;
     bool m_loadFailed = false;
     bool m_started = false;
     std::optional<QString> m_error;
     QVBoxLayout* m_rows;
-    Text* m_errorText;
     CorvaneVPNButton* m_save;
 };
 

@@ -16,11 +16,9 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Page/Headers.h"
-#include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
-#include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Status/StatusPill.h"
@@ -35,10 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 
 namespace corvane {
@@ -62,36 +58,15 @@ bool isProblem(const std::exception_ptr& error, const char* type) {
 } // namespace
 
 TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
-    : SheetContent(parent), m_model(model), m_billing(billing), m_team(std::move(team)),
-      m_teamModel(new TeamModel(billing.host(), m_team, this)), m_title(new QLabel),
-      m_subtitle(new Text(QString(), TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground))),
-      m_stepUpSheet(new PageSheet(this)) {
+    : SheetFrame(team.name, T::subtitle(team, std::nullopt), kSize.width(), kSize.height(), parent),
+      m_model(model), m_billing(billing), m_team(std::move(team)),
+      m_teamModel(new TeamModel(billing.host(), m_team, this)), m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("team-sheet"));
-    setSheetContentSize(this, kSize);
-    QVBoxLayout* column = Stack::vertical(this, 0);
-    auto* header = new QWidget;
-    QHBoxLayout* headerRow = Stack::horizontal(header, 8, Stack::Insets::all(kInset));
-    auto* titles = new QWidget;
-    QVBoxLayout* lines = Stack::vertical(titles, 2);
-    // The team's name is its owner's text.
-    m_title->setTextFormat(Qt::PlainText);
-    displayTitle(m_title, 24);
-    lines->addWidget(m_title);
-    m_subtitle->setObjectName(QStringLiteral("team-subtitle"));
-    lines->addWidget(m_subtitle);
-    headerRow->addWidget(titles, 1);
-    auto* done = new CorvaneVPNButton(QStringLiteral("done"), QStringLiteral("Done"), {Variant::outline, 32});
-    connect(done, &CorvaneVPNButton::clicked, this, &TeamSheet::close);
-    headerRow->addWidget(done);
-    column->addWidget(header);
-    column->addWidget(new RowDivider);
-    auto* body = new QWidget;
-    m_body = Stack::vertical(body, kSpacing, Stack::Insets::all(kInset));
-    m_body->addStretch(1);
-    column->addWidget(new CorvaneVPNScroll(body), 1);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &TeamSheet::close);
+    // Busy locks the parts that change the team, not the fields being typed in.
+    SheetFrameStyle style = SheetFrameStyle::sections();
+    style.busyLocksBody = false;
+    setStyle(style);
+    body()->addStretch(1);
     rebuild();
 }
 
@@ -104,7 +79,7 @@ const QList<TeamMemberDetails>& TeamSheet::members() const {
 }
 
 void TeamSheet::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    SheetFrame::showEvent(event);
     if (m_started)
         return;
     m_started = true;
@@ -123,7 +98,7 @@ QCoro::Task<> TeamSheet::load() {
 }
 
 void TeamSheet::perform(bool reload, Operation operation) {
-    m_busy = true;
+    setBusy(true);
     m_message.reset();
     m_notice.reset();
     rebuild();
@@ -153,15 +128,15 @@ QCoro::Task<> TeamSheet::runPerform(bool reload, Operation operation) {
         m_message = purchaseErrorText(
             error, QStringLiteral("That didn't work. Check your connection and try again."));
     }
-    m_busy = false;
+    setBusy(false);
     rebuild();
 }
 
 void TeamSheet::invite() {
     const QStringList addresses = T::inviteAddresses(m_inviteEmails);
-    if (addresses.isEmpty() || m_busy)
+    if (addresses.isEmpty() || isBusy())
         return;
-    m_busy = true;
+    setBusy(true);
     m_message.reset();
     m_seatsNeeded.reset();
     rebuild();
@@ -188,13 +163,13 @@ QCoro::Task<> TeamSheet::runInvite(QStringList addresses, Team::Role role, qint6
     } else {
         m_message = purchaseErrorText(error, QStringLiteral("Couldn't send the invitations. Try again."));
     }
-    m_busy = false;
+    setBusy(false);
     rebuild();
 }
 
 void TeamSheet::rename() {
     const std::optional<QString> name = T::renamedTo(m_name, details());
-    if (!name || m_busy)
+    if (!name || isBusy())
         return;
     perform(true, [this, name = *name] { return m_teamModel->rename(name); });
 }
@@ -235,7 +210,7 @@ QCoro::Task<> TeamSheet::resendTo(QString id, QString email) {
 QCoro::Task<> TeamSheet::leaveOrDelete(bool deleting) {
     QCoro::Task<> ending = deleting ? m_teamModel->deleteTeam() : m_teamModel->leave();
     co_await guarded(this, std::move(ending));
-    close();
+    dismiss();
 }
 
 void TeamSheet::confirm(const QString& name, const QString& title, const QString& text, const QString& button,
@@ -248,14 +223,11 @@ void TeamSheet::confirm(const QString& name, const QString& title, const QString
     sheet->setObjectName(name);
 }
 
-void TeamSheet::close() {
-    dismiss();
-}
-
 // Later, not now: the clicked control that asked for the rebuild is inside the old content.
 void TeamSheet::rebuild() {
-    m_title->setText(details() ? details()->team.name : m_team.name);
-    m_subtitle->setText(T::subtitle(m_team, details()));
+    setTitle(details() ? details()->team.name : m_team.name);
+    setSubtitle(T::subtitle(m_team, details()));
+    setMessage(m_message);
     if (m_content) {
         m_content->hide();
         m_content->setParent(nullptr);
@@ -264,13 +236,7 @@ void TeamSheet::rebuild() {
     m_saveName = nullptr;
     m_inviteButton = nullptr;
     m_content = new QWidget;
-    QVBoxLayout* column = Stack::vertical(m_content, kSpacing);
-    if (m_message) {
-        auto* card = new NoticeCard(StatusPill::Tone::coral, QStringLiteral("exclamationmark.triangle.fill"),
-                                    std::nullopt, *m_message);
-        card->setObjectName(QStringLiteral("team-message"));
-        column->addWidget(card);
-    }
+    QVBoxLayout* column = Stack::vertical(m_content, style().spacing);
     if (m_notice) {
         auto* card = new NoticeCard(StatusPill::Tone::green, QStringLiteral("checkmark.circle.fill"),
                                     std::nullopt, *m_notice);
@@ -300,7 +266,8 @@ void TeamSheet::rebuild() {
     if (manage)
         column->addWidget(settingsSection());
     column->addWidget(exitRow());
-    m_body->insertWidget(0, m_content);
+    // Under the message, above the stretch that keeps the parts at the top.
+    body()->insertWidget(body()->count() - 1, m_content);
     refreshInline();
 }
 
@@ -309,8 +276,8 @@ void TeamSheet::refreshInline() {
     if (m_saveName)
         m_saveName->setVisible(T::renamedTo(m_name, details()).has_value());
     if (m_inviteButton) {
-        m_inviteButton->setText(m_busy ? QStringLiteral("Inviting…") : QStringLiteral("Invite"));
-        m_inviteButton->setEnabled(!m_busy && !T::inviteAddresses(m_inviteEmails).isEmpty());
+        m_inviteButton->setText(isBusy() ? QStringLiteral("Inviting…") : QStringLiteral("Invite"));
+        m_inviteButton->setEnabled(!isBusy() && !T::inviteAddresses(m_inviteEmails).isEmpty());
     }
 }
 
@@ -378,7 +345,7 @@ QWidget* TeamSheet::membersSection() {
         list->addWidget(holder);
     }
     auto* card = new Card(0, 12, rows);
-    card->setEnabled(!m_busy);
+    card->setEnabled(!isBusy());
     column->addWidget(card);
     return section;
 }
@@ -477,7 +444,7 @@ QWidget* TeamSheet::settingsSection() {
     list->addWidget(new InfoRow(QStringLiteral("Name"), P::mutedForeground, nameValue));
     list->addWidget(new InfoRow(QStringLiteral("New members get"), P::mutedForeground, devices));
     auto* card = new Card(0, 12, rows);
-    card->setEnabled(!m_busy);
+    card->setEnabled(!isBusy());
     column->addWidget(card);
     return section;
 }
@@ -492,12 +459,8 @@ QWidget* TeamSheet::exitRow() {
     connect(button, &CorvaneVPNButton::clicked, this, &TeamSheet::askToLeave);
     layout->addWidget(button);
     layout->addStretch(1);
-    row->setEnabled(!m_busy);
+    row->setEnabled(!isBusy());
     return row;
-}
-
-void TeamSheet::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
 }
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetFrame.h"
 
 #include "Models/Teams/Team.h"
 #include "Models/Teams/TeamsBilling.h"
@@ -11,10 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QVBoxLayout;
-
 namespace corvane {
 
 class AppModel;
@@ -23,13 +19,12 @@ class CorvaneVPNButton;
 class PageSheet;
 class PlainButton;
 class TeamModel;
-class Text;
 
 // The sheet in which a person looks after one of their teams: who pays and the seats used, the
 // invitations, the members with their roles and device limits, the team's name and what new
 // members get, and leaving or deleting the team. Every change goes through one runner that shows
 // a failure at the top, reloads the team and repeats a change after the step-up sheet.
-class TeamSheet : public SheetContent {
+class TeamSheet : public SheetFrame {
     Q_OBJECT
 public:
     using Operation = std::function<QCoro::Task<>()>;
@@ -38,7 +33,6 @@ public:
 
     const std::optional<TeamDetails>& details() const;
     const QList<TeamMemberDetails>& members() const;
-    bool isBusy() const { return m_busy; }
     const std::optional<QString>& message() const { return m_message; }
     const std::optional<QString>& notice() const { return m_notice; }
     std::optional<qint64> seatsNeeded() const { return m_seatsNeeded; }
@@ -52,12 +46,9 @@ public:
     void askToLeave();
 
     static constexpr QSize kSize{680, 700};
-    static constexpr int kInset = 24;
-    static constexpr int kSpacing = 22;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<> load();
@@ -74,7 +65,6 @@ private:
     QWidget* exitRow();
     void confirm(const QString& name, const QString& title, const QString& text, const QString& button,
                  std::function<void()> action);
-    void close();
 
     AppModel& m_model;
     BillingModel& m_billing;
@@ -87,14 +77,10 @@ private:
     std::optional<qint64> m_seatsNeeded;
     // Repeats the change that last asked for the step-up.
     std::function<void()> m_pending;
-    bool m_busy = false;
     bool m_started = false;
     std::optional<QString> m_message;
     std::optional<QString> m_notice;
 
-    QLabel* m_title;
-    Text* m_subtitle;
-    QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
     PlainButton* m_saveName = nullptr;
     CorvaneVPNButton* m_inviteButton = nullptr;

@@ -37,6 +37,9 @@ WebPageWindow* WebPageWindow::open(const QUrl& url) {
     if (!window) {
         window = new WebPageWindow(url);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // No window owns it: one still open when the application quits goes with it.
+        WebPageWindow* opened = window;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, opened, [opened] { delete opened; });
     }
     window->show();
     window->raise();

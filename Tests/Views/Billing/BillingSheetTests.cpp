@@ -67,7 +67,7 @@ TEST_F(BillingSheetTest, CancellingThePlanAndItsFailure) {
         [&] { return sheet.actions().message().has_value() && !sheet.actions().busy(); }, 10'000));
     EXPECT_EQ(sheet.actions().message(),
               QStringLiteral("That didn't work. Check your connection and try again."));
-    auto* notice = sheet.findChild<NoticeCard*>(QStringLiteral("billing.error"));
+    NoticeCard* notice = sheet.messageCard();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->message()->fullText(), *sheet.actions().message());
     EXPECT_EQ(model->subscription(), test::sampleSubscription()) << "nothing changed";

@@ -80,7 +80,7 @@ TEST_F(CheckoutSheetTest, ChoosingHowToPayAndAFailedStart) {
 
     // The preview model has no session: the facade refuses at once, as a transport failure would.
     find<QAbstractButton>(sheet, QStringLiteral("checkout.pay"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.busy(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isBusy(); }, 10'000));
     EXPECT_EQ(sheet.error(),
               QStringLiteral("Couldn't start the payment. Check your connection and try again."));
     EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.error"))->fullText(), *sheet.error());
@@ -174,7 +174,7 @@ TEST_F(CheckoutSheetTest, Gallery) {
     {
         CheckoutSheet sheet(*model, billing, order(K::residentialData, QStringLiteral("EUR")));
         click(sheet, QStringLiteral("checkout.pay"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.busy(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isBusy(); }, 10'000));
         test::galleryShot(QStringLiteral("checkout-review-error-no-cards"), &sheet,
                           CheckoutSheet::kReviewSize);
     }

@@ -144,7 +144,7 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
         QString done;
     };
     const Case cases[] = {
-        {MacSheet::billing(), QStringLiteral("Billing"), QStringLiteral("billing.done")},
+        {MacSheet::billing(), QStringLiteral("Billing"), QStringLiteral("done")},
         {MacSheet::team(PreviewData::team()), PreviewData::team().name, QStringLiteral("done")},
         {MacSheet::checkout(devices), CheckoutOrderTexts::title(devices), QStringLiteral("checkout.cancel")},
         {MacSheet::status(), QStringLiteral("Service status"), QStringLiteral("done")},

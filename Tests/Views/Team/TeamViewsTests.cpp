@@ -99,10 +99,10 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
                            {ScriptedResponse::problem(402, "seats_needed", QStringLiteral("Add seats")),
                             ScriptedResponse::json(201, QJsonDocument(QJsonObject{{"data", QJsonArray()}}))});
     TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
-    EXPECT_EQ(sheet.findChild<Text*>("team-subtitle")->fullText(), "Owner");
+    EXPECT_EQ(sheet.subtitle()->fullText(), "Owner");
     render(&sheet, TeamSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
-    EXPECT_EQ(sheet.findChild<Text*>("team-subtitle")->fullText(), "You're the owner · 4 of 5 seats used");
+    EXPECT_EQ(sheet.subtitle()->fullText(), "You're the owner · 4 of 5 seats used");
     EXPECT_EQ(sheet.members().size(), 3);
     EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "member-menu-m1"), nullptr) << "the owner's row has no controls";
     ASSERT_NE(find<CorvaneVPNButton>(&sheet, "member-menu-m2"), nullptr);

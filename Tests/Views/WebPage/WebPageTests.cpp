@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QWidget>
 
 namespace corvane {
@@ -65,6 +67,21 @@ TEST_F(WebPageTest, OpenInBrowserHandsTheAddressToTheDesktopWhenNobodyIsSignedIn
     const QUrl url = Links::dashboard(QStringLiteral("/billing"));
     EXPECT_TRUE(test::await(openInBrowser(url, *model)));
     EXPECT_EQ(desktop.opened, QList<QUrl>{url});
+}
+
+// A page's window belongs to no other window: one still open when the application quits goes
+// with it, and one closed before is gone already.
+TEST_F(WebPageTest, APageWindowStillOpenAtQuitIsDeleted) {
+    QPointer<WebPageWindow> open = WebPageWindow::open(QUrl(QStringLiteral("https://corvanevpn.com/terms")));
+    QPointer<WebPageWindow> closed =
+        WebPageWindow::open(QUrl(QStringLiteral("https://corvanevpn.com/privacy")));
+    ASSERT_TRUE(open && closed);
+    EXPECT_EQ(WebPageWindow::open(QUrl(QStringLiteral("https://corvanevpn.com/terms"))), open.data());
+    closed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closed);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_FALSE(open);
 }
 
 // The window over its view, driven by what the engine reports (no engine runs in tests): the

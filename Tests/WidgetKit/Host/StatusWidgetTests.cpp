@@ -7,6 +7,7 @@
 #include "WidgetBundle.h"
 
 #include "AwaitTask.h"
+#include "OwnNotifications.h"
 #include "SharedStatusStore.h"
 #include "WidgetRequestInbox.h"
 #include "WidgetViews/LargeStatusWidgetView.h"
@@ -37,7 +38,11 @@ protected:
                                                   : view->findChild<QAbstractButton*>(name);
         ASSERT_TRUE(target) << name.toStdString();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        // The request is announced once it is on disk; nothing is left in flight for the next step.
+        ASSERT_TRUE(own.waitFor(WidgetRequestInbox::notification));
     }
+
+    OwnNotifications own;
 };
 
 } // namespace
