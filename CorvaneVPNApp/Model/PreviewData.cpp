@@ -12,6 +12,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 namespace corvane::PreviewData {
 
 namespace {
@@ -92,9 +94,22 @@ Device device(const char* id, const char* name, DevicePlatform platform, Device:
 
 } // namespace
 
-const QDateTime& now() {
-    static const QDateTime value = QDateTime::currentDateTime();
+namespace {
+
+std::optional<QDateTime>& fixedMoment() {
+    static std::optional<QDateTime> value;
     return value;
+}
+
+} // namespace
+
+const QDateTime& now() {
+    static const QDateTime value = fixedMoment().value_or(QDateTime::currentDateTime());
+    return value;
+}
+
+void fixNow(const QDateTime& moment) {
+    fixedMoment() = moment;
 }
 
 const User& user() {

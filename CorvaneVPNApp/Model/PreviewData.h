@@ -22,8 +22,11 @@
 
 namespace corvane::PreviewData {
 
-// The moment of first use.
+// The moment of first use, or the one fixNow() gave before it.
 const QDateTime& now();
+// Fixes the sample's moment before its first use, so that pictures of it come out the same on any
+// day (its dates count from now()).
+void fixNow(const QDateTime& moment);
 const User& user();
 // Five paid locations; "gb-lon-paid" first.
 const QList<Location>& locations();

@@ -26,13 +26,12 @@
 #include "Kit/Text/Text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 
 #include <functional>
 
 using namespace corvane;
-using corvane::test::galleryFolder;
+using corvane::test::expectPicture;
 using corvane::test::render;
 using corvane::test::Surface;
 using corvane::test::ViewTest;
@@ -213,7 +212,6 @@ TEST_F(GalleryTest, EveryComponentRendersInBothAppearances) {
         {"buttons", buttons}, {"pressed", pressedButtons}, {"toggles", toggles}, {"primitives", primitives},
         {"status", status},   {"components", components},  {"page", page},
     };
-    ASSERT_TRUE(QDir().mkpath(galleryFolder()));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -228,9 +226,7 @@ TEST_F(GalleryTest, EveryComponentRendersInBothAppearances) {
                 pressAll(&surface);
                 image = surface.grab().toImage();
             }
-            const QString file =
-                QDir(galleryFolder()).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(name), suffix));
-            ASSERT_TRUE(image.save(file)) << file.toStdString();
+            expectPicture(QStringLiteral("kit-%1-%2").arg(QLatin1String(name), suffix), image);
             // Something beside the page colour was drawn.
             bool drawn = false;
             const QColor page = P::page.resolve(scheme);

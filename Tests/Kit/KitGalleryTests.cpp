@@ -29,14 +29,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <QTest>
 
 #include <functional>
 
 using namespace corvane;
-using corvane::test::galleryFolder;
+using corvane::test::expectPicture;
 using corvane::test::render;
 using corvane::test::Surface;
 using corvane::test::ViewTest;
@@ -295,7 +294,6 @@ TEST_F(KitGalleryTest, KitComponentsRenderAtTheirStoredSizesInBothAppearances) {
         {"composition", composition, {560, 691}},
         {"states", states, {560, 419}},
     };
-    ASSERT_TRUE(QDir().mkpath(galleryFolder()));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -308,17 +306,13 @@ TEST_F(KitGalleryTest, KitComponentsRenderAtTheirStoredSizesInBothAppearances) {
                                                                   : surface.sizeHint().height();
             const QSize size(std::max(kWidth, surface.sizeHint().width()), height);
             const QImage image = render(&surface, size);
-            const QString file =
-                QDir(galleryFolder())
-                    .filePath(QStringLiteral("kit-%1-%2.png").arg(QLatin1String(entry.name), suffix));
-            ASSERT_TRUE(image.save(file)) << file.toStdString();
+            expectPicture(QStringLiteral("kit-%1-%2").arg(QLatin1String(entry.name), suffix), image);
             EXPECT_EQ(image.size(), entry.expected)
                 << entry.name << " is " << image.width() << "x" << image.height();
             EXPECT_GT(drawnFraction(image, page), 0.02) << entry.name;
         }
         const QImage rings = focusRings(scheme);
-        ASSERT_TRUE(
-            rings.save(QDir(galleryFolder()).filePath(QStringLiteral("kit-focus-%1.png").arg(suffix))));
+        expectPicture(QStringLiteral("kit-focus-%1").arg(suffix), rings);
         // Every ring is drawn in the ring colour.
         qint64 ringPixels = 0;
         for (int y = 0; y < rings.height(); ++y)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane::test {
 
@@ -38,10 +39,32 @@ ScriptedResponse ScriptedResponse::problem(int status, const QByteArray& type, c
             {}};
 }
 
+namespace {
+QList<LocalHTTPServer*> liveServers;
+int pauses = 0;
+} // namespace
+
 LocalHTTPServer::LocalHTTPServer() {
     m_port = listen(QHostAddress::LocalHost, 0);
     if (m_port == 0)
         throw std::runtime_error("LocalHTTPServer couldn't listen on 127.0.0.1");
+    liveServers.append(this);
+}
+
+LocalHTTPServer::~LocalHTTPServer() {
+    liveServers.removeOne(this);
+}
+
+AnswersPaused::AnswersPaused() {
+    ++pauses;
+}
+
+AnswersPaused::~AnswersPaused() {
+    if (--pauses > 0)
+        return;
+    for (LocalHTTPServer* server : QList(liveServers))
+        for (const auto& send : std::exchange(server->m_paused, {}))
+            send();
 }
 
 QUrl LocalHTTPServer::baseUrl() const {
@@ -111,6 +134,8 @@ bool LocalHTTPServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
     };
     if (const auto held = m_held.find(key(recorded.method, recorded.path)); held != m_held.end())
         held->append(send);
+    else if (pauses > 0)
+        m_paused.append(send);
     else if (response.delay.count() > 0)
         QTimer::singleShot(response.delay, this, send);
     else

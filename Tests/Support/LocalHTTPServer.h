@@ -47,6 +47,7 @@ public:
     using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
 
     LocalHTTPServer();
+    ~LocalHTTPServer() override;
 
     quint16 port() const { return m_port; }
     QUrl baseUrl() const;
@@ -84,6 +85,19 @@ private:
     QList<RecordedRequest> m_requests;
     bool m_closesAfterAnswer = false;
     QHash<QString, QList<std::function<void()>>> m_held;
+    QList<std::function<void()>> m_paused;
+
+    friend class AnswersPaused;
+};
+
+// While one lives, every local server keeps its answers; they go out in order when the last one
+// ends. A picture is taken so: showing a page for it loads again, and no answer may land part way.
+class AnswersPaused {
+public:
+    AnswersPaused();
+    ~AnswersPaused();
+    AnswersPaused(const AnswersPaused&) = delete;
+    AnswersPaused& operator=(const AnswersPaused&) = delete;
 };
 
 } // namespace corvane::test

@@ -38,6 +38,8 @@ void ViewTest::SetUp() {
     }();
     (void)fontsRegistered;
     Animation::setEnabled(false);
+    // A steady caret: a blinking one shows or not as the picture's moment falls.
+    QApplication::setCursorFlashTime(0);
     useScheme(ColorScheme::light);
 }
 
@@ -144,14 +146,24 @@ private:
     qint64 m_time = 0;
 };
 
+namespace {
+bool manualClockInstalled = false;
+}
+
 ManualAnimationClock::ManualAnimationClock() : m_driver(std::make_unique<Driver>()) {
     m_driver->install();
+    manualClockInstalled = true;
     Animation::setEnabled(true);
 }
 
 ManualAnimationClock::~ManualAnimationClock() {
     Animation::setEnabled(false);
     m_driver->uninstall();
+    manualClockInstalled = false;
+}
+
+bool ManualAnimationClock::isInstalled() {
+    return manualClockInstalled;
 }
 
 void ManualAnimationClock::advance(std::chrono::milliseconds by) {

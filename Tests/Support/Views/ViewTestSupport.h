@@ -92,6 +92,8 @@ public:
     ManualAnimationClock();
     ~ManualAnimationClock();
     void advance(std::chrono::milliseconds by);
+    // One drives Qt's tick now.
+    static bool isInstalled();
 
 private:
     class Driver;

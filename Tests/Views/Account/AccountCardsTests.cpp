@@ -1,6 +1,6 @@
 // The add-ons card and the recovery codes sheet.
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Gallery.h"
@@ -55,12 +55,12 @@ TEST(ActionMessage, EqualOnlyWithTheSameTextAndLook) {
 struct AccountCards : ViewTest {};
 
 TEST_F(AccountCards, AddOpensTheIPPurchaseSheet) {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     QList<Location> locations = PreviewData::locations();
     locations[1] = withResidential(locations[1], true);
-    served.model().setFetchedLocations(locations);
-    served.model().setAccess(PreviewData::access());
-    AddonsCard card(served.model());
+    served.model->setFetchedLocations(locations);
+    served.model->setAccess(PreviewData::access());
+    AddonsCard card(*served.model);
     render(&card, QSize(560, 200));
     card.findChild<CorvaneVPNButton*>("add-residential-ip")->click();
     EXPECT_EQ(windowSheets(&card).current(), MacSheet::buyIP(true));

@@ -1,5 +1,7 @@
 #include "../Main/MainWindowFixture.h"
+#include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModelFixture.h"
+#include "ClockSessions.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/Confirm.h"
@@ -201,7 +203,7 @@ TEST_F(AccountPageTest, Gallery) {
         galleryShot(QStringLiteral("account-team-open"), &page, size);
     }
     {
-        model->simulateFreeTier(true, 0.4);
+        sampleFreeTier(*model, 0.4);
         model->clearMfa();
         UserView page(*model, *billing);
         galleryShot(QStringLiteral("account-free"), &page, size);
@@ -230,6 +232,7 @@ TEST_F(AccountPageTest, Gallery) {
     }
     {
         makeModel(ConnectionState::disconnected());
+        model->setSessions(clockSessions());
         UserView page(*model, *billing);
         page.tab().set(AccountTab::security);
         galleryShot(QStringLiteral("account-security-tab"), &page, QSize(760, 400));

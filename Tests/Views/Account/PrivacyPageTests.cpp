@@ -1,7 +1,7 @@
 // The privacy page: its texts as tables, the atomic save of the copy, and a click-through against a
 // signed-in model whose service is a local server.
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -113,7 +113,7 @@ TEST_F(SavedCopy, AnUnwritableFolderLeavesTheExistingFile) {
 }
 
 struct PrivacyPageTest : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     std::unique_ptr<PrivacyPage> page;
     QTemporaryDir chosen;
     QList<QUrl> opened;
@@ -128,16 +128,16 @@ struct PrivacyPageTest : ViewTest {
         ViewTest::TearDown();
     }
     void readyExport() {
-        served.server.on("GET", ServedModel::path("/me/export"),
-                         ServedModel::data(200, {{"id", "e1"},
-                                                 {"status", "ready"},
-                                                 {"requestedAt", "2026-05-01T09:00:00Z"},
-                                                 {"readyAt", "2026-05-02T09:00:00Z"}}));
-        served.server.on("GET", ServedModel::path("/me/export/e1/download"),
-                         ServedModel::data(200, {{"account", QJsonObject{{"email", "ada@example.com"}}}}));
+        served.server.on("GET", ServiceModel::path("/me/export"),
+                         ServiceModel::data(200, {{"id", "e1"},
+                                                  {"status", "ready"},
+                                                  {"requestedAt", "2026-05-01T09:00:00Z"},
+                                                  {"readyAt", "2026-05-02T09:00:00Z"}}));
+        served.server.on("GET", ServiceModel::path("/me/export/e1/download"),
+                         ServiceModel::data(200, {{"account", QJsonObject{{"email", "ada@example.com"}}}}));
     }
     void open() {
-        page = std::make_unique<PrivacyPage>(served.model());
+        page = std::make_unique<PrivacyPage>(*served.model);
         render(page.get(), QSize(680, 760));
     }
     CorvaneVPNButton* button(const char* name) const { return page->findChild<CorvaneVPNButton*>(name); }
@@ -193,7 +193,7 @@ TEST_F(PrivacyPageTest, APageThatGoesDuringTheSaveLeavesNoCopyBehind) {
         SCOPED_TRACE(int(gone));
         readyExport();
         auto window = std::make_unique<QWidget>();
-        page = std::make_unique<PrivacyPage>(served.model());
+        page = std::make_unique<PrivacyPage>(*served.model);
         (new QVBoxLayout(window.get()))->addWidget(page.get());
         window->resize(680, 760);
         window->show();
@@ -220,7 +220,7 @@ TEST_F(PrivacyPageTest, APageThatGoesDuringTheSaveLeavesNoCopyBehind) {
 }
 
 TEST_F(PrivacyPageTest, ADeletionRefusedForATeamSaysWhy) {
-    served.server.on("DELETE", ServedModel::path("/me"), ScriptedResponse::problem(409, "team_has_members"));
+    served.server.on("DELETE", ServiceModel::path("/me"), ScriptedResponse::problem(409, "team_has_members"));
     open();
     button("delete-profile")->click();
     auto* alert = page->findChild<ConfirmSheet*>("delete-alert");
@@ -237,7 +237,7 @@ TEST_F(PrivacyPageTest, ADeletionRefusedForATeamSaysWhy) {
 TEST_F(PrivacyPageTest, Pictures) {
     open();
     galleryShot(QStringLiteral("privacy-page"), page.get(), QSize(680, 760));
-    served.model().setDataExport(
+    served.model->setDataExport(
         DataExport{"e1", DataExport::Status::preparing, QDateTime::currentDateTimeUtc(), std::nullopt});
     QCoreApplication::processEvents();
     galleryShot(QStringLiteral("privacy-page-preparing"), page.get(), QSize(680, 760));

@@ -1,7 +1,7 @@
 // The profile form: its rules as tables, and a click-through against a signed-in model whose
 // service is a local server.
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -108,11 +108,11 @@ QJsonObject userJson(const QString& email) {
 }
 
 struct ProfileFormTest : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     std::unique_ptr<ProfileForm> form;
 
     void open() {
-        form = std::make_unique<ProfileForm>(served.model());
+        form = std::make_unique<ProfileForm>(*served.model);
         render(form.get(), QSize(600, 700));
     }
     QLineEdit* field(const char* name) const { return form->findChild<QLineEdit*>(name); }
@@ -124,12 +124,12 @@ struct ProfileFormTest : ViewTest {
 
 TEST_F(ProfileFormTest, AnAddressChangeBehindAStepUpIsSentAgain) {
     served.server.sequence(
-        "PATCH", ServedModel::path("/me"),
+        "PATCH", ServiceModel::path("/me"),
         {ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm it's you")),
-         ServedModel::data(200, userJson("ada@example.org"))});
+         ServiceModel::data(200, userJson("ada@example.org"))});
     served.server.on(
-        "POST", ServedModel::path("/auth/mfa/verify"),
-        ServedModel::data(
+        "POST", ServiceModel::path("/auth/mfa/verify"),
+        ServiceModel::data(
             200, {{"status", "step_up_granted"},
                   {"validUntil", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate)}}));
     open();
@@ -148,15 +148,16 @@ TEST_F(ProfileFormTest, AnAddressChangeBehindAStepUpIsSentAgain) {
     stepUp->findChild<CorvaneVPNButton*>("continue")->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->message().has_value(); }, 10000));
     EXPECT_EQ(form->message(), (ActionMessage{"Check Ada@Example.org to confirm the change.", false}));
-    const auto sent = served.server.requests("PATCH", ServedModel::path("/me"));
+    const auto sent = served.server.requests("PATCH", ServiceModel::path("/me"));
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent.last().json().object().value("email").toString(), "Ada@Example.org");
     EXPECT_FALSE(sent.last().json().object().contains("name"));
 }
 
 TEST_F(ProfileFormTest, ReturnWaitsForTheRunningActionLikeTheButton) {
-    served.server.on("PATCH", ServedModel::path("/me"), ServedModel::data(200, userJson("ada@example.com")));
-    served.server.hold("PATCH", ServedModel::path("/me"));
+    served.server.on("PATCH", ServiceModel::path("/me"),
+                     ServiceModel::data(200, userJson("ada@example.com")));
+    served.server.hold("PATCH", ServiceModel::path("/me"));
     open();
     field("profile-name")->clear();
     QTest::keyClicks(field("profile-name"), QStringLiteral("Ada O."));
@@ -164,16 +165,16 @@ TEST_F(ProfileFormTest, ReturnWaitsForTheRunningActionLikeTheButton) {
     ASSERT_TRUE(served.awaitRequest("PATCH", "/me"));
     EXPECT_FALSE(button("save-name")->isEnabled());
     QTest::keyClick(field("profile-name"), Qt::Key_Return);
-    served.server.release("PATCH", ServedModel::path("/me"));
+    served.server.release("PATCH", ServiceModel::path("/me"));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(served.server.requests("PATCH", ServedModel::path("/me")).size(), 1);
+    EXPECT_EQ(served.server.requests("PATCH", ServiceModel::path("/me")).size(), 1);
     EXPECT_EQ(form->message(), (ActionMessage{"Name saved.", false}));
 }
 
 TEST_F(ProfileFormTest, APhoneNumberIsConfirmedWithItsCode) {
     served.server.on(
-        "POST", ServedModel::path("/me/phone/verify"),
-        ServedModel::data(
+        "POST", ServiceModel::path("/me/phone/verify"),
+        ServiceModel::data(
             202, {{"channel", "whatsapp"}, {"phoneE164", "+447700900123"}, {"resendAfterSeconds", 30}}));
     open();
     QTest::keyClicks(field("phone-number"), QStringLiteral("+44 7700 900123"));
@@ -195,7 +196,7 @@ TEST_F(ProfileFormTest, APhoneNumberIsConfirmedWithItsCode) {
 TEST_F(ProfileFormTest, Pictures) {
     User user = PreviewData::user();
     user.phoneE164 = "+447700900123";
-    served.model().setUser(user);
+    served.model->setUser(user);
     open();
     galleryShot(QStringLiteral("profile-form"), form.get(), QSize(600, 700));
     // Drawn at its cap, whatever the longest country's name.

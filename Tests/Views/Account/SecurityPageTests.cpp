@@ -1,7 +1,9 @@
 // The security page: its texts as tables, and a click-through against a signed-in model whose
 // service is a local server (new codes behind a step-up, a refused removal, a session sign-out).
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
+#include "ClockSessions.h"
+#include "WaitUntil.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -88,23 +90,23 @@ TEST(SecurityPageText, FailuresEndInTheStepUpOrOneSentence) {
 }
 
 struct SecurityPageTest : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     std::unique_ptr<SecurityPage> page;
 
     SecurityPageTest() {
-        served.model().setSessions(PreviewData::sessions());
+        served.model->setSessions(clockSessions());
         served.server.on(
-            "GET", ServedModel::path("/me/mfa"),
-            ServedModel::data(200, {{"enabled", true},
-                                    {"factors", QJsonArray{QJsonObject{{"createdAt", "2027-05-01T09:30:00Z"},
-                                                                       {"id", "f2"},
-                                                                       {"kind", "totp"},
-                                                                       {"label", "Authenticator"}}}},
-                                    {"recoveryCodesRemaining", 12},
-                                    {"required", false}}));
+            "GET", ServiceModel::path("/me/mfa"),
+            ServiceModel::data(200, {{"enabled", true},
+                                     {"factors", QJsonArray{QJsonObject{{"createdAt", "2027-05-01T09:30:00Z"},
+                                                                        {"id", "f2"},
+                                                                        {"kind", "totp"},
+                                                                        {"label", "Authenticator"}}}},
+                                     {"recoveryCodesRemaining", 12},
+                                     {"required", false}}));
     }
     void open() {
-        page = std::make_unique<SecurityPage>(served.model());
+        page = std::make_unique<SecurityPage>(*served.model);
         render(page.get(), QSize(640, 900));
     }
     template <typename W> W* find(const QString& name) const { return page->findChild<W*>(name); }
@@ -119,13 +121,13 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     const QStringList codes{"k3x9-77qa", "a1b2-c3d4", "q7w8-e9r0", "z5x6-c7v8", "m1n2-b3v4", "p0o9-i8u7",
                             "y6t5-r4e3", "w2q1-a0s9", "d8f7-g6h5", "j4k3-l2m1", "x1x1-x1x1", "y2y2-y2y2"};
     served.server.sequence(
-        "POST", ServedModel::path("/me/mfa/recovery-codes"),
+        "POST", ServiceModel::path("/me/mfa/recovery-codes"),
         {ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm it's you")),
-         ServedModel::data(
+         ServiceModel::data(
              201, {{"codes", QJsonArray::fromStringList(codes)}, {"generatedAt", "2027-05-01T09:30:00Z"}})});
     served.server.on(
-        "POST", ServedModel::path("/auth/mfa/verify"),
-        ServedModel::data(
+        "POST", ServiceModel::path("/auth/mfa/verify"),
+        ServiceModel::data(
             200, {{"status", "step_up_granted"},
                   {"validUntil", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate)}}));
     open();
@@ -143,11 +145,11 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isPresented(); }, 10000));
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(page->stepUpSheet()->isPresented());
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path("/me/mfa/recovery-codes")).size(), 2);
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path("/me/mfa/recovery-codes")).size(), 2);
     EXPECT_FALSE(page->message().has_value()) << "the codes sheet is the result";
     ASSERT_NE(qobject_cast<RecoveryCodesSheet*>(page->codesSheet()->content()), nullptr);
-    ASSERT_TRUE(waitUntil(&served.model(), &AppModel::mfaChanged,
-                          [this] { return served.model().mfa()->recoveryCodesRemaining == 12; }));
+    ASSERT_TRUE(waitUntil(&*served.model, &AppModel::mfaChanged,
+                          [this] { return served.model->mfa()->recoveryCodesRemaining == 12; }));
     QCoreApplication::processEvents();
     ASSERT_NE(find<Text>("recovery-count"), nullptr);
     EXPECT_EQ(find<Text>("recovery-count")->fullText(), "12 of 12");
@@ -160,9 +162,9 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
 
 // Fresh codes are shown once: a click beside the sheet or Escape would lose them for good.
 TEST_F(SecurityPageTest, NewCodesLeaveOnlyThroughTheirOwnButton) {
-    served.server.on("POST", ServedModel::path("/me/mfa/recovery-codes"),
-                     ServedModel::data(201, {{"codes", QJsonArray{"k3x9-77qa", "a1b2-c3d4"}},
-                                             {"generatedAt", "2027-05-01T09:30:00Z"}}));
+    served.server.on("POST", ServiceModel::path("/me/mfa/recovery-codes"),
+                     ServiceModel::data(201, {{"codes", QJsonArray{"k3x9-77qa", "a1b2-c3d4"}},
+                                              {"generatedAt", "2027-05-01T09:30:00Z"}}));
     open();
     find<CorvaneVPNButton>("new-codes")->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isPresented(); }, 10000));
@@ -180,7 +182,7 @@ TEST_F(SecurityPageTest, NewCodesLeaveOnlyThroughTheirOwnButton) {
 }
 
 TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {
-    served.server.on("DELETE", ServedModel::path("/me/mfa/f2"), ScriptedResponse::problem(409, "conflict"));
+    served.server.on("DELETE", ServiceModel::path("/me/mfa/f2"), ScriptedResponse::problem(409, "conflict"));
     open();
     find<CorvaneVPNButton>("remove-f2")->click();
     auto* alert = find<ConfirmSheet>("remove-alert");
@@ -196,7 +198,7 @@ TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {
 }
 
 TEST_F(SecurityPageTest, ASessionIsSignedOutWithoutAsking) {
-    served.server.on("DELETE", ServedModel::path("/me/sessions/s2"), ScriptedResponse{204, {}, {}});
+    served.server.on("DELETE", ServiceModel::path("/me/sessions/s2"), ScriptedResponse{204, {}, {}});
     open();
     EXPECT_EQ(find<CorvaneVPNButton>("sign-out-s0"), nullptr) << "the current session has no sign-out";
     find<CorvaneVPNButton>("sign-out-s2")->click();
@@ -210,8 +212,8 @@ TEST_F(SecurityPageTest, ASessionIsSignedOutWithoutAsking) {
 TEST_F(SecurityPageTest, Pictures) {
     open();
     galleryShot(QStringLiteral("security-page"), page.get(), QSize(640, 900));
-    served.model().setMfa(MfaOverview{false, {}, 0});
-    served.model().setSessions({PreviewData::sessions().first()});
+    served.model->setMfa(MfaOverview{false, {}, 0});
+    served.model->setSessions({clockSessions().first()});
     QCoreApplication::processEvents();
     galleryShot(QStringLiteral("security-page-off"), page.get(), QSize(640, 400));
     RecoveryCodesSheet sheet({"k3x9-77qa", "a1b2-c3d4", "q7w8-e9r0", "z5x6-c7v8", "m1n2-b3v4"});

@@ -6,8 +6,9 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "../../Core/Facade/CallBodies.h"
-#include "../Plans/BillingServiceFixture.h"
 #include "../Plans/PlansData.h"
+#include "../Support/ServiceModelFixture.h"
+#include "Billing/MacSheets.h"
 #include "BillingSamples.h"
 
 #include "Billing/SheetActions.h"
@@ -40,7 +41,7 @@ QJsonObject teamsBillingJson(qint64 seatsAtRenewal, bool endsAtPeriodEnd) {
             {"subscription", subscription}};
 }
 
-class BillingSheetServedTest : public BillingServiceTest {
+class BillingSheetServedTest : public BareServiceModelTest {
 protected:
     BillingSheetServedTest() {
         Subscription plus = sampleSubscription(QStringLiteral("card"), QStringLiteral("USD"));
@@ -130,7 +131,7 @@ TEST_F(BillingSheetServedTest, TheRenewalMethodIsSentAsChosen) {
 
 TEST_F(BillingSheetServedTest, AnAddOnIsRemovedAtTheServiceOrBoughtThroughTheCheckout) {
     server.on("DELETE", QStringLiteral("/v1/subscription/addons/extra_devices"),
-              ScriptedResponse::json(200, QJsonDocument(data(facadetest::subscriptionBody()))));
+              ServiceModel::data(200, facadetest::subscriptionBody()));
     open();
     ASSERT_NE(button(QStringLiteral("billing.addon.remove.extra_devices")), nullptr);
     button(QStringLiteral("billing.addon.remove.extra_devices"))->click();

@@ -3,8 +3,8 @@
 
 #include "Views/Checkout/CheckoutSheet.h"
 
-#include "../Plans/BillingServiceFixture.h"
 #include "../Plans/PlansData.h"
+#include "../Support/ServiceModelFixture.h"
 
 #include "AwaitTask.h"
 #include "Kit/Components/NoticeCard.h"
@@ -27,7 +27,7 @@ QJsonObject webPayments(bool enabled, const QString& notice) {
     return {{"enabled", enabled}, {"notice", notice}, {"appStoreUrl", ""}, {"googlePlayUrl", ""}};
 }
 
-using CheckoutServedTest = BillingServiceTest;
+using CheckoutServedTest = BareServiceModelTest;
 
 TEST_F(CheckoutServedTest, ACheckoutOpenedDirectlyLoadsTheNewAccountsCardsAndPaymentState) {
     answer("GET", "/plans", plansJSON());

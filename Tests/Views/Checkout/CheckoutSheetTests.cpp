@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -264,9 +263,8 @@ TEST_F(CheckoutSheetTest, TheSuccessScreenStandsWholeInTheMiddleOfTheSheet) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        EXPECT_TRUE(
-            window.grab().save(QDir(test::galleryFolder())
-                                   .filePath(QStringLiteral("checkout-done-in-window-%1.png").arg(name))));
+        test::expectPicture(QStringLiteral("checkout-done-in-window-%1").arg(name),
+                            test::render(&window, window.size()));
     }
 }
 

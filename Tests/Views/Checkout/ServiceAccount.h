@@ -1,30 +1,26 @@
 #pragma once
 
 #include "../../App/DevService/DevServiceProcess.h"
+#include "../Support/ServiceModel.h"
 
 #include "Model/AppModel.h"
 
 #include <memory>
 
-namespace corvane {
-
-class CorvaneVPNAPI;
-
-namespace test {
+namespace corvane::test {
 
 // The development service with its seeded account signed in, and an application model over it.
 class ServiceAccount {
 public:
     ServiceAccount();
 
-    bool isReady() const { return m_model != nullptr; }
-    AppModel& model() const { return *m_model; }
+    bool isReady() const { return m_ready; }
+    AppModel& model() const { return *m_model->model; }
 
 private:
     DevServiceProcess m_service;
-    std::shared_ptr<CorvaneVPNAPI> m_api;
-    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<ServiceModel> m_model;
+    bool m_ready = false;
 };
 
-} // namespace test
-} // namespace corvane
+} // namespace corvane::test

@@ -3,8 +3,8 @@
 // no entity turned into its character.
 
 #include "../Main/MainWindowFixture.h"
-#include "../Plans/BillingServiceFixture.h"
 #include "../Plans/PlansData.h"
+#include "../Support/ServiceModelFixture.h"
 #include "../Team/TeamMemberJson.h"
 
 #include "Views/Account/AccountPage.h"
@@ -88,7 +88,7 @@ bool until(const std::function<bool()>& done) {
 
 // ---- over the service: the team sheet and the plans dialog -----------------------------------
 
-class OutsideTextOverTheService : public BillingServiceTest {
+class OutsideTextOverTheService : public BareServiceModelTest {
 protected:
     OutsideTextOverTheService() {
         User user;

@@ -1,3 +1,4 @@
+#include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
 #include "Gallery.h"
@@ -309,7 +310,7 @@ TEST_F(ConnectPageTest, Gallery) {
     }
     {
         auto model = previewModel();
-        model->simulateFreeTier(true, 0.85);
+        test::sampleFreeTier(*model, 0.85);
         model->setTarget(ConnectTarget::location(PreviewData::locations().first().code));
         shoot("free-near-limit", *model);
     }

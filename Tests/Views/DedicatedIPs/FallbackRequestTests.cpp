@@ -1,20 +1,10 @@
+#include "../Support/ServiceModel.h"
 #include "ViewTestSupport.h"
 
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
-#include "Preferences/Preferences.h"
-#include "Tunnel/SimulatedDriver.h"
-
-#include "Defaults/Defaults.h"
-#include "Facade/CorvaneVPNAPI.h"
-#include "Facade/ServerScope.h"
-#include "Facade/Session/SessionStore.h"
-#include "Secrets/InMemorySecretStore.h"
-
-#include "AwaitTask.h"
-#include "LocalHTTPServer.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,11 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <QUuid>
 
 using namespace corvane;
 using corvane::test::LocalHTTPServer;
 using corvane::test::ScriptedResponse;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 
 namespace {
@@ -61,21 +51,6 @@ class FallbackRequestTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        auto secrets =
-            std::make_shared<InMemorySecretStore>(QHash<Secret, QString>{{Secret::deviceID, "mac-1"}});
-        suite = platform::Defaults::suite(QStringLiteral("corvanevpn.viewtest.") +
-                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
-        preferences = std::make_unique<Preferences>(suite, ServerScope::current());
-        auto session =
-            std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-        corvane::test::await(
-            session->store({QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600)},
-                           QStringLiteral("refresh-1")));
-        auto api = std::make_shared<CorvaneVPNAPI>(QUrl(server.baseUrl().toString() + QStringLiteral("/v1")),
-                                                   session);
-        model =
-            std::make_unique<AppModel>(api, secrets, std::make_shared<SimulatedDriver>(suite),
-                                       preferences.get(), AppPlatform::preview(QStringLiteral("computer")));
         model->setFetchedLocations(PreviewData::locations());
         DedicatedIP ip;
         ip.id = QStringLiteral("r1");
@@ -89,16 +64,14 @@ protected:
     }
     void TearDown() override {
         model.reset();
-        preferences.reset();
         ViewTest::TearDown();
     }
 
     const DedicatedIP& ip() const { return model->dedicatedIPs().first(); }
 
-    LocalHTTPServer server;
-    platform::Defaults* suite = nullptr;
-    std::unique_ptr<Preferences> preferences;
-    std::unique_ptr<AppModel> model;
+    ServiceModel service{ServiceModel::Sample::none};
+    LocalHTTPServer& server = service.server;
+    std::unique_ptr<AppModel>& model = service.model;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -16,7 +16,7 @@
 
 using namespace corvane;
 using corvane::test::ScriptedResponse;
-using corvane::test::ServedModel;
+using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 
 namespace {
@@ -24,13 +24,13 @@ namespace {
 const QString kRelease = QStringLiteral("/dedicated-ips/d1");
 
 struct ReleaseStepUpTest : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     std::unique_ptr<DedicatedIPsPage> page;
 
     void SetUp() override {
         ViewTest::SetUp();
-        served.model().setDedicatedIPs(PreviewData::dedicatedIPs());
-        page = std::make_unique<DedicatedIPsPage>(served.model(), QStringLiteral("d1"));
+        served.model->setDedicatedIPs(PreviewData::dedicatedIPs());
+        page = std::make_unique<DedicatedIPsPage>(*served.model, QStringLiteral("d1"));
         test::render(page.get(), QSize(760, 1400));
     }
     void TearDown() override {
@@ -39,22 +39,22 @@ struct ReleaseStepUpTest : ViewTest {
     }
     void answerStepUp() {
         served.server.on(
-            "POST", ServedModel::path("/auth/mfa/verify"),
-            ServedModel::data(
+            "POST", ServiceModel::path("/auth/mfa/verify"),
+            ServiceModel::data(
                 200, {{"status", "step_up_granted"},
                       {"validUntil", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate)}}));
     }
     bool released() {
         return QTest::qWaitFor([this] { return !page->state("d1").releasing; }, 10000);
     }
-    const DedicatedIP& d1() const { return served.model().dedicatedIPs().first(); }
+    const DedicatedIP& d1() const { return served.model->dedicatedIPs().first(); }
 };
 
 } // namespace
 
 TEST_F(ReleaseStepUpTest, AReleaseBehindAStepUpIsSentAgainOnceConfirmed) {
     served.server.sequence(
-        "DELETE", ServedModel::path(kRelease),
+        "DELETE", ServiceModel::path(kRelease),
         {ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm it's you")),
          ScriptedResponse{204, {}, {}, {}}});
     answerStepUp();
@@ -72,11 +72,11 @@ TEST_F(ReleaseStepUpTest, AReleaseBehindAStepUpIsSentAgainOnceConfirmed) {
     stepUp->findChild<CorvaneVPNButton*>("continue")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", kRelease, 2));
     ASSERT_TRUE(released());
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path("/auth/mfa/verify")).size(), 1);
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path("/auth/mfa/verify")).size(), 1);
 }
 
 TEST_F(ReleaseStepUpTest, ClosingTheStepUpReleasesNothing) {
-    served.server.on("DELETE", ServedModel::path(kRelease),
+    served.server.on("DELETE", ServiceModel::path(kRelease),
                      ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm it's you")));
     page->release(d1());
     ASSERT_TRUE(served.awaitRequest("DELETE", kRelease));
@@ -84,6 +84,6 @@ TEST_F(ReleaseStepUpTest, ClosingTheStepUpReleasesNothing) {
     ASSERT_TRUE(page->stepUpSheet()->isPresented());
     page->stepUpSheet()->dismiss();
     QCoreApplication::processEvents();
-    EXPECT_EQ(served.server.requests("DELETE", ServedModel::path(kRelease)).size(), 1);
+    EXPECT_EQ(served.server.requests("DELETE", ServiceModel::path(kRelease)).size(), 1);
     EXPECT_FALSE(page->state("d1").releasing);
 }

@@ -1,4 +1,4 @@
-#include "../Plans/BillingServiceFixture.h"
+#include "../Support/ServiceModelFixture.h"
 #include "Gallery.h"
 
 #include "Views/Common/OpenURL.h"
@@ -16,7 +16,7 @@ using namespace corvane::test;
 
 namespace {
 
-class DownloadsSheetTest : public BillingServiceTest {
+class DownloadsSheetTest : public BareServiceModelTest {
 protected:
     DownloadsSheetTest() {
         previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });

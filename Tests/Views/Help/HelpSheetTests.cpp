@@ -18,7 +18,6 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -169,12 +168,10 @@ TEST_F(HelpSheetTest, OverTheWindowEveryDescriptionShowsAllItsLines) {
     }
     EXPECT_GE(scroll->viewport()->height(), scroll->widget()->height()) << "the last row is cut";
     EXPECT_LT(panel->height(), window.height() - 40) << "taller than its rows";
-    ASSERT_TRUE(QDir().mkpath(galleryFolder()));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        EXPECT_TRUE(window.grab().save(
-            QDir(galleryFolder()).filePath(QStringLiteral("help-sheet-window-%1.png").arg(name))));
+        expectPicture(QStringLiteral("help-sheet-window-%1").arg(name), render(&window, window.size()));
     }
 
     window.resize(MainWindow::kMinimumSize);

@@ -157,8 +157,9 @@ protected:
 };
 
 TEST_F(NotificationsPage, Pictures) {
-    startWith(sample(), 2, 2);
+    // The rows read the page's moment when they are made: the items come after it is set.
     auto full = page();
+    startWith(sample(), 2, 2);
     test::galleryShot(QStringLiteral("notifications"), full.get(), QSize(760, 760));
 
     NotificationSheet sheet(model, model.items().first());

@@ -1,4 +1,5 @@
-#include "BillingServiceFixture.h"
+#include "../Support/ServiceModelFixture.h"
+#include "Billing/MacSheets.h"
 #include "Gallery.h"
 #include "PlansData.h"
 #include "Views/Sheets/WindowSheets.h"
@@ -20,7 +21,7 @@ namespace {
 
 const QSize kSize(860, 600);
 
-class PlansSheetTest : public BillingServiceTest {
+class PlansSheetTest : public BareServiceModelTest {
 protected:
     PlansSheetTest() {
         answer("GET", "/plans", plansJSON());

@@ -1,4 +1,4 @@
-#include "../Plans/BillingServiceFixture.h"
+#include "../Support/ServiceModelFixture.h"
 #include "Gallery.h"
 
 #include "Views/ServiceStatus/ServiceStatusSheet.h"
@@ -60,7 +60,7 @@ QJsonObject statusJSON(const char* overall, bool incidents) {
             {"updatedAt", "2026-03-05T11:55:00Z"}};
 }
 
-class ServiceStatusSheetTest : public BillingServiceTest {
+class ServiceStatusSheetTest : public BareServiceModelTest {
 protected:
     void open(ServiceStatusSheet& sheet) {
         QSignalSpy loaded(&sheet, &ServiceStatusSheet::loaded);

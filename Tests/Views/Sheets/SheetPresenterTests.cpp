@@ -17,7 +17,6 @@
 #include "Kit/Sheet/SheetHost.h"
 #include "ViewTestSupport.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -134,7 +133,6 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
     window.resize(MainWindow::kMinimumSize);
     content->resize(window.size());
     window.activateWindow();
-    ASSERT_TRUE(QDir().mkpath(test::galleryFolder()));
     SheetPresenter presenter(*model, billing, content, sheets);
     const CheckoutOrder devices{.kind = CheckoutOrder::Kind::addon,
                                 .currency = QStringLiteral("USD"),
@@ -187,8 +185,8 @@ TEST_F(SheetPresenterTest, TallSheetsFitTheSmallestWindowWithTitleAndDoneInView)
                 useScheme(scheme);
                 const QString name =
                     scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-                EXPECT_TRUE(window.grab().save(
-                    QDir(test::galleryFolder()).filePath(QStringLiteral("%1-%2.png").arg(picture, name))));
+                test::expectPicture(QStringLiteral("%1-%2").arg(picture, name),
+                                    test::render(&window, window.size()));
             }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
         EXPECT_FALSE(host()->isPresented());

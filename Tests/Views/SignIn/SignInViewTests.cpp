@@ -5,6 +5,7 @@
 #include "ViewTestSupport.h"
 
 #include "../../App/DevService/DevServiceProcess.h"
+#include "../Support/ServiceModel.h"
 
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/MethodCard.h"
@@ -12,16 +13,7 @@
 #include "Views/SignIn/SignInView.h"
 
 #include "Model/AppModel.h"
-#include "Model/AppPlatform.h"
-#include "Preferences/Preferences.h"
 #include "SignIn/TaskCancelled.h"
-#include "Tunnel/SimulatedDriver.h"
-
-#include "Defaults/Defaults.h"
-#include "Facade/CorvaneVPNAPI.h"
-#include "Facade/ServerScope.h"
-#include "Facade/Session/SessionStore.h"
-#include "Secrets/InMemorySecretStore.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
@@ -33,7 +25,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 namespace corvane {
 namespace {
@@ -113,6 +104,8 @@ TEST_F(SignInViewTest, Gallery) {
         view.setProviders({providers, providers});
         view.flow().configureForPreview(step, QStringLiteral("ada@example.com"), methods, method,
                                         std::chrono::seconds(30));
+        // The resend wait counts from the clock, as the flow started it.
+        EnvironmentValues::setFixedNow(&view, std::nullopt);
         galleryShot(name, &view, kWindow);
     };
     using M = SecondFactorMethod;
@@ -269,17 +262,8 @@ TEST_F(SignInViewTest, NameStepNeedsBothNames) {
 TEST_F(SignInViewTest, SignsInWithThePrintedCodeAndLandsOnTheConnectPage) {
     test::DevServiceProcess service;
     ASSERT_TRUE(service.isReady());
-    platform::Defaults* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.signin-test.") +
-                                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
-    auto secrets = std::make_shared<InMemorySecretStore>();
-    auto session = std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
-    auto api = std::make_shared<CorvaneVPNAPI>(service.baseURL(), session, QStringLiteral("Test computer"));
-    api->installRefresher();
-    auto* preferences = new Preferences(suite, ServerScope::current());
-    AppModel model(api, secrets, std::make_shared<SimulatedDriver>(suite), preferences,
-                   AppPlatform::preview(QStringLiteral("computer")));
-    preferences->setParent(&model);
-    model.setPhase(AppModel::Phase::signedOut);
+    test::ServiceModel served(service.baseURL());
+    AppModel& model = *served.model;
 
     SignInView view(model, noPasskey());
     view.setProviders({false, false});

@@ -1,7 +1,8 @@
 // The step-up sheet clicked through against a signed-in model whose service is a local server:
 // which screen opens for which account, what reaches the service, and how the sheet closes.
 
-#include "ServedModel.h"
+#include "../Support/ServiceModel.h"
+#include "WaitUntil.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -37,23 +38,22 @@ QJsonObject granted() {
 }
 
 struct StepUpSheet : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     QStringList events; // "dismissed", "confirmed" in the order they happened
     std::unique_ptr<StepUpView> view;
 
     void emailOnly() {
         User user = PreviewData::user();
         user.mfaEnabled = false;
-        served.model().setUser(user);
-        served.model().setMfa(std::nullopt);
+        served.model->setUser(user);
+        served.model->setMfa(std::nullopt);
     }
 
     void open(PasskeyAssertionFunction assertion = {}) {
-        auto* flow =
-            assertion ? new StepUpFlow(served.model().securityHost(), std::move(assertion)) : nullptr;
+        auto* flow = assertion ? new StepUpFlow(served.model->securityHost(), std::move(assertion)) : nullptr;
         auto confirmed = [this] { events.append(QStringLiteral("confirmed")); };
         view = flow ? std::make_unique<StepUpView>(flow, confirmed)
-                    : std::make_unique<StepUpView>(served.model(), confirmed);
+                    : std::make_unique<StepUpView>(*served.model, confirmed);
         QObject::connect(view.get(), &StepUpView::dismissRequested,
                          [this] { events.append(QStringLiteral("dismissed")); });
         render(view.get());
@@ -85,10 +85,10 @@ struct StepUpSheet : ViewTest {
 TEST_F(StepUpSheet, AnAccountWithoutTwoFactorConfirmsWithAnEmailedCode) {
     emailOnly();
     served.server.on(
-        "POST", ServedModel::path(kOtp),
-        ServedModel::data(
+        "POST", ServiceModel::path(kOtp),
+        ServiceModel::data(
             200, {{"email", "a***@example.com"}, {"expiresInSeconds", 600}, {"resendAfterSeconds", 30}}));
-    served.server.on("POST", ServedModel::path(kVerify), ServedModel::data(200, granted()));
+    served.server.on("POST", ServiceModel::path(kVerify), ServiceModel::data(200, granted()));
     open();
 
     EXPECT_EQ(title(), "Check your email");
@@ -108,12 +108,12 @@ TEST_F(StepUpSheet, AnAccountWithoutTwoFactorConfirmsWithAnEmailedCode) {
         waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
     // The sheet goes first, then the page repeats its action, once.
     EXPECT_EQ(events, QStringList({"dismissed", "confirmed"}));
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path(kVerify)).size(), 1);
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path(kVerify)).size(), 1);
 }
 
 TEST_F(StepUpSheet, ARefusedCodeShowsTheFlowsSentenceAndEmptiesTheField) {
     served.server.on(
-        "POST", ServedModel::path(kVerify),
+        "POST", ServiceModel::path(kVerify),
         ScriptedResponse::problem(400, "invalid_code", QStringLiteral("That code didn't work.")));
     open();
     view->findChild<CorvaneVPNButton*>(QStringLiteral("other-method"))->click();
@@ -149,8 +149,8 @@ TEST_F(StepUpSheet, APasskeyAccountOpensOnThePasskeyWithoutStartingTheCeremony) 
 
 TEST_F(StepUpSheet, AFailedPasskeyPromptEndsAsTheFlowsSentence) {
     served.server.on(
-        "POST", ServedModel::path(QStringLiteral("/auth/mfa/passkey-options")),
-        ServedModel::data(200, {{"publicKey", QJsonObject{{"challenge", "AAAA"}, {"rpId", "127.0.0.1"}}}}));
+        "POST", ServiceModel::path(QStringLiteral("/auth/mfa/passkey-options")),
+        ServiceModel::data(200, {{"publicKey", QJsonObject{{"challenge", "AAAA"}, {"rpId", "127.0.0.1"}}}}));
     int asked = 0;
     open([&asked](PasskeyRequest) -> QCoro::Task<PasskeyAssertion> {
         ++asked;
@@ -168,8 +168,8 @@ TEST_F(StepUpSheet, AFailedPasskeyPromptEndsAsTheFlowsSentence) {
 }
 
 TEST_F(StepUpSheet, WhileACheckRunsOnlyNavigationTakesClicks) {
-    served.server.on("POST", ServedModel::path(kVerify), ServedModel::data(200, granted()));
-    served.server.hold("POST", ServedModel::path(kVerify));
+    served.server.on("POST", ServiceModel::path(kVerify), ServiceModel::data(200, granted()));
+    served.server.hold("POST", ServiceModel::path(kVerify));
     open();
     find<CorvaneVPNButton>("other-method")->click();
     card(Method::recoveryCode)->click();
@@ -186,11 +186,11 @@ TEST_F(StepUpSheet, WhileACheckRunsOnlyNavigationTakesClicks) {
     EXPECT_TRUE(find<CorvaneVPNButton>("cancel")->isEnabled());
     EXPECT_TRUE(find<CorvaneVPNButton>("other-method")->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
-    served.server.release("POST", ServedModel::path(kVerify));
+    served.server.release("POST", ServiceModel::path(kVerify));
     ASSERT_TRUE(
         waitUntil(&view->flow(), &StepUpFlow::confirmedChanged, [this] { return view->flow().confirmed(); }));
     EXPECT_EQ(served.lastBody("POST", kVerify).value("code").toString(), "k3x9-77qa");
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path(kVerify)).size(), 1);
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path(kVerify)).size(), 1);
 }
 
 TEST_F(StepUpSheet, CancelAndEscapeCloseWithoutRepeatingTheAction) {
@@ -215,7 +215,7 @@ TEST_F(StepUpSheet, Pictures) {
     galleryShot(QStringLiteral("step-up-recovery"), view.get(), StepUpView::kSize);
 
     emailOnly();
-    served.server.on("POST", ServedModel::path(kOtp),
+    served.server.on("POST", ServiceModel::path(kOtp),
                      ScriptedResponse::problem(503, "unavailable", QStringLiteral("Down")));
     open();
     settle();

@@ -11,22 +11,38 @@
 
 #include "LocalHTTPServer.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 
 namespace corvane::test {
 
-// A signed-in model with the sample account whose facade talks to a local server, so that a test
-// sees (and can hold back) each request a page makes.
+// The application's model over a service, for the view tests that click through to it: by default
+// signed in to a local server that each test scripts, so that a test sees (and can hold back) each
+// request a page makes; or signed out of another service (the development service).
 class ServiceModel {
 public:
+    // What the model holds from the start.
+    enum class Sample {
+        // Only the session: each test answers what its page loads.
+        none,
+        // The sample user and their second factors.
+        user,
+        // Ready, with the sample user, devices, locations and access.
+        account,
+    };
+
     static inline const QString deviceID = QStringLiteral("mac-1");
     static inline const QString exitIP = QStringLiteral("203.0.113.7");
     static inline const QString configPath = QStringLiteral("/v1/devices/mac-1/config");
 
-    ServiceModel();
+    explicit ServiceModel(Sample sample = Sample::account);
+    // Signed out of the service at that base URL, refreshing tokens as the application does.
+    explicit ServiceModel(const QUrl& service);
     ~ServiceModel();
     ServiceModel(const ServiceModel&) = delete;
     ServiceModel& operator=(const ServiceModel&) = delete;
@@ -39,6 +55,19 @@ public:
     QList<RecordedRequest> configRequests() const { return server.requests("POST", configPath); }
     // The tunnel was started on a configuration from the server.
     bool tunnelStarted() const;
+
+    // The server's "/v1" path of a resource ("/me/mfa" -> "/v1/me/mfa").
+    static QString path(const QString& resource) { return QStringLiteral("/v1") + resource; }
+    // A service answer: the value under "data".
+    static ScriptedResponse data(int status, const QJsonObject& value);
+    // Answers every request of that method to the resource with the value under "data".
+    void answer(const QByteArray& method, const QString& resource, const QJsonValue& value, int status = 200);
+    // The body of the last request of that method to the resource.
+    QJsonObject lastBody(const QByteArray& method, const QString& resource) const;
+    // Waits for the count of requests of that method to the resource; false when they never came.
+    bool awaitRequest(const QByteArray& method, const QString& resource, int count = 1);
+    // Where the model writes downloaded data exports.
+    QString exportFolder() const { return dir.filePath(QStringLiteral("exports")); }
     // Processes events until the condition holds; false when it never does (the bound only
     // guards against a hang).
     static bool eventually(const std::function<bool()>& condition);
@@ -52,6 +81,9 @@ public:
     std::shared_ptr<SessionStore> session;
     std::shared_ptr<CorvaneVPNAPI> api;
     std::unique_ptr<AppModel> model;
+
+private:
+    void build();
 };
 
 } // namespace corvane::test

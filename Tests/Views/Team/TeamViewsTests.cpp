@@ -1,7 +1,7 @@
 // The team sheet, the dedicated IP access sheet and the invitations card clicked through against a
 // signed-in model whose service is a local server.
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
 #include "TeamMemberJson.h"
 #include "Views/Sheets/WindowSheets.h"
 
@@ -77,13 +77,13 @@ QJsonObject granted() {
 }
 
 struct TeamViews : ViewTest {
-    ServedModel served;
-    BillingModel billing{served.model().billingHost()};
+    ServiceModel served{ServiceModel::Sample::user};
+    BillingModel billing{served.model->billingHost()};
 
     void answerTeam(const char* role = "owner", bool billedToYou = true, int paid = 5, int used = 4) {
-        served.server.on("GET", ServedModel::path("/teams/t1"),
-                         ServedModel::data(200, teamJson(role, billedToYou, paid, used)));
-        served.server.on("GET", ServedModel::path("/teams/t1/members"), list(members()));
+        served.server.on("GET", ServiceModel::path("/teams/t1"),
+                         ServiceModel::data(200, teamJson(role, billedToYou, paid, used)));
+        served.server.on("GET", ServiceModel::path("/teams/t1/members"), list(members()));
     }
     template <typename W> static W* find(QWidget* in, const QString& name) { return in->findChild<W*>(name); }
     static bool until(const std::function<bool()>& done) {
@@ -95,10 +95,10 @@ struct TeamViews : ViewTest {
 
 TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
     answerTeam("owner", true, 5, 4);
-    served.server.sequence("POST", ServedModel::path("/teams/t1/members"),
+    served.server.sequence("POST", ServiceModel::path("/teams/t1/members"),
                            {ScriptedResponse::problem(402, "seats_needed", QStringLiteral("Add seats")),
                             ScriptedResponse::json(201, QJsonDocument(QJsonObject{{"data", QJsonArray()}}))});
-    TeamSheet sheet(served.model(), billing, ops(Team::Role::owner));
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
     EXPECT_EQ(sheet.subtitle()->fullText(), "Owner");
     render(&sheet, TeamSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
@@ -129,10 +129,10 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
 
 TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
     answerTeam();
-    served.server.on("PATCH", ServedModel::path("/teams/t1/members/m2"),
-                     ServedModel::data(200, memberJson("m2", "Grace", "grace@x.org", "member", "active")));
-    served.server.on("DELETE", ServedModel::path("/teams/t1/members/m3"), ScriptedResponse{204, {}, {}});
-    TeamSheet sheet(served.model(), billing, ops(Team::Role::admin));
+    served.server.on("PATCH", ServiceModel::path("/teams/t1/members/m2"),
+                     ServiceModel::data(200, memberJson("m2", "Grace", "grace@x.org", "member", "active")));
+    served.server.on("DELETE", ServiceModel::path("/teams/t1/members/m3"), ScriptedResponse{204, {}, {}});
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::admin));
     render(&sheet, TeamSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
     auto* menu = find<QMenu>(&sheet, "member-actions-m2");
@@ -153,7 +153,7 @@ TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
     auto* alert = find<ConfirmSheet>(&sheet, "remove-alert");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->confirmation().title, "Remove new@x.org?");
-    EXPECT_TRUE(served.server.requests("DELETE", ServedModel::path("/teams/t1/members/m3")).isEmpty());
+    EXPECT_TRUE(served.server.requests("DELETE", ServiceModel::path("/teams/t1/members/m3")).isEmpty());
     alert->findChild<QAbstractButton*>("confirm")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", "/teams/t1/members/m3"));
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
@@ -162,9 +162,9 @@ TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
 
 TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
     answerTeam();
-    served.server.on("PATCH", ServedModel::path("/teams/t1"),
-                     ServedModel::data(200, teamJson("owner", true, 5, 4, "Ops Two")));
-    TeamSheet sheet(served.model(), billing, ops(Team::Role::owner));
+    served.server.on("PATCH", ServiceModel::path("/teams/t1"),
+                     ServiceModel::data(200, teamJson("owner", true, 5, 4, "Ops Two")));
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
     render(&sheet, TeamSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
     auto* name = find<QLineEdit>(&sheet, "team-name");
@@ -184,11 +184,11 @@ TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
 
 TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
     answerTeam("member", false, 5, 4);
-    served.server.sequence("POST", ServedModel::path("/teams/t1/leave"),
+    served.server.sequence("POST", ServiceModel::path("/teams/t1/leave"),
                            {ScriptedResponse::problem(403, "step_up_required", QStringLiteral("Confirm")),
                             ScriptedResponse{204, {}, {}}});
-    served.server.on("POST", ServedModel::path("/auth/mfa/verify"), ServedModel::data(200, granted()));
-    TeamSheet sheet(served.model(), billing, ops(Team::Role::member));
+    served.server.on("POST", ServiceModel::path("/auth/mfa/verify"), ServiceModel::data(200, granted()));
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::member));
     bool closed = false;
     QObject::connect(&sheet, &TeamSheet::dismissRequested, [&] { closed = true; });
     render(&sheet, TeamSheet::kSize);
@@ -208,8 +208,8 @@ TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
     QTest::keyClicks(stepUp->findChild<QLineEdit*>("recovery-code"), QStringLiteral("old1-code"));
     stepUp->findChild<CorvaneVPNButton*>("continue")->click();
     ASSERT_TRUE(until([&] { return closed; }));
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path("/teams/t1/leave")).size(), 2);
-    EXPECT_FALSE(served.server.requests("GET", ServedModel::path("/me/access")).isEmpty())
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path("/teams/t1/leave")).size(), 2);
+    EXPECT_FALSE(served.server.requests("GET", ServiceModel::path("/me/access")).isEmpty())
         << "the account was not refreshed";
 }
 
@@ -223,21 +223,21 @@ DedicatedIP teamAddress() {
 }
 
 TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
-    served.server.on("GET", ServedModel::path("/teams/t1/members"), list(members()));
-    served.server.hold("GET", ServedModel::path("/teams/t1/members"));
+    served.server.on("GET", ServiceModel::path("/teams/t1/members"), list(members()));
+    served.server.hold("GET", ServiceModel::path("/teams/t1/members"));
     served.server.on(
-        "PATCH", ServedModel::path("/dedicated-ips/d9"),
+        "PATCH", ServiceModel::path("/dedicated-ips/d9"),
         ScriptedResponse::problem(409, "conflict", QStringLiteral("That address is being moved.")));
-    IPAccessSheet sheet(served.model(), teamAddress(), ops(Team::Role::owner));
+    IPAccessSheet sheet(*served.model, teamAddress(), ops(Team::Role::owner));
     render(&sheet, IPAccessSheet::kSize);
     ASSERT_TRUE(served.awaitRequest("GET", "/teams/t1/members"));
     auto* save = find<CorvaneVPNButton>(&sheet, "save-access");
     EXPECT_FALSE(save->isEnabled()) << "an empty list could be sent and revoke everyone";
     sheet.save();
     QTest::keyClick(&sheet, Qt::Key_Return);
-    EXPECT_TRUE(served.server.requests("PATCH", ServedModel::path("/dedicated-ips/d9")).isEmpty());
+    EXPECT_TRUE(served.server.requests("PATCH", ServiceModel::path("/dedicated-ips/d9")).isEmpty());
 
-    served.server.release("GET", ServedModel::path("/teams/t1/members"));
+    served.server.release("GET", ServiceModel::path("/teams/t1/members"));
     ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(find<QCheckBox>(&sheet, "member-m3"), nullptr) << "a pending invitation has no row";
@@ -259,9 +259,11 @@ TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
 }
 
 TEST_F(TeamViews, AccessCannotBeSavedAfterTheMembersFailedToLoad) {
-    served.server.on("GET", ServedModel::path("/teams/t1/members"), ScriptedResponse::problem(500, "server"));
-    served.server.on("PATCH", ServedModel::path("/dedicated-ips/d9"), ServedModel::data(200, QJsonObject{}));
-    IPAccessSheet sheet(served.model(), teamAddress(), ops(Team::Role::owner));
+    served.server.on("GET", ServiceModel::path("/teams/t1/members"),
+                     ScriptedResponse::problem(500, "server"));
+    served.server.on("PATCH", ServiceModel::path("/dedicated-ips/d9"),
+                     ServiceModel::data(200, QJsonObject{}));
+    IPAccessSheet sheet(*served.model, teamAddress(), ops(Team::Role::owner));
     render(&sheet, IPAccessSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
     EXPECT_TRUE(sheet.loadFailed());
@@ -273,7 +275,7 @@ TEST_F(TeamViews, AccessCannotBeSavedAfterTheMembersFailedToLoad) {
     sheet.save();
     QTest::keyClick(&sheet, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(served.server.requests("PATCH", ServedModel::path("/dedicated-ips/d9")).isEmpty());
+    EXPECT_TRUE(served.server.requests("PATCH", ServiceModel::path("/dedicated-ips/d9")).isEmpty());
     EXPECT_TRUE(find<CorvaneVPNButton>(&sheet, "cancel")->isEnabled());
 }
 
@@ -281,8 +283,8 @@ TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
     TeamInvitation first{"i1", "Ops", Team::Role::admin, 3, "Ops sees when you connect.", "v1"};
     TeamInvitation second{"i2", "Lab", Team::Role::member, 3, "Lab sees your devices.", "v1"};
     billing.setInvitations({first, second});
-    served.server.on("GET", ServedModel::path("/me/invitations"), ScriptedResponse::problem(500, "server"));
-    served.server.on("POST", ServedModel::path("/me/invitations/i1/accept"),
+    served.server.on("GET", ServiceModel::path("/me/invitations"), ScriptedResponse::problem(500, "server"));
+    served.server.on("POST", ServiceModel::path("/me/invitations/i1/accept"),
                      ScriptedResponse::problem(402, "seats_needed"));
     InvitationsCard card(billing);
     render(&card, QSize(560, 420));
@@ -298,7 +300,7 @@ TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
 
 TEST_F(TeamViews, Pictures) {
     answerTeam("admin", false, 5, 4);
-    TeamSheet sheet(served.model(), billing, ops(Team::Role::admin));
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::admin));
     galleryShot(QStringLiteral("team-sheet-loading"), &sheet, TeamSheet::kSize);
     ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
     galleryShot(QStringLiteral("team-sheet"), &sheet, TeamSheet::kSize);

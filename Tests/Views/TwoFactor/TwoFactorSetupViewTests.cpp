@@ -2,7 +2,8 @@
 // server: an authenticator enrolled with its recovery codes, a passkey's name, and a sheet that
 // cannot lose the codes the service issued.
 
-#include "../StepUp/ServedModel.h"
+#include "../Support/ServiceModel.h"
+#include "WaitUntil.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -51,22 +52,22 @@ QJsonObject enrolment(const std::optional<QStringList>& codes) {
 }
 
 struct TwoFactorSheet : ViewTest {
-    ServedModel served;
+    ServiceModel served{ServiceModel::Sample::user};
     QWidget page;
     PageSheet* sheet = new PageSheet(&page);
     TwoFactorSetupView* view = nullptr;
 
     TwoFactorSheet() {
         served.server.on(
-            "POST", ServedModel::path(kTotp),
-            ServedModel::data(201, {{"enrolmentId", "en-1"},
-                                    {"otpauthUrl", "otpauth://totp/CorvaneVPN:ada?secret=" + kSecret},
-                                    {"secret", kSecret}}));
-        served.server.on("GET", ServedModel::path("/me/mfa"),
-                         ServedModel::data(200, {{"enabled", true},
-                                                 {"factors", QJsonArray()},
-                                                 {"recoveryCodesRemaining", 10},
-                                                 {"required", false}}));
+            "POST", ServiceModel::path(kTotp),
+            ServiceModel::data(201, {{"enrolmentId", "en-1"},
+                                     {"otpauthUrl", "otpauth://totp/CorvaneVPN:ada?secret=" + kSecret},
+                                     {"secret", kSecret}}));
+        served.server.on("GET", ServiceModel::path("/me/mfa"),
+                         ServiceModel::data(200, {{"enabled", true},
+                                                  {"factors", QJsonArray()},
+                                                  {"recoveryCodesRemaining", 10},
+                                                  {"required", false}}));
         page.resize(640, 720);
         page.show();
     }
@@ -80,7 +81,7 @@ struct TwoFactorSheet : ViewTest {
     }
 
     void open() {
-        view = new TwoFactorSetupView(served.model(), TwoFactorSetupStep::choose());
+        view = new TwoFactorSetupView(*served.model, TwoFactorSetupStep::choose());
         sheet->present(view);
         QCoreApplication::processEvents();
     }
@@ -107,7 +108,7 @@ struct TwoFactorSheet : ViewTest {
 };
 
 TEST_F(TwoFactorSheet, AnAuthenticatorIsEnrolledAndItsCodesShownOnce) {
-    served.server.on("POST", ServedModel::path(kConfirm), ServedModel::data(201, enrolment(kCodes)));
+    served.server.on("POST", ServiceModel::path(kConfirm), ServiceModel::data(201, enrolment(kCodes)));
     open();
     find<SetupOption>("option-authenticator")->click();
     EXPECT_FALSE(view->controls()->isEnabled())
@@ -140,8 +141,8 @@ TEST_F(TwoFactorSheet, AnAuthenticatorIsEnrolledAndItsCodesShownOnce) {
 }
 
 TEST_F(TwoFactorSheet, TheCodesOfARunningConfirmationCannotBeClosedAway) {
-    served.server.on("POST", ServedModel::path(kConfirm), ServedModel::data(201, enrolment(kCodes)));
-    served.server.hold("POST", ServedModel::path(kConfirm));
+    served.server.on("POST", ServiceModel::path(kConfirm), ServiceModel::data(201, enrolment(kCodes)));
+    served.server.hold("POST", ServiceModel::path(kConfirm));
     open();
     toCodeStep();
     QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("482913"));
@@ -149,7 +150,7 @@ TEST_F(TwoFactorSheet, TheCodesOfARunningConfirmationCannotBeClosedAway) {
     clickScrim();
     ASSERT_TRUE(sheet->isPresented()) << "closed while the codes were on their way";
     EXPECT_FALSE(find<CorvaneVPNButton>("back")->isEnabled());
-    served.server.release("POST", ServedModel::path(kConfirm));
+    served.server.release("POST", ServiceModel::path(kConfirm));
     settle();
     ASSERT_EQ(view->step().kind, Kind::recovery);
     clickScrim();
@@ -157,7 +158,7 @@ TEST_F(TwoFactorSheet, TheCodesOfARunningConfirmationCannotBeClosedAway) {
 }
 
 TEST_F(TwoFactorSheet, AConfirmationWithoutNewCodesClosesAtOnce) {
-    served.server.on("POST", ServedModel::path(kConfirm), ServedModel::data(201, enrolment(std::nullopt)));
+    served.server.on("POST", ServiceModel::path(kConfirm), ServiceModel::data(201, enrolment(std::nullopt)));
     open();
     toCodeStep();
     QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("482913"));
@@ -165,7 +166,7 @@ TEST_F(TwoFactorSheet, AConfirmationWithoutNewCodesClosesAtOnce) {
 }
 
 TEST_F(TwoFactorSheet, ARefusedCodeStaysWithTheFlowsSentenceAndBackShowsTheSameKey) {
-    served.server.on("POST", ServedModel::path(kConfirm),
+    served.server.on("POST", ServiceModel::path(kConfirm),
                      ScriptedResponse::problem(400, "invalid_code", QStringLiteral("Wrong code")));
     open();
     toCodeStep();
@@ -179,7 +180,7 @@ TEST_F(TwoFactorSheet, ARefusedCodeStaysWithTheFlowsSentenceAndBackShowsTheSameK
     EXPECT_EQ(view->step().kind, Kind::scan);
     EXPECT_EQ(view->step().enrolment->id, "en-1");
     EXPECT_FALSE(view->messageLine()->isVisible()) << "a new step starts without the old error";
-    EXPECT_EQ(served.server.requests("POST", ServedModel::path(kTotp)).size(), 1);
+    EXPECT_EQ(served.server.requests("POST", ServiceModel::path(kTotp)).size(), 1);
 }
 
 TEST_F(TwoFactorSheet, APasskeyNameSurvivesBackAndMustBeMoreThanSpaces) {
@@ -200,7 +201,7 @@ TEST_F(TwoFactorSheet, APasskeyNameSurvivesBackAndMustBeMoreThanSpaces) {
 }
 
 TEST_F(TwoFactorSheet, AFailedStartStaysOnTheChoice) {
-    served.server.on("POST", ServedModel::path(kTotp), ScriptedResponse::problem(503, "unavailable"));
+    served.server.on("POST", ServiceModel::path(kTotp), ScriptedResponse::problem(503, "unavailable"));
     open();
     find<SetupOption>("option-authenticator")->click();
     settle();
