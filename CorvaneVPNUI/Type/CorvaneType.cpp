@@ -61,6 +61,10 @@ TextStyle keyValue() {
     return TextStyle::corvane(13, Weight::regular, P::foreground);
 }
 
+TextStyle toggleLabel() {
+    return TextStyle::corvane(13, Weight::regular, P::foreground);
+}
+
 TextStyle wordmark() {
     return TextStyle::display(22, Weight::semibold, P::foreground);
 }

@@ -12,6 +12,8 @@ namespace corvane::CorvaneType {
 inline constexpr qreal largeTitle = 30;
 inline constexpr qreal title = 28;
 inline constexpr qreal heading = 20;
+// A title set large inside a sheet's body (a picker's heading, the outcome of a payment).
+inline constexpr qreal sheetHeading = 22;
 inline constexpr qreal body = 17;
 inline constexpr qreal secondary = 15;
 inline constexpr qreal footnote = 13;
@@ -48,6 +50,8 @@ TextStyle field();
 TextStyle fieldLabel();
 // A key and its value on one line: 13 regular, foreground.
 TextStyle keyValue();
+// The label beside a toggle inside a sheet's card: 13 regular, foreground.
+TextStyle toggleLabel();
 
 // Titles and figures.
 // The product's name at the top of the sidebar: display 22 semibold, foreground.

@@ -44,14 +44,13 @@ namespace {
 
 const QString kFallback = QStringLiteral("That didn't work. Check your connection and try again.");
 
-Text* muted(const QString& text, qreal size, QWidget* parent = nullptr) {
-    return new Text(text, TextStyle::corvane(size, Font::Weight::regular, P::mutedForeground).wrapping(),
-                    parent);
+Text* muted(const QString& text, const TextStyle& role, QWidget* parent = nullptr) {
+    return new Text(text, TextStyle(role).wrapping(), parent);
 }
 
 PlainButton* link(const QString& name, const QString& text) {
     auto* button = new PlainButton(name, text);
-    TextStyle::corvane(13, Font::Weight::medium, Look::blueText).apply(button);
+    CorvaneType::link().colored(Look::blueText).apply(button);
     return button;
 }
 
@@ -192,8 +191,7 @@ QWidget* BillingSheet::planSection() {
     if (!subscription || !subscription->billing) {
         auto* row = new QWidget;
         auto* layout = Stack::horizontal(row, 8);
-        layout->addWidget(
-            new Text(noPlanText(m_model.isFree()), TextStyle::corvane(14, Font::Weight::regular)));
+        layout->addWidget(new Text(noPlanText(m_model.isFree()), CorvaneType::itemText()));
         layout->addStretch(1);
         auto* plans =
             button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
@@ -210,7 +208,7 @@ QWidget* BillingSheet::planSection() {
     if (card.then) {
         auto* then = new QWidget;
         auto* layout = Stack::horizontal(then, 10);
-        layout->addWidget(new Text(*card.then, TextStyle::corvane(15, Font::Weight::medium)));
+        layout->addWidget(new Text(*card.then, CorvaneType::rowValue()));
         auto* keep = link(QStringLiteral("billing.keepPlan"), QStringLiteral("Keep Current Plan"));
         connect(keep, &QAbstractButton::clicked, this,
                 [this] { m_actions->run([this] { return m_billing.cancelScheduledChange(); }); });
@@ -225,7 +223,7 @@ QWidget* BillingSheet::planSection() {
         column->addWidget(muted(
             QStringLiteral(
                 "Billed by the App Store: manage it from your iPhone or your Apple ID's subscriptions."),
-            13));
+            CorvaneType::rowDetail()));
         return section(QStringLiteral("Your plan"), body);
     }
     const PlanActions actions = planActions(*subscription);
@@ -321,8 +319,8 @@ QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
         auto* row = new QWidget;
         auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 12));
         auto* words = Stack::column(2);
-        words->addWidget(new Text(addonTitle(addon, owned), TextStyle::corvane(14, Font::Weight::medium)));
-        words->addWidget(muted(addon.summary, 12));
+        words->addWidget(new Text(addonTitle(addon, owned), CorvaneType::itemTitle()));
+        words->addWidget(muted(addon.summary, CorvaneType::caption()));
         layout->addLayout(words, 1);
         auto* buttons = new QWidget;
         auto* group = Stack::horizontal(buttons, 8);
@@ -445,15 +443,15 @@ QWidget* BillingSheet::cardsSection() {
         return section(
             QStringLiteral("Saved cards"),
             muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
-                  13));
+                  CorvaneType::rowDetail()));
     QList<QWidget*> rows;
     for (const SavedCard& card : cards) {
         auto* row = new QWidget;
         auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
         layout->addWidget(new SymbolView(QStringLiteral("creditcard"), SymbolStyle{14}, P::mutedForeground));
         auto* words = Stack::column(2);
-        words->addWidget(new Text(card.label(), TextStyle::corvane(14, Font::Weight::medium)));
-        words->addWidget(muted(cardDetail(card), 12));
+        words->addWidget(new Text(card.label(), CorvaneType::itemTitle()));
+        words->addWidget(muted(cardDetail(card), CorvaneType::caption()));
         layout->addLayout(words, 1);
         if (card.isDefault) {
             layout->addWidget(new StatusPill(QStringLiteral("Default"), StatusPill::Tone::neutral, false));
@@ -483,20 +481,20 @@ QWidget* BillingSheet::cardsSection() {
 QWidget* BillingSheet::receiptsSection() {
     const QList<Invoice>& invoices = m_billing.invoices();
     if (invoices.isEmpty())
-        return section(QStringLiteral("Receipts"),
-                       muted(QStringLiteral("Receipts for your payments show here."), 13));
+        return section(
+            QStringLiteral("Receipts"),
+            muted(QStringLiteral("Receipts for your payments show here."), CorvaneType::rowDetail()));
     QList<QWidget*> rows;
     for (const Invoice& invoice : invoices) {
         auto* row = new QWidget;
         auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
         auto* words = Stack::column(2);
-        words->addWidget(new Text(receiptTitle(invoice), TextStyle::corvane(14, Font::Weight::medium)));
-        words->addWidget(muted(receiptDetail(invoice), 12));
+        words->addWidget(new Text(receiptTitle(invoice), CorvaneType::itemTitle()));
+        words->addWidget(muted(receiptDetail(invoice), CorvaneType::caption()));
         layout->addLayout(words, 1);
         if (const std::optional<QString> mark = refundMark(invoice.status))
             layout->addWidget(new StatusPill(*mark, StatusPill::Tone::neutral, false));
-        layout->addWidget(
-            new Text(invoice.total.formattedFull(), TextStyle::corvane(14, Font::Weight::medium)));
+        layout->addWidget(new Text(invoice.total.formattedFull(), CorvaneType::itemTitle()));
         auto* save = new PlainButton(QStringLiteral("billing.receipt.save.") + invoice.id, QString());
         save->setToolTip(QStringLiteral("Save as PDF"));
         save->setAccessibleName(QStringLiteral("Save as PDF"));

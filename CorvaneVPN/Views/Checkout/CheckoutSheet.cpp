@@ -51,11 +51,6 @@ QLabel* displayTitleLabel(const QString& text, qreal size, QWidget* parent) {
     return label;
 }
 
-Text* muted(const QString& text, qreal size, QWidget* parent) {
-    return new Text(text, TextStyle::corvane(size, Font::Weight::regular, P::mutedForeground).wrapping(),
-                    parent);
-}
-
 } // namespace
 
 CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrder order, QWidget* parent)
@@ -335,7 +330,8 @@ QWidget* CheckoutSheet::buildReview() {
                                 priceText(m_order, m_preview, texts.priceLine(m_order))));
     if (showsVATLine(m_order)) {
         rows->addWidget(new RowDivider);
-        auto* vat = muted(QStringLiteral("VAT at 7.5% is added when you pay."), 12, summary);
+        auto* vat = new Text(QStringLiteral("VAT at 7.5% is added when you pay."),
+                             CorvaneType::caption().wrapping(), summary);
         vat->setContentsMargins(20, 10, 20, 10);
         rows->addWidget(vat);
     }
@@ -345,8 +341,7 @@ QWidget* CheckoutSheet::buildReview() {
         parts->addWidget(buildPaymentChoice());
 
     if (m_error) {
-        auto* error = new Text(
-            *m_error, TextStyle::corvane(13, Font::Weight::regular, P::destructive).wrapping(), review);
+        auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping(), review);
         error->setObjectName(QStringLiteral("checkout.error"));
         parts->addWidget(error);
     }
@@ -367,9 +362,7 @@ QWidget* CheckoutSheet::buildReview() {
 QWidget* CheckoutSheet::buildPaymentChoice() {
     auto* choiceBox = new QWidget;
     auto* column = Stack::vertical(choiceBox, 8);
-    column->addWidget(new Text(
-        QStringLiteral("Pay with"),
-        TextStyle::corvane(12, Font::Weight::medium, P::mutedForeground).tracking(0.3).upper(), choiceBox));
+    column->addWidget(new Text(QStringLiteral("Pay with"), CorvaneType::sectionCaption(), choiceBox));
     const QList<SavedCard> cards = m_billing.cards(m_order.currency);
     const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
     auto* list = new QWidget;
@@ -396,8 +389,8 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
     }
     column->addWidget(new Card(0, 12, list, choiceBox));
     if (showsSaveCard(cards, choice)) {
-        auto* label = new Text(QStringLiteral("Save the card for renewals"),
-                               TextStyle::corvane(13, Font::Weight::regular), choiceBox);
+        auto* label =
+            new Text(QStringLiteral("Save the card for renewals"), CorvaneType::toggleLabel(), choiceBox);
         auto* save = new CorvaneVPNToggle(QStringLiteral("checkout.saveCard"), label, m_saveCard, choiceBox);
         connect(save, &CorvaneVPNToggle::toggled, this, [this](bool on) { m_saveCard = on; });
         column->addWidget(save);
@@ -418,9 +411,7 @@ QWidget* CheckoutSheet::buildPaying(const Paying& paying) {
         auto* stack = Stack::vertical(charging, 12);
         stack->addStretch(1);
         stack->addWidget(new LoadingIndicator(charging), 0, Qt::AlignHCenter);
-        stack->addWidget(new Text(QStringLiteral("Charging your saved card…"),
-                                  TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground),
-                                  charging),
+        stack->addWidget(new Text(QStringLiteral("Charging your saved card…"), CorvaneType::lead(), charging),
                          0, Qt::AlignHCenter);
         stack->addStretch(1);
         grid->addWidget(charging, 0, 0);
@@ -447,14 +438,10 @@ QWidget* CheckoutSheet::buildDone(const Done& done) {
     column->addWidget(
         new SymbolView(content.symbol, SymbolStyle{44}, content.success ? P::green : P::destructive, view), 0,
         Qt::AlignHCenter);
-    auto* title = displayTitleLabel(content.title, 22, view);
+    auto* title = displayTitleLabel(content.title, CorvaneType::sheetHeading, view);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto* body = new Text(content.body,
-                          TextStyle::corvane(14, Font::Weight::regular, P::mutedForeground)
-                              .wrapping()
-                              .aligned(Qt::AlignHCenter),
-                          view);
+    auto* body = new Text(content.body, CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), view);
     body->setObjectName(QStringLiteral("checkout.doneBody"));
     column->addWidget(body);
     auto* buttons = Stack::row(8);

@@ -38,16 +38,14 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
       m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
                                   {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
-    setStyle(
-        {.padding = kInset,
-         .spacing = kSpacing,
-         .bodySpacing = kSpacing,
-         .title = DisplayTitle{22}.style(),
-         .done = SheetFrameStyle::DonePlace::none,
-         .busyLocksBody = false,
-         .message = SheetFrameStyle::Message::line,
-         .messageLine =
-             TextStyle::corvane(CorvaneType::footnote, Font::Weight::regular, P::destructive).wrapping()});
+    setStyle({.padding = kInset,
+              .spacing = kSpacing,
+              .bodySpacing = kSpacing,
+              .title = DisplayTitle{22}.style(),
+              .done = SheetFrameStyle::DonePlace::none,
+              .busyLocksBody = false,
+              .message = SheetFrameStyle::Message::line,
+              .messageLine = CorvaneType::errorLine().wrapping()});
     auto* list = new QWidget;
     m_rows = Stack::vertical(list, 6);
     m_rows->addStretch(1);
@@ -108,9 +106,8 @@ void IPAccessSheet::rebuildRows() {
         QVBoxLayout* lines = Stack::vertical(labels, 1);
         const QString name = details.member.name.isEmpty() ? details.member.email : details.member.name;
         box->setAccessibleName(name);
-        lines->addWidget(new Text(name, TextStyle::corvane(14, Font::Weight::regular)));
-        lines->addWidget(new Text(details.member.email,
-                                  TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+        lines->addWidget(new Text(name, CorvaneType::itemText()));
+        lines->addWidget(new Text(details.member.email, CorvaneType::caption()));
         layout->addWidget(labels, 1);
         m_rows->insertWidget(index++, row);
     }

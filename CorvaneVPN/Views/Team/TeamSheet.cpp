@@ -339,7 +339,7 @@ QWidget* TeamSheet::membersSection() {
     }
     if (members().isEmpty()) {
         auto* empty = new Text(details() ? QStringLiteral("No one yet.") : QStringLiteral("Loading…"),
-                               TextStyle::corvane(13, Font::Weight::regular, P::mutedForeground));
+                               CorvaneType::rowDetail());
         auto* holder = new QWidget;
         Stack::vertical(holder, 0, Stack::Insets::all(16))->addWidget(empty);
         list->addWidget(holder);
@@ -356,9 +356,8 @@ QWidget* TeamSheet::memberRow(const TeamMemberDetails& member, bool manageable) 
     layout->addWidget(new Avatar(T::initials(member.member), 32));
     auto* labels = new QWidget;
     QVBoxLayout* lines = Stack::vertical(labels, 2);
-    lines->addWidget(new Text(T::memberTitle(member), TextStyle::corvane(14, Font::Weight::medium)));
-    lines->addWidget(
-        new Text(T::memberDetail(member), TextStyle::corvane(12, Font::Weight::regular, P::mutedForeground)));
+    lines->addWidget(new Text(T::memberTitle(member), CorvaneType::itemTitle()));
+    lines->addWidget(new Text(T::memberDetail(member), CorvaneType::caption()));
     layout->addWidget(labels, 1);
     if (!manageable) {
         layout->addWidget(new StatusPill(member.member.invited ? QStringLiteral("Invited")
@@ -425,7 +424,7 @@ QWidget* TeamSheet::settingsSection() {
     });
     nameRow->addWidget(name);
     m_saveName = new PlainButton(QStringLiteral("save-name"), QStringLiteral("Save"));
-    TextStyle::corvane(14, Font::Weight::medium, Look::blueText).apply(m_saveName);
+    CorvaneType::fieldAction().colored(Look::blueText).apply(m_saveName);
     connect(m_saveName, &PlainButton::clicked, this, &TeamSheet::rename);
     nameRow->addWidget(m_saveName);
     auto* devices = new QComboBox;
