@@ -17,8 +17,8 @@
 namespace corvane {
 
 const QString ProtectionModel::encryptedDNSNote = QStringLiteral(
-    "Browsers and apps that use their own encrypted DNS, such as Chrome or Firefox Secure DNS and iCloud "
-    "Private Relay, skip these filters. Turn those off to be protected.");
+    "Browsers and apps that use their own encrypted DNS, such as Chrome or Firefox Secure DNS, skip these "
+    "filters. Turn those off to be protected.");
 const QString ProtectionModel::phishingLimitsNote = QStringLiteral(
     "Phishing protection blocks known bad sites by name. It can't stop every phishing page, especially on "
     "large shared services. On secure (HTTPS) sites a block shows as a certificate warning naming "

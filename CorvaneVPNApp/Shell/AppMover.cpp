@@ -242,7 +242,7 @@ void installIntoApplications(const Environment& environment, const Progress& pro
     if (planned == Plan::openInstalled)
         return;
     if (!QDir().mkpath(environment.applicationsFolder))
-        throw MoveError(MoveError::Kind::copyFailed, "the Applications folder could not be created");
+        throw MoveError(MoveError::Kind::copyFailed, "the ~/Applications folder could not be created");
     // The copy goes to a hidden sibling first, so that a failed copy never touches the
     // installed one; the sibling is removed unless it ends up in place.
     QTemporaryDir incoming(stagingTemplate(destination));

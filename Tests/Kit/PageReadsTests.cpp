@@ -1,8 +1,11 @@
 #include "Kit/Support/PageReads.h"
 
+#include "Kit/Look/Environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <memory>
 
@@ -127,6 +130,40 @@ TEST(PageReads, NothingRefreshesAPageThatWentNorAfterTheModelWent) {
     account->setSeats(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(page.refreshes, 1);
+}
+
+// A page that shows times counts from the instant it is shown at: a still picture's fixed one once
+// it is placed under it, the clock's otherwise, without a redraw for every move.
+TEST(PageReads, TimesCountFromTheInstantThePageIsShownAt) {
+    const QDateTime fixed(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
+    QWidget page;
+    QDateTime shown;
+    int refreshes = 0;
+    PageReads* reads = nullptr;
+    reads = new PageReads(&page, [&] {
+        ++refreshes;
+        shown = reads->now();
+    });
+    reads->refreshNow();
+    EXPECT_LE(qAbs(shown.secsTo(QDateTime::currentDateTimeUtc())), 60);
+
+    QWidget plain;
+    page.setParent(&plain);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 1) << "no fixed instant there: nothing to redraw";
+
+    QWidget still;
+    EnvironmentValues::setFixedNow(&still, fixed);
+    page.setParent(&still);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, fixed);
+
+    const QDateTime later = fixed.addSecs(3600);
+    EnvironmentValues::setFixedNow(&still, later);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, later);
+    EXPECT_EQ(refreshes, 3);
+    page.setParent(nullptr);
 }
 
 } // namespace

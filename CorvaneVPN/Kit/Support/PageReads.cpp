@@ -1,5 +1,10 @@
 #include "Kit/Support/PageReads.h"
 
+#include "Kit/Look/Environment.h"
+
+#include <QEvent>
+#include <QWidget>
+
 namespace corvane {
 
 PageReads::PageReads(QObject* page, std::function<void()> refresh)
@@ -32,6 +37,27 @@ void PageReads::request() {
             m_refresh();
         },
         Qt::QueuedConnection);
+}
+
+QDateTime PageReads::now() {
+    auto* page = qobject_cast<QWidget*>(parent());
+    if (!page)
+        return QDateTime::currentDateTimeUtc();
+    if (!m_watchesMoment) {
+        m_watchesMoment = true;
+        page->installEventFilter(this);
+    }
+    m_fixedNowRead = EnvironmentValues::fixedNow(page);
+    return m_fixedNowRead.value_or(QDateTime::currentDateTimeUtc());
+}
+
+bool PageReads::eventFilter(QObject* watched, QEvent* event) {
+    const bool moved = EnvironmentValues::isChangeEvent(event) || event->type() == QEvent::ParentChange;
+    // Only a different fixed instant redraws: a page put in its window keeps the clock's.
+    if (watched == parent() && moved &&
+        EnvironmentValues::fixedNow(static_cast<QWidget*>(watched)) != m_fixedNowRead)
+        request();
+    return QObject::eventFilter(watched, event);
 }
 
 void PageReads::refreshNow() {

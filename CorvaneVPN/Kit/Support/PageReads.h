@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QMetaMethod>
 #include <QObject>
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -75,6 +77,10 @@ public:
             QObject::connect(static_cast<Owner*>(object), changed, this, &PageReads::request);
     }
 
+    // The instant the page measures times against (a still picture's fixed one, else the clock's);
+    // a change of that, or a move to another window, refreshes the page from now on.
+    QDateTime now();
+
     // One refresh on the next turn of the event loop, however often asked for meanwhile.
     void request();
     // The refresh at once (the first one, in the page's constructor); a requested one is dropped.
@@ -90,10 +96,13 @@ private:
         watch(&std::invoke(part.get, model), part.changed);
     }
     bool startsWatching(QObject* sender, int signal);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::function<void()> m_refresh;
     QHash<const QObject*, QSet<int>> m_watched;
     bool m_pending = false;
+    bool m_watchesMoment = false;
+    std::optional<QDateTime> m_fixedNowRead;
 };
 
 } // namespace corvane

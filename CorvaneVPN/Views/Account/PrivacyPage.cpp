@@ -115,8 +115,8 @@ QWidget* PrivacyPage::exportCard() {
     auto* content = new QWidget;
     QVBoxLayout* column = Stack::vertical(content, 12);
     QHBoxLayout* header = Stack::row(12);
-    auto* title = new CardTitle(QStringLiteral("Get a copy of your data"),
-                                T::exportDetail(dataExport, QDateTime::currentDateTimeUtc()));
+    auto* title =
+        new CardTitle(QStringLiteral("Get a copy of your data"), T::exportDetail(dataExport, m_reads->now()));
     title->setObjectName(QStringLiteral("export-title"));
     header->addWidget(title, 1, Qt::AlignTop);
     Stack::addFlexibleSpace(header, 12);

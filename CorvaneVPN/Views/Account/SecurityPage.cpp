@@ -183,7 +183,7 @@ QWidget* SecurityPage::sessionsSection() {
     }
     auto* section = new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, others);
     section->setSpacing(kSectionSpacing);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_reads->now();
     for (const SignedInSession& session : sessions) {
         auto* row = new QWidget;
         QHBoxLayout* layout = rowLayout(row);

@@ -88,7 +88,8 @@ HelpSheet::HelpSheet(QWidget* parent) : SheetFrame(T::title, T::subtitle, 520, s
         QStringLiteral("Copy Address"), Variant::outline, [this] { copyAddress(); }, this));
     const QUrl mail = T::mailURL(address, versionText(bundle), QSysInfo::prettyProductName());
     body()->addWidget(contactCard(
-        QStringLiteral("writeEmail"), QStringLiteral("square.and.pencil"), QStringLiteral("Email from Mail"),
+        QStringLiteral("writeEmail"), QStringLiteral("square.and.pencil"),
+        QStringLiteral("Email from Your Mail App"),
         QStringLiteral("Opens a new message with this computer's app version filled in."),
         QStringLiteral("Write an Email"), Variant::outline, [mail] { openURL(mail); }, this));
     body()->addWidget(contactCard(

@@ -5,7 +5,7 @@ namespace corvane::MoveToApplicationsDecisions {
 QString explanation(AppMover::Plan plan) {
     if (plan == AppMover::Plan::openInstalled)
         return QStringLiteral(
-            "CorvaneVPN is already in your Applications folder. Open it from there; this copy quits.");
+            "CorvaneVPN is already in your ~/Applications folder. Open it from there; this copy quits.");
     return QStringLiteral(
         "Your desktop only runs VPN apps from ~/Applications. CorvaneVPN copies itself there and "
         "opens from there.");

@@ -1,7 +1,7 @@
 #include "../Main/MainWindowFixture.h"
 #include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModelFixture.h"
-#include "ClockSessions.h"
+#include "AgedSessions.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/Confirm.h"
@@ -232,7 +232,7 @@ TEST_F(AccountPageTest, Gallery) {
     }
     {
         makeModel(ConnectionState::disconnected());
-        model->setSessions(clockSessions());
+        model->setSessions(agedSessions());
         UserView page(*model, *billing);
         page.tab().set(AccountTab::security);
         galleryShot(QStringLiteral("account-security-tab"), &page, QSize(760, 400));

@@ -13,6 +13,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Sheet/Confirm.h"
+#include "Model/PreviewData.h"
 #include "Problems/APIProblem.h"
 
 #include <QDir>
@@ -238,7 +239,7 @@ TEST_F(PrivacyPageTest, Pictures) {
     open();
     galleryShot(QStringLiteral("privacy-page"), page.get(), QSize(680, 760));
     served.model->setDataExport(
-        DataExport{"e1", DataExport::Status::preparing, QDateTime::currentDateTimeUtc(), std::nullopt});
+        DataExport{"e1", DataExport::Status::preparing, PreviewData::now(), std::nullopt});
     QCoreApplication::processEvents();
     galleryShot(QStringLiteral("privacy-page-preparing"), page.get(), QSize(680, 760));
 }

@@ -2,7 +2,7 @@
 // service is a local server (new codes behind a step-up, a refused removal, a session sign-out).
 
 #include "../Support/ServiceModel.h"
-#include "ClockSessions.h"
+#include "AgedSessions.h"
 #include "WaitUntil.h"
 
 #include "Gallery.h"
@@ -94,7 +94,7 @@ struct SecurityPageTest : ViewTest {
     std::unique_ptr<SecurityPage> page;
 
     SecurityPageTest() {
-        served.model->setSessions(clockSessions());
+        served.model->setSessions(agedSessions());
         served.server.on(
             "GET", ServiceModel::path("/me/mfa"),
             ServiceModel::data(200, {{"enabled", true},
@@ -213,7 +213,7 @@ TEST_F(SecurityPageTest, Pictures) {
     open();
     galleryShot(QStringLiteral("security-page"), page.get(), QSize(640, 900));
     served.model->setMfa(MfaOverview{false, {}, 0});
-    served.model->setSessions({clockSessions().first()});
+    served.model->setSessions({agedSessions().first()});
     QCoreApplication::processEvents();
     galleryShot(QStringLiteral("security-page-off"), page.get(), QSize(640, 400));
     RecoveryCodesSheet sheet({"k3x9-77qa", "a1b2-c3d4", "q7w8-e9r0", "z5x6-c7v8", "m1n2-b3v4"});
