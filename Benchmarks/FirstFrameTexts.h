@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -71,6 +72,10 @@ private:
                 m_transform = state.transform();
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        // Shapes are not kept; without these the base engine's fallbacks call one another for ever.
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             if (!item.text().isEmpty())
                 texts.append({item.text(), item.font(), m_transform.map(p)});
