@@ -104,8 +104,8 @@ TEST_F(SignInViewTest, Gallery) {
         view.setProviders({providers, providers});
         view.flow().configureForPreview(step, QStringLiteral("ada@example.com"), methods, method,
                                         std::chrono::seconds(30));
-        // The resend wait counts from the clock, as the flow started it.
-        EnvironmentValues::setFixedNow(&view, std::nullopt);
+        // The picture's moment is the one the resend wait was started at, however long it takes.
+        EnvironmentValues::setFixedNow(&view, view.flow().resendAt()->addSecs(-30));
         galleryShot(name, &view, kWindow);
     };
     using M = SecondFactorMethod;
