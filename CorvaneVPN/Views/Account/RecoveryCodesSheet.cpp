@@ -23,7 +23,7 @@ SheetFrameStyle codesStyle() {
     style.padding = Sheet::kInset;
     style.spacing = Sheet::kSpacing;
     style.bodySpacing = Sheet::kSpacing;
-    style.title = DisplayTitle{Sheet::kTitleSize}.style();
+    style.title = DisplayTitle{CorvaneType::sheetHeading}.style();
     style.subtitle = CorvaneType::lead().wrapping();
     style.headerSpacing = Sheet::kHeadingSpacing;
     style.done = SheetFrameStyle::DonePlace::footer;

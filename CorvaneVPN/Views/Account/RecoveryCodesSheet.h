@@ -22,7 +22,6 @@ public:
     static constexpr int kInset = 32;
     static constexpr int kSpacing = 20;
     static constexpr int kHeadingSpacing = 6;
-    static constexpr qreal kTitleSize = 22;
     static constexpr int kButtonHeight = 40;
     static constexpr int kGridRowSpacing = 10;
     static constexpr qreal kGridRadius = 12;

@@ -43,10 +43,10 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::seconds(3);
 
-QLabel* displayTitleLabel(const QString& text, qreal size, QWidget* parent) {
+QLabel* displayTitleLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    displayTitle(label, size);
+    displayTitle(label, CorvaneType::sheetHeading);
     label->setWordWrap(true);
     return label;
 }
@@ -277,7 +277,7 @@ void CheckoutSheet::rebuild() {
         m_content = buildDone(*done);
         setSize({kDoneWidth, 0});
     } else {
-        setStyle({.title = DisplayTitle{22}.style(),
+        setStyle({.title = DisplayTitle{CorvaneType::sheetHeading}.style(),
                   .headerSpacing = 6,
                   .done = SheetFrameStyle::DonePlace::none,
                   .busyLocksBody = false});
@@ -438,7 +438,7 @@ QWidget* CheckoutSheet::buildDone(const Done& done) {
     column->addWidget(
         new SymbolView(content.symbol, SymbolStyle{44}, content.success ? P::green : P::destructive, view), 0,
         Qt::AlignHCenter);
-    auto* title = displayTitleLabel(content.title, CorvaneType::sheetHeading, view);
+    auto* title = displayTitleLabel(content.title, view);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     auto* body = new Text(content.body, CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), view);

@@ -4,6 +4,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 namespace corvane {
@@ -15,7 +16,8 @@ Logo::Logo(QWidget* parent) : QWidget(parent) {
     auto* row = Stack::horizontal(this, 8);
     row->addWidget(new SymbolView(QStringLiteral("checkmark.shield"), {26, Font::Weight::semibold},
                                   Corvane::Palette::coral, this));
-    row->addWidget(new Text(QStringLiteral("CorvaneVPN"), DisplayTitle{22}.style(), this));
+    row->addWidget(
+        new Text(QStringLiteral("CorvaneVPN"), DisplayTitle{CorvaneType::sheetHeading}.style(), this));
 }
 
 } // namespace corvane

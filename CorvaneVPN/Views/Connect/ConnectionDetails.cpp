@@ -120,7 +120,7 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
     auto* header = Stack::row(8);
     auto* title = new QLabel(QStringLiteral("Connection"));
     title->setTextFormat(Qt::PlainText);
-    displayTitle(title, 22);
+    displayTitle(title, CorvaneType::sheetHeading);
     header->addWidget(title);
     header->addStretch(1);
     auto* doneButton = new PlainButton(QStringLiteral("detailsDone"), QStringLiteral("Done"));

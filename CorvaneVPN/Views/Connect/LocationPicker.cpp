@@ -138,7 +138,7 @@ LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWi
     auto* titles = Stack::column(4);
     auto* title = new QLabel(QStringLiteral("Choose a location"));
     title->setTextFormat(Qt::PlainText);
-    displayTitle(title, 22);
+    displayTitle(title, CorvaneType::sheetHeading);
     titles->addWidget(title);
     titles->addWidget(
         new Text(QStringLiteral("Picking one switches to it straight away if you're connected."),

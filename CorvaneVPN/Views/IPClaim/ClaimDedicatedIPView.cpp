@@ -125,7 +125,7 @@ void ClaimDedicatedIPView::rebuild() {
     auto* heading = Stack::column(6);
     auto* title = new QLabel(texts.title, m_content);
     title->setTextFormat(Qt::PlainText);
-    displayTitle(title, 22);
+    displayTitle(title, CorvaneType::sheetHeading);
     heading->addWidget(title);
     heading->addWidget(new Text(texts.subtitle, CorvaneType::lead().wrapping(), m_content));
     column->addLayout(heading);

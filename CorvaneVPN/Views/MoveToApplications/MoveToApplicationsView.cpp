@@ -50,7 +50,7 @@ MoveToApplicationsView::MoveToApplicationsView(AppMover::Plan plan, Mover mover,
     texts->setFixedWidth(kTextWidth); // the main window is always wider
     auto* textColumn = Stack::vertical(texts, 8);
     auto* title = new Text(QStringLiteral("Move CorvaneVPN to Applications"),
-                           DisplayTitle{28}.style().aligned(Qt::AlignHCenter), texts);
+                           DisplayTitle{CorvaneType::title}.style().aligned(Qt::AlignHCenter), texts);
     fitHeight(title);
     textColumn->addWidget(title);
     m_explanation = new Text(QString(), CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), texts);

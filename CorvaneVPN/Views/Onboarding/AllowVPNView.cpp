@@ -36,7 +36,7 @@ Text* caption(const QString& text, QWidget* parent) {
 }
 
 Text* title(const QString& text, QWidget* parent) {
-    auto* label = new Text(text, DisplayTitle{28}.style(), parent);
+    auto* label = new Text(text, DisplayTitle{CorvaneType::title}.style(), parent);
     label->setObjectName(QStringLiteral("title"));
     return label;
 }

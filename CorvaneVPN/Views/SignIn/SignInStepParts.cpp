@@ -28,7 +28,7 @@ SignInStepHeader::SignInStepHeader(std::optional<QString> eyebrow, const QString
     m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("stepTitle"));
-    displayTitle(m_title, kTitleSize);
+    displayTitle(m_title, CorvaneType::title);
     stack->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setTextFormat(Qt::PlainText);

@@ -26,7 +26,6 @@ public:
     void setSubtitle(const QString& text);
 
     static constexpr int kSpacing = 8;
-    static constexpr qreal kTitleSize = 28;
 
 private:
     QLabel* m_title;

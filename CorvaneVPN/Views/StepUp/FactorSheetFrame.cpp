@@ -18,7 +18,7 @@ SheetFrameStyle factorStyle() {
     style.padding = Frame::kInset;
     style.spacing = Frame::kSpacing;
     style.bodySpacing = 0;
-    style.title = DisplayTitle{Frame::kTitleSize}.style();
+    style.title = DisplayTitle{CorvaneType::title}.style();
     style.subtitle = CorvaneType::formLead().wrapping();
     style.headerSpacing = Frame::kHeaderSpacing;
     style.done = SheetFrameStyle::DonePlace::none;

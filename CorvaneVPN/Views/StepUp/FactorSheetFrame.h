@@ -24,7 +24,6 @@ public:
     static constexpr int kInset = 32;
     static constexpr int kSpacing = 24;
     static constexpr int kHeaderSpacing = 8;
-    static constexpr qreal kTitleSize = 28;
     static constexpr int kFooterSpacing = 12;
 
 private:

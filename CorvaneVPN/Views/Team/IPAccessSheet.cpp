@@ -10,6 +10,7 @@
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
 #include "Teams/TeamModel.h"
+#include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
     setStyle({.padding = kInset,
               .spacing = kSpacing,
               .bodySpacing = kSpacing,
-              .title = DisplayTitle{22}.style(),
+              .title = DisplayTitle{CorvaneType::sheetHeading}.style(),
               .done = SheetFrameStyle::DonePlace::none,
               .busyLocksBody = false,
               .message = SheetFrameStyle::Message::line,

@@ -39,7 +39,7 @@ UpdateRequiredView::UpdateRequiredView(AppModel& model, AppUpdateCheck& updateCh
     texts->setFixedWidth(400); // every window that shows it is wider
     auto* textColumn = Stack::vertical(texts, 8);
     auto* title = new Text(QStringLiteral("Update required"),
-                           DisplayTitle{28}.style().aligned(Qt::AlignHCenter), texts);
+                           DisplayTitle{CorvaneType::title}.style().aligned(Qt::AlignHCenter), texts);
     textColumn->addWidget(title);
     textColumn->addWidget(
         new Text(QStringLiteral("This version of CorvaneVPN no longer works with our servers. Update "
