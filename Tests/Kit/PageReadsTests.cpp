@@ -88,6 +88,32 @@ TEST(PageReads, AChangeOfEachValueReadRefreshesOnceOnTheNextTurn) {
     EXPECT_FALSE(page.shownInvite);
 }
 
+// What must never lag behind the model (a banner, a tray item) follows inside each change, and
+// nothing is left for the next turn.
+TEST(PageReads, AnAtOnceRefreshRunsInsideEachChange) {
+    Account account;
+    QObject owner;
+    int refreshes = 0;
+    int shown = -1;
+    PageReads* reads = nullptr;
+    reads = new PageReads(
+        &owner,
+        [&] {
+            ++refreshes;
+            shown = (*reads)(account, seats);
+        },
+        PageReads::Timing::atOnce);
+    reads->refreshNow();
+    account.setSeats(3);
+    EXPECT_EQ(shown, 3);
+    account.setSeats(4);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_FALSE(reads->isPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 3);
+}
+
 TEST(PageReads, ARefreshNowDropsTheOneRequested) {
     Account account;
     Page page(account);

@@ -7,8 +7,8 @@
 
 namespace corvane {
 
-PageReads::PageReads(QObject* page, std::function<void()> refresh)
-    : QObject(page), m_refresh(std::move(refresh)) {}
+PageReads::PageReads(QObject* page, std::function<void()> refresh, Timing timing)
+    : QObject(page), m_refresh(std::move(refresh)), m_timing(timing) {}
 
 bool PageReads::startsWatching(QObject* sender, int signal) {
     auto found = m_watched.find(sender);
@@ -24,6 +24,10 @@ bool PageReads::startsWatching(QObject* sender, int signal) {
 }
 
 void PageReads::request() {
+    if (m_timing == Timing::atOnce) {
+        refreshNow();
+        return;
+    }
     if (m_pending)
         return;
     m_pending = true;

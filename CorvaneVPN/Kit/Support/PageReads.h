@@ -51,7 +51,12 @@ constexpr Observed<Read, Signals...> observed(Read read, Signals... changed) {
 //     const bool isFree = (*m_reads)(m_model, AppValues::isFree);
 class PageReads : public QObject {
 public:
-    PageReads(QObject* page, std::function<void()> refresh);
+    // When a change refreshes the page: on the next turn, once for all changes meanwhile; or at
+    // once, inside the change, for a refresh that only compares and moves values in place and
+    // must never lag behind the model (a banner, a tray item).
+    enum class Timing { nextTurn, atOnce };
+
+    PageReads(QObject* page, std::function<void()> refresh, Timing timing = Timing::nextTurn);
 
     // The value now; a change of it refreshes the page from now on.
     template <typename Model, typename Read, typename... Signals>
@@ -81,7 +86,8 @@ public:
     // a change of that, or a move to another window, refreshes the page from now on.
     QDateTime now();
 
-    // One refresh on the next turn of the event loop, however often asked for meanwhile.
+    // One refresh on the next turn of the event loop, however often asked for meanwhile (at once
+    // with Timing::atOnce).
     void request();
     // The refresh at once (the first one, in the page's constructor); a requested one is dropped.
     void refreshNow();
@@ -99,6 +105,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::function<void()> m_refresh;
+    Timing m_timing;
     QHash<const QObject*, QSet<int>> m_watched;
     bool m_pending = false;
     bool m_watchesMoment = false;

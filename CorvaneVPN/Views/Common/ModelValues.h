@@ -6,6 +6,7 @@
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
+#include "SmartLocation/SmartLocationModel.h"
 
 namespace corvane {
 
@@ -60,6 +61,73 @@ inline constexpr auto protection =
              via(&AppModel::protection, &ProtectionModel::plansChanged),
              via(&AppModel::protection, &ProtectionModel::adFilterRefusedChanged));
 
+inline constexpr auto awaitingApproval =
+    observed(&AppModel::awaitingApproval, &AppModel::awaitingApprovalChanged);
+inline constexpr auto loadError = observed(&AppModel::loadError, &AppModel::loadErrorChanged);
+inline constexpr auto refreshError = observed(&AppModel::refreshError, &AppModel::refreshErrorChanged);
+inline constexpr auto refreshing = observed(&AppModel::refreshing, &AppModel::refreshingChanged);
+inline constexpr auto suspectWiFi = observed(&AppModel::suspectWiFi, &AppModel::suspectWiFiChanged);
+// Until when phishing protection is paused: the tunnel's pause while connected, else the one asked for.
+inline constexpr auto pausedUntil = observed(
+    [](const AppModel& model) { return model.protection().pausedUntil(); }, &AppModel::machineChanged,
+    &AppModel::tunnelStatusChanged, via(&AppModel::protection, &ProtectionModel::requestedPauseChanged));
+
+// The places there are to choose, each capacity the free pool's on the free tier.
+inline constexpr auto connectableLocations =
+    observed(&AppModel::connectableLocations, &AppModel::fetchedLocationsChanged, &AppModel::accessChanged);
+inline constexpr auto bestFreeLocation =
+    observed(&AppModel::bestFreeLocation, &AppModel::fetchedLocationsChanged, &AppModel::accessChanged);
+// The free allowance, unless hidden on request.
+inline constexpr auto visibleAllowance =
+    observed(&AppModel::visibleAllowance, &AppModel::accessChanged,
+             via(&AppModel::preferences, &Preferences::hideDataUsageChanged));
+
+// The smart location's readings: its last choice (and the line that tells it), the latencies
+// measured, and a faster place offered while up.
+inline constexpr auto smartChoice = observed(
+    [](const AppModel& model) -> const std::optional<SmartLocationModel::Choice>& {
+        return model.smartLocation().lastChoice();
+    },
+    via(&AppModel::smartLocation, &SmartLocationModel::lastChoiceChanged));
+inline constexpr auto smartSubtitle =
+    observed([](const AppModel& model) { return model.smartLocation().subtitle(); },
+             via(&AppModel::smartLocation, &SmartLocationModel::lastChoiceChanged));
+inline constexpr auto latencies = observed(
+    [](const AppModel& model) -> const SmartLocationModel::Latencies& {
+        return model.smartLocation().latencies();
+    },
+    via(&AppModel::smartLocation, &SmartLocationModel::latenciesChanged));
+inline constexpr auto fasterLocation = observed(
+    [](const AppModel& model) -> const std::optional<Location>& {
+        return model.smartLocation().fasterLocation();
+    },
+    via(&AppModel::smartLocation, &SmartLocationModel::fasterLocationChanged));
+
+// The chosen place: its name, where it is (a smart target's by its last choice) and its IP's line.
+inline constexpr auto targetTitle = observed(
+    [](const AppModel& model) {
+        return model.target() ? std::optional<QString>(model.title(*model.target())) : std::nullopt;
+    },
+    &AppModel::targetChanged, &AppModel::fetchedLocationsChanged, &AppModel::accessChanged);
+inline constexpr auto targetLocation = observed(
+    [](const AppModel& model) { return model.target() ? model.location(*model.target()) : std::nullopt; },
+    &AppModel::targetChanged, &AppModel::fetchedLocationsChanged, &AppModel::accessChanged,
+    via(&AppModel::smartLocation, &SmartLocationModel::lastChoiceChanged));
+inline constexpr auto targetIPLabel = observed(
+    [](const AppModel& model) {
+        return model.target() ? std::optional<QString>(model.ipLabel(*model.target())) : std::nullopt;
+    },
+    &AppModel::targetChanged, &AppModel::dedicatedIPsChanged, &AppModel::fetchedLocationsChanged,
+    &AppModel::accessChanged, via(&AppModel::smartLocation, &SmartLocationModel::lastChoiceChanged));
+
+// What the account may buy or claim.
+inline constexpr auto canBuyDedicatedIP =
+    observed(&AppModel::canBuyDedicatedIP, &AppModel::subscriptionChanged, &AppModel::teamsChanged);
+inline constexpr auto plusIPUnclaimed =
+    observed(&AppModel::plusIPUnclaimed, &AppModel::subscriptionChanged, &AppModel::dedicatedIPsChanged);
+inline constexpr auto addonAwaitingLocation =
+    observed(&AppModel::addonAwaitingLocation, &AppModel::subscriptionChanged);
+
 } // namespace AppValues
 
 namespace PreferenceValues {
@@ -68,6 +136,15 @@ inline constexpr auto killSwitch = observed(&Preferences::killSwitch, &Preferenc
 inline constexpr auto showRecentBlocks =
     observed(&Preferences::showRecentBlocks, &Preferences::showRecentBlocksChanged);
 inline constexpr auto betaUpdates = observed(&Preferences::betaUpdates, &Preferences::betaUpdatesChanged);
+inline constexpr auto hideDataUsage =
+    observed(&Preferences::hideDataUsage, &Preferences::hideDataUsageChanged);
+inline constexpr auto showInMenuBar =
+    observed(&Preferences::showInMenuBar, &Preferences::showInMenuBarChanged);
+inline constexpr auto favouriteLocations =
+    observed(&Preferences::favouriteLocations, &Preferences::favouriteLocationsChanged);
+inline constexpr auto pinnedDedicatedIPs =
+    observed(&Preferences::pinnedDedicatedIPs, &Preferences::pinnedDedicatedIPsChanged);
+inline constexpr auto recents = observed(&Preferences::recents, &Preferences::recentsChanged);
 
 } // namespace PreferenceValues
 

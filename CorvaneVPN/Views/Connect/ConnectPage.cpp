@@ -1,6 +1,7 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectButton.h"
@@ -27,6 +28,7 @@
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/BoolState.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -95,19 +97,10 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
             setShowingDetails(true);
     });
 
-    for (auto signal :
-         {&AppModel::machineChanged, &AppModel::targetChanged, &AppModel::accessChanged,
-          &AppModel::suspectWiFiChanged, &AppModel::subscriptionChanged, &AppModel::deviceIDChanged,
-          &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged, &AppModel::userChanged,
-          &AppModel::devicesChanged, &AppModel::phaseChanged})
-        connect(&model, signal, this, &ConnectPage::scheduleRebuild);
-    // A smart connection names the city its choice uses, which comes in after the connect.
-    for (auto signal : {&SmartLocationModel::fasterLocationChanged, &SmartLocationModel::lastChoiceChanged})
-        connect(&model.smartLocation(), signal, this, &ConnectPage::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::killSwitchChanged, this, &ConnectPage::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::hideDataUsageChanged, this, &ConnectPage::scheduleRebuild);
+    // The clock moves the elapsed time in place.
     connect(&m_clock, &QTimer::timeout, this, &ConnectPage::tickClock);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 ConnectPage::~ConnectPage() = default;
@@ -131,12 +124,6 @@ void ConnectPage::setChoosing(bool choosing) {
 
 void ConnectPage::setShowingDetails(bool showing) {
     m_showingDetails->set(showing);
-}
-
-bool ConnectPage::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event) || event->type() == QEvent::ParentChange)
-        scheduleRebuild();
-    return QWidget::event(event);
 }
 
 void ConnectPage::onChoosing(bool choosing) {
@@ -195,17 +182,20 @@ void ConnectPage::remedyEnded(const QString& key) {
 }
 
 void ConnectPage::scheduleRebuild() {
-    m_rebuildLater.request();
+    // A change of the model asked for one already, which shows this one too.
+    if (!m_reads->isPending())
+        m_rebuildLater.request();
 }
 
 void ConnectPage::tickClock() {
     const auto* connected = m_model.connectionState().as<ConnectionState::Connected>();
     if (m_elapsed && connected)
-        m_elapsed->setText(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))));
+        m_elapsed->setText(elapsedText(connected->since.secsTo(m_reads->now())));
 }
 
 void ConnectPage::rebuild() {
-    const ConnectionState& state = m_model.connectionState();
+    PageReads& read = *m_reads;
+    const ConnectionState& state = read(m_model, AppValues::connectionState);
     const ConnectionState::Kind kind = state.kind();
     // The details only make sense while the connection is up.
     if (m_lastKind && *m_lastKind != kind && kind != ConnectionState::Kind::protected_)
@@ -218,10 +208,10 @@ void ConnectPage::rebuild() {
     auto* column = Stack::vertical(m_content, 20);
     m_elapsed = nullptr;
 
-    if (const auto& trust = m_model.suspectWiFi())
+    if (const auto& trust = read(m_model, AppValues::suspectWiFi))
         if (const auto content = suspectWiFiContent(*trust, state))
             column->addWidget(new SuspectWiFiCard(m_model, *content));
-    if (const auto& faster = m_model.smartLocation().fasterLocation()) {
+    if (const auto& faster = read(m_model, AppValues::fasterLocation)) {
         QPointer<AppModel> model(&m_model);
         column->addWidget(new FasterLocationCard(
             faster->displayName(),
@@ -236,6 +226,9 @@ void ConnectPage::rebuild() {
     }
 
     // Status block.
+    read.declare(m_model, AppValues::connectBlocker, AppValues::lapsedSubscription, AppValues::targetTitle,
+                 AppValues::targetLocation, AppValues::targetIPLabel);
+    read.declare(m_model.preferences(), PreferenceValues::killSwitch);
     const ConnectStatus status = connectStatus(m_model);
     auto* statusBlock = Stack::column(24, {0, 8, 0, 0});
     m_button = new ConnectButton(kind, [this] { connectAction(); });
@@ -250,7 +243,7 @@ void ConnectPage::rebuild() {
     m_subtitle = nullptr;
     if (const auto* connected = state.as<ConnectionState::Connected>()) {
         auto* block = Stack::column(4);
-        m_elapsed = new Text(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))),
+        m_elapsed = new Text(elapsedText(connected->since.secsTo(read.now())),
                              CorvaneType::control().aligned(Qt::AlignHCenter));
         m_elapsed->setObjectName(QStringLiteral("connectElapsed"));
         block->addWidget(m_elapsed);
@@ -284,7 +277,7 @@ void ConnectPage::rebuild() {
     auto* card = new PlaceCardButton(QStringLiteral("connectPlaceCard"));
     card->setAccessibleDescription(QStringLiteral("Choose where your IP appears"));
     auto* cardRow = Stack::row(14);
-    const auto location = m_model.target() ? m_model.location(*m_model.target()) : std::nullopt;
+    const std::optional<Location> location = read(m_model, AppValues::targetLocation);
     cardRow->addWidget(new FlagBadge(location ? location->countryCode : QString(), 32));
     auto* lines = Stack::column(3);
     lines->addWidget(new Text(placeCaption(state), CorvaneType::sectionCaption()));
@@ -303,7 +296,7 @@ void ConnectPage::rebuild() {
     connect(card, &QAbstractButton::clicked, this, [this] { setChoosing(true); });
     m_placeCard = card;
     placeBlock->addWidget(card);
-    const auto allowance = m_model.visibleAllowance();
+    const std::optional<DataAllowance> allowance = read(m_model, AppValues::visibleAllowance);
     if (showsAllowanceTile(state, allowance))
         placeBlock->addWidget(new AllowanceTile(*allowance));
     column->addLayout(placeBlock);
@@ -321,8 +314,9 @@ void ConnectPage::rebuild() {
 }
 
 void ConnectPage::rebuildSnackbar() {
-    const ConnectionState& state = m_model.connectionState();
-    const auto visible = visibleBlocker(state, m_model.connectBlocker(), m_closedBlocker);
+    PageReads& read = *m_reads;
+    const ConnectionState& state = read(m_model, AppValues::connectionState);
+    const auto visible = visibleBlocker(state, read(m_model, AppValues::connectBlocker), m_closedBlocker);
     const QString key = snackbarKey(state, visible);
     const bool newKey = key != m_snackbarKey;
     if (newKey) {
@@ -341,10 +335,10 @@ void ConnectPage::rebuildSnackbar() {
         icon = QStringLiteral("exclamationmark.octagon.fill");
         tone = Tone::coral;
     } else if (visible) {
-        const auto& access = m_model.access();
+        const auto& access = read(m_model, AppValues::access);
         const QString reset =
             access && access->dataAllowance ? allowanceResetText(*access->dataAllowance) : QString();
-        content = blockerSnackbar(*visible, m_model.lapsedSubscription().has_value(),
+        content = blockerSnackbar(*visible, read(m_model, AppValues::lapsedSubscription).has_value(),
                                   m_model.platform().deviceNoun, reset);
         icon = QStringLiteral("exclamationmark.triangle.fill");
         busy = !m_busyKey.isEmpty() && m_busyKey == key;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/Support/PageReads.h"
 #include "Kit/Support/QueuedCall.h"
 
 #include "Views/Connect/ConnectDecisions.h"
@@ -57,9 +58,6 @@ public:
     // The remedy of the blocker snackbar finished; the page may be gone by then.
     void remedyEnded(const QString& key);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void scheduleRebuild();
     void rebuild();
@@ -92,7 +90,9 @@ private:
     std::unique_ptr<PendingTimer> m_autoClose;
     QTimer m_clock;
     std::optional<ConnectionState::Kind> m_lastKind;
-    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    PageReads* m_reads = nullptr;
+    // The page's own changes (a closed snackbar, a remedy running) redraw it on its own turn.
+    QueuedCall m_rebuildLater{this, [this] { m_reads->refreshNow(); }};
 };
 
 } // namespace corvane

@@ -3,6 +3,8 @@
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectDecisions.h"
 
+#include "Views/Common/ModelValues.h"
+
 #include "Model/AppModel.h"
 #include "Protection/ProtectionModel.h"
 
@@ -16,6 +18,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -70,42 +73,37 @@ ConnectionDetails::ConnectionDetails(AppModel& model, std::function<void()> done
                                      std::function<void()> openSettings, QWidget* parent)
     : QWidget(parent), m_model(model), m_done(std::move(done)), m_openSettings(std::move(openSettings)) {
     setObjectName(QStringLiteral("connectionDetails"));
-    auto* stack = Stack::vertical(this, 0);
-    Q_UNUSED(stack);
-    for (auto signal : {&AppModel::machineChanged, &AppModel::tunnelStatusChanged,
-                        &AppModel::exitCheckChanged, &AppModel::targetChanged, &AppModel::dedicatedIPsChanged,
-                        &AppModel::accessChanged, &AppModel::fetchedLocationsChanged})
-        connect(&model, signal, this, &ConnectionDetails::scheduleSync);
-    connect(&m_clock, &QTimer::timeout, this, &ConnectionDetails::tick);
-    sync();
-}
-
-bool ConnectionDetails::event(QEvent* event) {
-    // A new environment (a frozen clock, an appearance) lays everything out afresh.
-    if (EnvironmentValues::isChangeEvent(event) || event->type() == QEvent::ParentChange) {
-        m_shown.forget();
-        scheduleSync();
-    }
-    return QWidget::event(event);
-}
-
-void ConnectionDetails::scheduleSync() {
-    m_syncLater.request();
+    Stack::vertical(this, 0);
+    m_reads = new PageReads(this, [this] { sync(); });
+    // The clock moves the elapsed time in place.
+    m_reads->watch(&m_clock, &QTimer::timeout);
+    m_reads->refreshNow();
 }
 
 void ConnectionDetails::sync() {
-    if (m_shown.changes(connectionDetailsContent(m_model))) {
+    PageReads& read = *m_reads;
+    // What the content is made of: the connection, the exit, the place, the protection saved for
+    // this computer and the free allowance.
+    read.declare(m_model, AppValues::connectionState, AppValues::exitCheck, AppValues::targetTitle,
+                 AppValues::dedicatedIPs, AppValues::protection, AppValues::isFree, AppValues::access);
+    const std::optional<TunnelStatus>& status = read(m_model, AppValues::tunnelStatus);
+    if (m_shown.changes(connectionDetailsContent(m_model)))
         rebuild(*m_shown.value());
-        return;
-    }
-    if (m_tiles && m_model.tunnelStatus())
-        m_tiles->setCounts(m_model.tunnelStatus()->bytesReceived, m_model.tunnelStatus()->bytesSent);
-}
+    else if (m_tiles && status)
+        m_tiles->setCounts(status->bytesReceived, status->bytesSent);
 
-void ConnectionDetails::tick() {
-    const auto* connected = m_model.connectionState().as<ConnectionState::Connected>();
-    if (m_elapsed && connected)
-        m_elapsed->setText(elapsedText(connected->since.secsTo(EnvironmentValues::now(this))));
+    const std::optional<QDateTime>& since = m_shown.value()->connectedSince;
+    if (m_elapsed && since)
+        m_elapsed->setText(elapsedText(since->secsTo(read.now())));
+    // A frozen "now" only moves by the hour, so still pictures stay put. Started once: restarted
+    // with every status, it would never tick.
+    const int interval = EnvironmentValues::fixedNow(this) ? 3'600'000 : 1000;
+    if (m_clock.interval() != interval)
+        m_clock.setInterval(interval);
+    if (!m_elapsed)
+        m_clock.stop();
+    else if (!m_clock.isActive())
+        m_clock.start();
 }
 
 void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
@@ -137,8 +135,7 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
         auto* row = Stack::row(8);
         auto* column = Stack::column(4);
         column->addWidget(new Text(QStringLiteral("Connected for"), CorvaneType::sectionCaption()));
-        m_elapsed = new Text(elapsedText(content.connectedSince->secsTo(EnvironmentValues::now(this))),
-                             CorvaneType::largeFigure());
+        m_elapsed = new Text(QString(), CorvaneType::largeFigure());
         m_elapsed->setObjectName(QStringLiteral("detailsElapsed"));
         column->addWidget(m_elapsed);
         row->addLayout(column);
@@ -146,13 +143,6 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
         row->addWidget(new StatusPill(QStringLiteral("Protected"), Tone::green, true), 0, Qt::AlignVCenter);
         stack->addLayout(row);
     }
-    // A frozen "now" only moves by the hour, so still pictures stay put.
-    m_clock.setInterval(EnvironmentValues::fixedNow(this) ? 3'600'000 : 1000);
-    if (m_elapsed)
-        m_clock.start();
-    else
-        m_clock.stop();
-
     if (content.showsTraffic) {
         const TunnelStatus& status = *m_model.tunnelStatus();
         m_tiles = new DataTiles(status.bytesReceived, status.bytesSent);

@@ -3,7 +3,6 @@
 #include "Views/Connect/ConnectDecisions.h"
 
 #include "Kit/Support/BuiltFrom.h"
-#include "Kit/Support/QueuedCall.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +13,7 @@ namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
+class PageReads;
 class Text;
 
 // Two tiles of the bytes that went each way through the tunnel.
@@ -45,15 +45,11 @@ public:
     Text* elapsed() const { return m_elapsed; }
     CorvaneVPNButton* disconnectButton() const { return m_disconnect; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    // Lays the sheet out again when what it shows changed, else moves the counters in place.
+    // Lays the sheet out again when what it shows changed, else moves the counters and the
+    // elapsed time in place.
     void sync();
-    void scheduleSync();
     void rebuild(const ConnectionDetailsContent& content);
-    void tick();
 
     AppModel& m_model;
     std::function<void()> m_done;
@@ -64,7 +60,7 @@ private:
     DataTiles* m_tiles = nullptr;
     CorvaneVPNButton* m_disconnect = nullptr;
     QTimer m_clock;
-    QueuedCall m_syncLater{this, [this] { sync(); }};
+    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Views/Connect/LocationPicker.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Locations/PlacePieces.h"
 
 #include "Billing/MacSheets.h"
@@ -19,6 +20,7 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Status/LoadBadge.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -166,16 +168,12 @@ LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWi
     m_scroll = new CorvaneVPNScroll;
     stack->addWidget(m_scroll, 1);
 
-    for (auto signal : {&AppModel::dedicatedIPsChanged, &AppModel::fetchedLocationsChanged,
-                        &AppModel::targetChanged, &AppModel::accessChanged, &AppModel::machineChanged})
-        connect(&model, signal, this, &LocationPicker::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::pinnedDedicatedIPsChanged, this,
-            &LocationPicker::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
-            &LocationPicker::scheduleRebuild);
-    for (auto signal : {&SmartLocationModel::latenciesChanged, &SmartLocationModel::lastChoiceChanged})
-        connect(&model.smartLocation(), signal, this, &LocationPicker::followSmartLocation);
-    rebuildList();
+    m_reads = new PageReads(this, [this] { rebuildList(); });
+    // The smart location's readings change under an open picker: the rows follow them in place,
+    // so the list neither rebuilds nor scrolls.
+    m_rowReads = new PageReads(this, [this] { followSmartLocation(); });
+    m_reads->refreshNow();
+    m_rowReads->declare(model, AppValues::latencies, AppValues::smartSubtitle);
 }
 
 void LocationPicker::followSmartLocation() {
@@ -187,13 +185,13 @@ void LocationPicker::setSearch(const QString& search) {
     if (m_searchText == search)
         return;
     m_searchText = search;
-    rebuildList();
+    m_reads->refreshNow();
 }
 
 void LocationPicker::toggleCountry(const QString& countryCode) {
     if (!m_expandedCountries.remove(countryCode))
         m_expandedCountries.insert(countryCode);
-    scheduleRebuild();
+    m_reads->request();
 }
 
 void LocationPicker::pick(const ConnectTarget& target) {
@@ -204,10 +202,6 @@ void LocationPicker::pick(const ConnectTarget& target) {
         m_model.select(target);
     if (self && m_close)
         m_close();
-}
-
-void LocationPicker::scheduleRebuild() {
-    m_rebuildLater.request();
 }
 
 void LocationPicker::addSection(const QString& title) {
@@ -257,6 +251,12 @@ void LocationPicker::addCountry(const LocationGroup& group) {
 }
 
 void LocationPicker::rebuildList() {
+    PageReads& read = *m_reads;
+    // The lists are made of the addresses, the places and what is chosen, sorted by the pins and
+    // favourites; a country's badge tells the connection.
+    read.declare(m_model, AppValues::dedicatedIPs, AppValues::locations, AppValues::target,
+                 AppValues::connectionState);
+    read.declare(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs);
     m_list = new QWidget;
     auto* column = Stack::vertical(m_list, 2, {0, 0, 0, 8});
     const bool searching = !m_searchText.isEmpty();
@@ -268,14 +268,14 @@ void LocationPicker::rebuildList() {
         for (const DedicatedIP& ip : dedicated)
             addRow(QStringLiteral("pickerDedicated-") + ip.id, pickRow(m_model, ip));
     }
-    if (!searching && !m_model.connectableLocations().isEmpty()) {
+    if (!searching && !read(m_model, AppValues::connectableLocations).isEmpty()) {
         addSection(QStringLiteral("Smart location"));
         addRow(QStringLiteral("pickerSmart"), smartPickRow(m_model));
     }
     if (!shared.isEmpty()) {
         addSection(QStringLiteral("Locations · Shared IPs"));
-        for (const LocationGroup& group :
-             LocationGroup::grouped(shared, m_model.preferences().favouriteLocations())) {
+        for (const LocationGroup& group : LocationGroup::grouped(
+                 shared, read(m_model.preferences(), PreferenceValues::favouriteLocations))) {
             if (group.hasMultipleLocations())
                 addCountry(group);
             else

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Kit/Support/QueuedCall.h"
-
 #include "Views/Connect/LocationPickerDecisions.h"
 
 #include "Kit/Controls/AbstractButton.h"
@@ -15,6 +13,7 @@ namespace corvane {
 
 class CorvaneVPNScroll;
 class LatencyText;
+class PageReads;
 class SearchField;
 class Text;
 
@@ -55,7 +54,6 @@ public:
 
 private:
     void rebuildList();
-    void scheduleRebuild();
     void followSmartLocation();
     void addSection(const QString& title);
     void addRow(const QString& objectName, const PickRowContent& content);
@@ -68,7 +66,8 @@ private:
     SearchField* m_search;
     CorvaneVPNScroll* m_scroll;
     QWidget* m_list = nullptr;
-    QueuedCall m_rebuildLater{this, [this] { rebuildList(); }};
+    PageReads* m_reads = nullptr;
+    PageReads* m_rowReads = nullptr;
 };
 
 } // namespace corvane

@@ -14,7 +14,6 @@
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Disclosure/Chevron.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Look/LookType.h"
 #include "Kit/Paint/Shapes.h"
@@ -72,8 +71,8 @@ Text* dot(Color color) {
 } // namespace
 
 DedicatedIPRow::DedicatedIPRow(AppModel& model, DedicatedIPsPage& page, const DedicatedIP& ip, bool open,
-                               const DedicatedIPRowState& state, QWidget* parent)
-    : QWidget(parent), m_model(model), m_page(page), m_open(open) {
+                               const DedicatedIPRowState& state, const QDateTime& now, QWidget* parent)
+    : QWidget(parent), m_model(model), m_page(page), m_open(open), m_now(now) {
     setObjectName(QStringLiteral("ipRow-") + ip.id);
     auto* stack = Stack::vertical(this, 0);
     stack->addWidget(header(ip));
@@ -221,8 +220,7 @@ QWidget* DedicatedIPRow::health(const DedicatedIP& ip) {
     top->addWidget(new StatusPill(pill.text, pill.tone, true));
     if (ip.lastCheckedAt)
         top->addWidget(
-            new Text(QStringLiteral("Checked ") +
-                         locale::formatRelativeTime(*ip.lastCheckedAt, EnvironmentValues::now(&m_page)),
+            new Text(QStringLiteral("Checked ") + locale::formatRelativeTime(*ip.lastCheckedAt, m_now),
                      CorvaneType::finePrint()));
     top->addStretch(1);
     stack->addLayout(top);

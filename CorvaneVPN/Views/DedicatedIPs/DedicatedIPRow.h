@@ -2,6 +2,7 @@
 
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 namespace corvane {
@@ -11,8 +12,9 @@ namespace corvane {
 class DedicatedIPRow : public QWidget {
     Q_OBJECT
 public:
+    // `now` is the instant the page measures times against.
     DedicatedIPRow(AppModel& model, DedicatedIPsPage& page, const DedicatedIP& ip, bool open,
-                   const DedicatedIPRowState& state, QWidget* parent = nullptr);
+                   const DedicatedIPRowState& state, const QDateTime& now, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +30,7 @@ private:
     AppModel& m_model;
     DedicatedIPsPage& m_page;
     bool m_open;
+    QDateTime m_now;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/DedicatedIPs/DedicatedIPRow.h"
 #include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
@@ -17,12 +18,12 @@
 #include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Disclosure/ExpandableList.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Locale/RelativeTime.h"
 #include "Problems/APIProblem.h"
@@ -86,14 +87,9 @@ DedicatedIPsPage::DedicatedIPsPage(AppModel& model, BillingModel* billing, std::
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(18, false);
     stack->addWidget(m_column);
-    for (auto signal : {&AppModel::dedicatedIPsChanged, &AppModel::targetChanged, &AppModel::machineChanged,
-                        &AppModel::accessChanged, &AppModel::subscriptionChanged, &AppModel::teamsChanged,
-                        &AppModel::fetchedLocationsChanged})
-        connect(&model, signal, this, &DedicatedIPsPage::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::pinnedDedicatedIPsChanged, this,
-            &DedicatedIPsPage::scheduleRebuild);
     connect(this, &DedicatedIPsPage::stepUpRequired, this, &DedicatedIPsPage::presentStepUp);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void DedicatedIPsPage::presentStepUp(const DedicatedIP& ip) {
@@ -103,14 +99,8 @@ void DedicatedIPsPage::presentStepUp(const DedicatedIP& ip) {
     }));
 }
 
-bool DedicatedIPsPage::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        scheduleRebuild();
-    return QWidget::event(event);
-}
-
 void DedicatedIPsPage::scheduleRebuild() {
-    m_rebuildLater.request();
+    m_reads->request();
 }
 
 void DedicatedIPsPage::toggle(const QString& id) {
@@ -189,7 +179,7 @@ void DedicatedIPsPage::setPinned(const QString& id, bool pinned) {
 }
 
 QWidget* DedicatedIPsPage::summaryCard() {
-    const QList<DedicatedIP>& ips = m_model.dedicatedIPs();
+    const QList<DedicatedIP>& ips = (*m_reads)(m_model, AppValues::dedicatedIPs);
     auto* content = new QWidget;
     auto* stack = Stack::vertical(content, 12);
     const StatusPillContent pill = summaryPill(ips);
@@ -200,14 +190,14 @@ QWidget* DedicatedIPsPage::summaryCard() {
     const auto inUse = inUseIP(m_model);
     stack->addWidget(
         new KeyValue(QStringLiteral("In use now"), inUse ? inUse->address : QStringLiteral("None")));
-    const QSet<QString>& pinned = m_model.preferences().pinnedDedicatedIPs();
+    const QSet<QString>& pinned = (*m_reads)(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs);
     const auto pinnedCount = std::count_if(ips.cbegin(), ips.cend(),
                                            [&](const DedicatedIP& ip) { return pinned.contains(ip.id); });
     stack->addWidget(new KeyValue(QStringLiteral("Pinned to the menu bar"),
                                   QStringLiteral("%1 of %2").arg(pinnedCount).arg(ips.size())));
     const auto latest = latestCheck(ips);
     stack->addWidget(new KeyValue(QStringLiteral("Last checked"),
-                                  latest ? locale::formatRelativeTime(*latest, EnvironmentValues::now(this))
+                                  latest ? locale::formatRelativeTime(*latest, m_reads->now())
                                          : QStringLiteral("Not checked yet")));
     auto* card = new Card(16, 12, content);
     card->setObjectName(QStringLiteral("dedicatedSummary"));
@@ -220,6 +210,7 @@ QWidget* DedicatedIPsPage::emptyCard() {
     row->addWidget(new Text(QStringLiteral("No dedicated IPs yet. Dedicated IPs come with Plus and Teams."),
                             CorvaneType::lead().wrapping()),
                    1);
+    m_reads->declare(m_model, AppValues::accessActive, AppValues::isFree);
     const bool buying = offersBuyingAnIP(m_model);
     auto* button =
         new CorvaneVPNButton(QStringLiteral("dedicatedEmptyAction"),
@@ -236,6 +227,12 @@ QWidget* DedicatedIPsPage::emptyCard() {
 }
 
 void DedicatedIPsPage::rebuild() {
+    PageReads& read = *m_reads;
+    // The rows tell each address's place, whether it is in use or locked, the teams that manage
+    // it; the offers follow what the account may claim or buy.
+    read.declare(m_model, AppValues::locations, AppValues::target, AppValues::connectionState,
+                 AppValues::isFree, AppValues::teams, AppValues::plusIPUnclaimed,
+                 AppValues::addonAwaitingLocation, AppValues::accessActive, AppValues::canBuyDedicatedIP);
     if (m_body)
         m_body->deleteLater();
     m_body = new QWidget;
@@ -247,7 +244,7 @@ void DedicatedIPsPage::rebuild() {
     QWidget* notice = claimNoticeFor(this, m_model, m_billing);
     if (notice)
         column->addWidget(notice);
-    const QList<DedicatedIP>& ips = m_model.dedicatedIPs();
+    const QList<DedicatedIP>& ips = read(m_model, AppValues::dedicatedIPs);
     if (!ips.isEmpty()) {
         column->addWidget(summaryCard());
         QPointer<DedicatedIPsPage> self(this);
@@ -259,11 +256,12 @@ void DedicatedIPsPage::rebuild() {
                                         QStringLiteral("Addresses · %1").arg(ips.size()),
                                         QStringLiteral("Click one to connect, copy it or check its health."),
                                         3, false, std::nullopt, chips);
-        list->setItems(listedIPs(ips, m_filter, m_model.preferences().pinnedDedicatedIPs()),
-                       [this](const DedicatedIP& ip) {
-                           return new DedicatedIPRow(m_model, *this, ip, m_openID == ip.id,
-                                                     m_rows.value(ip.id));
-                       });
+        const QDateTime now = read.now();
+        list->setItems(
+            listedIPs(ips, m_filter, read(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs)),
+            [this, now](const DedicatedIP& ip) {
+                return new DedicatedIPRow(m_model, *this, ip, m_openID == ip.id, m_rows.value(ip.id), now);
+            });
         if (m_expandedLists.contains(list->objectName()))
             list->toggle()->click();
         connect(list->toggle(), &QAbstractButton::clicked, this, [this, list] {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Kit/Support/QueuedCall.h"
-
 #include "Views/DedicatedIPs/DedicatedIPDecisions.h"
 
 #include <QHash>
@@ -14,6 +12,7 @@ namespace corvane {
 
 class BillingModel;
 class PageColumn;
+class PageReads;
 class PageSheet;
 
 // What a row keeps while the page lives; rows are drawn afresh from it on every change.
@@ -60,9 +59,6 @@ Q_SIGNALS:
     // release runs through release() again.
     void stepUpRequired(const corvane::DedicatedIP& ip);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     DedicatedIPsPage(AppModel& model, BillingModel* billing, std::optional<QString> openID, QWidget* parent);
     void presentStepUp(const DedicatedIP& ip);
@@ -80,7 +76,7 @@ private:
     QSet<QString> m_expandedLists;
     PageColumn* m_column;
     QWidget* m_body = nullptr;
-    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

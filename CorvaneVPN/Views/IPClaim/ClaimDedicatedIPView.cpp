@@ -13,11 +13,13 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/PageSheet.h"
 #include "Kit/Sheet/SheetContent.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include <QLabel>
@@ -40,8 +42,8 @@ ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billin
         if (m_steppingUp)
             finishStepUp(false);
     });
-    connect(&m_model, &AppModel::fetchedLocationsChanged, this, &ClaimDedicatedIPView::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, bool residential,
@@ -62,7 +64,7 @@ void ClaimDedicatedIPView::claim() {
     }
     m_busy = true;
     m_error.reset();
-    rebuild();
+    m_reads->refreshNow();
     launch(lease(QPointer<ClaimDedicatedIPView>(this), m_model, m_kind, *m_chosen));
 }
 
@@ -97,7 +99,7 @@ QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, A
             co_return;
         closeSheet(self);
         self->m_busy = false;
-        self->rebuild();
+        self->m_reads->refreshNow();
         co_return;
     }
     if (!self)
@@ -109,7 +111,7 @@ QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, A
         self->m_error = std::get<QString>(outcome);
     }
     self->m_busy = false;
-    self->rebuild();
+    self->m_reads->refreshNow();
 }
 
 void ClaimDedicatedIPView::rebuild() {
@@ -132,7 +134,7 @@ void ClaimDedicatedIPView::rebuild() {
 
     auto* list = new QWidget;
     auto* rows = Stack::vertical(list, 2);
-    const QList<Location> offered = offeredLocations(m_model.locations(), m_kind);
+    const QList<Location> offered = offeredLocations((*m_reads)(m_model, AppValues::locations), m_kind);
     if (offered.isEmpty())
         rows->addWidget(new Text(QStringLiteral("None are free right now. Check back soon."),
                                  CorvaneType::rowDetail(), list));
@@ -144,7 +146,7 @@ void ClaimDedicatedIPView::rebuild() {
         const QString code = location.code;
         connect(row, &QAbstractButton::clicked, this, [this, code] {
             m_chosen = code;
-            rebuild();
+            m_reads->refreshNow();
         });
         rows->addWidget(row);
     }

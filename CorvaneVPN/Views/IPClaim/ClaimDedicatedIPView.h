@@ -11,6 +11,7 @@
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class PageSheet;
 class BillingModel;
 
@@ -55,6 +56,7 @@ private:
     std::optional<QString> m_error;
     QWidget* m_content = nullptr;
     PageSheet* m_stepUpSheet;
+    PageReads* m_reads = nullptr;
 };
 
 // The name the router's sheet is known by.

@@ -1,6 +1,7 @@
 #include "Views/Locations/LocationsPage.h"
 
 #include "Views/Common/ContentSlot.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Locations/ClaimNotice.h"
@@ -14,13 +15,13 @@
 #include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Disclosure/ExpandableList.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/FilterChip.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
@@ -74,21 +75,8 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
     m_column->addWidget(m_searchField);
     m_body = new ContentSlot;
     m_column->addWidget(m_body);
-    for (auto signal : {&AppModel::machineChanged, &AppModel::targetChanged, &AppModel::accessChanged,
-                        &AppModel::fetchedLocationsChanged, &AppModel::dedicatedIPsChanged,
-                        &AppModel::teamsChanged, &AppModel::subscriptionChanged})
-        connect(&model, signal, this, &LocationsPage::scheduleRebuild);
-    connect(&model.preferences(), &Preferences::favouriteLocationsChanged, this,
-            &LocationsPage::scheduleRebuild);
-    for (auto signal : {&SmartLocationModel::latenciesChanged, &SmartLocationModel::lastChoiceChanged})
-        connect(&model.smartLocation(), signal, this, &LocationsPage::scheduleRebuild);
-    rebuild();
-}
-
-bool LocationsPage::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        scheduleRebuild();
-    return QWidget::event(event);
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void LocationsPage::setSearch(const QString& search) {
@@ -112,7 +100,7 @@ void LocationsPage::setPlanFilter(LocationFilter filter) {
 }
 
 void LocationsPage::scheduleRebuild() {
-    m_rebuildLater.request();
+    m_reads->request();
 }
 
 ExpandableList* LocationsPage::keepExpansion(ExpandableList* list) {
@@ -144,15 +132,23 @@ QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
 }
 
 void LocationsPage::rebuild() {
+    PageReads& read = *m_reads;
+    // The rows tell where each place is, its latency, whether it is locked, a favourite or in use;
+    // the header names the chosen place; the offers follow what the account may claim or buy.
+    read.declare(m_model, AppValues::locations, AppValues::target, AppValues::targetTitle,
+                 AppValues::connectionState, AppValues::latencies, AppValues::plusIPUnclaimed,
+                 AppValues::addonAwaitingLocation, AppValues::accessActive, AppValues::canBuyDedicatedIP);
+    read.declare(m_model.preferences(), PreferenceValues::favouriteLocations);
     const bool searching = !m_search.isEmpty();
-    const QList<Location> connectable = m_model.connectableLocations();
-    const QList<DedicatedIP>& ips = m_model.dedicatedIPs();
+    const bool isFree = read(m_model, AppValues::isFree);
+    const QList<Location> connectable = read(m_model, AppValues::connectableLocations);
+    const QList<DedicatedIP>& ips = read(m_model, AppValues::dedicatedIPs);
     QPointer<LocationsPage> self(this);
 
     m_header->setContent(new PageHeader(QStringLiteral("Locations"), locationsHeaderSubtitle(m_model)));
     m_searchField->setVisible(!connectable.isEmpty() || !ips.isEmpty());
-    m_searchField->lineEdit()->setPlaceholderText(
-        m_model.isFree() ? QStringLiteral("Search countries or cities") : QStringLiteral("Search locations"));
+    m_searchField->lineEdit()->setPlaceholderText(isFree ? QStringLiteral("Search countries or cities")
+                                                         : QStringLiteral("Search locations"));
 
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 20);
@@ -174,17 +170,18 @@ void LocationsPage::rebuild() {
         column->addWidget(keepExpansion(list));
     }
 
-    if (!searching && !connectable.isEmpty() && !(m_model.isFree() && m_planFilter == LocationFilter::paid)) {
-        const SmartLocationCardValues values{SmartLocationModel::title(), m_model.smartLocation().subtitle(),
-                                             m_model.target() && m_model.target()->isSmart(),
-                                             smartConnection(m_model.connectionState())};
+    if (!searching && !connectable.isEmpty() && !(isFree && m_planFilter == LocationFilter::paid)) {
+        const std::optional<ConnectTarget>& target = read(m_model, AppValues::target);
+        const SmartLocationCardValues values{
+            SmartLocationModel::title(), read(m_model, AppValues::smartSubtitle), target && target->isSmart(),
+            smartConnection(read(m_model, AppValues::connectionState))};
         column->addWidget(new SmartLocationCard(values, [self] {
             if (self)
                 self->m_model.connect(ConnectTarget::smart());
         }));
     }
 
-    column->addWidget(m_model.isFree() ? freeLists(matching) : paidLists(matching));
+    column->addWidget(isFree ? freeLists(matching) : paidLists(matching));
     if (!searching && offersResidentialIP(m_model))
         column->addWidget(new ResidentialOfferSection(m_model));
     column->addStretch(1);
@@ -199,7 +196,8 @@ QWidget* LocationsPage::paidLists(const QList<Location>& matching) {
     auto* list = new ExpandableList(QStringLiteral("sharedList"),
                                     QStringLiteral("All locations · Shared IPs"), sharedSummary(m_model), 4,
                                     searching, sharedEmptyText(m_model, m_search, dedicatedVisible));
-    list->setItems(LocationGroup::grouped(matching, m_model.preferences().favouriteLocations()),
+    list->setItems(LocationGroup::grouped(
+                       matching, (*m_reads)(m_model.preferences(), PreferenceValues::favouriteLocations)),
                    [this, searching](const LocationGroup& group) { return groupRows(group, searching); });
     stack->addWidget(keepExpansion(list));
     if (!matching.isEmpty())
@@ -242,7 +240,7 @@ QWidget* LocationsPage::freeLists(const QList<Location>& matching) {
     if (m_planFilter != LocationFilter::paid) {
         auto* section = Stack::column(12);
         section->addWidget(new SectionHeader(QStringLiteral("Free locations"), std::nullopt));
-        if (const auto best = m_model.bestFreeLocation()) {
+        if (const auto best = (*m_reads)(m_model, AppValues::bestFreeLocation)) {
             auto* rows = new QWidget;
             auto* rowStack = Stack::vertical(rows, 0);
             rowStack->addWidget(fastestFreeRow(m_model, *best));
@@ -263,8 +261,8 @@ QWidget* LocationsPage::freeLists(const QList<Location>& matching) {
     }
     if (m_planFilter != LocationFilter::free) {
         QList<LocationGroup> groups;
-        for (const LocationGroup& group :
-             LocationGroup::grouped(matching, m_model.preferences().favouriteLocations()))
+        for (const LocationGroup& group : LocationGroup::grouped(
+                 matching, (*m_reads)(m_model.preferences(), PreferenceValues::favouriteLocations)))
             if (const auto kept = group.filtered(m_planFilter))
                 groups.append(*kept);
         auto* all = new ExpandableList(QStringLiteral("allLocationsList"), QStringLiteral("All locations"),

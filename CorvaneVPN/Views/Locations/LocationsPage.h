@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Kit/Support/QueuedCall.h"
-
 #include "Views/Locations/LocationsDecisions.h"
 
 #include <QSet>
@@ -13,6 +11,7 @@ class BillingModel;
 class ContentSlot;
 class ExpandableList;
 class PageColumn;
+class PageReads;
 class SearchField;
 
 // The locations page: the account's dedicated IPs, the smart location and the shared locations,
@@ -30,9 +29,6 @@ public:
     void setFilter(const OwnerFilter& filter);
     void setPlanFilter(LocationFilter filter);
     const OwnerFilter& filter() const { return m_filter; }
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent);
@@ -56,7 +52,7 @@ private:
     // Lives as long as the page, so that typing keeps its focus and caret through every rebuild.
     SearchField* m_searchField;
     ContentSlot* m_body;
-    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

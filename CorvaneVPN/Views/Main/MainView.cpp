@@ -1,6 +1,7 @@
 #include "Views/Main/MainView.h"
 
 #include "Views/Account/AccountPageTab.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Main/Screens.h"
 #include "Views/Main/SheetPresenter.h"
@@ -16,6 +17,7 @@
 #include "Kit/Page/StagedPageHost.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Support/AfterPaint.h"
+#include "Kit/Support/PageReads.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
@@ -74,17 +76,14 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     });
     connect(&model.notifications(), &NotificationsModel::pendingDestinationChanged, this,
             &MainView::openPendingDestination);
-    for (auto signal :
-         {&AppModel::loadErrorChanged, &AppModel::refreshErrorChanged, &AppModel::refreshingChanged,
-          &AppModel::tunnelStatusChanged, &AppModel::machineChanged})
-        connect(&model, signal, this, &MainView::syncBanners);
-    connect(&model.protection(), &ProtectionModel::requestedPauseChanged, this, &MainView::syncBanners);
-
     new SheetPresenter(model, billing, this);
     new ProtectionLinkPrompts(model, this);
 
     openPendingDestination();
-    syncBanners();
+    // The banners compare and follow inside each change: an error shows the moment it is set.
+    m_bannerReads = new PageReads(
+        this, [this] { syncBanners(); }, PageReads::Timing::atOnce);
+    m_bannerReads->refreshNow();
     syncPage();
 }
 
@@ -135,12 +134,15 @@ void MainView::syncPage() {
 }
 
 void MainView::syncBanners() {
+    PageReads& read = *m_bannerReads;
+    // The tunnel's status comes every second: the banners are laid out again only when they differ.
+    // The pause's countdown moves with its own tick, not with every move of the moment.
     const QList<MainBanner> next = mainBanners({
-        .pausedUntil = m_model.protection().pausedUntil(),
+        .pausedUntil = read(m_model, AppValues::pausedUntil),
         .now = EnvironmentValues::now(this),
-        .loadError = m_model.loadError(),
-        .refreshError = m_model.refreshError(),
-        .refreshing = m_model.refreshing(),
+        .loadError = read(m_model, AppValues::loadError),
+        .refreshError = read(m_model, AppValues::refreshError),
+        .refreshing = read(m_model, AppValues::refreshing),
     });
     bool paused = false;
     for (const MainBanner& banner : next)
@@ -182,7 +184,7 @@ void MainView::scheduleCountdown(bool paused) {
 void MainView::tick() {
     // The wait that called here ends now; the next one starts with the banners.
     m_countdown.reset();
-    syncBanners();
+    m_bannerReads->refreshNow();
 }
 
 void MainView::perform(MainBanner::Kind kind) {

@@ -18,6 +18,7 @@ class AccountTabBinding;
 class AppModel;
 class BillingModel;
 class NoticeBanner;
+class PageReads;
 class Sidebar;
 class StagedPageHost;
 
@@ -62,6 +63,7 @@ private:
     QWidget* m_bannerStack;
     QList<NoticeBanner*> m_banners;
     QList<MainBanner> m_shownBanners;
+    PageReads* m_bannerReads = nullptr;
     StagedPageHost* m_pageHost;
     std::unique_ptr<PendingTimer> m_countdown;
 };

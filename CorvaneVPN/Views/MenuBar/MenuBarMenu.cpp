@@ -1,5 +1,6 @@
 #include "Views/MenuBar/MenuBarMenu.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/WindowActions.h"
 
 #include "Preferences/Preferences.h"
@@ -8,6 +9,7 @@
 #include "Appearance/SystemAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Look/LookType.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Tray/StatusNotifierHost.h"
@@ -25,6 +27,14 @@ namespace corvane {
 
 using Kind = ConnectionState::Kind;
 
+namespace {
+
+std::optional<QString> exitAddress(const std::optional<TunnelStatus>& status) {
+    return status ? status->exitIP : std::nullopt;
+}
+
+} // namespace
+
 MenuBarMenu::MenuBarMenu(AppModel& model, WindowActions& windows, AppUpdateCheck& updateCheck,
                          QObject* parent)
     : QObject(parent), m_model(model), m_windows(windows), m_updateCheck(updateCheck),
@@ -36,6 +46,22 @@ MenuBarMenu::MenuBarMenu(AppModel& model, WindowActions& windows, AppUpdateCheck
     connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarMenu::build);
     connect(m_panel.get(), &platform::SystemAppearance::prefersDarkChanged, this,
             &MenuBarMenu::refreshStatusItem);
+    // The item follows inside each change: at times it is all a person sees of the application.
+    m_itemReads = new PageReads(
+        this, [this] { refreshStatusItem(); }, PageReads::Timing::atOnce);
+    // A host may keep the menu open or read it without asking first: an exported menu follows
+    // every value it shows, once the change that asked for it has run its course (a click on the
+    // menu may be what changed it).
+    m_reads = new PageReads(this, [this] {
+        if (m_notifierItem)
+            build();
+    });
+    m_reads->watch(&m_updateCheck, &AppUpdateCheck::needChanged);
+    // A status comes every second while traffic flows; of it the menu shows only the exit address.
+    connect(&m_model, &AppModel::tunnelStatusChanged, this, [this] {
+        if (m_shownExit.changes(exitAddress(m_model.tunnelStatus())))
+            m_reads->request();
+    });
 }
 
 MenuBarMenu::~MenuBarMenu() {
@@ -46,9 +72,6 @@ void MenuBarMenu::startObserving() {
     if (m_observing)
         return;
     m_observing = true;
-    connect(&m_model, &AppModel::machineChanged, this, &MenuBarMenu::refreshStatusItem);
-    connect(&m_model.preferences(), &Preferences::showInMenuBarChanged, this,
-            &MenuBarMenu::refreshStatusItem);
     // A desktop whose tray host comes (or goes) later gets the item then.
     m_host = new platform::StatusNotifierHost(QDBusConnection::sessionBus(), this);
     connect(m_host, &platform::StatusNotifierHost::presentChanged, this, &MenuBarMenu::refreshStatusItem);
@@ -56,7 +79,9 @@ void MenuBarMenu::startObserving() {
 }
 
 void MenuBarMenu::refreshStatusItem() {
-    applyStatusItem(m_model.preferences().showInMenuBar(), m_model.connectionState().kind());
+    PageReads& read = *m_itemReads;
+    applyStatusItem(read(m_model.preferences(), PreferenceValues::showInMenuBar),
+                    read(m_model, AppValues::connectionState).kind());
 }
 
 void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
@@ -80,9 +105,6 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
             QDBusConnection::sessionBus());
         connect(m_notifierItem.get(), &platform::StatusNotifierItem::menuRequested, this,
                 [this](QPoint position) { m_menu->popup(position); });
-    } else if (m_notifierItem) {
-        // A host may keep the menu open or read it without asking first: it follows the state.
-        scheduleBuild();
     }
     if (trayIcon && !m_statusItem) {
         m_statusItem = new QSystemTrayIcon;
@@ -103,21 +125,6 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
         m_statusItem->setIcon(QIcon(QPixmap::fromImage(image)));
         m_statusItem->setToolTip(plainToolTip(m_label));
     }
-}
-
-void MenuBarMenu::scheduleBuild() {
-    if (m_buildQueued)
-        return;
-    m_buildQueued = true;
-    // After the change has run its course: a click on the menu may be what changed the state.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_buildQueued = false;
-            if (m_notifierItem)
-                build();
-        },
-        Qt::QueuedConnection);
 }
 
 QImage MenuBarMenu::statusImage(Kind kind, bool darkPanel) {
@@ -168,6 +175,17 @@ QString MenuBarMenu::literalTitle(const QString& title) {
 }
 
 void MenuBarMenu::build() {
+    PageReads& read = *m_reads;
+    // The status line and its switch, the account, the allowance, the places to choose (pinned,
+    // smart, recent) and a ready update.
+    read.declare(m_model, AppValues::user, AppValues::connectionState, AppValues::exitCheck,
+                 AppValues::connectBlocker, AppValues::access, AppValues::target, AppValues::targetTitle,
+                 AppValues::targetIPLabel, AppValues::dedicatedIPs, AppValues::locations,
+                 AppValues::connectableLocations, AppValues::smartChoice, AppValues::devices,
+                 AppValues::accessActive, AppValues::visibleAllowance, AppValues::isFree,
+                 AppValues::lapsedSubscription, AppValues::updater);
+    read.declare(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs, PreferenceValues::recents);
+    m_shownExit.changes(exitAddress(m_model.tunnelStatus()));
     m_menu->clear();
     m_submenusUsed = 0;
     m_entries = menuEntries(m_model, m_windows, m_updateCheck.need(), m_quit);

@@ -2,6 +2,8 @@
 
 #include "Views/MenuBar/MenuEntries.h"
 
+#include "Kit/Support/BuiltFrom.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +17,7 @@ class QSystemTrayIcon;
 namespace corvane {
 
 class AppUpdateCheck;
+class PageReads;
 class WindowActions;
 
 namespace platform {
@@ -26,8 +29,8 @@ class SystemAppearance;
 // The status-bar item and its menu: a tray item that follows the connection, the "show in menu
 // bar" setting and the panel's light or dark look, and one menu of plain items rebuilt from the
 // model each time it opens (its submenus are kept and refilled). Where a status-notifier host runs
-// (most desktops) the item and the menu go to it over D-Bus, and the menu is rebuilt as the
-// connection changes; elsewhere the widget tray shows them. Where the desktop has no tray the menu
+// (most desktops) the item and the menu go to it over D-Bus, and the menu is rebuilt as what it
+// shows changes; elsewhere the widget tray shows them. Where the desktop has no tray the menu
 // is still built, and the main window stays the way in; a tray host that appears later gets the
 // item.
 class MenuBarMenu : public QObject {
@@ -39,7 +42,7 @@ public:
 
     // Applies the current state and follows every change from now on. Called once at start-up.
     void startObserving();
-    // Reads the setting and the connection and applies them to the item.
+    // Reads the setting and the connection and applies them to the item, following them from then on.
     void refreshStatusItem();
     // Creates, removes and dresses the item.
     void applyStatusItem(bool visible, ConnectionState::Kind kind);
@@ -73,8 +76,6 @@ private:
     void fill(QMenu* menu, const QList<MenuEntry>& entries);
     // The next submenu of this build: kept from earlier builds, emptied.
     QMenu* nextSubmenu();
-    // Builds the menu once the current change has been handled.
-    void scheduleBuild();
 
     AppModel& m_model;
     WindowActions& m_windows;
@@ -86,7 +87,9 @@ private:
     std::unique_ptr<platform::StatusNotifierItem> m_notifierItem;
     std::unique_ptr<platform::SystemAppearance> m_panel;
     platform::StatusNotifierHost* m_host = nullptr;
-    bool m_buildQueued = false;
+    PageReads* m_itemReads = nullptr;
+    PageReads* m_reads = nullptr;
+    BuiltFrom<std::optional<QString>> m_shownExit;
     QString m_label;
     QList<MenuEntry> m_entries;
     std::function<void()> m_quit;

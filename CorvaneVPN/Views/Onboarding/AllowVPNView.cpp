@@ -1,5 +1,6 @@
 #include "Views/Onboarding/AllowVPNView.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Onboarding/PermissionPanel.h"
 #include "Views/Onboarding/StepRow.h"
 
@@ -14,6 +15,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
@@ -90,7 +92,6 @@ AllowVPNView::AllowVPNView(AppModel& model, QWidget* parent, std::optional<Tunne
     setObjectName(QStringLiteral("allowVPN"));
     m_state.failure = std::move(failure);
     m_state.installedCopy = m_mover.installedCopyExists();
-    m_state.awaitingApproval = m_model.awaitingApproval();
 
     auto* outer = Stack::vertical(this, 0);
     auto* header = new QWidget(this);
@@ -112,17 +113,14 @@ AllowVPNView::AllowVPNView(AppModel& model, QWidget* parent, std::optional<Tunne
     body->addStretch(1);
     outer->addLayout(body, 1);
 
-    connect(&m_model, &AppModel::awaitingApprovalChanged, this, [this] {
-        m_state.awaitingApproval = m_model.awaitingApproval();
-        rebuild();
-    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive || EnvironmentValues::isSnapshotRendering(this))
             return;
         m_state.installedCopy = m_mover.installedCopyExists();
-        rebuild();
+        m_reads->refreshNow();
     });
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void AllowVPNView::showEvent(QShowEvent* event) {
@@ -132,6 +130,7 @@ void AllowVPNView::showEvent(QShowEvent* event) {
 }
 
 void AllowVPNView::rebuild() {
+    m_state.awaitingApproval = (*m_reads)(m_model, AppValues::awaitingApproval);
     QWidget* next = D::showsApproval(m_state) ? approvalContent() : permissionContent();
     if (m_content) {
         delete m_left->replaceWidget(m_content, next);
@@ -274,7 +273,7 @@ QWidget* AllowVPNView::notNowButton(QWidget* parent) {
 void AllowVPNView::allow() {
     m_state.busy = true;
     m_state.failure.reset();
-    rebuild();
+    m_reads->refreshNow();
     launch(runAllow(), this);
 }
 
@@ -292,14 +291,13 @@ QCoro::Task<> AllowVPNView::runAllow() {
     if (failure && D::opensExtensionSettings(*failure))
         m_openSettings(SettingsPane::extension);
     m_state.busy = false;
-    m_state.awaitingApproval = m_model.awaitingApproval();
-    rebuild();
+    m_reads->refreshNow();
 }
 
 void AllowVPNView::move() {
     m_state.busy = true;
     m_state.moveFailed = false;
-    rebuild();
+    m_reads->refreshNow();
     // After the busy label is drawn; the copy itself runs on a worker.
     QMetaObject::invokeMethod(
         this, [this] { launch(runMove(), this); }, Qt::QueuedConnection);
@@ -309,7 +307,7 @@ QCoro::Task<> AllowVPNView::runMove() {
     QCoro::Task<bool> moving = moveOrReveal(m_mover);
     m_state.moveFailed = !co_await guarded(this, std::move(moving));
     m_state.busy = false;
-    rebuild();
+    m_reads->refreshNow();
 }
 
 } // namespace corvane

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class Reveal;
 
 // The last setup step: asks for the one-time permission to add the VPN configuration, leads
@@ -56,6 +57,7 @@ private:
     AllowVPNDecisions::State m_state;
     QVBoxLayout* m_left;
     QWidget* m_content = nullptr;
+    PageReads* m_reads = nullptr;
     // Whether the permission content on screen shows a refused permission; none while it isn't shown.
     std::optional<bool> m_shownRefused;
     QList<std::pair<QPointer<Reveal>, bool>> m_pendingReveals;

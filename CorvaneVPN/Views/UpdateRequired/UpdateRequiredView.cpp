@@ -1,6 +1,7 @@
 #include "Views/UpdateRequired/UpdateRequiredView.h"
 
 #include "Views/Common/Logo.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/UpdateRequired/UpdateRequiredDecisions.h"
 
@@ -13,6 +14,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
@@ -64,12 +66,13 @@ UpdateRequiredView::UpdateRequiredView(AppModel& model, AppUpdateCheck& updateCh
 
     connect(m_update, &CorvaneVPNButton::clicked, this, &UpdateRequiredView::update);
     connect(m_check, &CorvaneVPNButton::clicked, this, &UpdateRequiredView::checkAgain);
-    connect(&m_model, &AppModel::updaterChanged, this, &UpdateRequiredView::refresh);
-    refresh();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
 }
 
 void UpdateRequiredView::refresh() {
-    m_update->setEnabled(D::canUpdate(m_model.updater().get(), updateDownloadURL(m_bundle)));
+    m_update->setEnabled(
+        D::canUpdate((*m_reads)(m_model, AppValues::updater).get(), updateDownloadURL(m_bundle)));
     m_check->setText(D::checkLabel(m_checking));
     m_check->setEnabled(!m_checking);
 }
@@ -100,7 +103,7 @@ void UpdateRequiredView::update() {
 
 void UpdateRequiredView::checkAgain() {
     m_checking = true;
-    refresh();
+    m_reads->refreshNow();
     launch(runCheck(), this);
 }
 
@@ -108,7 +111,7 @@ QCoro::Task<> UpdateRequiredView::runCheck() {
     QCoro::Task<> checking = m_updateCheck.check(true);
     co_await guarded(this, std::move(checking));
     m_checking = false;
-    refresh();
+    m_reads->refreshNow();
 }
 
 } // namespace corvane

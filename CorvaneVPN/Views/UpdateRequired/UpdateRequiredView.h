@@ -12,6 +12,7 @@ namespace corvane {
 class AppModel;
 class AppUpdateCheck;
 class CorvaneVPNButton;
+class PageReads;
 
 // Stands in for the application's content while the service no longer accepts this build: says
 // why, offers the update and a new check. The containers drop it once a check accepts the build.
@@ -39,6 +40,7 @@ private:
     bool m_checking = false;
     CorvaneVPNButton* m_update;
     CorvaneVPNButton* m_check;
+    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

@@ -240,6 +240,27 @@ TEST_F(ConnectPageTest, DetailsKeepTheCopiedAddressAndTheFocusThroughStatusPolls
     EXPECT_EQ(renewed->value(), "198.51.100.4");
 }
 
+// The protection row tells what is saved for this computer, also when it was saved (in the settings
+// window) while the sheet was open.
+TEST_F(ConnectPageTest, DetailsShowTheProtectionSavedMeanwhile) {
+    auto model = previewModel(connectedSinceOneHour());
+    ConnectionDetails details(*model, {});
+    settle();
+    const auto shown = [&details]() -> QString {
+        auto* change = details.findChild<PlainButton*>("detailsChangeProtection");
+        auto* value = change ? change->parentWidget()->findChild<Text*>() : nullptr;
+        return value ? value->fullText() : QString();
+    };
+    ASSERT_EQ(shown(), "Standard");
+    for (const PhishingProtection level : {PhishingProtection::strict, PhishingProtection::off}) {
+        Device device = *model->thisDevice();
+        device.protection->phishingProtection = level;
+        model->deviceUpdated(device);
+        settle();
+        EXPECT_EQ(shown(), protectionValue(false, level));
+    }
+}
+
 TEST_F(ConnectPageTest, SmartTargetNamesTheChosenCityOnlyWhileUp) {
     auto model = previewModel();
     model->setTarget(ConnectTarget::smart());

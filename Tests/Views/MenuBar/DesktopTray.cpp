@@ -156,6 +156,10 @@ QDBusMessage DesktopTray::menuCall(const QString& method, const QVariantList& ar
 
 DesktopMenuItem DesktopTray::openMenu() {
     menuCall(QStringLiteral("AboutToShow"), {0});
+    return readMenu();
+}
+
+DesktopMenuItem DesktopTray::readMenu() {
     const QDBusMessage reply = menuCall(QStringLiteral("GetLayout"), {0, -1, QStringList()});
     m_layoutSignature = reply.signature();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)

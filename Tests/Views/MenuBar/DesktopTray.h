@@ -51,6 +51,8 @@ public:
     QString itemPropertySignature(const QString& name);
     // What a host does on opening the item's menu: AboutToShow on the root, then the whole layout.
     DesktopMenuItem openMenu();
+    // What a host that keeps the menu open does on LayoutUpdated: the whole layout, asking nothing first.
+    DesktopMenuItem readMenu();
     // The menu's reply to a click on an item.
     QDBusMessage click(int id);
     // LayoutUpdated signals received from the item's menu.

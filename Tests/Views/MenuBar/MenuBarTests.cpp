@@ -24,6 +24,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 using namespace corvane;
@@ -345,6 +346,34 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     ASSERT_TRUE(ServiceModel::eventually(
         [&] { return model.connectionState().is<ConnectionState::Disconnected>(); }));
     EXPECT_EQ(desktop->openMenu().labels().mid(0, 2), (QStringList{"Not connected · " + place, "Connect"}));
+
+    // A host that keeps the menu open reads it again on each update without asking first: the menu
+    // follows all it shows, not only the connection.
+    const auto unopened = [&](const std::function<void()>& change,
+                              const std::function<bool(const DesktopMenuItem&)>& shows) {
+        const int before = desktop->layoutUpdates();
+        change();
+        return ServiceModel::eventually(
+            [&] { return desktop->layoutUpdates() > before && shows(desktop->readMenu()); });
+    };
+    const ConnectTarget elsewhere = ConnectTarget::location(QStringLiteral("de-fsn"));
+    EXPECT_TRUE(unopened([&] { model.select(elsewhere); },
+                         [&](const DesktopMenuItem& menu) {
+                             return menu.labels().value(0) == "Not connected · " + model.title(elsewhere);
+                         }))
+        << "a place chosen";
+    EXPECT_TRUE(unopened([&] { model.preferences().setPinnedDedicatedIPs({}); },
+                         [](const DesktopMenuItem& menu) { return !menu.find("Pinned Dedicated IPs"); }))
+        << "pins";
+    EXPECT_TRUE(unopened(
+        [&] {
+            Access access = *model.access();
+            access.active = false;
+            model.setAccess(access);
+        },
+        [](const DesktopMenuItem& menu) { return menu.find("See Plans") && !menu.find("All Locations"); }))
+        << "access";
+    model.setAccess(PreviewData::access());
 
     // Titles from outside show as written: Qt's "&" marks are gone, the host's "_" mark is doubled.
     User user = PreviewData::user();
