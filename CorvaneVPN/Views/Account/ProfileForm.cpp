@@ -2,6 +2,7 @@
 
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/ProfileFormRules.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/SignIn/SignInDecisions.h"
 #include "Views/StepUp/StepUpView.h"
 
@@ -13,6 +14,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
 #include "Security/TypedText.h"
@@ -56,14 +58,9 @@ ProfileForm::ProfileForm(AppModel& model, QWidget* parent)
     column->addWidget(phoneCard());
     column->addWidget(m_messageText);
     column->addStretch(1);
-    connect(&model, &AppModel::userChanged, this, [this] {
-        load();
-        fillCountries();
-        refresh();
-    });
     connect(m_stepUpSheet, &PageSheet::closed, this, &ProfileForm::refresh);
-    fillCountries();
-    refresh();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
 }
 
 QWidget* ProfileForm::profileCard() {
@@ -197,16 +194,30 @@ void ProfileForm::showEvent(QShowEvent* event) {
     refresh();
 }
 
+// Coming on screen shows what is stored, whatever was typed before.
 void ProfileForm::load() {
-    const std::optional<User>& user = m_model.user();
+    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
     if (!user || m_saving)
         return;
+    m_shownName = user->name;
+    m_shownEmail = user->email;
     m_name->lineEdit()->setText(user->name);
     m_email->lineEdit()->setText(user->email);
 }
 
+void ProfileForm::follow(InputBox* box, std::optional<QString>& shown, const QString& stored) {
+    if (shown == stored)
+        return;
+    const bool typedOver = shown && box->lineEdit()->text() != *shown;
+    shown = stored;
+    if (!typedOver)
+        box->lineEdit()->setText(stored);
+}
+
 void ProfileForm::fillCountries() {
-    const QString current = m_model.user() ? m_model.user()->country.value_or(QString()) : QString();
+    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
+    const QString current = user ? user->country.value_or(QString()) : QString();
+    m_shownCountry = current;
     m_country->blockSignals(true);
     m_country->clear();
     if (current.isEmpty())
@@ -218,7 +229,13 @@ void ProfileForm::fillCountries() {
 }
 
 void ProfileForm::refresh() {
-    const std::optional<User>& user = m_model.user();
+    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
+    if (user) {
+        follow(m_name, m_shownName, user->name);
+        follow(m_email, m_shownEmail, user->email);
+    }
+    if (m_shownCountry != (user ? user->country.value_or(QString()) : QString()))
+        fillCountries();
     const bool saving = m_saving.has_value();
     const auto caption = [this](Field field, const char* idle, const char* busy) {
         return QString::fromUtf8(m_saving == field ? busy : idle);

@@ -19,12 +19,14 @@ namespace corvane {
 class AppModel;
 class CorvaneVPNButton;
 class InputBox;
+class PageReads;
 class PageSheet;
 
 // The editor of the person's own profile: name, sign-in address, billing country and the phone
 // number, confirmed with a code sent by SMS or WhatsApp. Every change goes through one runner that
 // shows the result line and turns the service's demand to confirm it's you into the step-up sheet;
-// an address change or a code sending is then tried again.
+// an address change or a code sending is then tried again. The fields follow what is stored until
+// the person types into them.
 class ProfileForm : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ private:
     QWidget* phoneCard();
     void load();
     void refresh();
+    // Writes a stored value that changed into its field, unless the person typed over the one shown.
+    static void follow(InputBox* box, std::optional<QString>& shown, const QString& stored);
     void fillCountries();
     void retry(Field field);
     void run(Field field, std::optional<QString> success, std::function<QCoro::Task<>()> action);
@@ -82,11 +86,16 @@ private:
     QWidget* m_phoneStatus = nullptr;
     ActionMessageText* m_messageText;
     PageSheet* m_stepUpSheet;
+    PageReads* m_reads;
 
     PhoneChannel m_channel = PhoneChannel::sms;
     std::optional<QString> m_codeSentTo;
     std::optional<Field> m_saving;
     std::optional<ActionMessage> m_message;
+    // The stored name, address and country the fields and the picker were last given.
+    std::optional<QString> m_shownName;
+    std::optional<QString> m_shownEmail;
+    std::optional<QString> m_shownCountry;
 };
 
 } // namespace corvane

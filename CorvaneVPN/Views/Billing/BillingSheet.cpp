@@ -1,6 +1,8 @@
 #include "Views/Billing/BillingSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
+
 #include "Model/FailureLog.h"
 
 #include "Billing/BillingModel.h"
@@ -21,6 +23,7 @@
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetScroll.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -104,28 +107,17 @@ BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* pare
     setStyle(style);
     body()->addStretch(1);
 
-    // Once loaded, the editor follows the stored seats: a save, a resume or a reload replaces them.
-    connect(&m_billing, &BillingModel::teamsBillingChanged, this, [this] {
-        if (m_loaded)
-            m_seatsAtRenewal = m_billing.teamsBilling() ? m_billing.teamsBilling()->seatsAtRenewal : 0;
-        rebuild();
-    });
-    for (auto changed :
-         {&BillingModel::addonsChanged, &BillingModel::cardsChanged, &BillingModel::invoicesChanged,
-          &BillingModel::invoicePagesChanged, &BillingModel::webPaymentsChanged})
-        connect(&m_billing, changed, this, &BillingSheet::rebuild);
-    connect(&m_model, &AppModel::subscriptionChanged, this, &BillingSheet::rebuild);
-    connect(&m_model, &AppModel::userChanged, this, &BillingSheet::rebuild);
-    connect(m_actions, &SheetActions::busyChanged, this, &BillingSheet::rebuild);
-    connect(m_actions, &SheetActions::messageChanged, this, &BillingSheet::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    // The action runner is the sheet's own: what it says shows under the click, at once.
+    connect(m_actions, &SheetActions::busyChanged, this, [this] { m_reads->refreshNow(); });
+    connect(m_actions, &SheetActions::messageChanged, this, [this] { m_reads->refreshNow(); });
+    m_reads->refreshNow();
     launch(load(), this);
 }
 
 QCoro::Task<> BillingSheet::load() {
     QCoro::Task<> loading = m_billing.load();
     co_await guarded(this, std::move(loading));
-    m_seatsAtRenewal = m_billing.teamsBilling() ? m_billing.teamsBilling()->seatsAtRenewal : 0;
     m_loaded = true;
     rebuild();
     try {
@@ -160,14 +152,21 @@ void BillingSheet::rebuild() {
     const int scrolled = area ? area->verticalScrollBar()->value() : 0;
     setBusy(m_actions->busy());
     setMessage(m_actions->message());
+    // Once loaded, the editor follows the stored seats: a save, a resume or a reload that changes
+    // them replaces what it shows; the seats the person stepped to stay until then.
+    const std::optional<TeamsBilling>& teams = (*m_reads)(m_billing, BillingValues::teamsBilling);
+    const qint64 storedSeats = teams ? teams->seatsAtRenewal : 0;
+    if (m_loaded && m_storedSeats.changes(storedSeats))
+        m_seatsAtRenewal = storedSeats;
     auto* content = new QWidget;
     auto* column = Stack::vertical(content, style().spacing);
     column->addWidget(planSection());
-    const QList<Addon> addons = shownAddons(m_model.subscription(), m_billing.addons());
+    const QList<Addon> addons = shownAddons((*m_reads)(m_model, AppValues::subscription),
+                                            (*m_reads)(m_billing, BillingValues::addons));
     if (!addons.isEmpty())
         column->addWidget(addonsSection(addons));
-    if (showsTeamsPlan(m_billing.teamsBilling()))
-        column->addWidget(teamsSection(*m_billing.teamsBilling()));
+    if (showsTeamsPlan(teams))
+        column->addWidget(teamsSection(*teams));
     column->addWidget(cardsSection());
     column->addWidget(receiptsSection());
     if (m_content) {
@@ -185,13 +184,14 @@ void BillingSheet::rebuild() {
 // ---- the plan --------------------------------------------------------------------------------
 
 QWidget* BillingSheet::planSection() {
-    const std::optional<Subscription>& subscription = m_model.subscription();
+    const std::optional<Subscription>& subscription = (*m_reads)(m_model, AppValues::subscription);
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 22);
     if (!subscription || !subscription->billing) {
         auto* row = new QWidget;
         auto* layout = Stack::horizontal(row, 8);
-        layout->addWidget(new Text(noPlanText(m_model.isFree()), CorvaneType::itemText()));
+        layout->addWidget(
+            new Text(noPlanText((*m_reads)(m_model, AppValues::isFree)), CorvaneType::itemText()));
         layout->addStretch(1);
         auto* plans =
             button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
@@ -278,6 +278,7 @@ QWidget* BillingSheet::planSection() {
 }
 
 QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
+    m_reads->declare(m_billing, BillingValues::cards);
     const QList<SavedCard> cards = m_billing.cards(billing.amount.currency);
     const QList<RenewalChoice> choices = renewalChoices(cards, billing.amount.currency);
     auto* picker = new QComboBox;
@@ -309,10 +310,13 @@ QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
 // ---- add-ons and the Teams plan ---------------------------------------------------------------
 
 QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
-    const Subscription subscription = *m_model.subscription();
+    const Subscription subscription = *(*m_reads)(m_model, AppValues::subscription);
+    // The billing model's currency is the account's.
+    m_reads->declare(m_model, AppValues::user);
     const QString currency =
         subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
-    const bool enabled = addonButtonsEnabled(m_actions->busy(), m_billing.webPayments());
+    const bool enabled =
+        addonButtonsEnabled(m_actions->busy(), (*m_reads)(m_billing, BillingValues::webPayments));
     QList<QWidget*> rows;
     for (const Addon& addon : addons) {
         const std::optional<SubscriptionAddon> owned = ownedAddon(addon, subscription);
@@ -401,6 +405,8 @@ QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
     auto* actions = new QWidget;
     auto* row = Stack::horizontal(actions, 10);
     auto* add = button(QStringLiteral("billing.addSeats"), QStringLiteral("Add Seats"), Variant::outline, 34);
+    // The billing model's currency is the account's.
+    m_reads->declare(m_model, AppValues::subscription, AppValues::user);
     const QString currency =
         subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
     connect(add, &QAbstractButton::clicked, this, [this, currency] {
@@ -438,7 +444,7 @@ QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
 // ---- cards and receipts ----------------------------------------------------------------------
 
 QWidget* BillingSheet::cardsSection() {
-    const QList<SavedCard>& cards = m_billing.cards();
+    const QList<SavedCard>& cards = (*m_reads)(m_billing, BillingValues::cards);
     if (cards.isEmpty())
         return section(
             QStringLiteral("Saved cards"),
@@ -479,7 +485,7 @@ QWidget* BillingSheet::cardsSection() {
 }
 
 QWidget* BillingSheet::receiptsSection() {
-    const QList<Invoice>& invoices = m_billing.invoices();
+    const QList<Invoice>& invoices = (*m_reads)(m_billing, BillingValues::invoices);
     if (invoices.isEmpty())
         return section(
             QStringLiteral("Receipts"),
@@ -507,7 +513,7 @@ QWidget* BillingSheet::receiptsSection() {
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 22);
     column->addWidget(rowsCard(rows));
-    const BillingModel::InvoicePages pages = m_billing.invoicePages();
+    const BillingModel::InvoicePages pages = (*m_reads)(m_billing, BillingValues::invoicePages);
     if (pages.page < pages.last) {
         auto* more = link(QStringLiteral("billing.receipts.more"), QStringLiteral("Show More"));
         connect(more, &QAbstractButton::clicked, this,

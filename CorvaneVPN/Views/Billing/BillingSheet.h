@@ -3,6 +3,7 @@
 #include "Kit/Sheet/Confirm.h"
 
 #include "Kit/Sheet/SheetFrame.h"
+#include "Kit/Support/BuiltFrom.h"
 
 #include "Billing/Invoice.h"
 #include "Billing/SavedCard.h"
@@ -20,6 +21,7 @@ namespace corvane {
 
 class AppModel;
 class BillingModel;
+class PageReads;
 class SheetActions;
 
 // The account's billing in one scrolling sheet: the plan and its cancellation, the add-ons, the
@@ -60,7 +62,10 @@ private:
     QPointer<ConfirmSheet> m_confirmation;
     QWidget* m_content = nullptr;
     qint64 m_seatsAtRenewal = 0;
+    // The stored seats the editor last took.
+    BuiltFrom<qint64> m_storedSeats;
     bool m_loaded = false;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

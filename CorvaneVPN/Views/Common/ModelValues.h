@@ -2,10 +2,14 @@
 
 #include "Kit/Support/PageReads.h"
 
+#include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
+#include "Security/StepUpFlow.h"
+#include "Security/TwoFactorSetupFlow.h"
+#include "SignIn/SignInFlow.h"
 #include "SmartLocation/SmartLocationModel.h"
 
 namespace corvane {
@@ -16,6 +20,10 @@ namespace AppValues {
 
 inline constexpr auto phase = observed(&AppModel::phase, &AppModel::phaseChanged);
 inline constexpr auto user = observed(&AppModel::user, &AppModel::userChanged);
+inline constexpr auto deviceID = observed(&AppModel::deviceID, &AppModel::deviceIDChanged);
+inline constexpr auto referral = observed(&AppModel::referral, &AppModel::referralChanged);
+inline constexpr auto sessionEndReason =
+    observed(&AppModel::sessionEndReason, &AppModel::sessionEndReasonChanged);
 inline constexpr auto subscription = observed(&AppModel::subscription, &AppModel::subscriptionChanged);
 inline constexpr auto access = observed(&AppModel::access, &AppModel::accessChanged);
 inline constexpr auto isFree = observed(&AppModel::isFree, &AppModel::accessChanged);
@@ -145,6 +153,8 @@ inline constexpr auto favouriteLocations =
 inline constexpr auto pinnedDedicatedIPs =
     observed(&Preferences::pinnedDedicatedIPs, &Preferences::pinnedDedicatedIPsChanged);
 inline constexpr auto recents = observed(&Preferences::recents, &Preferences::recentsChanged);
+inline constexpr auto trustedNetworkList =
+    observed(&Preferences::trustedNetworkList, &Preferences::trustedNetworkListChanged);
 
 } // namespace PreferenceValues
 
@@ -158,7 +168,85 @@ inline constexpr auto saveFailure =
     observed(&NotificationsModel::saveFailure, &NotificationsModel::saveFailureChanged);
 inline constexpr auto error = observed(&NotificationsModel::error, &NotificationsModel::errorChanged);
 inline constexpr auto unread = observed(&NotificationsModel::unread, &NotificationsModel::unreadChanged);
+inline constexpr auto items = observed(&NotificationsModel::items, &NotificationsModel::itemsChanged);
+inline constexpr auto hasMore = observed(&NotificationsModel::hasMore, &NotificationsModel::hasMoreChanged);
+inline constexpr auto loading = observed(&NotificationsModel::loading, &NotificationsModel::loadingChanged);
+inline constexpr auto permission =
+    observed(&NotificationsModel::permission, &NotificationsModel::permissionChanged);
 
 } // namespace NotificationValues
+
+// The protection model's own values, for views given only that model; what it derives from the
+// application model's context is read through AppValues::protection.
+namespace ProtectionValues {
+
+inline constexpr auto recentBlocks =
+    observed(&ProtectionModel::recentBlocks, &ProtectionModel::recentBlocksChanged);
+inline constexpr auto loadingRecentBlocks =
+    observed(&ProtectionModel::loadingRecentBlocks, &ProtectionModel::loadingRecentBlocksChanged);
+inline constexpr auto recentBlocksError =
+    observed(&ProtectionModel::recentBlocksError, &ProtectionModel::recentBlocksErrorChanged);
+
+} // namespace ProtectionValues
+
+// The billing model's values. What it derives from the account (its currency, the cards in it)
+// follows AppValues::subscription and AppValues::user as well.
+namespace BillingValues {
+
+inline constexpr auto plans = observed(&BillingModel::plans, &BillingModel::plansChanged);
+inline constexpr auto addons = observed(&BillingModel::addons, &BillingModel::addonsChanged);
+inline constexpr auto cards = observed(qConstOverload<>(&BillingModel::cards), &BillingModel::cardsChanged);
+inline constexpr auto invoices = observed(&BillingModel::invoices, &BillingModel::invoicesChanged);
+inline constexpr auto invoicePages =
+    observed(&BillingModel::invoicePages, &BillingModel::invoicePagesChanged);
+inline constexpr auto webPayments = observed(&BillingModel::webPayments, &BillingModel::webPaymentsChanged);
+inline constexpr auto teamsBilling =
+    observed(&BillingModel::teamsBilling, &BillingModel::teamsBillingChanged);
+inline constexpr auto invitations = observed(&BillingModel::invitations, &BillingModel::invitationsChanged);
+inline constexpr auto status = observed(&BillingModel::status, &BillingModel::statusChanged);
+inline constexpr auto loadError = observed(&BillingModel::loadError, &BillingModel::loadErrorChanged);
+
+} // namespace BillingValues
+
+namespace SignInValues {
+
+inline constexpr auto step = observed(&SignInFlow::step, &SignInFlow::stepChanged);
+inline constexpr auto method = observed(&SignInFlow::method, &SignInFlow::methodChanged);
+inline constexpr auto methods = observed(&SignInFlow::methods, &SignInFlow::methodsChanged);
+inline constexpr auto email = observed(&SignInFlow::email, &SignInFlow::emailChanged);
+inline constexpr auto code = observed(&SignInFlow::code, &SignInFlow::codeChanged);
+inline constexpr auto secondCode = observed(&SignInFlow::secondCode, &SignInFlow::secondCodeChanged);
+inline constexpr auto firstName = observed(&SignInFlow::firstName, &SignInFlow::firstNameChanged);
+inline constexpr auto lastName = observed(&SignInFlow::lastName, &SignInFlow::lastNameChanged);
+inline constexpr auto error = observed(&SignInFlow::error, &SignInFlow::errorChanged);
+inline constexpr auto resendAt = observed(&SignInFlow::resendAt, &SignInFlow::resendAtChanged);
+inline constexpr auto busy = observed(&SignInFlow::busy, &SignInFlow::busyChanged);
+inline constexpr auto waitingFor = observed(&SignInFlow::waitingFor, &SignInFlow::waitingForChanged);
+inline constexpr auto canSendCode =
+    observed(&SignInFlow::canSendCode, &SignInFlow::emailChanged, &SignInFlow::busyChanged);
+inline constexpr auto canSubmitName =
+    observed(&SignInFlow::canSubmitName, &SignInFlow::firstNameChanged, &SignInFlow::lastNameChanged);
+
+} // namespace SignInValues
+
+// The step-up flow's values. The methods it offers come from the account: a view over the
+// application model reads them with AppValues::user and AppValues::mfa.
+namespace StepUpValues {
+
+inline constexpr auto code = observed(&StepUpFlow::code, &StepUpFlow::codeChanged);
+inline constexpr auto error = observed(&StepUpFlow::error, &StepUpFlow::errorChanged);
+inline constexpr auto method = observed(&StepUpFlow::method, &StepUpFlow::methodChanged);
+inline constexpr auto sentTo = observed(&StepUpFlow::sentTo, &StepUpFlow::sentToChanged);
+inline constexpr auto busy = observed(&StepUpFlow::busy, &StepUpFlow::busyChanged);
+
+} // namespace StepUpValues
+
+namespace TwoFactorSetupValues {
+
+inline constexpr auto code = observed(&TwoFactorSetupFlow::code, &TwoFactorSetupFlow::codeChanged);
+inline constexpr auto error = observed(&TwoFactorSetupFlow::error, &TwoFactorSetupFlow::errorChanged);
+inline constexpr auto busy = observed(&TwoFactorSetupFlow::busy, &TwoFactorSetupFlow::busyChanged);
+
+} // namespace TwoFactorSetupValues
 
 } // namespace corvane

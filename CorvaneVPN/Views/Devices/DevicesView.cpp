@@ -2,6 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Common/ContentSlot.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/SignOutConfirmation.h"
 #include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
@@ -22,6 +23,7 @@
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Tasks/Launch.h"
@@ -89,13 +91,9 @@ DevicesView::DevicesView(AppModel& model, BillingModel& billing, QWidget* parent
     m_hintSlot = new ContentSlot(m_page);
     m_page->addWidget(m_hintSlot);
 
-    for (auto signal : {&AppModel::devicesChanged, &AppModel::deviceIDChanged, &AppModel::userChanged,
-                        &AppModel::subscriptionChanged, &AppModel::fetchedLocationsChanged})
-        connect(&model, signal, this, &DevicesView::scheduleSync);
-    connect(&billing, &BillingModel::addonsChanged, this, &DevicesView::scheduleSync);
-    connect(&billing, &BillingModel::webPaymentsChanged, this, &DevicesView::scheduleSync);
-    connect(m_removal, &DeviceRemoval::changed, this, &DevicesView::scheduleSync);
-    sync();
+    m_reads = new PageReads(this, [this] { sync(); });
+    m_reads->watch(m_removal, &DeviceRemoval::changed);
+    m_reads->refreshNow();
 }
 
 void DevicesView::showEvent(QShowEvent* event) {
@@ -104,13 +102,9 @@ void DevicesView::showEvent(QShowEvent* event) {
         launch(loadAddonsIfNeeded(QPointer<BillingModel>(&m_billing)), this);
 }
 
-void DevicesView::scheduleSync() {
-    m_syncLater.request();
-}
-
 void DevicesView::sync() {
-    const DeviceList& devices = m_model.devices();
-    const std::optional<QString>& deviceID = m_model.deviceID();
+    const DeviceList& devices = (*m_reads)(m_model, AppValues::devices);
+    const std::optional<QString>& deviceID = (*m_reads)(m_model, AppValues::deviceID);
     const std::optional<Device>& pending = m_removal->pending();
     const QList<Device> visible = D::visibleDevices(devices.devices, deviceID, m_removal->hiddenIDs());
     const qint64 n = visible.size();
@@ -137,7 +131,7 @@ void DevicesView::sync() {
     // The list.
     if (m_list->header()->summary())
         m_list->header()->summary()->setText(D::summaryText(visible, deviceID));
-    rebuildRows(visible);
+    rebuildRows(visible, deviceID);
 
     // The undo banner: Undo only until the removal call has started.
     m_undoBanner = nullptr;
@@ -162,7 +156,8 @@ void DevicesView::sync() {
     // More slots.
     m_offerCard = nullptr;
     m_addButton = nullptr;
-    if (const auto offer = D::extraDevicesOffer(m_model.subscription(), m_billing.addons(), limit)) {
+    if (const auto offer = D::extraDevicesOffer((*m_reads)(m_model, AppValues::subscription),
+                                                (*m_reads)(m_billing, BillingValues::addons), limit)) {
         auto* content = new QWidget;
         auto* row = Stack::horizontal(content, 12);
         auto* texts = Stack::column(4);
@@ -172,7 +167,7 @@ void DevicesView::sync() {
         Stack::addFlexibleSpace(row, 12);
         m_addButton = new CorvaneVPNButton(QStringLiteral("devices.add"), QStringLiteral("Add"),
                                            {CorvaneVPNButtonStyle::Variant::outline, 32}, content);
-        const std::optional<WebPayments>& payments = m_billing.webPayments();
+        const std::optional<WebPayments>& payments = (*m_reads)(m_billing, BillingValues::webPayments);
         m_addButton->setEnabled(!payments || payments->enabled);
         connect(m_addButton, &QAbstractButton::clicked, this, [this, currency = offer->currency] {
             windowSheets(this).setCurrent(MacSheet::checkout(D::extraDevicesOrder(currency)));
@@ -184,7 +179,7 @@ void DevicesView::sync() {
     m_offerSlot->setContent(m_offerCard);
 
     // The hint.
-    const std::optional<User>& user = m_model.user();
+    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
     const D::Hint hint = D::hint(n, limit, user ? std::optional(user->email) : std::nullopt);
     auto* hintContent = new QWidget;
     auto* hintColumn = Stack::vertical(hintContent, 6);
@@ -201,19 +196,24 @@ void DevicesView::sync() {
     m_hintSlot->setContent(new Card(16, 12, hintContent));
 }
 
-void DevicesView::rebuildRows(const QList<Device>& visible) {
-    const std::optional<QString>& deviceID = m_model.deviceID();
-    const std::optional<QDateTime> fixedNow = EnvironmentValues::fixedNow(this);
+void DevicesView::rebuildRows(const QList<Device>& visible, const std::optional<QString>& deviceID) {
+    const QDateTime now = m_reads->now();
+    // Where a connected device is: the city of its last place.
+    const QList<Location> locations = (*m_reads)(m_model, AppValues::locations);
+    const auto cityOf = [&locations](const QString& code) -> std::optional<QString> {
+        for (const Location& location : locations)
+            if (location.code == code)
+                return location.city;
+        return std::nullopt;
+    };
     // A renamed device that left the list closes its editor.
     if (m_renamingID && std::none_of(visible.begin(), visible.end(),
                                      [&](const Device& device) { return device.id == *m_renamingID; }))
         m_renamingID.reset();
     m_list->setItems(visible, [&](const Device& device) -> QWidget* {
-        std::optional<QString> city;
-        if (device.lastLocationCode)
-            if (const std::optional<Location> location = m_model.location(*device.lastLocationCode))
-                city = location->city;
-        DeviceRowSpec spec{device, D::isThisMac(device, deviceID), D::statusText(device, city, fixedNow),
+        const std::optional<QString> city =
+            device.lastLocationCode ? cityOf(*device.lastLocationCode) : std::nullopt;
+        DeviceRowSpec spec{device, D::isThisMac(device, deviceID), D::statusText(device, city, now),
                            device.state == Device::State::connected,
                            m_renamingID == device.id ? std::optional(m_draftName) : std::nullopt};
         DeviceRowActions actions{
@@ -225,7 +225,7 @@ void DevicesView::rebuildRows(const QList<Device>& visible) {
             .cancel =
                 [this] {
                     m_renamingID.reset();
-                    scheduleSync();
+                    m_reads->request();
                 },
         };
         return new DeviceRow(spec, std::move(actions));
@@ -239,21 +239,21 @@ void DevicesView::confirmSignOut() {
 void DevicesView::startRenaming(const Device& device) {
     m_draftName = device.name;
     m_renamingID = device.id;
-    scheduleSync();
+    m_reads->request();
 }
 
 void DevicesView::save(const Device& device) {
     const std::optional<QString> name = D::renamedTo(m_draftName, device.name);
     if (!name) {
         m_renamingID.reset();
-        scheduleSync();
+        m_reads->request();
         return;
     }
     launch(renameThenClose(QPointer<AppModel>(&m_model), device.id, *name, QPointer<DevicesView>(this),
                            [self = QPointer<DevicesView>(this)](const QString& id) {
                                if (self && self->m_renamingID == id) {
                                    self->m_renamingID.reset();
-                                   self->scheduleSync();
+                                   self->m_reads->request();
                                }
                            }));
 }

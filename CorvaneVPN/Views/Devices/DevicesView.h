@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Kit/Support/QueuedCall.h"
-
 #include "Kit/Support/TimerSource.h"
 
 #include <QWidget>
@@ -18,6 +16,7 @@ class DeviceRemoval;
 class ExpandableList;
 class PageColumn;
 class PageHeader;
+class PageReads;
 class PlainButton;
 class Text;
 
@@ -46,10 +45,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Rebuilds after the current event, so that a row never goes away under its own click.
-    void scheduleSync();
     void sync();
-    void rebuildRows(const QList<class Device>& visible);
+    void rebuildRows(const QList<class Device>& visible, const std::optional<QString>& deviceID);
     void confirmSignOut();
     void startRenaming(const Device& device);
     void save(const Device& device);
@@ -57,7 +54,8 @@ private:
     AppModel& m_model;
     BillingModel& m_billing;
     DeviceRemoval* m_removal;
-    QueuedCall m_syncLater{this, [this] { sync(); }};
+    // Refreshes after the current event, so that a row never goes away under its own click.
+    PageReads* m_reads;
     std::optional<QString> m_renamingID;
     QString m_draftName;
 

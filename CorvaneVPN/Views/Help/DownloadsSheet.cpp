@@ -1,5 +1,6 @@
 #include "Views/Help/DownloadsSheet.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/TwoFactor/QRCode.h"
 
@@ -10,6 +11,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
@@ -68,8 +70,8 @@ DownloadsSheet::DownloadsSheet(BillingModel& billing, QWidget* parent)
                  560, std::nullopt, parent),
       m_billing(billing) {
     setObjectName(QStringLiteral("downloadsSheet"));
-    connect(&m_billing, &BillingModel::webPaymentsChanged, this, &DownloadsSheet::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void DownloadsSheet::showEvent(QShowEvent* event) {
@@ -93,7 +95,7 @@ void DownloadsSheet::rebuild() {
     }
     m_content = new QWidget;
     QVBoxLayout* stack = Stack::vertical(m_content, SheetFrame::kSpacing);
-    const auto& web = m_billing.webPayments();
+    const auto& web = (*m_reads)(m_billing, BillingValues::webPayments);
     QHBoxLayout* cards = Stack::row(14);
     cards->addWidget(storeCard(QStringLiteral("iPhone and iPad"), QStringLiteral("App Store"),
                                web ? web->appStoreURL : std::nullopt, this),

@@ -7,6 +7,7 @@
 namespace corvane {
 
 class BillingModel;
+class PageReads;
 
 // The phone apps: one card per store with a code of its link and a button that opens it. Loads the
 // billing data when the store links are not known yet.
@@ -28,6 +29,7 @@ private:
 
     BillingModel& m_billing;
     QWidget* m_content = nullptr;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

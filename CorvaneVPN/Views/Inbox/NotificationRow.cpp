@@ -7,7 +7,6 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/AbstractButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
@@ -26,7 +25,7 @@ namespace {
 // The title and body area: one button over its whole rectangle.
 class OpenArea : public AbstractButton {
 public:
-    OpenArea(const InboxNotification& item, QWidget* parent)
+    OpenArea(const InboxNotification& item, const QDateTime& now, QWidget* parent)
         : AbstractButton(QStringLiteral("open"), parent) {
         auto* column = Stack::vertical(this, 3);
         auto* top = Stack::row(8);
@@ -35,8 +34,7 @@ public:
                                     .eliding(Qt::ElideRight),
                                 this),
                        1);
-        auto* time = new Text(formatRelative(item.createdAt, EnvironmentValues::fixedNow(parent)),
-                              CorvaneType::caption(), this);
+        auto* time = new Text(formatRelative(item.createdAt, now), CorvaneType::caption(), this);
         time->setObjectName(QStringLiteral("time"));
         top->addWidget(time, 0, Qt::AlignTop);
         column->addLayout(top);
@@ -92,14 +90,14 @@ QWidget* makeCategoryTile(NotificationCategory category, QWidget* parent) {
     return tile;
 }
 
-NotificationRow::NotificationRow(InboxNotification item, std::function<void()> open,
+NotificationRow::NotificationRow(InboxNotification item, const QDateTime& now, std::function<void()> open,
                                  std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_item(std::move(item)), m_remove(new RemoveButton(this)) {
     setObjectName(QStringLiteral("row-") + m_item.id);
     setAttribute(Qt::WA_Hover);
     auto* row = Stack::horizontal(this, 12, Stack::Insets::all(14));
     row->addWidget(makeCategoryTile(m_item.category, this), 0, Qt::AlignTop);
-    auto* area = new OpenArea(m_item, this);
+    auto* area = new OpenArea(m_item, now, this);
     connect(area, &AbstractButton::clicked, this, std::move(open));
     row->addWidget(area, 1);
     if (!m_item.isRead()) {

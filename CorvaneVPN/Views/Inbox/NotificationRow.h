@@ -2,6 +2,7 @@
 
 #include "Models/Notifications/InboxNotification.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <functional>
@@ -13,13 +14,14 @@ class AbstractButton;
 // The category's symbol on a soft rounded tile, 28 points square.
 QWidget* makeCategoryTile(NotificationCategory category, QWidget* parent);
 
-// One inbox row: the category tile, the title (bold while unread), its time and body, an unread
-// dot, and a remove button that shows only while the pointer is over the row.
+// One inbox row: the category tile, the title (bold while unread), its time against `now` (the
+// page's moment) and body, an unread dot, and a remove button that shows only while the pointer is
+// over the row.
 class NotificationRow : public QWidget {
     Q_OBJECT
 public:
-    NotificationRow(InboxNotification item, std::function<void()> open, std::function<void()> dismiss,
-                    QWidget* parent = nullptr);
+    NotificationRow(InboxNotification item, const QDateTime& now, std::function<void()> open,
+                    std::function<void()> dismiss, QWidget* parent = nullptr);
 
     const InboxNotification& item() const { return m_item; }
     bool hovering() const { return m_hovering; }

@@ -4,6 +4,8 @@
 #include "Views/Inbox/NotificationRow.h"
 #include "Views/Inbox/NotificationSheet.h"
 
+#include "Views/Common/ModelValues.h"
+
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
 
@@ -16,11 +18,14 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 #include "Views/Common/PanelCard.h"
+
+#include <QTimer>
 
 namespace corvane {
 
@@ -62,36 +67,44 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
                                       "you use."),
                        header),
         1, Qt::AlignTop);
-    auto* markAll = outlineButton("markAllRead", QStringLiteral("Mark All Read"), header);
-    headerRow->addWidget(markAll, 0, Qt::AlignTop);
+    m_markAll = outlineButton("markAllRead", QStringLiteral("Mark All Read"), header);
+    headerRow->addWidget(m_markAll, 0, Qt::AlignTop);
     m_page->addWidget(header);
-    connect(markAll, &CorvaneVPNButton::clicked, this, [this] { launch(m_model.markAllRead()); });
-    const auto followUnread = [this, markAll] {
-        markAll->setEnabled(D::markAllReadEnabled(m_model.unread()));
-    };
-    followUnread();
-    connect(&m_model, &NotificationsModel::unreadChanged, markAll, followUnread);
+    connect(m_markAll, &CorvaneVPNButton::clicked, this, [this] {
+        launch(m_model.markAllRead());
+        // What the click changed shows under it at once.
+        m_reads->refreshNow();
+    });
 
     m_body = new QWidget(m_page);
     m_bodyLayout = Stack::vertical(m_body, 18);
     m_page->addWidget(m_body);
-    for (auto signal : {&NotificationsModel::itemsChanged, &NotificationsModel::hasMoreChanged,
-                        &NotificationsModel::loadingChanged, &NotificationsModel::errorChanged,
-                        &NotificationsModel::permissionChanged})
-        connect(&m_model, signal, this, &NotificationsView::rebuild);
-    rebuild();
+    m_minute = new QTimer(this);
+    m_minute->setInterval(std::chrono::minutes(1));
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->watch(m_minute, &QTimer::timeout);
+    m_reads->refreshNow();
 }
 
 void NotificationsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A still picture does no work.
-    if (m_appeared || EnvironmentValues::isSnapshotRendering(this))
+    if (EnvironmentValues::isSnapshotRendering(this))
+        return;
+    m_minute->start();
+    if (m_appeared)
         return;
     m_appeared = true;
     launch(refreshThenReload(&m_model), this);
 }
 
+void NotificationsView::hideEvent(QHideEvent* event) {
+    m_minute->stop();
+    QWidget::hideEvent(event);
+}
+
 void NotificationsView::rebuild() {
+    m_markAll->setEnabled(D::markAllReadEnabled((*m_reads)(m_model, NotificationValues::unread)));
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -101,7 +114,8 @@ void NotificationsView::rebuild() {
     }
     if (QWidget* card = permissionCard())
         m_bodyLayout->addWidget(card);
-    if (D::showsEmptyCard(m_model.items().size(), m_model.loading())) {
+    if (D::showsEmptyCard((*m_reads)(m_model, NotificationValues::items).size(),
+                          (*m_reads)(m_model, NotificationValues::loading))) {
         auto* content = new QWidget(m_body);
         auto* column = Stack::vertical(content, 6, {0, 20, 0, 20});
         column->addWidget(new SymbolView(QStringLiteral("bell.slash"), {22, Font::Weight::regular},
@@ -119,7 +133,7 @@ void NotificationsView::rebuild() {
     } else {
         m_bodyLayout->addWidget(list());
     }
-    if (const auto& error = m_model.error()) {
+    if (const auto& error = (*m_reads)(m_model, NotificationValues::error)) {
         auto* text = new Text(*error, CorvaneType::errorLine().colored(P::coral).wrapping(), m_body);
         text->setObjectName(QStringLiteral("error"));
         m_bodyLayout->addWidget(text);
@@ -127,7 +141,7 @@ void NotificationsView::rebuild() {
 }
 
 QWidget* NotificationsView::permissionCard() {
-    const auto card = D::permissionCard(m_model.permission());
+    const auto card = D::permissionCard((*m_reads)(m_model, NotificationValues::permission));
     if (!card)
         return nullptr;
     auto* content = new QWidget(m_body);
@@ -159,16 +173,17 @@ QWidget* NotificationsView::list() {
     auto* panel = new PanelCard(P::panel, P::panel, 12, section);
     panel->setObjectName(QStringLiteral("list"));
     auto* rows = Stack::vertical(panel, 0);
-    const QList<InboxNotification>& items = m_model.items();
+    const QList<InboxNotification>& items = (*m_reads)(m_model, NotificationValues::items);
+    const QDateTime now = m_reads->now();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const InboxNotification item = items[i];
         rows->addWidget(new NotificationRow(
-            item, [this, item] { read(item); }, [this, item] { launch(m_model.dismiss(item)); }, panel));
+            item, now, [this, item] { read(item); }, [this, item] { launch(m_model.dismiss(item)); }, panel));
         if (D::dividerAfter(i, items.size()))
             rows->addWidget(new RowDivider(panel));
     }
     column->addWidget(panel);
-    if (m_model.hasMore()) {
+    if ((*m_reads)(m_model, NotificationValues::hasMore)) {
         auto* older = outlineButton("showOlder", QStringLiteral("Show Older"), section);
         connect(older, &CorvaneVPNButton::clicked, this, [this] { launch(m_model.loadMore()); });
         column->addWidget(older, 0, Qt::AlignLeft);

@@ -8,17 +8,21 @@
 
 #include <optional>
 
+class QTimer;
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
+class CorvaneVPNButton;
 class NotificationSheet;
 class NotificationsModel;
 class PageColumn;
+class PageReads;
 
 // The notifications page: the inbox of the account, a card asking for notifications on the
-// desktop, and a sheet to read one notification and go where it links.
+// desktop, and a sheet to read one notification and go where it links. While shown, its times move
+// on every minute.
 class NotificationsView : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuild();
@@ -41,6 +46,9 @@ private:
     NotificationsModel& m_model;
     SettingsOpener m_openSettings;
     PageColumn* m_page;
+    CorvaneVPNButton* m_markAll;
+    QTimer* m_minute;
+    PageReads* m_reads;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     std::optional<InboxNotification> m_reading;

@@ -1,6 +1,7 @@
 #include "Views/Plans/PlansSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Plans/PlansSheetTexts.h"
 
 #include "Billing/BillingModel.h"
@@ -18,6 +19,7 @@
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
@@ -50,13 +52,9 @@ QWidget* featureLine(const QString& feature) {
 PlansSheet::PlansSheet(AppModel& model, BillingModel& billing, QWidget* parent)
     : SheetFrame(T::title(std::nullopt), T::subtitle, 860, 600, parent), m_model(model), m_billing(billing) {
     setObjectName(QStringLiteral("plansSheet"));
-    const auto later = [this] { m_rebuildLater.request(); };
-    for (const auto signal :
-         {&BillingModel::plansChanged, &BillingModel::webPaymentsChanged, &BillingModel::loadErrorChanged})
-        connect(&m_billing, signal, this, later);
-    connect(&m_model, &AppModel::subscriptionChanged, this, later);
-    connect(&m_model, &AppModel::userChanged, this, later);
-    rebuild();
+    // A model's change rebuilds on the next turn: a click inside the old content is over by then.
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void PlansSheet::showEvent(QShowEvent* event) {
@@ -76,7 +74,8 @@ QCoro::Task<> PlansSheet::load() {
 }
 
 void PlansSheet::rebuild() {
-    const auto changeable = T::changeableSubscription(m_model.subscription());
+    const std::optional<Subscription>& subscription = (*m_reads)(m_model, AppValues::subscription);
+    const auto changeable = T::changeableSubscription(subscription);
     setTitle(T::title(changeable));
     // Rebuilt from a click inside the old content: it goes once that click is over.
     if (m_content) {
@@ -86,19 +85,21 @@ void PlansSheet::rebuild() {
     }
     m_content = new QWidget;
     QVBoxLayout* stack = Stack::vertical(m_content, SheetFrame::kSpacing);
-    stack->addWidget(controlsRow());
-    if (T::isStoreBilled(m_model.subscription()))
+    stack->addWidget(controlsRow(changeable.has_value()));
+    if (T::isStoreBilled(subscription))
         stack->addWidget(new NoticeCard(NoticeCard::Tone::blue, QStringLiteral("apple.logo"), std::nullopt,
                                         T::storeNotice));
-    if (const auto& web = m_billing.webPayments(); web && !web->enabled)
+    if (const auto& web = (*m_reads)(m_billing, BillingValues::webPayments); web && !web->enabled)
         stack->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
                                         QStringLiteral("Payments are paused"), web->notice));
-    if (const auto line = m_error ? m_error : m_billing.loadError()) {
+    const std::optional<QString>& loadError = (*m_reads)(m_billing, BillingValues::loadError);
+    if (const auto line = m_error ? m_error : loadError) {
         auto* error = new Text(*line, CorvaneType::errorLine().wrapping());
         error->setObjectName(QStringLiteral("error"));
         stack->addWidget(error);
     }
-    if (m_billing.plans().isEmpty() && !m_billing.loadError()) {
+    const QList<Plan>& plans = (*m_reads)(m_billing, BillingValues::plans);
+    if (plans.isEmpty() && !loadError) {
         auto* loading = new LoadingIndicator;
         loading->setObjectName(QStringLiteral("loading"));
         loading->setMinimumHeight(200);
@@ -107,7 +108,7 @@ void PlansSheet::rebuild() {
         // With both notices up the cards need more than the sheet's fixed height: they scroll.
         auto* row = new QWidget;
         QHBoxLayout* cards = Stack::horizontal(row, 14);
-        for (const Plan& plan : m_billing.plans())
+        for (const Plan& plan : plans)
             cards->addWidget(planCard(plan), 1, Qt::AlignTop);
         stack->addWidget(new CorvaneVPNScroll(row), 1);
     }
@@ -115,7 +116,7 @@ void PlansSheet::rebuild() {
     body()->addWidget(m_content, 1);
 }
 
-QWidget* PlansSheet::controlsRow() {
+QWidget* PlansSheet::controlsRow(bool changing) {
     auto* controls = new QWidget;
     QHBoxLayout* row = Stack::horizontal(controls, 8);
     for (const auto& [interval, label] : {std::pair{BillingInterval::month, QStringLiteral("Monthly")},
@@ -129,7 +130,7 @@ QWidget* PlansSheet::controlsRow() {
         row->addWidget(chip);
     }
     row->addStretch(1);
-    if (!T::changeableSubscription(m_model.subscription())) {
+    if (!changing) {
         auto* picker = new QComboBox;
         picker->setObjectName(QStringLiteral("currency"));
         picker->setAccessibleName(QStringLiteral("Currency"));
@@ -147,8 +148,9 @@ QWidget* PlansSheet::controlsRow() {
 }
 
 QWidget* PlansSheet::planCard(const Plan& plan) {
-    const T::PlanCard look = T::card(plan, {m_model.subscription(), m_model.user(), m_billing.webPayments(),
-                                            m_interval, m_currency, m_busy});
+    const T::PlanCard look =
+        T::card(plan, {(*m_reads)(m_model, AppValues::subscription), (*m_reads)(m_model, AppValues::user),
+                       (*m_reads)(m_billing, BillingValues::webPayments), m_interval, m_currency, m_busy});
     auto* content = new QWidget;
     content->setMinimumHeight(360 - 2 * 18);
     QVBoxLayout* stack = Stack::vertical(content, 12);

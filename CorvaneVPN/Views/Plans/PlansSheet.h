@@ -2,8 +2,6 @@
 
 #include "Kit/Sheet/Confirm.h"
 
-#include "Kit/Support/QueuedCall.h"
-
 #include "Kit/Sheet/SheetFrame.h"
 
 #include "Billing/BillingDetails.h"
@@ -18,6 +16,7 @@ namespace corvane {
 
 class AppModel;
 class BillingModel;
+class PageReads;
 
 // Buys a plan, starts a trial or changes a running web subscription. Purchases and changes charged
 // now go to the checkout sheet; a change that costs nothing now is confirmed here first.
@@ -45,7 +44,7 @@ protected:
 
 private:
     void rebuild();
-    QWidget* controlsRow();
+    QWidget* controlsRow(bool changing);
     QWidget* planCard(const Plan& plan);
     void choose(const Plan& plan);
     void trial(const Plan& plan);
@@ -62,7 +61,7 @@ private:
     std::optional<QString> m_error;
     QPointer<ConfirmSheet> m_confirmation;
     QWidget* m_content = nullptr;
-    QueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    PageReads* m_reads;
 };
 
 } // namespace corvane

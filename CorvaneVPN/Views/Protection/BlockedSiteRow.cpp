@@ -9,7 +9,6 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
@@ -55,7 +54,8 @@ protected:
 } // namespace
 
 BlockedSiteRow::BlockedSiteRow(ProtectionModel& protection, QString domain, std::optional<BlockZone> zone,
-                               std::optional<QDateTime> at, Actions actions, QWidget* parent)
+                               std::optional<QDateTime> at, const QDateTime& now, Actions actions,
+                               QWidget* parent)
     : QWidget(parent), m_protection(protection), m_domain(std::move(domain)), m_zone(zone),
       m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("blocked-") + m_domain);
@@ -67,8 +67,7 @@ BlockedSiteRow::BlockedSiteRow(ProtectionModel& protection, QString domain, std:
     auto* name = new Text(m_domain, CorvaneType::compactValue().eliding(Qt::ElideMiddle), this);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(name);
-    m_caption = new Text(D::blockedCaption(zone, at, EnvironmentValues::now(parent)),
-                         CorvaneType::smallCaption(), this);
+    m_caption = new Text(D::blockedCaption(zone, at, now), CorvaneType::smallCaption(), this);
     texts->addWidget(m_caption);
     row->addLayout(texts, 1);
     auto* report = new CorvaneVPNButton(QStringLiteral("reportAsSafe"), tr("Report as Safe"),

@@ -16,8 +16,9 @@ namespace corvane {
 class ProtectionModel;
 class Text;
 
-// One blocked domain with why and when, "Report as Safe" and a menu of what can be done about it
-// now (pause, switch to Standard, turn off), chosen afresh from the model each time it opens.
+// One blocked domain with why and when (against `now`, the page's moment), "Report as Safe" and a
+// menu of what can be done about it now (pause, switch to Standard, turn off), chosen afresh from
+// the model each time it opens.
 class BlockedSiteRow : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ public:
     };
 
     BlockedSiteRow(ProtectionModel& protection, QString domain, std::optional<BlockZone> zone,
-                   std::optional<QDateTime> at, Actions actions, QWidget* parent = nullptr);
+                   std::optional<QDateTime> at, const QDateTime& now, Actions actions,
+                   QWidget* parent = nullptr);
 
     Text* caption() const { return m_caption; }
     QMenu* menu() const { return m_menu; }

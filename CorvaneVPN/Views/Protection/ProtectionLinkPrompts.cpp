@@ -1,5 +1,6 @@
 #include "Views/Protection/ProtectionLinkPrompts.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ReportSiteSheet.h"
 
@@ -10,29 +11,29 @@
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Support/PageReads.h"
 
 namespace corvane {
 
 namespace D = ProtectionDecisions;
 
 ProtectionLinkPrompts::ProtectionLinkPrompts(AppModel& model, QWidget* window)
-    : QObject(window), m_protection(model.protection()), m_window(window) {
+    : QObject(window), m_model(model), m_protection(model.protection()), m_window(window) {
+    // A link is a request, not a value shown: each one that arrives is answered with its prompt.
     connect(&m_protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
-    // The reason can arise or go while the alert is open: with the connection, the tunnel's
-    // answer, the account's plan or the device's stored settings.
-    for (auto changed : {&ProtectionModel::requestedPauseChanged, &ProtectionModel::pendingLevelChanged})
-        connect(&m_protection, changed, this, &ProtectionLinkPrompts::followPauseReason);
-    for (auto changed :
-         {&AppModel::machineChanged, &AppModel::tunnelStatusChanged, &AppModel::accessChanged,
-          &AppModel::subscriptionChanged, &AppModel::devicesChanged, &AppModel::deviceIDChanged})
-        connect(&model, changed, this, &ProtectionLinkPrompts::followPauseReason);
+    m_reasonReads = new PageReads(this, [this] { followPauseReason(); });
+    m_reasonReads->refreshNow();
     follow();
 }
 
+// The reason can arise or go while the alert is open: with the connection, the tunnel's answer,
+// the account's plan or the device's stored settings.
 void ProtectionLinkPrompts::followPauseReason() {
+    const ProtectionModel& protection = (*m_reasonReads)(m_model, AppValues::protection);
+    m_reasonReads->declare(m_model, AppValues::tunnelStatus);
     if (!m_alert)
         return;
-    const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
+    const auto prompt = D::pausePrompt(protection.pendingLink(), protection.pauseBlockedReason());
     if (prompt && (prompt->title != m_alert->confirmation().title ||
                    prompt->message != m_alert->confirmation().message))
         showPauseAlert();

@@ -10,13 +10,14 @@ class QWidget;
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class ProtectionModel;
 
 // Turns a protection link waiting in the model into its prompt over a window: a pause link asks
 // before pausing (or says why it can't), a report link opens the report form as a request to
 // unblock the site. Every way of closing a prompt clears the pending link. An open pause alert
 // follows the connection: it turns between the question and "Can't pause…" as the reason comes
-// and goes. The main window makes one over its content.
+// and goes. A link arriving opens its prompt at once. The main window makes one over its content.
 class ProtectionLinkPrompts : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +33,10 @@ private:
     void followPauseReason();
     void clearLink();
 
+    AppModel& m_model;
     ProtectionModel& m_protection;
     QWidget* m_window;
+    PageReads* m_reasonReads;
     QPointer<ConfirmSheet> m_alert;
     int m_alertGeneration = 0;
     QPointer<QWidget> m_report;

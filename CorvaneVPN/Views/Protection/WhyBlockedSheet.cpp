@@ -1,6 +1,7 @@
 #include "Views/Protection/WhyBlockedSheet.h"
 #include "Type/CorvaneType.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/BlockedSiteRow.h"
 #include "Views/Protection/ProtectionDecisions.h"
@@ -20,6 +21,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/PageSheet.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -102,12 +104,9 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
     addFooterLeading(phishing);
     doneButton()->setObjectName(QStringLiteral("whyBlockedDone"));
 
-    for (auto changed : {&ProtectionModel::recentBlocksChanged, &ProtectionModel::loadingRecentBlocksChanged,
-                         &ProtectionModel::recentBlocksErrorChanged, &ProtectionModel::pendingLevelChanged,
-                         &ProtectionModel::requestedPauseChanged})
-        connect(&m_protection, changed, this, &WhyBlockedSheet::refreshRecent);
-    connect(&m_preferences, &Preferences::showRecentBlocksChanged, this, &WhyBlockedSheet::refreshRecent);
-    refreshRecent();
+    // What the rows' menus offer is read when a menu opens.
+    m_reads = new PageReads(this, [this] { refreshRecent(); });
+    m_reads->refreshNow();
     refreshCheck();
 }
 
@@ -128,27 +127,28 @@ void WhyBlockedSheet::keyPressEvent(QKeyEvent* event) {
 }
 
 QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zone,
-                              std::optional<QDateTime> at, QWidget* parent) {
+                              std::optional<QDateTime> at, const QDateTime& now, QWidget* parent) {
     BlockedSiteRow::Actions actions;
     actions.report = [this, domain, zone] { launch(reportSafe(domain, zone), this); };
     actions.pause = [this] { ProtectionDialogs::confirmPause(this, m_protection); };
     actions.turnOff = [this] { ProtectionDialogs::confirmTurnOff(this, m_protection); };
-    return new BlockedSiteRow(m_protection, domain, zone, at, std::move(actions), parent);
+    return new BlockedSiteRow(m_protection, domain, zone, at, now, std::move(actions), parent);
 }
 
 void WhyBlockedSheet::refreshRecent() {
-    const bool shown = m_preferences.showRecentBlocks();
+    const bool shown = (*m_reads)(m_preferences, PreferenceValues::showRecentBlocks);
+    const bool loading = (*m_reads)(m_protection, ProtectionValues::loadingRecentBlocks);
+    const std::optional<QString>& error = (*m_reads)(m_protection, ProtectionValues::recentBlocksError);
     m_refresh->setVisible(shown);
-    m_refresh->setEnabled(!m_protection.loadingRecentBlocks());
+    m_refresh->setEnabled(!loading);
     if (m_recent) {
         m_recentHolder->removeWidget(m_recent);
         m_recent->hide();
         m_recent->deleteLater();
     }
-    const QList<RecentBlock>& blocks = m_protection.recentBlocks();
+    const QList<RecentBlock>& blocks = (*m_reads)(m_protection, ProtectionValues::recentBlocks);
     const auto muted = CorvaneType::rowDetail().wrapping();
-    switch (D::recentContent(shown, m_protection.loadingRecentBlocks(), !blocks.isEmpty(),
-                             m_protection.recentBlocksError().has_value())) {
+    switch (D::recentContent(shown, loading, !blocks.isEmpty(), error.has_value())) {
     case D::RecentContent::optIn: {
         auto* box = new SettingCheckbox(
             QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
@@ -161,14 +161,15 @@ void WhyBlockedSheet::refreshRecent() {
         m_recent = new LoadingIndicator(this);
         break;
     case D::RecentContent::error:
-        m_recent = new Text(*m_protection.recentBlocksError(), muted, this);
+        m_recent = new Text(*error, muted, this);
         m_recent->setObjectName(QStringLiteral("recentBlocksError"));
         break;
     case D::RecentContent::list: {
         auto* list = new QWidget;
         auto* rows = Stack::vertical(list, 8);
+        const QDateTime now = m_reads->now();
         for (const RecentBlock& block : blocks)
-            rows->addWidget(row(block.domain, block.zone, block.blockedAt, list));
+            rows->addWidget(row(block.domain, block.zone, block.blockedAt, now, list));
         auto* scroll = new CorvaneVPNScroll(list, this);
         scroll->setMaximumHeight(kListMaxHeight);
         scroll->setMinimumHeight(std::min(kListMaxHeight, list->sizeHint().height()));
@@ -195,7 +196,8 @@ void WhyBlockedSheet::refreshCheck() {
         return;
     const auto& value = m_result->value();
     if (const auto* blocked = std::get_if<ProtectionModel::CheckResult::Blocked>(&value)) {
-        m_outcome = row(blocked->check.domain, blocked->check.zone, std::nullopt, this);
+        // A check's answer has no time of its own.
+        m_outcome = row(blocked->check.domain, blocked->check.zone, std::nullopt, QDateTime(), this);
     } else if (const auto* clear = std::get_if<ProtectionModel::CheckResult::NotBlocked>(&value)) {
         m_outcome = new Text(D::notBlockedText(clear->domain), CorvaneType::caption().wrapping(), this);
     } else if (const auto* failed = std::get_if<ProtectionModel::CheckResult::Failed>(&value)) {

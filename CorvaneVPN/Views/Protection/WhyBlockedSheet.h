@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class CorvaneVPNButton;
+class PageReads;
 class PageSheet;
 class Preferences;
 class Text;
@@ -50,7 +51,7 @@ private:
     void refreshRecent();
     void refreshCheck();
     QWidget* row(const QString& domain, std::optional<BlockZone> zone, std::optional<QDateTime> at,
-                 QWidget* parent);
+                 const QDateTime& now, QWidget* parent);
     void reportPhishing();
 
     ProtectionModel& m_protection;
@@ -67,6 +68,7 @@ private:
     QVBoxLayout* m_outcomeHolder;
     Text* m_noteLine;
     PageSheet* m_report;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Views/Referral/InviteView.h"
 
 #include "Model/ReferralCopy.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/PanelCard.h"
 #include "Views/Referral/ClaimInviteCodeCard.h"
@@ -21,6 +22,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatTile.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
@@ -112,8 +114,8 @@ InviteView::InviteView(AppModel& model, TimerSource& timers, QWidget* parent)
     m_page->addWidget(m_content);
     m_claim = new ClaimInviteCodeCard(m_model, m_page);
     m_page->addWidget(m_claim);
-    connect(&m_model, &AppModel::referralChanged, this, &InviteView::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 InviteView::~InviteView() = default;
@@ -153,7 +155,7 @@ void InviteView::rebuild() {
         }
         delete item;
     }
-    const std::optional<Referral>& referral = m_model.referral();
+    const std::optional<Referral>& referral = (*m_reads)(m_model, AppValues::referral);
     std::optional<QString> subtitle;
     if (referral && referral->enabled)
         subtitle = ReferralCopy::headline(ReferralCopy::amount(referral->rewardBytes));

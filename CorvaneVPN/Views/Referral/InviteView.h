@@ -17,6 +17,7 @@ namespace corvane {
 class AppModel;
 class ClaimInviteCodeCard;
 class PageColumn;
+class PageReads;
 
 // The invite page: the person's code and link with copy and share, the reward, what was earned,
 // the invitations made with the code, and a card to enter a friend's code.
@@ -58,6 +59,7 @@ private:
     QVBoxLayout* m_contentLayout;
     ClaimInviteCodeCard* m_claim;
     std::vector<std::unique_ptr<PendingTimer>> m_resets;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "Views/ServiceStatus/ServiceStatusSheet.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/ServiceStatus/ServiceStatusTexts.h"
 
 #include "Billing/BillingModel.h"
@@ -7,11 +8,11 @@
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Locale/DateFormat.h"
 #include "Tasks/Launch.h"
@@ -28,8 +29,8 @@ namespace T = ServiceStatusTexts;
 ServiceStatusSheet::ServiceStatusSheet(BillingModel& billing, QWidget* parent)
     : SheetFrame(QStringLiteral("Service status"), std::nullopt, 560, 620, parent), m_billing(billing) {
     setObjectName(QStringLiteral("serviceStatusSheet"));
-    connect(&m_billing, &BillingModel::statusChanged, this, &ServiceStatusSheet::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void ServiceStatusSheet::showEvent(QShowEvent* event) {
@@ -54,8 +55,8 @@ void ServiceStatusSheet::rebuild() {
         m_content->setParent(nullptr);
         m_content->deleteLater();
     }
-    if (m_billing.status()) {
-        m_content = statusContent();
+    if (const std::optional<ServiceStatus>& status = (*m_reads)(m_billing, BillingValues::status)) {
+        m_content = statusContent(*status);
     } else if (m_error) {
         m_content = new QWidget;
         QVBoxLayout* stack = Stack::vertical(m_content, 0);
@@ -73,13 +74,12 @@ void ServiceStatusSheet::rebuild() {
     body()->addWidget(m_content, 1);
 }
 
-QWidget* ServiceStatusSheet::statusContent() {
-    const ServiceStatus& status = *m_billing.status();
+QWidget* ServiceStatusSheet::statusContent(const ServiceStatus& status) {
     auto* content = new QWidget;
     QVBoxLayout* stack = Stack::vertical(content, SheetFrame::kSpacing);
     const T::LevelLook overall = T::look(status.overall);
     auto* summary = new NoticeCard(overall.tone, overall.symbol, overall.title,
-                                   T::updatedLine(status.updatedAt, EnvironmentValues::now(this)));
+                                   T::updatedLine(status.updatedAt, m_reads->now()));
     summary->setObjectName(QStringLiteral("summary"));
     stack->addWidget(summary);
 

@@ -9,6 +9,8 @@
 namespace corvane {
 
 class BillingModel;
+struct ServiceStatus;
+class PageReads;
 
 // The health of the service: an overall summary, each component by area, and the incidents. Each
 // opening loads the status anew; the last one loaded is kept by the billing model and shows at once.
@@ -28,11 +30,12 @@ protected:
 
 private:
     void rebuild();
-    QWidget* statusContent();
+    QWidget* statusContent(const ServiceStatus& status);
 
     BillingModel& m_billing;
     std::optional<QString> m_error;
     QWidget* m_content = nullptr;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

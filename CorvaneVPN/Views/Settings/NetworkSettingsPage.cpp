@@ -132,8 +132,8 @@ TrustedNetworkList::TrustedNetworkList(Preferences& preferences, std::function<v
     tools->addWidget(remove);
     tools->addStretch(1);
     stack->addWidget(toolbar);
-    connect(&preferences, &Preferences::trustedNetworkListChanged, this, &TrustedNetworkList::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 void TrustedNetworkList::select(std::optional<QString> ssid) {
@@ -162,7 +162,7 @@ void TrustedNetworkList::rebuild() {
         }
         delete item;
     }
-    const QList<TrustedNetwork> networks = m_preferences.trustedNetworkList();
+    const QList<TrustedNetwork> networks = (*m_reads)(m_preferences, PreferenceValues::trustedNetworkList);
     for (qsizetype i = 0; i < networks.size(); ++i)
         m_rows->addWidget(new NetworkRow(networks[i], int(i), m_selection == networks[i].ssid, this));
     if (networks.isEmpty()) {

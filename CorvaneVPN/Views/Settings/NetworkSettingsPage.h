@@ -46,6 +46,7 @@ private:
     std::optional<QString> m_selection;
     QVBoxLayout* m_rows;
     QWidget* m_removeButton;
+    PageReads* m_reads;
 };
 
 // Network settings: connection switches the tunnel obeys, trusted Wi-Fi, the protocol and DNS.

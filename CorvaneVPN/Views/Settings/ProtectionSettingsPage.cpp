@@ -71,15 +71,17 @@ ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, OpenMainWindow o
             m_protection.setMessage(std::nullopt);
     });
     m_countdown->setInterval(30 * 1000);
-    connect(m_countdown, &QTimer::timeout, this, &ProtectionSettingsPage::rebuild);
 
     m_reads = new PageReads(this, [this] { rebuild(); });
+    // The pause's time left is counted down while it shows.
+    m_reads->watch(m_countdown, &QTimer::timeout);
     // A status comes every second while traffic flows; an open menu or a press must outlast it.
     m_statusFrom.changes(D::settledStatus(model.tunnelStatus()));
     connect(&model, &AppModel::tunnelStatusChanged, this, [this] {
         if (m_statusFrom.changes(D::settledStatus(m_model.tunnelStatus())))
             m_reads->request();
     });
+    // A message is news: it shows at once and starts its six seconds.
     connect(&m_protection, &ProtectionModel::messageChanged, this, &ProtectionSettingsPage::refreshMessage);
     m_reads->refreshNow();
     refreshMessage();

@@ -1,16 +1,19 @@
 #include "Views/SignIn/SignInCodeStep.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/SignInDecisions.h"
 
 #include "SignIn/SignInFlow.h"
 
+#include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -43,7 +46,7 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     auto* back = signInButton(QStringLiteral("useAnotherEmail"), tr("Use another email"), Variant::ghost, 32,
                               this, false);
     back->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left"), false, 13});
-    connect(back, &QAbstractButton::clicked, this, [this] { m_flow.restart(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.restart(); }); });
     stack->addWidget(leadingAligned(back, this));
 
     m_header = new SignInStepHeader(std::nullopt, tr("Check your email"), QString(), this);
@@ -54,10 +57,11 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     auto* entryStack = Stack::vertical(entry, 12);
     entryStack->addWidget(new Text(tr("Verification code"), CorvaneType::formLabel(), entry));
     m_code = new CodeField(QStringLiteral("code"), entry);
-    connect(m_code, &CodeField::codeEdited, this, [this](const QString& code) { m_flow.setCode(code); });
+    connect(m_code, &CodeField::codeEdited, this,
+            [this](const QString& code) { act([this, code] { m_flow.setCode(code); }); });
     connect(m_code, &CodeField::completed, this, [this] {
         if (!m_flow.busy())
-            m_flow.submitCode();
+            act([this] { m_flow.submitCode(); });
     });
     entryStack->addWidget(m_code, 0, Qt::AlignLeft);
     m_error = new SignInErrorLine(entry);
@@ -73,7 +77,7 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     m_resend = new PlainButton(QStringLiteral("sendNewCode"), tr("send a new code"), resend);
     m_resend->setFont(CorvaneType::formLink().font);
     setForegroundColor(m_resend, Look::blueText);
-    connect(m_resend, &QAbstractButton::clicked, this, [this] { m_flow.sendCode(); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.sendCode(); }); });
     row->addWidget(m_resend);
     m_countdown = new Text(QString(), muted, resend);
     m_countdown->setObjectName(QStringLiteral("resendCountdown"));
@@ -82,24 +86,25 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     stack->addWidget(resend);
 
     m_tick->setInterval(1000);
-    connect(m_tick, &QTimer::timeout, this, &SignInCodeStep::refreshResend);
-    refresh();
+    reads().watch(m_tick, &QTimer::timeout);
+    reads().watch(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged);
+    reads().refreshNow();
 }
 
 void SignInCodeStep::refresh() {
-    m_header->setSubtitle(codeSentSubtitle(m_flow.email()));
-    if (m_code->code() != m_flow.code())
-        m_code->setCode(m_flow.code());
-    m_code->setInvalid(m_flow.error().has_value());
-    m_error->show(m_flow.error());
-    m_checking->setVisible(m_flow.busy());
-    refreshResend();
-}
-
-void SignInCodeStep::refreshResend() {
-    const auto countdown = SignInDecisions::resendCountdown(m_flow.resendAt(), EnvironmentValues::now(this));
+    m_header->setSubtitle(codeSentSubtitle(reads()(m_flow, SignInValues::email)));
+    const QString& code = reads()(m_flow, SignInValues::code);
+    if (m_code->code() != code)
+        m_code->setCode(code);
+    const std::optional<QString>& error = reads()(m_flow, SignInValues::error);
+    m_code->setInvalid(error.has_value());
+    m_error->show(error);
+    const bool busy = reads()(m_flow, SignInValues::busy);
+    m_checking->setVisible(busy);
+    const auto countdown =
+        SignInDecisions::resendCountdown(reads()(m_flow, SignInValues::resendAt), reads().now());
     m_resend->setVisible(!countdown);
-    m_resend->setEnabled(!m_flow.busy());
+    m_resend->setEnabled(!busy);
     m_countdown->setVisible(countdown.has_value());
     if (countdown)
         m_countdown->setText(*countdown);
@@ -107,7 +112,8 @@ void SignInCodeStep::refreshResend() {
 
 void SignInCodeStep::showEvent(QShowEvent* event) {
     SignInStepView::showEvent(event);
-    refreshResend();
+    // The wait went on while hidden.
+    reads().refreshNow();
     if (!EnvironmentValues::isSnapshotRendering(this))
         m_tick->start();
 }

@@ -13,7 +13,8 @@ class SignInFlow;
 class SignInStepHeader;
 
 // The code step: back to the e-mail, the six boxes, and the line that offers a new code once the
-// service's resend delay has passed (redrawn each second while shown).
+// service's resend delay has passed (redrawn each second while shown). The subtitle's colours are
+// written into its text, so it is redrawn when the appearance changes.
 class SignInCodeStep : public SignInStepView {
     Q_OBJECT
 public:
@@ -27,8 +28,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void refreshResend();
-
     SignInFlow& m_flow;
     SignInStepHeader* m_header;
     CodeField* m_code;

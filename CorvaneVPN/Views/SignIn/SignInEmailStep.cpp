@@ -1,5 +1,6 @@
 #include "Views/SignIn/SignInEmailStep.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/SignIn/LabeledField.h"
 #include "Views/SignIn/OrDivider.h"
@@ -11,6 +12,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
 
@@ -61,55 +63,59 @@ SignInEmailStep::SignInEmailStep(SignInFlow& flow, Providers providers, QWidget*
     if (providers.apple) {
         m_apple = signInButton(QStringLiteral("appleSignIn"), QString(), Variant::outline, 44, form);
         m_apple->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("apple.logo"), false, 16});
-        connect(m_apple, &QAbstractButton::clicked, this, providers.signInWithApple);
+        connect(m_apple, &QAbstractButton::clicked, this,
+                [this, start = providers.signInWithApple] { act(start); });
         formStack->addWidget(m_apple);
     }
     if (providers.google) {
         m_google = signInButton(QStringLiteral("googleSignIn"), QString(), Variant::outline, 44, form);
-        connect(m_google, &QAbstractButton::clicked, this, providers.signInWithGoogle);
+        connect(m_google, &QAbstractButton::clicked, this,
+                [this, start = providers.signInWithGoogle] { act(start); });
         formStack->addWidget(m_google);
     }
     if (providers.apple || providers.google) {
         // The browser can't tell us that its page was closed: the person can stop the wait here.
         m_cancel =
             signInButton(QStringLiteral("cancelSignIn"), tr("Cancel"), Variant::ghost, 32, form, false);
-        connect(m_cancel, &QAbstractButton::clicked, this, providers.cancel);
+        connect(m_cancel, &QAbstractButton::clicked, this,
+                [this, cancel = providers.cancel] { act(cancel); });
         formStack->addWidget(leadingAligned(m_cancel, form));
         formStack->addWidget(new OrDivider(tr("or use your email"), form));
     }
     m_email = new LabeledField(QStringLiteral("email"), tr("Email"), QStringLiteral("you@example.com"), form);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email->edit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_flow.setEmail(text); });
-    connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { m_flow.sendCode(); });
+            [this](const QString& text) { act([this, text] { m_flow.setEmail(text); }); });
+    connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { act([this] { m_flow.sendCode(); }); });
     formStack->addWidget(m_email);
     m_error = new SignInErrorLine(form);
     formStack->addWidget(m_error);
     m_continue = signInButton(QStringLiteral("continue"), QString(), Variant::primary, 44, form);
     m_continue->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.right"), true, 13});
-    connect(m_continue, &QAbstractButton::clicked, this, [this] { m_flow.sendCode(); });
+    connect(m_continue, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.sendCode(); }); });
     formStack->addWidget(m_continue);
     stack->addWidget(form);
     stack->addWidget(termsLine(this));
-    refresh();
+    reads().refreshNow();
 }
 
 void SignInEmailStep::refresh() {
-    const bool busy = m_flow.busy();
+    const bool busy = reads()(m_flow, SignInValues::busy);
+    const std::optional<SignInFlow::Provider> waitingFor = reads()(m_flow, SignInValues::waitingFor);
     if (m_apple) {
-        m_apple->setText(SignInDecisions::providerLabel(SignInFlow::Provider::apple, m_flow.waitingFor()));
+        m_apple->setText(SignInDecisions::providerLabel(SignInFlow::Provider::apple, waitingFor));
         m_apple->setEnabled(!busy);
     }
     if (m_google) {
-        m_google->setText(SignInDecisions::providerLabel(SignInFlow::Provider::google, m_flow.waitingFor()));
+        m_google->setText(SignInDecisions::providerLabel(SignInFlow::Provider::google, waitingFor));
         m_google->setEnabled(!busy);
     }
     if (m_cancel)
-        m_cancel->parentWidget()->setVisible(m_flow.waitingFor().has_value());
-    syncText(m_email->edit(), m_flow.email());
-    m_error->show(m_flow.error());
-    m_continue->setText(SignInDecisions::continueLabel(busy, m_flow.waitingFor()));
-    m_continue->setEnabled(m_flow.canSendCode());
+        m_cancel->parentWidget()->setVisible(waitingFor.has_value());
+    syncText(m_email->edit(), reads()(m_flow, SignInValues::email));
+    m_error->show(reads()(m_flow, SignInValues::error));
+    m_continue->setText(SignInDecisions::continueLabel(busy, waitingFor));
+    m_continue->setEnabled(reads()(m_flow, SignInValues::canSendCode));
     updateGeometry();
 }
 

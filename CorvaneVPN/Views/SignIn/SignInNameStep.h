@@ -4,6 +4,7 @@
 
 namespace corvane {
 
+class AppModel;
 class LabeledField;
 class SignInErrorLine;
 class SignInFlow;
@@ -27,13 +28,12 @@ private:
 class SignInDoneStep : public SignInStepView {
     Q_OBJECT
 public:
-    SignInDoneStep(SignInFlow& flow, std::function<std::pair<qint64, qint64>()> devices,
-                   QWidget* parent = nullptr);
+    SignInDoneStep(SignInFlow& flow, const AppModel& model, QWidget* parent = nullptr);
     void refresh() override;
 
 private:
     SignInFlow& m_flow;
-    std::function<std::pair<qint64, qint64>()> m_devices;
+    const AppModel& m_model;
     SignInStepHeader* m_header;
     SignInErrorLine* m_error;
 };

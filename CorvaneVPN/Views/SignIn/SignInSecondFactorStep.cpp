@@ -1,5 +1,6 @@
 #include "Views/SignIn/SignInSecondFactorStep.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
 #include "Views/SignIn/MethodCard.h"
@@ -12,6 +13,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Look/LookType.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -50,7 +52,7 @@ SignInSecondFactorStep::SignInSecondFactorStep(SignInFlow& flow, QWidget* parent
         }
     }
     stack->addWidget(bottomLinks(method.has_value()));
-    refresh();
+    reads().refreshNow();
 }
 
 QWidget* SignInSecondFactorStep::chooser() {
@@ -58,7 +60,8 @@ QWidget* SignInSecondFactorStep::chooser() {
     auto* stack = Stack::vertical(list, 8);
     for (SecondFactorMethod method : m_flow.methods()) {
         auto* card = new MethodCard(method, list);
-        connect(card, &QAbstractButton::clicked, this, [this, method] { m_flow.choose(method); });
+        connect(card, &QAbstractButton::clicked, this,
+                [this, method] { act([this, method] { m_flow.choose(method); }); });
         stack->addWidget(card);
     }
     return list;
@@ -69,7 +72,7 @@ QWidget* SignInSecondFactorStep::passkeyBody() {
     auto* stack = Stack::vertical(body, 16);
     m_passkey = signInButton(QStringLiteral("usePasskey"), QString(), Variant::primary, 44, body);
     m_passkey->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("touchid"), false, 15});
-    connect(m_passkey, &QAbstractButton::clicked, this, [this] { m_flow.usePasskey(); });
+    connect(m_passkey, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.usePasskey(); }); });
     stack->addWidget(m_passkey);
     m_error = new SignInErrorLine(body);
     stack->addWidget(m_error);
@@ -83,14 +86,16 @@ QWidget* SignInSecondFactorStep::recoveryBody() {
     m_recovery = field->edit();
     m_recovery->setFont(Look::codeEntry().upper().drawnFont());
     connect(m_recovery, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_flow.setSecondCode(text); });
-    connect(m_recovery, &QLineEdit::returnPressed, this, [this] { m_flow.verifySecondFactor(); });
+            [this](const QString& text) { act([this, text] { m_flow.setSecondCode(text); }); });
+    connect(m_recovery, &QLineEdit::returnPressed, this,
+            [this] { act([this] { m_flow.verifySecondFactor(); }); });
     stack->addWidget(field);
     m_error = new SignInErrorLine(body);
     stack->addWidget(m_error);
     m_recoveryContinue =
         signInButton(QStringLiteral("recoveryContinue"), QString(), Variant::primary, 44, body);
-    connect(m_recoveryContinue, &QAbstractButton::clicked, this, [this] { m_flow.verifySecondFactor(); });
+    connect(m_recoveryContinue, &QAbstractButton::clicked, this,
+            [this] { act([this] { m_flow.verifySecondFactor(); }); });
     stack->addWidget(m_recoveryContinue);
     return body;
 }
@@ -100,10 +105,10 @@ QWidget* SignInSecondFactorStep::authenticatorBody() {
     auto* stack = Stack::vertical(body, 16);
     m_code = new CodeField(QStringLiteral("secondCode"), body);
     connect(m_code, &CodeField::codeEdited, this,
-            [this](const QString& code) { m_flow.setSecondCode(code); });
+            [this](const QString& code) { act([this, code] { m_flow.setSecondCode(code); }); });
     connect(m_code, &CodeField::completed, this, [this] {
         if (!m_flow.busy())
-            m_flow.verifySecondFactor();
+            act([this] { m_flow.verifySecondFactor(); });
     });
     stack->addWidget(m_code, 0, Qt::AlignLeft);
     m_error = new SignInErrorLine(body);
@@ -122,34 +127,37 @@ QWidget* SignInSecondFactorStep::bottomLinks(bool methodChosen) {
         auto* other = signInButton(QStringLiteral("chooseAnotherMethod"), tr("Choose another method"),
                                    Variant::ghost, 40, links, false);
         other->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left"), false, 13});
-        connect(other, &QAbstractButton::clicked, this, [this] { m_flow.choose(std::nullopt); });
+        connect(other, &QAbstractButton::clicked, this,
+                [this] { act([this] { m_flow.choose(std::nullopt); }); });
         stack->addWidget(leadingAligned(other, links));
     }
     auto* again = signInButton(QStringLiteral("startAgain"), tr("Start Again with Another Email"),
                                Variant::ghost, 40, links, false);
     again->setForeground(P::mutedForeground);
-    connect(again, &QAbstractButton::clicked, this, [this] { m_flow.restart(); });
+    connect(again, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.restart(); }); });
     stack->addWidget(leadingAligned(again, links));
     return links;
 }
 
 void SignInSecondFactorStep::refresh() {
-    const bool busy = m_flow.busy();
+    const bool busy = reads()(m_flow, SignInValues::busy);
+    const std::optional<QString>& error = reads()(m_flow, SignInValues::error);
+    const QString& secondCode = reads()(m_flow, SignInValues::secondCode);
     if (m_error)
-        m_error->show(m_flow.error());
+        m_error->show(error);
     if (m_passkey) {
         m_passkey->setText(SignInDecisions::passkeyLabel(busy));
         m_passkey->setEnabled(!busy);
     }
     if (m_recovery) {
-        syncText(m_recovery, m_flow.secondCode());
+        syncText(m_recovery, secondCode);
         m_recoveryContinue->setText(SignInDecisions::recoveryContinueLabel(busy));
-        m_recoveryContinue->setEnabled(!busy && !m_flow.secondCode().isEmpty());
+        m_recoveryContinue->setEnabled(!busy && !secondCode.isEmpty());
     }
     if (m_code) {
-        if (m_code->code() != m_flow.secondCode())
-            m_code->setCode(m_flow.secondCode());
-        m_code->setInvalid(m_flow.error().has_value());
+        if (m_code->code() != secondCode)
+            m_code->setCode(secondCode);
+        m_code->setInvalid(error.has_value());
         m_checking->setVisible(busy);
     }
 }

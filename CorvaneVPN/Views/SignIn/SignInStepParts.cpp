@@ -3,6 +3,7 @@
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -55,6 +56,20 @@ SignInErrorLine::SignInErrorLine(QWidget* parent) : QWidget(parent) {
 void SignInErrorLine::show(const std::optional<QString>& error) {
     m_text->setText(error.value_or(QString()));
     setVisible(error.has_value());
+}
+
+SignInStepView::SignInStepView(QWidget* parent)
+    : QWidget(parent), m_reads(new PageReads(this, [this] { refresh(); })) {}
+
+void SignInStepView::leave() {
+    delete m_reads;
+    m_reads = nullptr;
+}
+
+void SignInStepView::act(const std::function<void()>& action) {
+    action();
+    if (m_reads)
+        m_reads->refreshNow();
 }
 
 CorvaneVPNButton* signInButton(const QString& objectName, const QString& text,

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QLineEdit;
 
 namespace corvane {
 
+class PageReads;
 class SignInFlow;
 class Text;
 
@@ -44,12 +46,23 @@ private:
     Text* m_text;
 };
 
-// One step of the sign-in screen; refresh() redraws it from the flow after any change.
+// One step of the sign-in screen. refresh() redraws it from what it reads through reads(), and
+// runs again after a change of any of that; a step's constructor ends with reads().refreshNow().
 class SignInStepView : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit SignInStepView(QWidget* parent = nullptr);
     virtual void refresh() = 0;
+    // Taken off the screen (and deleted later): it reads nothing more, as the flow may go first.
+    void leave();
+
+protected:
+    PageReads& reads() const { return *m_reads; }
+    // Does what the person asked for, then redraws at once: the step answers under the key or click.
+    void act(const std::function<void()>& action);
+
+private:
+    PageReads* m_reads;
 };
 
 // A labelled button of the sign-in screen, filling the width unless told otherwise.

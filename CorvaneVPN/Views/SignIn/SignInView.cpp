@@ -1,5 +1,6 @@
 #include "Views/SignIn/SignInView.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/SignInCodeStep.h"
@@ -15,7 +16,6 @@
 
 #include "Problems/FailureReason.h"
 
-#include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Components/NoticeCard.h"
@@ -23,6 +23,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -114,29 +115,38 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     across->addStretch(0);
     centring->addStretch(1);
     // Signed out by the service: why, above the first step, until the next sign-in.
-    if (const std::optional<FailureReason> reason = model.sessionEndReason()) {
-        auto* notice =
-            new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
-                           title(*reason), message(*reason), {}, stepPanel);
-        notice->setObjectName(QStringLiteral("signedOutNotice"));
-        notice->setMaximumWidth(kStepMaxWidth);
-        centring->addWidget(notice, 0, Qt::AlignHCenter);
-        centring->addSpacing(24);
-    }
+    m_notice = new QWidget(stepPanel);
+    m_notice->setMaximumWidth(kStepMaxWidth);
+    Stack::vertical(m_notice, 0, {0, 0, 0, 24});
+    m_notice->hide();
+    centring->addWidget(m_notice, 0, Qt::AlignHCenter);
     centring->addLayout(across);
     centring->addStretch(1);
     frame->addWidget(stepPanel, 1);
 
-    for (auto changed : {&SignInFlow::stepChanged, &SignInFlow::methodChanged, &SignInFlow::methodsChanged})
-        connect(m_flow, changed, this, &SignInView::rebuildStep);
-    for (auto changed :
-         {&SignInFlow::emailChanged, &SignInFlow::codeChanged, &SignInFlow::secondCodeChanged,
-          &SignInFlow::firstNameChanged, &SignInFlow::lastNameChanged, &SignInFlow::errorChanged,
-          &SignInFlow::resendAtChanged, &SignInFlow::busyChanged, &SignInFlow::waitingForChanged})
-        connect(m_flow, changed, this, &SignInView::refreshStep);
-    connect(&model, &AppModel::devicesChanged, this, &SignInView::refreshStep);
-    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, this, &SignInView::refreshStep);
-    rebuildStep();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    m_reads->refreshNow();
+}
+
+void SignInView::refresh() {
+    const std::optional<FailureReason>& reason = (*m_reads)(m_model, AppValues::sessionEndReason);
+    if (m_noticeFrom.changes(reason))
+        showNotice(reason);
+    const StepShown shown{(*m_reads)(*m_flow, SignInValues::step), (*m_reads)(*m_flow, SignInValues::method),
+                          (*m_reads)(*m_flow, SignInValues::methods)};
+    if (m_stepFrom.changes(shown))
+        rebuildStep();
+}
+
+void SignInView::showNotice(const std::optional<FailureReason>& reason) {
+    qDeleteAll(m_notice->findChildren<NoticeCard*>(QString(), Qt::FindDirectChildrenOnly));
+    m_notice->setVisible(reason.has_value());
+    if (!reason)
+        return;
+    auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
+                                  title(*reason), message(*reason), {}, m_notice);
+    notice->setObjectName(QStringLiteral("signedOutNotice"));
+    m_notice->layout()->addWidget(notice);
 }
 
 void SignInView::setProviders(Providers providers) {
@@ -218,28 +228,19 @@ void SignInView::rebuildStep() {
         next = new SignInNameStep(*m_flow, m_stepHolder);
         break;
     case SignInFlow::Step::done:
-        next = new SignInDoneStep(
-            *m_flow,
-            [model = &m_model] {
-                return std::pair{model->devices().used, model->devices().limit};
-            },
-            m_stepHolder);
+        next = new SignInDoneStep(*m_flow, m_model, m_stepHolder);
         break;
     }
     if (m_step) {
         // Out of the tree at once (its click handler may still be running), deleted later.
         m_stepStack->removeWidget(m_step);
+        m_step->leave();
         m_step->hide();
         m_step->setParent(nullptr);
         m_step->deleteLater();
     }
     m_step = next;
     m_stepStack->addWidget(m_step);
-}
-
-void SignInView::refreshStep() {
-    if (m_step)
-        m_step->refresh();
 }
 
 void SignInView::paintEvent(QPaintEvent*) {

@@ -2,6 +2,10 @@
 
 #include "SignIn/SignInFlow.h"
 
+#include "Problems/FailureReason.h"
+
+#include "Kit/Support/BuiltFrom.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +16,7 @@ namespace corvane {
 class AppModel;
 class AppleSignIn;
 class GoogleSignIn;
+class PageReads;
 class SignInStepView;
 class WebAuthenticator;
 
@@ -55,8 +60,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What the step on screen was made for: another step, method or list of methods makes a new one.
+    struct StepShown {
+        SignInFlow::Step step;
+        std::optional<SecondFactorMethod> method;
+        QList<SecondFactorMethod> methods;
+        bool operator==(const StepShown&) const = default;
+    };
+
+    void refresh();
+    void showNotice(const std::optional<FailureReason>& reason);
     void rebuildStep();
-    void refreshStep();
     void signInWithApple();
     void signInWithGoogle();
     QList<WebAuthenticator*> browsers() const;
@@ -66,9 +80,13 @@ private:
     Providers m_providers;
     QPointer<AppleSignIn> m_apple;
     QPointer<GoogleSignIn> m_google;
+    QWidget* m_notice;
     QWidget* m_stepHolder;
     QVBoxLayout* m_stepStack;
     SignInStepView* m_step = nullptr;
+    BuiltFrom<StepShown> m_stepFrom;
+    BuiltFrom<std::optional<FailureReason>> m_noticeFrom;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

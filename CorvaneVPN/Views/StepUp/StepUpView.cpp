@@ -1,5 +1,6 @@
 #include "Views/StepUp/StepUpView.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
@@ -11,6 +12,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Look/LookType.h"
+#include "Kit/Support/PageReads.h"
 #include "Model/AppModel.h"
 #include "Security/StepUpFlow.h"
 #include "Type/CorvaneType.h"
@@ -28,22 +30,37 @@ StepUpView::StepUpView(StepUpFlow* flow, std::function<void()> onConfirmed, QWid
       m_onConfirmed(std::move(onConfirmed)) {
     setObjectName(QStringLiteral("step-up"));
     m_flow->setParent(this);
-    connect(m_flow, &StepUpFlow::methodChanged, this, [this] {
-        buildScreen();
-        buildFooter();
-    });
-    connect(m_flow, &StepUpFlow::sentToChanged, this, &StepUpView::buildScreen);
-    connect(m_flow, &StepUpFlow::busyChanged, this, &StepUpView::refreshState);
-    connect(m_flow, &StepUpFlow::errorChanged, this, &StepUpView::refreshState);
-    connect(m_flow, &StepUpFlow::codeChanged, this, &StepUpView::refreshState);
+    // Confirming is an event, not a state shown: the page carries on once.
     connect(m_flow, &StepUpFlow::confirmedChanged, this, &StepUpView::onConfirmedChanged);
-    buildScreen();
-    buildFooter();
+    m_reads = new PageReads(this, [this] { refresh(); });
+    // A method chosen from outside the sheet (a page going on for the person) has its screen at once.
+    connect(m_flow, &StepUpFlow::methodChanged, this, [this] { m_reads->refreshNow(); });
+    m_reads->refreshNow();
 }
 
 StepUpView::StepUpView(AppModel& model, std::function<void()> onConfirmed, QWidget* parent)
     : StepUpView(new StepUpFlow(model.securityHost(), passkeyAssertionFor(model, nullptr)),
-                 std::move(onConfirmed), parent) {}
+                 std::move(onConfirmed), parent) {
+    // The methods the flow offers are the account's: they come with the user and its overview.
+    m_reads->declare(model, AppValues::user, AppValues::mfa);
+}
+
+void StepUpView::refresh() {
+    const std::optional<SecondFactorMethod> method = (*m_reads)(*m_flow, StepUpValues::method);
+    const QList<SecondFactorMethod> methods = m_flow->methods();
+    // Only the choice lists the methods: a method's own screen stays, with what is typed into it.
+    const QList<SecondFactorMethod> listed = method ? QList<SecondFactorMethod>() : methods;
+    if (m_screenFrom.changes({method, (*m_reads)(*m_flow, StepUpValues::sentTo), listed}))
+        buildScreen();
+    if (m_footerFrom.changes({method, methods.size() > 1}))
+        buildFooter();
+    refreshState();
+}
+
+void StepUpView::act(const std::function<void()>& action) {
+    action();
+    m_reads->refreshNow();
+}
 
 // The first showing picks the first screen (and sends the e-mail code when that is the only way).
 void StepUpView::showEvent(QShowEvent* event) {
@@ -51,20 +68,22 @@ void StepUpView::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    m_flow->start();
+    act([this] { m_flow->start(); });
 }
 
 void StepUpView::buildScreen() {
-    const StepUpScreen screen = stepUpScreen(m_flow->method(), m_flow->sentTo());
+    const ScreenShown& shown = *m_screenFrom.value();
+    const StepUpScreen screen = stepUpScreen(shown.method, shown.sentTo);
     setHeader(screen.title, screen.text);
     auto* body = new QWidget;
     QVBoxLayout* column = Stack::vertical(body, kCardSpacing);
     using C = StepUpScreen::Controls;
     switch (screen.controls) {
     case C::methodCards:
-        for (const SecondFactorMethod method : m_flow->methods()) {
+        for (const SecondFactorMethod method : shown.methods) {
             auto* card = new MethodCard(method);
-            connect(card, &MethodCard::clicked, this, [this, method] { m_flow->choose(method); });
+            connect(card, &MethodCard::clicked, this,
+                    [this, method] { act([this, method] { m_flow->choose(method); }); });
             column->addWidget(card);
         }
         break;
@@ -72,17 +91,17 @@ void StepUpView::buildScreen() {
     case C::codeFieldAndResend: {
         column->setSpacing(FactorSheetFrame::kSpacing);
         auto* field = new CodeField(QStringLiteral("step-up-code"));
-        field->setCode(m_flow->code());
-        connect(field, &CodeField::codeEdited, m_flow, &StepUpFlow::setCode);
+        connect(field, &CodeField::codeEdited, this,
+                [this](const QString& code) { act([this, code] { m_flow->setCode(code); }); });
         connect(field, &CodeField::completed, this, [this] {
             if (!m_flow->busy())
-                m_flow->verify();
+                act([this] { m_flow->verify(); });
         });
         column->addWidget(field);
         if (screen.controls == C::codeFieldAndResend) {
             auto* resend = new PlainButton(QStringLiteral("resend-code"), QStringLiteral("Send a New Code"));
             CorvaneType::formLink().colored(Look::blueText).apply(resend);
-            connect(resend, &PlainButton::clicked, m_flow, &StepUpFlow::resend);
+            connect(resend, &PlainButton::clicked, this, [this] { act([this] { m_flow->resend(); }); });
             column->addWidget(resend, 0, Qt::AlignLeft);
         }
         break;
@@ -92,14 +111,15 @@ void StepUpView::buildScreen() {
         auto* field =
             new LabeledField(QStringLiteral("recovery-code"), QStringLiteral("Recovery code"), QString());
         field->edit()->setFont(Look::codeEntry().font);
-        field->edit()->setText(m_flow->code());
-        connect(field->edit(), &QLineEdit::textEdited, m_flow, &StepUpFlow::setCode);
-        connect(field->edit(), &QLineEdit::returnPressed, m_flow, &StepUpFlow::verify);
+        connect(field->edit(), &QLineEdit::textEdited, this,
+                [this](const QString& code) { act([this, code] { m_flow->setCode(code); }); });
+        connect(field->edit(), &QLineEdit::returnPressed, this,
+                [this] { act([this] { m_flow->verify(); }); });
         column->addWidget(field);
         auto* submit = new CorvaneVPNButton(QStringLiteral("continue"), recoveryButtonLabel(false),
                                             {Variant::primary, kButtonHeight});
         submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(submit, &CorvaneVPNButton::clicked, m_flow, &StepUpFlow::verify);
+        connect(submit, &CorvaneVPNButton::clicked, this, [this] { act([this] { m_flow->verify(); }); });
         column->addWidget(submit);
         break;
     }
@@ -108,24 +128,24 @@ void StepUpView::buildScreen() {
                                             {Variant::primary, kButtonHeight});
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("touchid")});
-        connect(button, &CorvaneVPNButton::clicked, m_flow, &StepUpFlow::usePasskey);
+        connect(button, &CorvaneVPNButton::clicked, this, [this] { act([this] { m_flow->usePasskey(); }); });
         column->addWidget(button);
         break;
     }
     }
     setControls(body);
-    refreshState();
 }
 
 void StepUpView::buildFooter() {
     auto* footer = new QWidget;
     QHBoxLayout* row = Stack::horizontal(footer, FactorSheetFrame::kFooterSpacing);
-    if (showsOtherMethods(m_flow->method(), m_flow->hasChoice())) {
+    if (showsOtherMethods(m_footerFrom.value()->method, m_footerFrom.value()->hasChoice)) {
         auto* other =
             new CorvaneVPNButton(QStringLiteral("other-method"), QStringLiteral("Choose another method"),
                                  {Variant::ghost, kFooterButtonHeight});
         other->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left")});
-        connect(other, &CorvaneVPNButton::clicked, this, [this] { m_flow->choose(std::nullopt); });
+        connect(other, &CorvaneVPNButton::clicked, this,
+                [this] { act([this] { m_flow->choose(std::nullopt); }); });
         row->addWidget(other);
     }
     Stack::addFlexibleSpace(row, 0);
@@ -138,21 +158,23 @@ void StepUpView::buildFooter() {
 
 // Busy, code and error change what the controls allow and say; the screen itself stays.
 void StepUpView::refreshState() {
-    const bool busy = m_flow->busy();
-    setMessage(m_flow->error());
+    const bool busy = (*m_reads)(*m_flow, StepUpValues::busy);
+    const QString& code = (*m_reads)(*m_flow, StepUpValues::code);
+    const std::optional<QString>& error = (*m_reads)(*m_flow, StepUpValues::error);
+    setMessage(error);
     if (auto* field = controls() ? controls()->findChild<CodeField*>() : nullptr) {
-        field->setCode(m_flow->code());
-        field->setInvalid(m_flow->error().has_value());
+        field->setCode(code);
+        field->setInvalid(error.has_value());
     }
     if (auto* field =
             controls() ? controls()->findChild<QLineEdit*>(QStringLiteral("recovery-code")) : nullptr) {
-        if (field->text() != m_flow->code())
-            field->setText(m_flow->code());
+        if (field->text() != code)
+            field->setText(code);
     }
     if (auto* submit =
             controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("continue")) : nullptr) {
         submit->setText(recoveryButtonLabel(busy));
-        submit->setEnabled(canSubmitRecoveryCode(m_flow->code(), busy));
+        submit->setEnabled(canSubmitRecoveryCode(code, busy));
     }
     if (auto* passkey =
             controls() ? controls()->findChild<CorvaneVPNButton*>(QStringLiteral("use-passkey")) : nullptr) {

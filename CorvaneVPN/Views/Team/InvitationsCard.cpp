@@ -1,5 +1,7 @@
 #include "Views/Team/InvitationsCard.h"
 
+#include "Views/Common/ModelValues.h"
+
 #include "Billing/BillingModel.h"
 #include "Billing/PurchaseErrorText.h"
 #include "Color/Palette.h"
@@ -7,6 +9,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
+#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
@@ -28,8 +31,8 @@ InvitationsCard::InvitationsCard(BillingModel& billing, QWidget* parent)
     : QWidget(parent), m_billing(billing) {
     setObjectName(QStringLiteral("invitations-card"));
     Stack::vertical(this, 0)->setAlignment(Qt::AlignTop);
-    connect(&billing, &BillingModel::invitationsChanged, this, &InvitationsCard::rebuild);
-    rebuild();
+    m_reads = new PageReads(this, [this] { rebuild(); });
+    m_reads->refreshNow();
 }
 
 // Each time the card comes on screen with invitations, the list is asked for again; a failure is
@@ -53,7 +56,7 @@ void InvitationsCard::rebuild() {
         m_content->deleteLater();
         m_content = nullptr;
     }
-    const QList<TeamInvitation> invitations = m_billing.invitations();
+    const QList<TeamInvitation> invitations = (*m_reads)(m_billing, BillingValues::invitations);
     if (invitations.isEmpty()) {
         m_error.reset();
         m_wasEmpty = true;

@@ -10,6 +10,7 @@
 namespace corvane {
 
 class BillingModel;
+class PageReads;
 
 // "Join <team> as an admin" / "as a member": owners are invited as members.
 QString invitationLine(const TeamInvitation& invitation);
@@ -38,6 +39,7 @@ private:
     bool m_busy = false;
     bool m_wasEmpty = true;
     std::optional<QString> m_error;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
+#include "Views/Common/ModelValues.h"
 #include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
@@ -10,6 +11,7 @@
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/PageReads.h"
 #include "Model/AppModel.h"
 #include "Security/TwoFactorSetupFlow.h"
 #include "Tasks/Launch.h"
@@ -29,15 +31,12 @@ TwoFactorSetupView::TwoFactorSetupView(TwoFactorSetupFlow* flow, TwoFactorSetupS
       m_step(std::move(step)) {
     setObjectName(QStringLiteral("two-factor-setup"));
     m_flow->setParent(this);
-    connect(m_flow, &TwoFactorSetupFlow::busyChanged, this, &TwoFactorSetupView::refresh);
-    connect(m_flow, &TwoFactorSetupFlow::codeChanged, this, &TwoFactorSetupView::refresh);
-    connect(m_flow, &TwoFactorSetupFlow::errorChanged, this, [this] {
-        m_errorHidden = false;
-        refresh();
-    });
+    // A new error is news whatever the step: it shows again, even one equal to the hidden one.
+    connect(m_flow, &TwoFactorSetupFlow::errorChanged, this, [this] { m_errorHidden = false; });
+    m_reads = new PageReads(this, [this] { refresh(); });
     buildStep();
     buildFooter();
-    refresh();
+    m_reads->refreshNow();
 }
 
 TwoFactorSetupView::TwoFactorSetupView(AppModel& model, TwoFactorSetupStep step, QWidget* parent)
@@ -57,19 +56,23 @@ void TwoFactorSetupView::go(TwoFactorSetupStep step) {
     m_copied.reset();
     buildStep();
     buildFooter();
-    refresh();
+    m_reads->refreshNow();
 }
 
+// Each request shows itself under the click at once: the flow is busy before the click is over.
 void TwoFactorSetupView::startAuthenticator() {
     launch(runStartAuthenticator(), this);
+    m_reads->refreshNow();
 }
 
 void TwoFactorSetupView::confirm(TotpEnrolment enrolment) {
     launch(runConfirm(std::move(enrolment)), this);
+    m_reads->refreshNow();
 }
 
 void TwoFactorSetupView::createPasskey() {
     launch(runCreatePasskey(passkeyName()), this);
+    m_reads->refreshNow();
 }
 
 void TwoFactorSetupView::copyConcealed(const QString& text) {
@@ -243,13 +246,15 @@ void TwoFactorSetupView::buildFooter() {
 
 // Busy, code, error, name and copy change labels and enabled states; the step's widgets stay.
 void TwoFactorSetupView::refresh() {
-    const bool busy = m_flow->busy();
-    const std::optional<QString> error = m_errorHidden ? std::nullopt : m_flow->error();
+    const bool busy = (*m_reads)(*m_flow, TwoFactorSetupValues::busy);
+    const QString& code = (*m_reads)(*m_flow, TwoFactorSetupValues::code);
+    const std::optional<QString>& flowError = (*m_reads)(*m_flow, TwoFactorSetupValues::error);
+    const std::optional<QString> error = m_errorHidden ? std::nullopt : flowError;
     setMessage(error);
     if (QWidget* options = controls(); options && m_step.kind == Kind::choose)
         options->setEnabled(!busy);
     if (auto* field = controls()->findChild<CodeField*>()) {
-        field->setCode(m_flow->code());
+        field->setCode(code);
         field->setInvalid(error.has_value());
     }
     if (auto* key = controls()->findChild<KeyBox*>())
@@ -257,7 +262,7 @@ void TwoFactorSetupView::refresh() {
     buttons()->setEnabled(twoFactorFooterEnabled(m_step.kind, busy));
     if (auto* turnOn = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("turn-on"))) {
         turnOn->setText(turnOnLabel(busy));
-        turnOn->setEnabled(canTurnOn(m_flow->code(), busy));
+        turnOn->setEnabled(canTurnOn(code, busy));
     }
     if (auto* create = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("create-passkey"))) {
         create->setText(createPasskeyLabel(busy));
@@ -266,7 +271,7 @@ void TwoFactorSetupView::refresh() {
     if (auto* copy = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("copy-all")))
         copy->setText(copyLabel(m_copied, joinedCodes(m_step.codes), QStringLiteral("Copy All")));
     // Whether the sheet may be closed from outside now.
-    setDismissible(twoFactorSetupDismissible(m_step.kind, m_flow->busy()));
+    setDismissible(twoFactorSetupDismissible(m_step.kind, busy));
 }
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class TwoFactorSetupFlow;
 
 // The sheet that adds a second factor: the choice between an authenticator app and a passkey, the
@@ -52,6 +53,7 @@ private:
     std::optional<QString> m_copied;
     // The flow's error belongs to the step it was set on; a new step hides it.
     bool m_errorHidden = false;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

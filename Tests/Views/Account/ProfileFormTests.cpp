@@ -2,6 +2,7 @@
 // service is a local server.
 
 #include "../Support/ServiceModel.h"
+#include "../Support/Settle.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -191,6 +192,24 @@ TEST_F(ProfileFormTest, APhoneNumberIsConfirmedWithItsCode) {
     button("another-number")->click();
     EXPECT_FALSE(form->codeSentTo().has_value());
     EXPECT_EQ(field("phone-number")->text(), "+44 7700 900123");
+}
+
+// The account changing underneath (a refresh, another device) keeps what the person typed; a field
+// they left alone shows the stored value as it changes.
+TEST_F(ProfileFormTest, TypingSurvivesAnAccountUpdate) {
+    open();
+    field("profile-name")->clear();
+    QTest::keyClicks(field("profile-name"), QStringLiteral("Ada Typed"));
+    User user = *served.model->user();
+    user.phoneE164 = QStringLiteral("+447700900123");
+    user.name = QStringLiteral("Ada Elsewhere");
+    user.email = QStringLiteral("ada@elsewhere.example");
+    served.model->setUser(user);
+    settle();
+    EXPECT_EQ(field("profile-name")->text(), "Ada Typed");
+    EXPECT_TRUE(button("save-name")->isEnabled());
+    EXPECT_EQ(field("profile-email")->text(), "ada@elsewhere.example");
+    ASSERT_NE(form->findChild<QWidget*>("phone-on-file"), nullptr);
 }
 
 TEST_F(ProfileFormTest, Pictures) {

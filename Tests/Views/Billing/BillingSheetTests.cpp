@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
@@ -71,6 +73,23 @@ TEST_F(BillingSheetTest, CancellingThePlanAndItsFailure) {
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->message()->fullText(), *sheet.actions().message());
     EXPECT_EQ(model->subscription(), test::sampleSubscription()) << "nothing changed";
+}
+
+// Without a plan the sheet says whether the account is on Free, and follows the access as it changes.
+TEST_F(BillingSheetTest, TheNoPlanLineFollowsTheAccess) {
+    model->simulateNoPlan(std::nullopt);
+    BillingSheet sheet(*model, billing);
+    waitLoaded(sheet);
+    const auto says = [&sheet](const QString& line) {
+        const QList<Text*> texts = sheet.findChildren<Text*>();
+        return std::any_of(texts.begin(), texts.end(),
+                           [&line](Text* text) { return text->fullText() == line; });
+    };
+    EXPECT_TRUE(says(QStringLiteral("You have no plan.")));
+    model->simulateFreeTier(false, 0.2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(says(QStringLiteral("You're on Free.")));
+    EXPECT_FALSE(says(QStringLiteral("You have no plan.")));
 }
 
 TEST_F(BillingSheetTest, OpeningOtherSheetsAndSavingAReceiptSomewhere) {

@@ -6,6 +6,8 @@
 #include "Views/Inbox/NotificationSheet.h"
 #include "Views/Inbox/NotificationsView.h"
 
+#include "Views/Common/TimeTexts.h"
+
 #include "Notifications/NotificationsModel.h"
 
 #include "AwaitTask.h"
@@ -16,9 +18,12 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Sheet/SheetHost.h"
+#include "Kit/Text/Text.h"
 #include "LocalHTTPServer.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "ViewTestSupport.h"
+
+#include "../Support/Settle.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -174,6 +179,23 @@ TEST_F(NotificationsPage, Pictures) {
     ASSERT_TRUE(model.error().has_value());
     auto failed = page();
     test::galleryShot(QStringLiteral("notifications-error"), failed.get(), QSize(760, 480));
+}
+
+// The rows' times are measured against the page's moment, and move on with it while shown.
+TEST_F(NotificationsPage, TimesFollowThePagesMoment) {
+    startWith(sample(), 2);
+    NotificationsView view(model, [](SettingsPane) {});
+    const QDateTime createdAt = model.items().first().createdAt;
+    for (const QDateTime& moment : {QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC),
+                                    QDateTime(QDate(2027, 5, 9), QTime(12, 0), Qt::UTC)}) {
+        EnvironmentValues::setFixedNow(&view, moment);
+        test::settle();
+        auto* row = view.findChild<NotificationRow*>(QStringLiteral("row-n1"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->findChild<Text*>(QStringLiteral("time"))->fullText(),
+                  formatRelative(createdAt, moment))
+            << moment.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(NotificationsPage, ReadingANotificationMarksItReadAndItsButtonLeadsOn) {

@@ -122,7 +122,8 @@ TEST_F(ProtectionViewTest, Gallery) {
                      std::optional(QDateTime::currentDateTimeUtc().addSecs(-180))},
           std::tuple{QStringLiteral("nrd"), std::optional(BlockZone::nrd), std::optional<QDateTime>()},
           std::tuple{QStringLiteral("noZone"), std::optional<BlockZone>(), std::optional<QDateTime>()}}) {
-        BlockedSiteRow row(protection, QStringLiteral("login-secure-account-verify.example"), zone, at, {});
+        BlockedSiteRow row(protection, QStringLiteral("login-secure-account-verify.example"), zone, at,
+                           QDateTime::currentDateTimeUtc(), {});
         galleryShot(QStringLiteral("Protection-blockedRow-") + name, &row, QSize(480, 58));
     }
     {
@@ -227,6 +228,7 @@ TEST_F(ProtectionViewTest, BlockedRowRunsItsActionsAndMenu) {
     int pauses = 0;
     int turnOffs = 0;
     BlockedSiteRow row(model->protection(), QStringLiteral("bad.example"), BlockZone::threat, std::nullopt,
+                       QDateTime::currentDateTimeUtc(),
                        {[&] { ++reports; }, [&] { ++pauses; }, [&] { ++turnOffs; }});
     click(find<QWidget>(&row, QStringLiteral("reportAsSafe")));
     EXPECT_EQ(reports, 1);

@@ -131,6 +131,21 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
     EXPECT_TRUE(third.findChild<NoticeCard*>("summary"));
 }
 
+// The summary's time is measured against the sheet's moment, also for the status held before it opened.
+TEST_F(ServiceStatusSheetTest, TheHeldStatusIsTimedByTheSheetsMoment) {
+    answer("GET", "/status", statusJSON("operational", false));
+    {
+        ServiceStatusSheet first(*billing);
+        open(first);
+    }
+    ASSERT_TRUE(billing->status());
+    ServiceStatusSheet sheet(*billing);
+    EnvironmentValues::setFixedNow(&sheet, kNow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.findChild<NoticeCard*>("summary")->message()->fullText(),
+              T::updatedLine(billing->status()->updatedAt, kNow));
+}
+
 TEST_F(ServiceStatusSheetTest, AFailedFirstLoadShowsItsSentence) {
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
     ServiceStatusSheet sheet(*billing);

@@ -344,6 +344,7 @@ TEST_F(SettingsViewTest, NetworkAddsSelectsAndRemovesTheCurrentWiFi) {
     ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs));
     ASSERT_EQ(model->preferences().trustedNetworkList().size(), 1);
     EXPECT_EQ(page.wifiProblem(), std::nullopt);
+    test::settle();
 
     click(find<QWidget>(&page, QStringLiteral("trusted-Home")));
     EXPECT_EQ(page.trustedList()->selection(), QStringLiteral("Home"));

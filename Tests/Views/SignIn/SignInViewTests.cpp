@@ -15,6 +15,7 @@
 #include "Model/AppModel.h"
 #include "SignIn/TaskCancelled.h"
 
+#include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Text/Text.h"
@@ -134,6 +135,21 @@ TEST_F(SignInViewTest, Gallery) {
 
 // ---- click-through against the model ---------------------------------------------------------
 
+// Why the service ended the session shows above the step for as long as the model says it.
+TEST_F(SignInViewTest, TheSignedOutNoticeFollowsTheModel) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    EXPECT_EQ(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice")), nullptr);
+    model->setSessionEndReason(FailureReason::signedOut);
+    QCoreApplication::processEvents();
+    auto* notice = view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->message()->fullText(), message(FailureReason::signedOut));
+    model->setSessionEndReason(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice")), nullptr);
+}
+
 TEST_F(SignInViewTest, EmailStepSendsTheCodeAndShowsTheFailure) {
     auto model = signedOutModel();
     SignInView view(*model, noPasskey());
@@ -158,6 +174,7 @@ TEST_F(SignInViewTest, EmailStepSendsTheCodeAndShowsTheFailure) {
     ASSERT_TRUE(error.count() > 0 || error.wait(kWaitMs));
     while (view.flow().busy())
         ASSERT_TRUE(QSignalSpy(&view.flow(), &SignInFlow::busyChanged).wait(kWaitMs));
+    QCoreApplication::processEvents();
     auto* line = find<Text>(&view, "signInError");
     ASSERT_TRUE(view.flow().error().has_value());
     EXPECT_EQ(line->fullText(), *view.flow().error());
@@ -181,6 +198,7 @@ TEST_F(SignInViewTest, ABrowserSignInCanBeCancelledWhileItWaits) {
                            handed = cancellation;
                            return waitUntilCancelled(cancellation);
                        });
+    QCoreApplication::processEvents();
     auto* google = find<CorvaneVPNButton>(&view, "googleSignIn");
     EXPECT_EQ(google->text(), QStringLiteral("Waiting for Google…"));
     EXPECT_FALSE(google->isEnabled());

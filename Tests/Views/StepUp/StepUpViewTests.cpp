@@ -76,9 +76,11 @@ struct StepUpSheet : ViewTest {
     }
     CodeField* codeField() const { return view->findChild<CodeField*>(); }
     void typeCode(const char* digits) { QTest::keyClicks(codeField()->input(), QString::fromLatin1(digits)); }
+    // The flow's work is over and the sheet shows its outcome.
     void settle() {
         ASSERT_TRUE(
             waitUntil(&view->flow(), &StepUpFlow::busyChanged, [this] { return !view->flow().busy(); }));
+        QCoreApplication::processEvents();
     }
 };
 
@@ -145,6 +147,24 @@ TEST_F(StepUpSheet, APasskeyAccountOpensOnThePasskeyWithoutStartingTheCeremony) 
         cards.append(card->method());
     EXPECT_EQ(cards, QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
     EXPECT_EQ(find<CorvaneVPNButton>("other-method"), nullptr);
+}
+
+// The account's second factors can arrive after the sheet opened: the choice of method comes with them.
+TEST_F(StepUpSheet, FactorsArrivingLaterOfferTheOtherMethods) {
+    const std::optional<MfaOverview> overview = served.model->mfa();
+    ASSERT_TRUE(overview && !overview->factors.isEmpty());
+    served.model->setMfa(std::nullopt);
+    open();
+    EXPECT_EQ(title(), "Use a recovery code");
+    EXPECT_EQ(find<CorvaneVPNButton>("other-method"), nullptr);
+    served.model->setMfa(overview);
+    QCoreApplication::processEvents();
+    ASSERT_NE(find<CorvaneVPNButton>("other-method"), nullptr);
+    find<CorvaneVPNButton>("other-method")->click();
+    QList<Method> cards;
+    for (MethodCard* card : view->findChildren<MethodCard*>())
+        cards.append(card->method());
+    EXPECT_EQ(cards, QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
 }
 
 TEST_F(StepUpSheet, AFailedPasskeyPromptEndsAsTheFlowsSentence) {
