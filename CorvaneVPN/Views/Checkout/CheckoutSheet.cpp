@@ -27,6 +27,7 @@
 #include "Views/Checkout/CheckoutDecisions.h"
 #include "Views/Checkout/CountStepper.h"
 #include "Views/Checkout/PaymentChoiceRow.h"
+#include "Views/Common/ModelValues.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/WebPage/WebView.h"
 
@@ -63,13 +64,11 @@ CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrd
         if (m_steppingUp)
             finishStepUp(false);
     });
-    for (auto changed : {&BillingModel::plansChanged, &BillingModel::addonsChanged,
-                         &BillingModel::cardsChanged, &BillingModel::webPaymentsChanged}) {
-        connect(&m_billing, changed, this, [this] {
-            if (std::holds_alternative<Review>(m_step))
-                rebuild();
-        });
-    }
+    // Only the review reads the models; the other steps show what the payment answered.
+    m_reads = new PageReads(this, [this] {
+        if (std::holds_alternative<Review>(m_step))
+            rebuild();
+    });
     rebuild();
     launch(load(), this);
 }
@@ -293,6 +292,10 @@ void CheckoutSheet::rebuild() {
 
 // The order's parts, which scroll between the title and the buttons in a small window.
 QWidget* CheckoutSheet::buildReview() {
+    // The order's texts name its plan, add-on and place, and price it by the subscription.
+    m_reads->declare(m_billing, BillingValues::plans, BillingValues::addons, BillingValues::cards,
+                     BillingValues::webPayments);
+    m_reads->declare(m_model, AppValues::subscription, AppValues::locations);
     const CheckoutOrderTexts texts = CheckoutOrderTexts::of(m_billing);
     setTitle(CheckoutOrderTexts::title(m_order));
     setSubtitle(texts.detail(m_order));

@@ -19,6 +19,7 @@
 namespace corvane {
 
 class AppModel;
+class PageReads;
 class PageSheet;
 class BillingModel;
 class PendingTimer;
@@ -114,6 +115,7 @@ private:
 
     QWidget* m_content = nullptr;
     PageSheet* m_stepUpSheet;
+    PageReads* m_reads;
 };
 
 } // namespace corvane

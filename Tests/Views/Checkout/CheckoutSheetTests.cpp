@@ -13,6 +13,7 @@
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
+#include "Model/PreviewData.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -102,6 +103,26 @@ TEST_F(CheckoutSheetTest, TheStepperChangesTheOrderAndItsSummary) {
         texts.append(text->fullText());
     EXPECT_TRUE(texts.contains(QStringLiteral("75 GB"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("75 GB more residential data")));
+}
+
+// The order's lines name its place from the account's locations, which may arrive after the sheet
+// opened (a start while offline).
+TEST_F(CheckoutSheetTest, ThePlaceNamedArrivesAfterTheSheetOpened) {
+    const QList<Location> places = PreviewData::locations();
+    ASSERT_FALSE(places.isEmpty());
+    model->setFetchedLocations({});
+    CheckoutOrder home = order(K::residentialIP, QStringLiteral("USD"));
+    home.locationCode = places.first().code;
+    CheckoutSheet sheet(*model, billing, home);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.subtitle()->fullText(),
+              QStringLiteral("An address from a home internet provider, for sites that block VPNs."));
+
+    model->setFetchedLocations(places);
+    const QString named = QStringLiteral("An address from a home internet provider in ") +
+                          places.first().displayName() + QStringLiteral(", for sites that block VPNs.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.subtitle()->fullText() == named; }, 10'000))
+        << sheet.subtitle()->fullText().toStdString();
 }
 
 // The poll keeps asking after failed requests and stops with the paying step: closing the sheet
