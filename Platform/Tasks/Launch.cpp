@@ -5,6 +5,8 @@
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
 
+#include <atomic>
+
 namespace corvane {
 
 namespace {
@@ -16,12 +18,27 @@ const platform::Logger& tasksLog() {
     return logger;
 }
 
+std::atomic<int> underWay{0};
+
+// Counts a launched task from its start until its frame goes, however it ends.
+struct UnderWay {
+    UnderWay() { ++underWay; }
+    ~UnderWay() { --underWay; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+};
+
 } // namespace
+
+int launchedTasksUnderWay() {
+    return underWay.load();
+}
 
 namespace detail {
 
 QCoro::Task<> runLaunched(QCoro::Task<> task, QPointer<QObject> context, bool bound,
                           LaunchErrorHandler onError) {
+    const UnderWay counted;
     std::exception_ptr failure;
     try {
         co_await std::move(task);

@@ -51,6 +51,10 @@ void launch(QCoro::Task<T> task, QObject* context = nullptr, LaunchErrorHandler 
                             context != nullptr, std::move(onError));
 }
 
+// How many launched tasks have not ended yet. A task whose object went away ends at its next
+// resumption; one still suspended when the process ends is work cut off.
+int launchedTasksUnderWay();
+
 // Awaits a task on behalf of an object, and re-checks the object after the suspension, whether the
 // task succeeded or failed: its result or its failure when the object still lives, else
 // ContextDestroyed. In a member coroutine:

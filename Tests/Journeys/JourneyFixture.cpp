@@ -18,6 +18,7 @@
 #include "Secrets/InMemorySecretStore.h"
 #include "Secrets/KeychainStore.h"
 #include "StandInPaths/StandInPaths.h"
+#include "Tasks/Launch.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ Journey::Journey() : m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
 }
 
 Journey::~Journey() {
-    program.reset();
+    quit();
     networkManager.reset();
     m_observer.reset();
     extension.reset();
@@ -79,6 +80,11 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
     extension = std::make_unique<TunnelExtension>(LiveIdentifiers::tunnelExtension, extensionFlags);
     ASSERT_TRUE(extension->isReady()) << "the tunnel extension didn't start";
     installBundle(service->baseURL());
+    // The keyring serves the whole test run, and a program of another journey may have signed in
+    // to a service at this address before: this one starts on a computer it never ran on.
+    const std::shared_ptr<SecretStore> secrets = programSecrets();
+    for (const Secret secret : allCases<Secret>())
+        secrets->remove(secret);
 
     // A second client of the same account, to see what the service holds.
     m_observerSession = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
@@ -103,6 +109,9 @@ void Journey::startProgram() {
 void Journey::quit() {
     program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the program launched ends at its next resumption, now that its objects went: a journey
+    // that ended the process before would cut that work off.
+    until([] { return launchedTasksUnderWay() == 0; });
 }
 
 AppModel& Journey::model() const {

@@ -174,6 +174,24 @@ TEST_F(Journey, SigningOutRemovesTheDeviceAndEverySecret) {
         EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
 }
 
+// The keyring outlives a journey, and a program of an earlier journey may have signed in to a
+// service at the same address: a journey still starts on a computer this program never ran on.
+TEST_F(Journey, StartsWithNothingKeptForItsServicesAddress) {
+    startStandIns();
+    const int port = service->baseURL().port();
+    ASSERT_GT(port, 0);
+    for (const Secret secret : {Secret::refreshToken, Secret::deviceID, Secret::deviceOwner})
+        programSecrets()->write("left by an earlier program", secret);
+    service.reset();
+    extension.reset();
+
+    startStandIns({QStringLiteral("--port"), QString::number(port)});
+    ASSERT_EQ(service->baseURL().port(), port);
+    const std::shared_ptr<SecretStore> secrets = programSecrets();
+    for (const Secret secret : {Secret::refreshToken, Secret::deviceID, Secret::deviceOwner})
+        EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
+}
+
 // The service went away and came back without the sign-in it had: a click on Connect fails as
 // signed out and says so, and its "Sign in" leads to the sign-in screen.
 TEST_F(Journey, AfterTheServiceForgotTheSignInConnectSaysSoAndLeadsToSignIn) {
