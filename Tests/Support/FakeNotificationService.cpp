@@ -19,20 +19,19 @@ int nextInstance() {
 
 } // namespace
 
-FakeNotificationService::FakeNotificationService()
-    : m_connectionName(QStringLiteral("fake-notifications-%1").arg(nextInstance())),
-      m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)) {
-    m_name = QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1.n%2")
+FakeNotificationService::FakeNotificationService(int instance)
+    : m_connection(QStringLiteral("fake-notifications-%1").arg(instance)),
+      m_name(QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1.n%2")
                  .arg(QCoreApplication::applicationPid())
-                 .arg(m_connectionName.section(QLatin1Char('-'), -1));
-    m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots);
-    m_bus.registerService(m_name);
+                 .arg(instance)) {
+    m_connection.registerObject(kPath, this, QDBusConnection::ExportAllSlots);
+    m_connection.registerService(m_name);
 }
 
+FakeNotificationService::FakeNotificationService() : FakeNotificationService(nextInstance()) {}
+
 FakeNotificationService::~FakeNotificationService() {
-    m_bus.unregisterService(m_name);
-    m_bus.unregisterObject(kPath);
-    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_connection.close();
 }
 
 uint FakeNotificationService::Notify(const QString& appName, uint replacesId, const QString& appIcon,
@@ -81,13 +80,13 @@ void FakeNotificationService::forgeAction(QDBusConnection from, uint id, const Q
 void FakeNotificationService::emitSignal(const QString& name, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, name);
     message.setArguments(arguments);
-    m_bus.send(message);
+    m_connection.bus().send(message);
 }
 
 void FakeNotificationService::watchBadges(const QString& sender) {
-    m_bus.connect(sender, QStringLiteral("/com/hollin/corvanevpn/LauncherEntry"),
-                  QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), this,
-                  SLOT(onBadge(QString, QVariantMap)));
+    m_connection.connect(sender, QStringLiteral("/com/hollin/corvanevpn/LauncherEntry"),
+                         QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), this,
+                         SLOT(onBadge(QString, QVariantMap)));
 }
 
 void FakeNotificationService::onBadge(const QString& appUri, const QVariantMap& properties) {

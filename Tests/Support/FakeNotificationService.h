@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceConnection.h"
+
 #include <QDBusConnection>
 #include <QList>
 #include <QObject>
@@ -73,11 +75,12 @@ private Q_SLOTS:
     void onBadge(const QString& appUri, const QVariantMap& properties);
 
 private:
+    explicit FakeNotificationService(int instance);
+
     bool waitFor(const std::function<bool()>& done, const char* signal, int timeoutMs);
     void emitSignal(const QString& name, const QVariantList& arguments);
 
-    QString m_connectionName;
-    QDBusConnection m_bus;
+    ServiceConnection m_connection;
     QString m_name;
     uint m_nextId = 1;
     QStringList m_capabilities{QStringLiteral("actions"), QStringLiteral("body")};

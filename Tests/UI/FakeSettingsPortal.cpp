@@ -41,33 +41,32 @@ QDBusVariant SettingsPortalService::Read(const QString& settingNamespace, const 
     return QDBusVariant(QVariant::fromValue(QDBusVariant(m_colorScheme.load())));
 }
 
+FakeSettingsPortal::FakeSettingsPortal(int number)
+    // Test processes run side by side on one bus.
+    : m_service(QStringLiteral("com.hollin.corvanevpn.test.Portal%1_%2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(number)),
+      m_connection(QStringLiteral("fake-settings-portal-%1").arg(number)) {}
+
 std::unique_ptr<FakeSettingsPortal> FakeSettingsPortal::start(uint colorScheme, bool knowsReadOne) {
     static std::atomic<int> counter{0};
-    const int number = ++counter;
-    std::unique_ptr<FakeSettingsPortal> fake(new FakeSettingsPortal);
-    // Test processes run side by side on one bus.
-    fake->m_service = QStringLiteral("com.hollin.corvanevpn.test.Portal%1_%2")
-                          .arg(QCoreApplication::applicationPid())
-                          .arg(number);
-    fake->m_connectionName = QStringLiteral("fake-settings-portal-%1").arg(number);
+    std::unique_ptr<FakeSettingsPortal> fake(new FakeSettingsPortal(++counter));
     fake->m_portal = new SettingsPortalService(colorScheme, knowsReadOne);
     QObject::connect(&fake->m_thread, &QThread::finished, fake->m_portal, &QObject::deleteLater);
 
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, fake->m_connectionName);
-    const bool registered =
-        connection.registerObject(QString::fromLatin1(kPath), fake->m_portal,
-                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+    const bool registered = fake->m_connection.registerObject(QString::fromLatin1(kPath), fake->m_portal,
+                                                              QDBusConnection::ExportAllSlots |
+                                                                  QDBusConnection::ExportAllSignals);
     // Moved once registered, so that the bus's helpers made for it move along.
     fake->m_portal->moveToThread(&fake->m_thread);
     fake->m_thread.start();
-    if (!registered || !connection.registerService(fake->m_service))
+    if (!registered || !fake->m_connection.registerService(fake->m_service))
         return nullptr;
     return fake;
 }
 
 FakeSettingsPortal::~FakeSettingsPortal() {
-    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_connection.close();
     m_thread.quit();
     m_thread.wait();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceConnection.h"
+
 #include <QDBusContext>
 #include <QDBusVariant>
 #include <QObject>
@@ -52,10 +54,10 @@ public:
     void change(const QString& settingNamespace, const QString& key, uint value);
 
 private:
-    FakeSettingsPortal() = default;
+    explicit FakeSettingsPortal(int number);
 
     QString m_service;
-    QString m_connectionName;
+    ServiceConnection m_connection;
     QThread m_thread;
     SettingsPortalService* m_portal = nullptr;
 };

@@ -64,28 +64,24 @@ const DesktopMenuItem* DesktopMenuItem::find(const QString& wanted) const {
     return nullptr;
 }
 
-DesktopTray::DesktopTray()
-    : m_name(nextConnectionName()),
-      m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name)) {
-    m_running = m_bus.isConnected() &&
-                m_bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
-                                     QDBusConnection::ExportScriptableContents) &&
-                m_bus.registerService(kWatcherService);
+DesktopTray::DesktopTray() : m_connection(nextConnectionName()) {
+    m_running = m_connection.bus().isConnected() &&
+                m_connection.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                                            QDBusConnection::ExportScriptableContents) &&
+                m_connection.registerService(kWatcherService);
 }
 
 DesktopTray::~DesktopTray() {
-    m_bus.unregisterService(kWatcherService);
-    m_bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
-    QDBusConnection::disconnectFromBus(m_name);
+    m_connection.close();
 }
 
 bool DesktopTray::isOnBus(const QString& service) const {
-    return m_bus.interface()->isServiceRegistered(service);
+    return m_connection.bus().interface()->isServiceRegistered(service);
 }
 
 void DesktopTray::RegisterStatusNotifierItem(const QString& service) {
     // A registration names a bus name that belongs to its sender.
-    const QString owner = m_bus.interface()->serviceOwner(service);
+    const QString owner = m_connection.bus().interface()->serviceOwner(service);
     if (owner != message().service()) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not the sender's name"));
         return;
@@ -111,7 +107,7 @@ void DesktopTray::onLayoutUpdated(uint revision, int parent) {
 
 QDBusMessage DesktopTray::call(const QDBusMessage& message) {
     // The item answers on the test's own thread: keep its events turning while waiting.
-    QDBusPendingCall pending = m_bus.asyncCall(message, 10000);
+    QDBusPendingCall pending = m_connection.bus().asyncCall(message, 10000);
     // A call that never finished answers as an error, which the caller's expectation reports.
     if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 15000))
         return message.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
@@ -139,8 +135,8 @@ QString DesktopTray::itemPropertySignature(const QString& name) {
 QString DesktopTray::menuPath() {
     const QString path = itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path();
     if (!path.isEmpty() && m_subscribed != path) {
-        m_bus.connect(m_items.last(), path, kMenuInterface, QStringLiteral("LayoutUpdated"), this,
-                      SLOT(onLayoutUpdated(uint, int)));
+        m_connection.connect(m_items.last(), path, kMenuInterface, QStringLiteral("LayoutUpdated"), this,
+                             SLOT(onLayoutUpdated(uint, int)));
         m_subscribed = path;
     }
     return path;

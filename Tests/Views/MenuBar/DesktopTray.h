@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceConnection.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -75,8 +77,7 @@ private:
     QDBusMessage menuCall(const QString& method, const QVariantList& arguments);
     QString menuPath();
 
-    QString m_name;
-    QDBusConnection m_bus;
+    ServiceConnection m_connection;
     bool m_running = false;
     QStringList m_items;
     QString m_subscribed;
