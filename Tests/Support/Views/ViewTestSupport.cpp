@@ -7,6 +7,7 @@
 #include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
+#include "Tasks/Launch.h"
 
 #include <QAnimationDriver>
 #include <QApplication>
@@ -46,6 +47,13 @@ void ViewTest::SetUp() {
 void ViewTest::TearDown() {
     Animation::setEnabled(false);
     useScheme(ColorScheme::light);
+}
+
+// Runs after the fixture's own members went: a request to the test's server then fails at once
+// and its work ends. Cut off by the process's end instead, it would keep the access manager, and
+// so its thread, running through the exit.
+ViewTest::~ViewTest() {
+    (void)QTest::qWaitFor([] { return launchedTasksUnderWay() == 0; }, 10'000);
 }
 
 void ViewTest::useScheme(ColorScheme scheme) {

@@ -28,6 +28,9 @@ public:
     // Applies the scheme to the whole application (light again after the test).
     static void useScheme(ColorScheme scheme);
 
+    // Lets the work the test's views launched end, once the test's objects went.
+    ~ViewTest() override;
+
 protected:
     void SetUp() override;
     void TearDown() override;
