@@ -1,5 +1,7 @@
 #include "Views/Shell/Program.h"
 
+#include "Tasks/Launch.h"
+
 #include <QApplication>
 
 using namespace corvane;
@@ -9,8 +11,13 @@ int main(int argc, char** argv) {
     // that must be asked for before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    const std::unique_ptr<Program> program = Program::start(QApplication::arguments());
+    std::unique_ptr<Program> program = Program::start(QApplication::arguments());
     if (!program)
         return 0;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    program.reset();
+    // A request still under way ends soon once its objects went; cut off by the exit, it would
+    // keep its network thread running while the process ends, which can crash there.
+    finishLaunchedWork(std::chrono::seconds(2));
+    return status;
 }

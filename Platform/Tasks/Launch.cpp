@@ -5,6 +5,11 @@
 #include "Bundle/Bundle.h"
 #include "Log/Logger.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
 #include <atomic>
 
 namespace corvane {
@@ -32,6 +37,21 @@ struct UnderWay {
 
 int launchedTasksUnderWay() {
     return underWay.load();
+}
+
+bool finishLaunchedWork(std::chrono::milliseconds within) {
+    const QDeadlineTimer deadline(within);
+    while (launchedTasksUnderWay() > 0) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(left));
+        // Objects deleted later go now: a task may end when its object does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (launchedTasksUnderWay() > 0)
+            QThread::msleep(std::min<qint64>(10, deadline.remainingTime()));
+    }
+    return true;
 }
 
 namespace detail {

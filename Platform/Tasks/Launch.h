@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -54,6 +55,11 @@ void launch(QCoro::Task<T> task, QObject* context = nullptr, LaunchErrorHandler 
 // How many launched tasks have not ended yet. A task whose object went away ends at its next
 // resumption; one still suspended when the process ends is work cut off.
 int launchedTasksUnderWay();
+
+// Runs the event loop until every launched task ended, for at most `within`; true when they all
+// did. For the end of a program, once its objects went: work cut off by the process's end would
+// keep what it holds (a request's access manager, and so its thread) running through the exit.
+bool finishLaunchedWork(std::chrono::milliseconds within);
 
 // Awaits a task on behalf of an object, and re-checks the object after the suspension, whether the
 // task succeeded or failed: its result or its failure when the object still lives, else

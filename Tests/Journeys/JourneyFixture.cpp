@@ -109,9 +109,8 @@ void Journey::startProgram() {
 void Journey::quit() {
     program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // What the program launched ends at its next resumption, now that its objects went: a journey
-    // that ended the process before would cut that work off.
-    until([] { return launchedTasksUnderWay() == 0; });
+    // As `main` ends it.
+    finishLaunchedWork(std::chrono::seconds(20));
 }
 
 AppModel& Journey::model() const {

@@ -49,11 +49,9 @@ void ViewTest::TearDown() {
     useScheme(ColorScheme::light);
 }
 
-// Runs after the fixture's own members went: a request to the test's server then fails at once
-// and its work ends. Cut off by the process's end instead, it would keep the access manager, and
-// so its thread, running through the exit.
+// Runs after the fixture's own members went: a request to the test's server then fails at once.
 ViewTest::~ViewTest() {
-    (void)QTest::qWaitFor([] { return launchedTasksUnderWay() == 0; }, 10'000);
+    finishLaunchedWork(std::chrono::seconds(10));
 }
 
 void ViewTest::useScheme(ColorScheme scheme) {
