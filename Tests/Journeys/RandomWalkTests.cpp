@@ -20,9 +20,13 @@
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/WebPage/WebView.h"
 
+#include "Kit/Text/Text.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <cstdio>
@@ -34,7 +38,8 @@ protected:
     // Steps of a walk in CI: about two minutes under the sanitizers with the other tests running.
     static constexpr int defaultSteps = 200;
 
-    void walk(quint32 defaultSeed);
+    // A walk against a service that answers the `failing` operations with a failure.
+    void walk(quint32 defaultSeed, const QStringList& failing = {});
 
 private:
     QString signInAgain();
@@ -47,6 +52,29 @@ private:
 };
 
 namespace {
+
+// What the development service says in its injected failures: words a person must never see.
+const QString serviceWords = QStringLiteral("Failing on request");
+
+// The texts on screen that carry the service's own words.
+QStringList serviceWordsShown() {
+    QStringList found;
+    const auto note = [&](const QWidget* widget, const QString& text) {
+        if (widget->isVisible() && text.contains(serviceWords))
+            found.append(widget->objectName() + QStringLiteral(": ") + text);
+    };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const Text* text : window->findChildren<Text*>())
+            note(text, text->fullText());
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            note(label, label->text());
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            note(button, button->text());
+    }
+    return found;
+}
 
 quint32 fromEnvironment(const char* name, quint32 fallback) {
     bool ok = false;
@@ -93,7 +121,7 @@ QString RandomWalk::signOut() {
     return QStringLiteral("sign out");
 }
 
-void RandomWalk::walk(quint32 defaultSeed) {
+void RandomWalk::walk(quint32 defaultSeed, const QStringList& failing) {
     const quint32 seed = fromEnvironment("CORVANE_WALK_SEED", defaultSeed);
     const int steps = int(fromEnvironment("CORVANE_WALK_STEPS", defaultSteps));
     const QString heading =
@@ -108,7 +136,10 @@ void RandomWalk::walk(quint32 defaultSeed) {
     Sandbox sandbox;
     LifetimeWarnings warnings;
     // Every answer takes a while, so that steps land while the program waits for one.
-    ASSERT_NO_FATAL_FAILURE(startStandIns({QStringLiteral("--delay"), QStringLiteral("150")}));
+    QStringList flags{QStringLiteral("--delay"), QStringLiteral("150")};
+    for (const QString& operation : failing)
+        flags << QStringLiteral("--fail") << operation;
+    ASSERT_NO_FATAL_FAILURE(startStandIns(flags));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     // Web pages stay empty: the browser engine is too heavy to start under the sanitizers.
     WebView::setEngine({});
@@ -136,6 +167,10 @@ void RandomWalk::walk(quint32 defaultSeed) {
             std::printf("%6lld ms  %d: %s\n", static_cast<long long>(clock.elapsed()), step, qPrintable(did));
         QTest::qWait(int(walker.pause().count()));
         EXPECT_EQ(warnings.seen(), QStringList()) << "after step " << step << ": " << did.toStdString();
+        const QStringList serviceWordsOnScreen = serviceWordsShown();
+        EXPECT_TRUE(serviceWordsOnScreen.isEmpty())
+            << "after step " << step << ": " << did.toStdString() << ": "
+            << serviceWordsOnScreen.join(QStringLiteral(" | ")).toStdString();
     }
     // Tunnel commands outlive the model by design, and a quit ends the event loop that would
     // finish them: their coroutines would wait for good (a leak at the end of the test). The walk
@@ -164,6 +199,38 @@ TEST_F(RandomWalk, FromSeed2) {
 
 TEST_F(RandomWalk, FromSeed3) {
     walk(3);
+}
+
+// Everything but signing in and connecting fails: each page and sheet says so in its own words.
+TEST_F(RandomWalk, FromSeed4WithFailingAnswers) {
+    walk(4, {QStringLiteral("listDevices=500"),
+             QStringLiteral("listLocations=503"),
+             QStringLiteral("getReferral=500"),
+             QStringLiteral("listNotifications=500"),
+             QStringLiteral("getUnreadNotificationCount=500"),
+             QStringLiteral("getSubscription=500"),
+             QStringLiteral("listPlans=500"),
+             QStringLiteral("listAddons=500"),
+             QStringLiteral("listInvoices=500"),
+             QStringLiteral("getServiceStatus=503"),
+             QStringLiteral("getMfa=500"),
+             QStringLiteral("listSessions=500"),
+             QStringLiteral("listTeams=500"),
+             QStringLiteral("getTeamsBilling=500"),
+             QStringLiteral("listPaymentMethods=500"),
+             QStringLiteral("getWebPayments=500"),
+             QStringLiteral("listDedicatedIps=500"),
+             QStringLiteral("getDataExport=500"),
+             QStringLiteral("listPushInstallations=500"),
+             QStringLiteral("listInvitations=500"),
+             QStringLiteral("updateMe=500"),
+             QStringLiteral("updateDevice=500"),
+             QStringLiteral("removeDevice=500"),
+             QStringLiteral("checkThreat=500"),
+             QStringLiteral("reportThreat=500"),
+             QStringLiteral("claimReferral=400"),
+             QStringLiteral("createTeam=500"),
+             QStringLiteral("getExitIp=500")});
 }
 
 } // namespace corvane::test
