@@ -106,10 +106,13 @@ void Journey::startProgram() {
     ASSERT_NE(program, nullptr) << "the program took itself for a second start";
 }
 
+// As `main` ends it: the event loop's end announces the quit, then the program goes, then what it
+// launched ends.
 void Journey::quit() {
+    if (program)
+        QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
     program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // As `main` ends it.
     finishLaunchedWork(std::chrono::seconds(20));
 }
 

@@ -7,10 +7,13 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/SettingsWindow.h"
+#include "Views/WebPage/WebPageWindow.h"
+#include "Views/WebPage/WebView.h"
 
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Notices/Snackbar.h"
 #include "Kit/Text/Text.h"
+#include "Links/Links.h"
 #include "Model/AppModel.h"
 
 #include "Problems/FailureReason.h"
@@ -18,8 +21,11 @@
 #include "TunnelProvider/VPNPreferences.h"
 #include "WiFi/AccessPointSecurity.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 
 namespace corvane::test {
 namespace {
@@ -172,6 +178,27 @@ TEST_F(Journey, SigningOutRemovesTheDeviceAndEverySecret) {
     for (const Secret secret : {Secret::refreshToken, Secret::deviceID, Secret::devicePrivateKey,
                                 Secret::deviceConfigToken, Secret::deviceOwner})
         EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
+}
+
+// A page the program opens in a window of its own (the terms, from the sign-in screen) goes with
+// the program when it quits, as its other windows do.
+TEST_F(Journey, AQuitTakesThePagesTheProgramOpenedAlong) {
+    startStandIns();
+    startProgram();
+    // The page stays empty: the browser engine is too heavy to start under the sanitizers.
+    WebView::setEngine({});
+    QLabel* terms = nullptr;
+    ASSERT_TRUE(until([&] { return (terms = shown<QLabel>(mainWindow(), QStringLiteral("termsLine"))); }))
+        << "no sign-in screen; showing: " << shownNames(mainWindow()).toStdString();
+    Q_EMIT terms->linkActivated(Links::website(QStringLiteral("/terms")).toString());
+    QPointer<WebPageWindow> page;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* opened = qobject_cast<WebPageWindow*>(window); opened && opened->isVisible())
+            page = opened;
+    ASSERT_TRUE(page) << "the terms opened no window of the program's";
+
+    quit();
+    EXPECT_FALSE(page);
 }
 
 // The keyring outlives a journey, and a program of an earlier journey may have signed in to a
