@@ -199,20 +199,16 @@ void DevicesView::sync() {
 void DevicesView::rebuildRows(const QList<Device>& visible, const std::optional<QString>& deviceID) {
     const QDateTime now = m_reads->now();
     // Where a connected device is: the city of its last place.
-    const QList<Location> locations = (*m_reads)(m_model, AppValues::locations);
-    const auto cityOf = [&locations](const QString& code) -> std::optional<QString> {
-        for (const Location& location : locations)
-            if (location.code == code)
-                return location.city;
-        return std::nullopt;
-    };
+    m_reads->declare(m_model, AppValues::locations);
     // A renamed device that left the list closes its editor.
     if (m_renamingID && std::none_of(visible.begin(), visible.end(),
                                      [&](const Device& device) { return device.id == *m_renamingID; }))
         m_renamingID.reset();
     m_list->setItems(visible, [&](const Device& device) -> QWidget* {
-        const std::optional<QString> city =
-            device.lastLocationCode ? cityOf(*device.lastLocationCode) : std::nullopt;
+        std::optional<QString> city;
+        if (device.lastLocationCode)
+            if (const std::optional<Location> location = m_model.location(*device.lastLocationCode))
+                city = location->city;
         DeviceRowSpec spec{device, D::isThisMac(device, deviceID), D::statusText(device, city, now),
                            device.state == Device::State::connected,
                            m_renamingID == device.id ? std::optional(m_draftName) : std::nullopt};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -137,4 +138,18 @@ TEST(Launch, AFailureAfterItsObjectWentAwayReachesNoHandlerOfIt) {
     form.reset();
     gate.succeed(1);
     EXPECT_TRUE(failureLines(log).isEmpty());
+}
+
+// The end of a program waits for what it launched, with the events running, but only so long.
+TEST(Launch, FinishingRunsTheEventsUntilTheLaunchedWorkEndedOrTheBoundPassed) {
+    SharedOutcome<int> gate;
+    const int before = launchedTasksUnderWay();
+    launch(valueAfter(gate));
+    EXPECT_EQ(launchedTasksUnderWay(), before + 1);
+    EXPECT_FALSE(finishLaunchedWork(std::chrono::milliseconds(50)));
+
+    // The answer comes from the event loop that the wait runs.
+    QTimer::singleShot(0, [gate]() mutable { gate.succeed(7); });
+    EXPECT_TRUE(finishLaunchedWork(std::chrono::seconds(10)));
+    EXPECT_EQ(launchedTasksUnderWay(), before);
 }
