@@ -18,6 +18,7 @@
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
+#include "Notifications/NotificationCenter.h"
 #include "Notifications/NotificationTaps.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
@@ -125,11 +126,10 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
             &AppDelegate::didFailToRegisterForRemoteNotifications);
     m_model->notifications().setRegisterForRemoteNotifications(
         [remote = m_remoteNotifications.get()] { remote->registerForRemoteNotifications(); });
-    m_notificationCenter = std::make_unique<platform::UserNotificationCenter>(
-        QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"), LiveIdentifiers::base);
-    m_model->notifications().setNotificationCenter(m_notificationCenter.get());
+    // The process's one centre, which the model's notices go out through too: the person's clicks
+    // come back through it.
     new NotificationTaps(
-        m_notificationCenter.get(), &m_model->notifications(),
+        userNotificationCenter(), &m_model->notifications(),
         [windows = m_windows.get()] { windows->openMainWindow(); }, this);
 
     m_settingsWindow = std::make_unique<SettingsWindow>(*m_model, *m_updateCheck, [this](QWidget* parent) {
