@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 import gi
 
@@ -110,7 +111,9 @@ def described(root):
 
 
 def act(node, action):
-    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)  # the only name that isn't translated
+        names = [node.get_action_name(i) for i in range(node.get_n_actions())]
     if action not in names:
         raise Failure(f"'{node.get_name()}' offers {names}, not {action}")
     node.do_action(names.index(action))
