@@ -321,6 +321,7 @@ void openInstalledCopy(const Environment& environment) {
                                   platform::Successor::arguments();
     if (!environment.launch || !environment.launch(program, arguments))
         throw MoveError(MoveError::Kind::openFailed, "the installed copy could not be started");
+    platform::Successor::started();
     if (environment.terminate)
         environment.terminate();
 }
