@@ -12,6 +12,7 @@
 #include "Views/Settings/SettingsAddress.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/ApplicationIcon.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/UpdateAnswers.h"
@@ -29,6 +30,7 @@
 #include "Shell/WidgetBridge.h"
 #include "TrustedNetworks/NetworkManagerPlatform.h"
 
+#include "Bundle/Bundle.h"
 #include "Color/AppliedAppearance.h"
 #include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
@@ -108,6 +110,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
     ApplicationLook::install();
+    QApplication::setWindowIcon(applicationIcon(platform::Bundle::main().resourcePath()));
     if (!outside)
         m_model->setUpdater(makeAnsweringUpdater(m_model->preferences()));
     applyCrashReportsChoice();
