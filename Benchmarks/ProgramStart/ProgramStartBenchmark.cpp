@@ -95,8 +95,8 @@ public:
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QCoreApplication>(argc, argv);
         const QString bin = QCoreApplication::applicationDirPath();
-        m_probe = bin + QStringLiteral("/bench_first_paint_probe.so");
-        m_bare = bin + QStringLiteral("/bench_bare_window");
+        m_probe = bin + QStringLiteral("/floor_first_paint_probe.so");
+        m_bare = bin + QStringLiteral("/floor_bare_window");
         const QByteArray named = qgetenv("CORVANE_BENCH_PROGRAM");
         const QString built =
             named.isEmpty() ? bin + QStringLiteral("/CorvaneVPN") : QFile::decodeName(named);
