@@ -8,9 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
+
+#include <ctime>
 
 namespace {
 
@@ -59,15 +60,22 @@ QByteArray deviceConfig() {
 // The bare parse's mean time per body size in this run: the floor of every reading of that body.
 QHash<qsizetype, double> bareMeanNs;
 
+// The processor time this thread has used: unlike the wall clock, it doesn't count the time other
+// processes of a busy machine take from it.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // Runs `work` for every iteration and reports the bytes read and, for a reading, its ratio to the
-// bare parse of the same body.
+// bare parse of the same body, in processor time.
 template <typename Work> void timed(benchmark::State& state, const QByteArray& body, bool bare, Work work) {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = threadCpuNs();
     for (auto _ : state)
         work();
     const double meanNs =
-        state.iterations() > 0 ? double(clock.nsecsElapsed()) / double(state.iterations()) : 0;
+        state.iterations() > 0 ? double(threadCpuNs() - started) / double(state.iterations()) : 0;
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
     if (bare)
         bareMeanNs.insert(body.size(), meanNs);
