@@ -25,6 +25,13 @@ QString labelsOf(const MenuClient::Item& root) {
     return root.labels().join(QStringLiteral(", "));
 }
 
+QList<int> topLevelIDs(const MenuClient::Item& root) {
+    QList<int> ids;
+    for (const MenuClient::Item& item : root.children)
+        ids.append(item.id);
+    return ids;
+}
+
 } // namespace
 
 TEST_F(TrayMenuJourney, APanelReadsClicksAndFollowsTheMenuThroughItsOwnClient) {
@@ -69,10 +76,14 @@ TEST_F(TrayMenuJourney, APanelReadsClicksAndFollowsTheMenuThroughItsOwnClient) {
         << "never connected";
     ASSERT_TRUE(panel.waitUntil(toggleReads(QStringLiteral("Disconnect"))))
         << labelsOf(panel.root()).toStdString();
+    // The status line follows as a property of the same item.
+    const auto statusReads = [](const MenuClient::Item& root) {
+        return !root.children.isEmpty() && root.children[0].label.startsWith(QStringLiteral("Connected · "));
+    };
+    EXPECT_TRUE(panel.waitUntil(statusReads)) << labelsOf(panel.root()).toStdString();
     const MenuClient::Item connected = panel.root();
-    EXPECT_TRUE(connected.children[0].label.startsWith(QStringLiteral("Connected · ")))
-        << connected.children[0].label.toStdString();
-    EXPECT_EQ(connected.ids(), before.ids());
+    // The menu's own items keep their ids; a submenu's rows may come and go with what it lists.
+    EXPECT_EQ(topLevelIDs(connected), topLevelIDs(before));
 
     ASSERT_TRUE(panel.click(connected.children[1].id));
     ASSERT_TRUE(panel.waitForAnswers(2)) << "the click was never answered";
@@ -80,5 +91,5 @@ TEST_F(TrayMenuJourney, APanelReadsClicksAndFollowsTheMenuThroughItsOwnClient) {
         << "still connected";
     EXPECT_TRUE(panel.waitUntil(toggleReads(QStringLiteral("Connect"))))
         << labelsOf(panel.root()).toStdString();
-    EXPECT_EQ(panel.root().ids(), before.ids());
+    EXPECT_EQ(topLevelIDs(panel.root()), topLevelIDs(before));
 }

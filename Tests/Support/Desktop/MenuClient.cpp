@@ -5,6 +5,12 @@
 
 #include <QTest>
 
+// The panels' menu client keeps a few strings of GLib's for the life of the process; its stack ends
+// in GLib, which LeakSanitizer can't unwind past. Only programs that link this client take this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libglib-2.0.so\n";
+}
+
 namespace corvane::test {
 
 namespace {
