@@ -127,7 +127,7 @@ DBusMenuItemPropertiesList DBusMenuExporter::GetGroupProperties(const QList<int>
     for (const int id : ids)
         if (knows(id)) {
             const QVariantMap properties = propertiesOf(id);
-            publish(id, properties);
+            knowFirst(id, properties);
             list.append({id, only(properties, propertyNames)});
         }
     return list;
@@ -273,7 +273,7 @@ QVariantMap DBusMenuExporter::propertiesOf(int id) const {
 
 DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, int depth, const QStringList& names) {
     const QVariantMap properties = propertiesOf(id);
-    publish(id, properties);
+    knowFirst(id, properties);
     DBusMenuLayoutItem item{id, only(properties, names), {}};
     QMenu* menu = menuOf(id);
     if (!menu || depth == 0)
@@ -354,6 +354,15 @@ bool DBusMenuExporter::sendUpdate() {
         if (shape != m_shape) {
             m_shape = std::move(shape);
             m_changedItems.clear();
+            // Every host reads the whole menu again after a new layout: what it reads then is what it knows.
+            for (auto at = m_published.begin(); at != m_published.end();) {
+                if (knows(at.key())) {
+                    at.value() = propertiesOf(at.key());
+                    ++at;
+                } else {
+                    at = m_published.erase(at);
+                }
+            }
             ++m_revision;
             Q_EMIT LayoutUpdated(m_revision, kRootID);
             return true;

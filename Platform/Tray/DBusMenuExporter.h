@@ -89,6 +89,12 @@ private:
     void shapeOf(int id, Shape& shape);
     // Takes down what the host was told of the item: the base of the next update's comparison.
     void publish(int id, const QVariantMap& properties) { m_published.insert(id, properties); }
+    // A read never stands for an announcement: another host, or a change queued before the read,
+    // still needs the update. A read only gives an item seen for the first time its starting values.
+    void knowFirst(int id, const QVariantMap& properties) {
+        if (!m_published.contains(id))
+            m_published.insert(id, properties);
+    }
     void scheduleUpdate();
     // Sends what changed since the last update; true when the layout did.
     bool sendUpdate();

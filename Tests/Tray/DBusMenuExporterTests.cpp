@@ -87,3 +87,19 @@ TEST_F(DBusMenuExporterTest, ItemsKeepTheirIdsAndOnlyChangesGoOut) {
     EXPECT_EQ(layouts.size(), 1);
     EXPECT_EQ(client->root().ids().mid(0, 2), ids);
 }
+
+// A host that reads an item between its change and the update still leaves the update to go out:
+// another host, or this one's own copy, knows only what was announced.
+TEST_F(DBusMenuExporterTest, AReadBetweenAChangeAndItsUpdateLosesNoUpdate) {
+    const auto client = panel();
+    const int toggleID = client->root().children.value(0).id;
+    toggle->setText(QStringLiteral("Disconnect"));
+    exporter.GetGroupProperties({toggleID}, {});
+    settle();
+    ASSERT_EQ(properties.size(), 1);
+    const auto updated = properties.at(0).at(0).value<corvane::platform::DBusMenuItemPropertiesList>();
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated.at(0).id, toggleID);
+    EXPECT_EQ(updated.at(0).properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Disconnect"));
+}
