@@ -37,7 +37,7 @@ void readLink(const QString& text) {
         destination->as<NotificationDestination::Web>())
         fault("an app link became a web address:", text);
     if (const auto* web = destination ? destination->as<NotificationDestination::Web>() : nullptr;
-        web && web->url != url)
+        web && web->url.toString(QUrl::FullyEncoded) != url.toString(QUrl::FullyEncoded))
         fault("a web destination changed its address:", text);
 }
 

@@ -3,23 +3,13 @@
 namespace corvane::webengine {
 
 RuledPage::RuledPage(QWebEngineProfile* profile, const ViewHost& host, QObject* parent)
-    : QWebEnginePage(profile, parent), m_decide(host.decideNavigation), m_openOutside(host.openOutside) {}
+    : QWebEnginePage(profile, parent), m_decide(host.decideNavigation) {}
 
 bool RuledPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     const bool own = isMainFrame && m_expectingOwnLoad && type == NavigationTypeTyped;
     if (isMainFrame)
         m_expectingOwnLoad = false;
-    const WebNavigationAction action{url, isMainFrame, type == NavigationTypeLinkClicked, own};
-    switch (m_decide(action)) {
-    case WebNavigationDecision::allow:
-        return true;
-    case WebNavigationDecision::openOutside:
-        m_openOutside(url);
-        return false;
-    case WebNavigationDecision::cancel:
-        return false;
-    }
-    return false;
+    return m_decide(WebNavigationAction{url, isMainFrame, own}) == WebNavigationDecision::allow;
 }
 
 } // namespace corvane::webengine

@@ -6,7 +6,8 @@
 
 namespace corvane::webengine {
 
-// A page that asks its host about every navigation.
+// A page that asks its host about every navigation. What the engine calls a clicked link may be a
+// script's doing, so the type of a navigation never reaches the host.
 class RuledPage : public QWebEnginePage {
 public:
     RuledPage(QWebEngineProfile* profile, const ViewHost& host, QObject* parent);
@@ -16,7 +17,6 @@ protected:
 
 private:
     std::function<WebNavigationDecision(const WebNavigationAction&)> m_decide;
-    std::function<void(const QUrl&)> m_openOutside;
     // The next navigation of the main frame is the view's own load of its address.
     bool m_expectingOwnLoad = true;
 };

@@ -15,7 +15,7 @@ class QWidget;
 namespace corvane::webengine {
 
 // Raised whenever anything below changes shape; the program refuses a module built for another.
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 
 // One view to fill. The engine's page goes into the view's layout and lives as long as the view;
 // the calls below are made only while it does. Navigations are decided by the program, which
@@ -26,7 +26,7 @@ struct ViewHost {
     std::function<WebNavigationDecision(const WebNavigationAction&)> decideNavigation;
     // `userInitiated`: the page asked for the window in answer to the person's click.
     std::function<NewWindowDecision(const QUrl&, bool userInitiated)> decideNewWindow;
-    // An address that leaves the view, for the desktop.
+    // An address that leaves the view (from a new-window request only), for the desktop.
     std::function<void(const QUrl&)> openOutside;
     std::function<void()> loadStarted;
     std::function<void(bool ok, const QString& reportedTitle, const QUrl& at)> loadFinished;

@@ -16,8 +16,22 @@ using namespace corvane::development;
 
 namespace {
 
+// Lines carry what requests sent (an e-mail address, a phone number): a control or format character
+// could forge a line or drive the terminal, so each one is printed as its code point.
+QString printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isPrint(c))
+            out += QString::fromUcs4(&c, 1);
+        else
+            out += QStringLiteral("\\u{%1}").arg(quint32(c), 0, 16);
+    }
+    return out;
+}
+
 void say(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
+    std::printf("%s\n", printable(line).toUtf8().constData());
     std::fflush(stdout);
 }
 

@@ -65,9 +65,6 @@ WebNavigationDecision decideNavigation(const WebNavigationAction& action, const 
     }
     if (hostAllowed(url, rules) && staysOnWeb(url, rules))
         return WebNavigationDecision::allow;
-    // Only the person's click hands an address to the desktop; a script or a redirect can't.
-    if (action.linkActivation && mayOpenOutside(url))
-        return WebNavigationDecision::openOutside;
     logRefusal("a navigation", url);
     return WebNavigationDecision::cancel;
 }
@@ -84,7 +81,8 @@ NewWindowDecision decideNewWindow(const QUrl& url, bool userInitiated, const Web
 }
 
 QString loggedAddress(const QUrl& url) {
-    return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemovePath | QUrl::RemoveQuery |
+                        QUrl::RemoveFragment);
 }
 
 QString pageTitle(const QString& reported, const QUrl& url) {

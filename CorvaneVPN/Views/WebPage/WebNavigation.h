@@ -10,10 +10,11 @@ namespace corvane {
 
 // What a web view does with a navigation or a new-window request. The view stays on the web:
 // it follows only https (or the origin it was given, for a development service on http) on its
-// allowed host, whatever started the navigation (a click, a script, a form or a redirect). An
-// address elsewhere goes to the desktop only when the person clicked it and it is a web or mail
-// address; anything else is refused and logged, without the address's query.
-enum class WebNavigationDecision { allow, cancel, openOutside };
+// allowed host, whatever started the navigation. The engine reports a script's navigation as a
+// clicked link, so no navigation of the view counts as the person's click: one that would leave is
+// refused. An address goes to the desktop only from a new-window request that the engine marks as
+// the person's, and only a web or mail address. A refusal is logged with the scheme and host alone.
+enum class WebNavigationDecision { allow, cancel };
 enum class NewWindowDecision { ignore, loadHere, openOutside };
 
 // Asked first; true means the owner takes the navigation over.
@@ -22,8 +23,6 @@ using NavigationHook = std::function<bool(const QUrl&)>;
 struct WebNavigationAction {
     QUrl url;
     bool mainFrame = true;
-    // A clicked link, as opposed to a form, a reload, back or forward or a script.
-    bool linkActivation = false;
     // The view's own load of its address (never started by the page).
     bool ownLoad = false;
 };
@@ -40,7 +39,8 @@ WebNavigationDecision decideNavigation(const WebNavigationAction& action, const 
 // `userInitiated`: the page asked for the window in answer to the person's click.
 NewWindowDecision decideNewWindow(const QUrl& url, bool userInitiated, const WebViewRules& rules);
 
-// The address as a refusal logs it: no query, fragment or user information.
+// The address as a refusal logs it: its scheme and host, never a path (payment pages carry sessions
+// in theirs), a query, a fragment or user information.
 QString loggedAddress(const QUrl& url);
 
 // The title to show: the engine reports the address when a page has none, which counts as none.

@@ -42,11 +42,17 @@ QString DevServiceProcess::signInCode(const QString& email) {
 }
 
 QString DevServiceProcess::printed(const QByteArray& prefix) {
+    const QByteArrayList lines = linesThrough(prefix);
+    return lines.isEmpty() ? QString() : QString::fromLatin1(lines.last().trimmed().mid(prefix.size()));
+}
+
+QByteArrayList DevServiceProcess::linesThrough(const QByteArray& prefix) {
+    QByteArrayList lines;
     while (m_process.canReadLine() || m_process.waitForReadyRead(timeoutMs)) {
         while (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith(prefix))
-                return QString::fromLatin1(line.mid(prefix.size()));
+            lines.append(m_process.readLine());
+            if (lines.last().startsWith(prefix))
+                return lines;
         }
     }
     return {};

@@ -23,6 +23,9 @@ public:
     // The rest of the next line the service printed that starts with the prefix; empty when none
     // came in time.
     QString printed(const QByteArray& prefix);
+    // Every line printed up to and including the next one that starts with the prefix, each as printed
+    // with its line end; none when no such line came in time.
+    QByteArrayList linesThrough(const QByteArray& prefix);
 
 private:
     QProcess m_process;

@@ -282,5 +282,26 @@ TEST_F(DevService, AStepUpIsGrantedForAPasskeyAnsweringTheOpenChallenge) {
         << "a challenge is answered once";
 }
 
+// An address is printed as it came, but a line end can't forge another code's line and an escape
+// sequence or a direction override doesn't reach the developer's terminal.
+TEST_F(DevService, PrintsOnlyPrintableTextOfWhatItWasSent) {
+    const QString forged = QStringLiteral("ada@example.com\nsign-in code for eve@example.com: 123456"
+                                          "\r\x1b]0;owned\x07\x1b[2J\u202Emoc.elpmaxe@\x7f\u0085");
+    test::await(api->requestOtp(forged));
+    test::await(api->requestOtp(test::kDevServiceEmail));
+    const QByteArrayList lines = service.linesThrough("sign-in code for " + test::kDevServiceEmail.toUtf8());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("sign-in code for ada@example.com\\u{a}sign-in code for eve@"))
+        << lines[0].toStdString();
+    for (const QByteArray& line : lines) {
+        const QByteArray text = line.chopped(1);
+        EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char c) {
+            return uchar(c) < 0x20 || c == 0x7f;
+        })) << text.toStdString();
+        EXPECT_FALSE(text.contains("\u202E")) << text.toStdString();
+        EXPECT_FALSE(text.contains("\xc2\x85")) << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace corvane

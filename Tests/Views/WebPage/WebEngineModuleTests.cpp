@@ -114,11 +114,11 @@ TEST_F(WebEngineModuleTest, TheEngineDecidesByTheViewsCurrentRulesAndReportsToIt
     EXPECT_EQ(host.url, kTerms);
 
     const QUrl elsewhere(QStringLiteral("https://elsewhere.test/"));
-    const WebNavigationAction click{elsewhere, true, true, false};
-    EXPECT_EQ(host.decideNavigation(click), WebNavigationDecision::openOutside);
+    const WebNavigationAction same{kTerms.resolved(QUrl(QStringLiteral("/privacy"))), true, false};
+    EXPECT_EQ(host.decideNavigation(same), WebNavigationDecision::allow);
     EXPECT_EQ(host.decideNewWindow(kTerms, true), NewWindowDecision::loadHere);
     view.setNavigationHook([](const QUrl&) { return true; });
-    EXPECT_EQ(host.decideNavigation(click), WebNavigationDecision::cancel);
+    EXPECT_EQ(host.decideNavigation(same), WebNavigationDecision::cancel);
     EXPECT_EQ(host.decideNewWindow(kTerms, true), NewWindowDecision::ignore);
 
     host.openOutside(elsewhere);

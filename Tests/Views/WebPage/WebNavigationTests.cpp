@@ -28,47 +28,34 @@ struct NavigationCase {
     D expected;
 };
 
+// The engine reports a script's `location.href` or `a.click()` as a clicked link, so whatever
+// started a main-frame navigation, the view either follows it or refuses it: none reaches the desktop.
 TEST(WebNavigation, DecidesEveryNavigationByFrameKindHostAndScheme) {
-    const auto link = [](const char* url) {
-        return WebNavigationAction{QUrl(QString::fromUtf8(url)), true, true, false};
-    };
-    const auto other = [](const char* url) {
-        return WebNavigationAction{QUrl(QString::fromUtf8(url)), true, false, false};
+    const auto main = [](const char* url) {
+        return WebNavigationAction{QUrl(QString::fromUtf8(url)), true, false};
     };
     const auto frame = [](const char* url) {
-        return WebNavigationAction{QUrl(QString::fromUtf8(url)), false, true, false};
+        return WebNavigationAction{QUrl(QString::fromUtf8(url)), false, false};
     };
     const NavigationCase cases[] = {
-        {"no address", windowRules(), link(""), D::cancel},
+        {"no address", windowRules(), main(""), D::cancel},
         {"hook takes it over", windowRules([](const QUrl&) { return true; }),
-         link("https://www.corvanevpn.test/a"), D::cancel},
-        {"own load of the address", windowRules(), {kPage, true, false, true}, D::allow},
-        {"link to the same host", windowRules(), link("https://www.corvanevpn.test/terms"), D::allow},
-        {"link to another host", windowRules(), link("https://elsewhere.test/"), D::openOutside},
-        {"link without a host", windowRules(), link("mailto:help@corvanevpn.test"), D::openOutside},
-        {"form, script or redirect to another host", windowRules(), other("https://elsewhere.test/form"),
-         D::cancel},
-        {"script or redirect to the same host", windowRules(), other("https://www.corvanevpn.test/terms"),
-         D::allow},
-        {"script or redirect to mail", windowRules(), other("mailto:help@corvanevpn.test"), D::cancel},
-        {"script or redirect to plain http of the same host", windowRules(),
-         other("http://www.corvanevpn.test/terms"), D::cancel},
+         main("https://www.corvanevpn.test/a"), D::cancel},
+        {"own load of the address", windowRules(), {kPage, true, true}, D::allow},
+        {"the same host", windowRules(), main("https://www.corvanevpn.test/terms"), D::allow},
+        {"another host", windowRules(), main("https://elsewhere.test/"), D::cancel},
+        {"mail", windowRules(), main("mailto:help@corvanevpn.test"), D::cancel},
+        {"plain http of the same host", windowRules(), main("http://www.corvanevpn.test/terms"), D::cancel},
         {"sub-frame of another host", windowRules(), frame("https://frames.test/x"), D::allow},
         {"sub-frame of the browser's own scheme", windowRules(), frame("about:blank"), D::allow},
         {"sub-frame of an application's scheme", windowRules(), frame("zoommtg://join"), D::cancel},
-        {"no host rule keeps every https link", paymentRules(), link("https://partner.test/pay"), D::allow},
-        {"the payment origin may be http", paymentRules(), other("http://127.0.0.1:8080/checkout/c1/done"),
+        {"no host rule keeps every https address", paymentRules(), main("https://partner.test/3ds"),
          D::allow},
-        {"a script can't hand another http origin to the desktop", paymentRules(),
-         other("http://partner.test/pay"), D::cancel},
-        {"a clicked link to another http origin leaves the view", paymentRules(),
-         link("http://partner.test/pay"), D::openOutside},
-        {"no host rule keeps a script's https address", paymentRules(), other("https://partner.test/3ds"),
+        {"the payment origin may be http", paymentRules(), main("http://127.0.0.1:8080/checkout/c1/done"),
          D::allow},
-        {"a plain http link of the page window leaves", windowRules(), link("http://www.corvanevpn.test/x"),
-         D::openOutside},
-        {"an application's scheme is refused", paymentRules(), link("bankapp://pay?x=1"), D::cancel},
-        {"a script's file address is refused", paymentRules(), other("file:///etc/passwd"), D::cancel},
+        {"another http origin of a payment page", paymentRules(), main("http://partner.test/pay"), D::cancel},
+        {"an application's scheme", paymentRules(), main("bankapp://pay?x=1"), D::cancel},
+        {"a file address", paymentRules(), main("file:///etc/passwd"), D::cancel},
     };
     for (const NavigationCase& c : cases)
         EXPECT_EQ(decideNavigation(c.action, c.rules), c.expected) << c.name;
@@ -97,16 +84,20 @@ TEST(WebNavigation, NewWindowsLoadHereOrLeaveOnAClickButNeverOpenAWindow) {
         EXPECT_EQ(decideNewWindow(QUrl(QString::fromUtf8(c.url)), c.clicked, c.rules), c.expected) << c.name;
 }
 
-TEST(WebNavigation, RefusalsAreLoggedWithoutTheQuery) {
+// Payment pages carry sessions in their paths: a refusal names the scheme and host alone.
+TEST(WebNavigation, RefusalsAreLoggedWithTheSchemeAndHostAlone) {
     test::LogCapture log;
-    decideNavigation({QUrl(QStringLiteral("https://elsewhere.test/pay?token=s3cret#f")), true, false, false},
-                     windowRules());
-    decideNewWindow(QUrl(QStringLiteral("https://user:pw@elsewhere.test/open?code=s3cret")), false,
-                    windowRules());
+    decideNavigation(
+        {QUrl(QStringLiteral("https://elsewhere.test/pay/cs_s3cret?token=s3cret#f")), true, false},
+        windowRules());
+    decideNewWindow(QUrl(QStringLiteral("https://user:pw@elsewhere.test:8443/open/s3cret?code=s3cret")),
+                    false, windowRules());
+    decideNavigation({QUrl(QStringLiteral("zoommtg://join/s3cret")), false, false}, windowRules());
     const QStringList lines = log.linesOf(QStringLiteral("com.hollin.corvanevpn.mac.web"));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("https://elsewhere.test/pay"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("https://elsewhere.test/open"))) << lines[1].toStdString();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" https://elsewhere.test"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" https://elsewhere.test"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" zoommtg://join"))) << lines[2].toStdString();
     for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("pw"))) << line.toStdString();
