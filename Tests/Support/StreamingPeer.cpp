@@ -3,7 +3,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-
 namespace corvane::test {
 
 namespace {
