@@ -4,6 +4,7 @@
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"
+#include "Kit/Look/KitStyle.h"
 #include "Kit/Look/Look.h"
 #include "Type/Font.h"
 
@@ -13,8 +14,10 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -86,7 +89,7 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
         EXPECT_EQ(QFontInfo(menu.font()).family(),
                   QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
     }
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_NE(dynamic_cast<KitStyle*>(QApplication::style()), nullptr);
 
     // How they look, in both appearances.
     auto* controls = new QWidget;
@@ -104,8 +107,38 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
     auto* tick = new QCheckBox(QStringLiteral("Block ads and trackers"));
     tick->setChecked(true);
     stack->addWidget(tick);
-    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 180));
+    stack->addWidget(new QCheckBox(QStringLiteral("Share anonymous crash reports")));
+    auto* field = new QLineEdit(QStringLiteral("example.com"));
+    stack->addWidget(field);
+    auto* text = new QPlainTextEdit;
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (int line = 1; line <= 12; ++line)
+        lines.append(
+            QStringLiteral("Line %1 of a licence text that runs wider than its view does").arg(line));
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    text->setFixedHeight(90);
+    stack->addWidget(text);
+    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 330));
     delete controls;
+}
+
+// An unchecked check box shows its box on the page in either appearance, in the kit's line colour:
+// not a dark outline lost on a near-black page.
+TEST_F(LookTest, AnUncheckedBoxShowsInBothAppearances) {
+    namespace P = Corvane::Palette;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        useScheme(scheme);
+        QCheckBox box(QStringLiteral("Share anonymous crash reports"));
+        test::Surface surface(&box);
+        const QImage image = test::render(&surface, {260, 28});
+        // The box sits at the leading end, before its text.
+        bool outlined = false;
+        for (int x = 0; x < 24 && !outlined; ++x)
+            outlined = test::near(image.pixelColor(x, image.height() / 2), P::lineStrong.resolve(scheme), 24);
+        EXPECT_TRUE(outlined) << (scheme == ColorScheme::dark ? "dark" : "light");
+        box.setParent(nullptr);
+    }
 }
 
 TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {

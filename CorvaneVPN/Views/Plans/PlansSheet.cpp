@@ -104,6 +104,7 @@ void PlansSheet::rebuild() {
         loading->setObjectName(QStringLiteral("loading"));
         loading->setMinimumHeight(200);
         stack->addWidget(loading, 0, Qt::AlignHCenter);
+        stack->addStretch(1);
     } else {
         // With both notices up the cards need more than the sheet's fixed height: they scroll.
         auto* row = new QWidget;
@@ -112,7 +113,6 @@ void PlansSheet::rebuild() {
             cards->addWidget(planCard(plan), 1, Qt::AlignTop);
         stack->addWidget(new CorvaneVPNScroll(row), 1);
     }
-    stack->addStretch(1);
     body()->addWidget(m_content, 1);
 }
 

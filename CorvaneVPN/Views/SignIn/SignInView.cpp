@@ -114,12 +114,17 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     across->addWidget(m_stepHolder, 1);
     across->addStretch(0);
     centring->addStretch(1);
-    // Signed out by the service: why, above the first step, until the next sign-in.
+    // Signed out by the service: why, above the steps and as wide as they are, until signed in again.
     m_notice = new QWidget(stepPanel);
     m_notice->setMaximumWidth(kStepMaxWidth);
+    m_notice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Stack::vertical(m_notice, 0, {0, 0, 0, 24});
     m_notice->hide();
-    centring->addWidget(m_notice, 0, Qt::AlignHCenter);
+    auto* noticeAcross = Stack::row(0);
+    noticeAcross->addStretch(0);
+    noticeAcross->addWidget(m_notice, 1);
+    noticeAcross->addStretch(0);
+    centring->addLayout(noticeAcross);
     centring->addLayout(across);
     centring->addStretch(1);
     frame->addWidget(stepPanel, 1);
@@ -136,11 +141,11 @@ void SignInView::refresh() {
                           (*m_reads)(*m_flow, SignInValues::methods)};
     if (m_stepFrom.changes(shown))
         rebuildStep();
+    m_notice->setVisible(reason.has_value() && shown.step != SignInFlow::Step::done);
 }
 
 void SignInView::showNotice(const std::optional<FailureReason>& reason) {
     qDeleteAll(m_notice->findChildren<NoticeCard*>(QString(), Qt::FindDirectChildrenOnly));
-    m_notice->setVisible(reason.has_value());
     if (!reason)
         return;
     auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
