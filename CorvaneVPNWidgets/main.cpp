@@ -7,7 +7,6 @@
 #include "Defaults/Defaults.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -27,14 +26,8 @@ int main(int argc, char** argv) {
     if (remembered)
         options.remember(*remembered);
 
-    // Widgets follow the desktop's appearance, as the application does unless told otherwise; a
-    // change repaints them.
-    corvane::AppliedAppearance& appearance = corvane::AppliedAppearance::shared();
-    appearance.apply(std::nullopt);
-    QObject::connect(&appearance, &corvane::AppliedAppearance::schemeChanged, &app, [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->update();
-    });
+    // Widgets are dark whatever the desktop's appearance.
+    corvane::AppliedAppearance::shared().apply(corvane::ColorScheme::dark);
     corvane::WidgetHost host(options);
     host.start();
     return app.exec();

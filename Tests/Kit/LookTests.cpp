@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "KeyboardFocus.h"
 #include "ViewTestSupport.h"
 
 #include "Bundle/Bundle.h"
@@ -20,8 +21,11 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 using namespace corvane;
 using corvane::test::ViewTest;
@@ -138,6 +142,50 @@ TEST_F(LookTest, AnUncheckedBoxShowsInBothAppearances) {
             outlined = test::near(image.pixelColor(x, image.height() / 2), P::lineStrong.resolve(scheme), 24);
         EXPECT_TRUE(outlined) << (scheme == ColorScheme::dark ? "dark" : "light");
         box.setParent(nullptr);
+    }
+}
+
+// A field that takes typing shows its ring while it has the focus; a drop-down only once the focus
+// came by keyboard, as the kit's own controls.
+TEST_F(LookTest, QtsFieldsShowTheRingWhereTheKitsControlsWould) {
+    namespace P = Corvane::Palette;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        bool ringAfterClick;
+    };
+    const Case cases[] = {
+        {"drop-down",
+         [] {
+             auto* combo = new QComboBox;
+             combo->addItem(QStringLiteral("US Dollar"));
+             return combo;
+         },
+         false},
+        {"number field", [] { return new QSpinBox; }, true},
+        {"text field", [] { return new QLineEdit(QStringLiteral("example.com")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* field = c.make();
+        test::Surface surface(field, 8);
+        test::render(&surface, {220, 60});
+        QApplication::setActiveWindow(&surface);
+        const auto ringShows = [&] {
+            const QImage image = field->grab().toImage();
+            return test::near(image.pixelColor(image.width() / 2, 0), P::ring.resolve(ColorScheme::light),
+                              24);
+        };
+        // A click beside the field, then the focus set as a click on it gives it.
+        QTest::mouseClick(&surface, Qt::LeftButton, {}, QPoint(2, 2));
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(ringShows(), c.ringAfterClick) << "after a click";
+        field->clearFocus();
+        test::focusFromKeyboard(field);
+        EXPECT_TRUE(ringShows()) << "after Tab";
+        field->setParent(nullptr);
+        delete field;
     }
 }
 

@@ -32,8 +32,9 @@ constexpr qreal kScrollHandleWidth = 6;
 constexpr int kScrollHandleMinimum = 32;
 constexpr int kArrowBox = 22;
 
-// The text field's box: its fill, a border (the ring while it has focus), dimmed when disabled.
-void paintFieldBox(QPainter* painter, const QRectF& shape, const QStyleOption* option) {
+// The text field's box: its fill, a border (the ring while it has focus), dimmed when disabled. A box
+// without a caret (a drop-down that can't be typed in) shows the ring only after keyboard navigation.
+void paintFieldBox(QPainter* painter, const QRectF& shape, const QStyleOption* option, bool caret = true) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool enabled = option->state.testFlag(QStyle::State_Enabled);
@@ -41,7 +42,8 @@ void paintFieldBox(QPainter* painter, const QRectF& shape, const QStyleOption* o
         painter->setOpacity(0.55);
     const qreal radius = std::min(kField.radius, shape.height() / 2);
     Shapes::fillRounded(*painter, shape, radius, Shapes::resolved(Look::softFill));
-    if (option->state.testFlag(QStyle::State_HasFocus) && enabled)
+    if (option->state.testFlag(QStyle::State_HasFocus) && enabled &&
+        (caret || FocusRing::keyboardNavigating()))
         FocusRing::paint(*painter, Shapes::roundedRect(shape, radius));
     else
         Shapes::strokeRoundedInside(*painter, shape, radius, kField.borderWidth, Shapes::resolved(P::border));
@@ -149,7 +151,8 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     const bool enabled = option->state.testFlag(State_Enabled);
     switch (control) {
     case CC_ComboBox: {
-        paintFieldBox(painter, QRectF(option->rect), option);
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        paintFieldBox(painter, QRectF(option->rect), option, combo && combo->editable);
         paintChevron(painter, QRectF(subControlRect(control, option, SC_ComboBoxArrow, widget)), false,
                      enabled);
         return;
@@ -299,8 +302,9 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     switch (type) {
     case CT_ComboBox:
     case CT_SpinBox:
+        // One height for both, from the text's line: a number field's inner edit asks for more.
         return {size.width() + 2 * int(kField.horizontalInset) + kArrowBox,
-                std::max(int(kField.height) - 4, size.height() + 12)};
+                std::max(int(kField.height) - 4, option->fontMetrics.height() + 12)};
     case CT_LineEdit: {
         const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
         return {base.width() + 2 * int(kField.horizontalInset) - 4, std::max(base.height(), 32)};

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -104,7 +105,13 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     frame->addWidget(new BrandPanel(this));
 
     auto* stepPanel = new QWidget(this);
-    auto* centring = Stack::vertical(stepPanel, 0, Stack::Insets::all(kStepPadding));
+    // Above and below, the padding gives way in a short window (the smallest, with the signed-out
+    // notice up) before anything of the steps does.
+    auto* centring = Stack::vertical(stepPanel, 0, Stack::Insets::symmetric(kStepPadding, 0));
+    const auto padding = [] {
+        return new QSpacerItem(0, kStepPadding, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    };
+    centring->addSpacerItem(padding());
     m_stepHolder = new QWidget(stepPanel);
     m_stepHolder->setMaximumWidth(kStepMaxWidth);
     m_stepHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -118,7 +125,7 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     m_notice = new QWidget(stepPanel);
     m_notice->setMaximumWidth(kStepMaxWidth);
     m_notice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    Stack::vertical(m_notice, 0, {0, 0, 0, 24});
+    Stack::vertical(m_notice, 0, {0, 0, 0, 16});
     m_notice->hide();
     auto* noticeAcross = Stack::row(0);
     noticeAcross->addStretch(0);
@@ -127,6 +134,7 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     centring->addLayout(noticeAcross);
     centring->addLayout(across);
     centring->addStretch(1);
+    centring->addSpacerItem(padding());
     frame->addWidget(stepPanel, 1);
 
     m_reads = new PageReads(this, [this] { refresh(); });

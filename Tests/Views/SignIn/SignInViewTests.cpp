@@ -190,6 +190,7 @@ TEST_F(SignInViewTest, TheSignedOutNoticeFitsAboveTheStepsUntilSignedIn) {
     SignInView view(*model, noPasskey());
     view.setProviders({true, true});
     render(&view, smallestWindow);
+    EXPECT_EQ(view.size(), smallestWindow) << "the window can't be that small";
     auto* notice = find<NoticeCard>(&view, QStringLiteral("signedOutNotice"));
     auto* edit = find<QWidget>(&view, QStringLiteral("email"));
     auto* next = find<QWidget>(&view, QStringLiteral("continue"));
