@@ -19,7 +19,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace corvane;
 using corvane::test::render;
@@ -80,19 +83,43 @@ TEST_F(FocusTest, EveryInteractiveComponentHasANameAndARole) {
     EXPECT_GE(checked, 12);
 }
 
-TEST_F(FocusTest, KeyboardFocusShowsTheRingAndAClickDoesNot) {
+// The ring answers the person's last input, not the reason Qt gives: focus the program moves after a
+// click (a sheet that closes and hands focus on, a control that hides) carries Tab's reason too.
+TEST_F(FocusTest, OnlyKeyboardNavigationShowsTheRing) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* before, QWidget* widget)> focus;
+        bool ring;
+    };
+    const Case cases[] = {
+        {"a click", [](QWidget*, QWidget* widget) { widget->setFocus(Qt::MouseFocusReason); }, false},
+        {"Tab from the control before",
+         [](QWidget* before, QWidget*) {
+             before->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(before, Qt::Key_Tab);
+         },
+         true},
+        {"the program after a click, as a hidden control hands focus on",
+         [](QWidget* before, QWidget* widget) {
+             QTest::mouseClick(before, Qt::LeftButton);
+             widget->setFocus(Qt::TabFocusReason);
+         },
+         false},
+        {"the program after a click, by its own call",
+         [](QWidget* before, QWidget* widget) {
+             QTest::mouseClick(before, Qt::LeftButton);
+             widget->setFocus(Qt::OtherFocusReason);
+         },
+         false},
+        {"the program after the arrow keys",
+         [](QWidget* before, QWidget* widget) {
+             QTest::keyClick(before, Qt::Key_Down);
+             widget->setFocus(Qt::OtherFocusReason);
+         },
+         true},
+    };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         useScheme(scheme);
-        auto* button =
-            new CorvaneVPNButton(QStringLiteral("b"), QStringLiteral("Connect"), {Variant::ghost, 36});
-        auto* toggle = new ExpandToggle(QStringLiteral("t"), false, QStringLiteral("Show all 4"), {});
-        auto* column = new QWidget;
-        auto* stack = new QVBoxLayout(column);
-        stack->addWidget(button);
-        stack->addWidget(toggle);
-        Surface surface(column, 8);
-        render(&surface, surface.sizeHint());
-        QApplication::setActiveWindow(&surface);
         const QColor ring = P::ring.resolve(scheme);
         const auto ringShows = [&](QWidget* widget) {
             const QImage image = widget->grab().toImage();
@@ -100,17 +127,30 @@ TEST_F(FocusTest, KeyboardFocusShowsTheRingAndAClickDoesNot) {
             const QColor edge = image.pixelColor(image.width() / 2, 0);
             return corvane::test::near(edge, ring, 6);
         };
-        for (auto* widget : {static_cast<AbstractButton*>(button), static_cast<AbstractButton*>(toggle)}) {
-            widget->setFocus(Qt::MouseFocusReason);
-            EXPECT_TRUE(widget->hasFocus());
-            EXPECT_FALSE(widget->showsFocusRing());
-            EXPECT_FALSE(ringShows(widget));
-            widget->clearFocus();
-            widget->setFocus(Qt::TabFocusReason);
-            EXPECT_TRUE(widget->showsFocusRing());
-            EXPECT_TRUE(ringShows(widget)) << widget->objectName().toStdString();
-            widget->clearFocus();
-            EXPECT_FALSE(ringShows(widget));
+        for (const bool expand : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (expand ? " (expand toggle)" : " (button)"));
+                auto* column = new QWidget;
+                auto* stack = new QVBoxLayout(column);
+                auto* before = new PlainButton(QStringLiteral("before"), QStringLiteral("Retry"), column);
+                stack->addWidget(before);
+                AbstractButton* widget =
+                    expand
+                        ? static_cast<AbstractButton*>(new ExpandToggle(
+                              QStringLiteral("t"), false, QStringLiteral("Show all 4"), {}, column))
+                        : static_cast<AbstractButton*>(new CorvaneVPNButton(
+                              QStringLiteral("b"), QStringLiteral("Connect"), {Variant::ghost, 36}, column));
+                stack->addWidget(widget);
+                Surface surface(column, 8);
+                render(&surface, surface.sizeHint());
+                QApplication::setActiveWindow(&surface);
+                c.focus(before, widget);
+                ASSERT_TRUE(widget->hasFocus());
+                EXPECT_EQ(widget->showsFocusRing(), c.ring);
+                EXPECT_EQ(ringShows(widget), c.ring);
+                widget->clearFocus();
+                EXPECT_FALSE(ringShows(widget));
+            }
         }
     }
 }

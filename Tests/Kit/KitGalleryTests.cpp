@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "KeyboardFocus.h"
 #include "ViewTestSupport.h"
 
 #include "Color/Palette.h"
@@ -249,7 +250,7 @@ QImage focusRings(ColorScheme scheme) {
     for (QWidget* child : board->findChildren<QWidget*>()) {
         if (child->focusPolicy() == Qt::NoFocus || !child->isVisible())
             continue;
-        child->setFocus(Qt::TabFocusReason);
+        corvane::test::focusFromKeyboard(child);
         QWidget* shown = child;
         // Paint the whole component the focus sits in.
         while (shown->parentWidget() != board)

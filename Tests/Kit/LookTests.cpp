@@ -1,9 +1,11 @@
 #include "Gallery.h"
+#include "KeyboardFocus.h"
 #include "ViewTestSupport.h"
 
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"
+#include "Kit/Look/KitStyle.h"
 #include "Kit/Look/Look.h"
 #include "Type/Font.h"
 
@@ -13,12 +15,17 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 using namespace corvane;
 using corvane::test::ViewTest;
@@ -86,7 +93,7 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
         EXPECT_EQ(QFontInfo(menu.font()).family(),
                   QFontInfo(Font::corvane(13, Font::Weight::regular)).family());
     }
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_NE(dynamic_cast<KitStyle*>(QApplication::style()), nullptr);
 
     // How they look, in both appearances.
     auto* controls = new QWidget;
@@ -104,8 +111,82 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
     auto* tick = new QCheckBox(QStringLiteral("Block ads and trackers"));
     tick->setChecked(true);
     stack->addWidget(tick);
-    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 180));
+    stack->addWidget(new QCheckBox(QStringLiteral("Share anonymous crash reports")));
+    auto* field = new QLineEdit(QStringLiteral("example.com"));
+    stack->addWidget(field);
+    auto* text = new QPlainTextEdit;
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (int line = 1; line <= 12; ++line)
+        lines.append(
+            QStringLiteral("Line %1 of a licence text that runs wider than its view does").arg(line));
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    text->setFixedHeight(90);
+    stack->addWidget(text);
+    test::galleryShot(QStringLiteral("qt-controls"), controls, QSize(320, 330));
     delete controls;
+}
+
+// An unchecked check box shows its box on the page in either appearance, in the kit's line colour:
+// not a dark outline lost on a near-black page.
+TEST_F(LookTest, AnUncheckedBoxShowsInBothAppearances) {
+    namespace P = Corvane::Palette;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        useScheme(scheme);
+        QCheckBox box(QStringLiteral("Share anonymous crash reports"));
+        test::Surface surface(&box);
+        const QImage image = test::render(&surface, {260, 28});
+        // The box sits at the leading end, before its text.
+        bool outlined = false;
+        for (int x = 0; x < 24 && !outlined; ++x)
+            outlined = test::near(image.pixelColor(x, image.height() / 2), P::lineStrong.resolve(scheme), 24);
+        EXPECT_TRUE(outlined) << (scheme == ColorScheme::dark ? "dark" : "light");
+        box.setParent(nullptr);
+    }
+}
+
+// A field that takes typing shows its ring while it has the focus; a drop-down only once the focus
+// came by keyboard, as the kit's own controls.
+TEST_F(LookTest, QtsFieldsShowTheRingWhereTheKitsControlsWould) {
+    namespace P = Corvane::Palette;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        bool ringAfterClick;
+    };
+    const Case cases[] = {
+        {"drop-down",
+         [] {
+             auto* combo = new QComboBox;
+             combo->addItem(QStringLiteral("US Dollar"));
+             return combo;
+         },
+         false},
+        {"number field", [] { return new QSpinBox; }, true},
+        {"text field", [] { return new QLineEdit(QStringLiteral("example.com")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* field = c.make();
+        test::Surface surface(field, 8);
+        test::render(&surface, {220, 60});
+        QApplication::setActiveWindow(&surface);
+        const auto ringShows = [&] {
+            const QImage image = field->grab().toImage();
+            return test::near(image.pixelColor(image.width() / 2, 0), P::ring.resolve(ColorScheme::light),
+                              24);
+        };
+        // A click beside the field, then the focus set as a click on it gives it.
+        QTest::mouseClick(&surface, Qt::LeftButton, {}, QPoint(2, 2));
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(ringShows(), c.ringAfterClick) << "after a click";
+        field->clearFocus();
+        test::focusFromKeyboard(field);
+        EXPECT_TRUE(ringShows()) << "after Tab";
+        field->setParent(nullptr);
+        delete field;
+    }
 }
 
 TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {

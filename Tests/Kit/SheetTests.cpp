@@ -58,6 +58,7 @@ TEST_F(SheetTest, PanelGeometry) {
         bool fits;
         int content;
         QRect panel;
+        int asked = 0;
     };
     const Case cases[] = {
         // Fixed: 620 high where there is room, else the area less 40.
@@ -69,11 +70,14 @@ TEST_F(SheetTest, PanelGeometry) {
         {{1000, 700}, true, 50, {152, 650, 696, 50}},
         // Taller than the room: the panel stops at the gap, its content scrolls inside.
         {{600, 300}, true, 400, {16, 40, 568, 260}},
+        // Content that asks for more than 696 gets it, up to the area less the margins.
+        {{840, 560}, false, 0, {16, 40, 808, 520}, 860},
+        {{1000, 700}, false, 0, {70, 80, 860, 620}, 860},
         // A tiny area leaves no room for a fixed panel.
         {{20, 30}, false, 0, {10, 30, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(bottomSheetPanelRect(c.area, c.fits, c.content), c.panel)
+        EXPECT_EQ(bottomSheetPanelRect(c.area, c.fits, c.content, c.asked), c.panel)
             << c.area.width() << "x" << c.area.height() << " fits " << c.fits;
     // Hidden below the bottom edge, in place, and halfway.
     const QRect rest(16, 440, 568, 120);

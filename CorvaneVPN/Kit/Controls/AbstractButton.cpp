@@ -11,6 +11,7 @@ namespace corvane {
 AbstractButton::AbstractButton(const QString& objectName, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(objectName);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::followInput();
     m_lastState = state();
     connect(this, &QAbstractButton::pressed, this, &AbstractButton::noteState);
     connect(this, &QAbstractButton::released, this, &AbstractButton::noteState);

@@ -2,11 +2,11 @@
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
+#include "Kit/Look/KitStyle.h"
 #include "Kit/Look/Look.h"
 #include "Type/Font.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace corvane::ApplicationLook {
 
@@ -53,9 +53,9 @@ void install() {
     if (installed || !qApp)
         return;
     installed = true;
-    // The desktop's own style may draw controls in its colours whatever the palette says.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    // The desktop's own style may draw controls in its colours whatever the palette says: Qt's
+    // controls take the kit's look, in the appearance applied when they paint.
+    QApplication::setStyle(new KitStyle);
     const QFont font = Font::corvane(13, Font::Weight::regular);
     for (const char* kind :
          {"QComboBox", "QAbstractSpinBox", "QCheckBox", "QMenuBar", "QMenu", "QAbstractItemView", "QToolTip"})

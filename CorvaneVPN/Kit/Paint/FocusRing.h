@@ -9,7 +9,16 @@ class QPainter;
 // room outside it.
 namespace corvane::FocusRing {
 
-// Whether a focus of this reason shows the ring: moving there by keyboard does, a click does not.
+// Starts following the person's input, once per application: the ring shows only while the last
+// input was keyboard navigation. Every focusable component calls it when it is made.
+void followInput();
+
+// Whether the person's last input moved around by keyboard (Tab, the arrows, a mnemonic) rather
+// than with the pointer.
+bool keyboardNavigating();
+
+// Whether a focus of this reason shows the ring now: moving there by keyboard does; a click, or
+// focus the program moves after a click (a sheet that closes, a hidden control), does not.
 bool showsFor(Qt::FocusReason reason);
 
 void paint(QPainter& painter, const QPainterPath& shape);

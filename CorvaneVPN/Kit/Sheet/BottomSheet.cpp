@@ -192,8 +192,10 @@ void BottomSheet::onFinished() {
 }
 
 void BottomSheet::place() {
+    const int askedWidth = m_panel->content() ? sheetContentWidth(m_panel->content()) : 0;
     const QRect rest = bottomSheetPanelRect(
-        size(), m_fitsContent, m_panel->idealHeight(bottomSheetPanelRect(size(), true, 0).width()));
+        size(), m_fitsContent,
+        m_panel->idealHeight(bottomSheetPanelRect(size(), true, 0, askedWidth).width()), askedWidth);
     m_panel->setGeometry(bottomSheetPanelAt(rest, size(), m_amount.value()));
     update();
 }

@@ -1,4 +1,5 @@
 #include "Kit/Sheet/SheetContent.h"
+#include "Kit/Sheet/SheetGeometry.h"
 
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Support/BoolState.h"
@@ -10,7 +11,8 @@ namespace corvane {
 
 namespace {
 constexpr char kHeightProperty[] = "corvaneSheetHeight";
-}
+constexpr char kWidthProperty[] = "corvaneSheetWidth";
+} // namespace
 
 SheetContent::SheetContent(QWidget* parent) : QWidget(parent) {}
 
@@ -33,6 +35,7 @@ void setSheetContentSize(QWidget* content, QSize size) {
     content->setMinimumSize(0, 0);
     content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     content->setProperty(kHeightProperty, size.height() > 0 ? QVariant(size.height()) : QVariant());
+    content->setProperty(kWidthProperty, size.width() > 0 ? QVariant(size.width()) : QVariant());
     content->resize(size.width(), size.height() > 0 ? size.height() : content->height());
 }
 
@@ -41,6 +44,10 @@ std::optional<int> sheetContentHeight(const QWidget* content) {
     if (!height.isValid())
         return std::nullopt;
     return height.toInt();
+}
+
+int sheetContentWidth(const QWidget* content) {
+    return content->property(kWidthProperty).toInt();
 }
 
 void closeSheet(QWidget* widget) {

@@ -7,10 +7,11 @@ namespace corvane {
 
 using Style = BottomSheetStyle;
 
-QRect bottomSheetPanelRect(QSize area, bool fitsContent, int contentIdealHeight) {
+QRect bottomSheetPanelRect(QSize area, bool fitsContent, int contentIdealHeight, int contentWidth) {
     const int room = std::max(0, area.height() - Style::kTopGap);
     const int height = std::min(room, fitsContent ? std::max(0, contentIdealHeight) : Style::kMaxFixedHeight);
-    const int width = std::max(0, std::min(Style::kMaxWidth, area.width() - 2 * Style::kSideMargin));
+    const int width = std::max(
+        0, std::min(std::max(Style::kMaxWidth, contentWidth), area.width() - 2 * Style::kSideMargin));
     return {(area.width() - width) / 2, area.height() - height, width, height};
 }
 

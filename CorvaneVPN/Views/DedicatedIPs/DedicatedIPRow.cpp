@@ -326,9 +326,9 @@ QWidget* DedicatedIPRow::access(const DedicatedIP& ip, const DedicatedIPRowState
 QWidget* DedicatedIPRow::pin(const DedicatedIP& ip) {
     auto* label = new QWidget;
     auto* column = Stack::vertical(label, 2);
-    column->addWidget(new Text(QStringLiteral("Pin to the menu bar"), CorvaneType::itemText()));
+    column->addWidget(new Text(QStringLiteral("Pin to the tray menu"), CorvaneType::itemText()));
     column->addWidget(
-        new Text(QStringLiteral("Pinned IPs show first here and in the menu bar."), CorvaneType::caption()));
+        new Text(QStringLiteral("Pinned IPs show first here and in the tray menu."), CorvaneType::caption()));
     auto* toggle = new CorvaneVPNToggle(QStringLiteral("pin-") + ip.id, label,
                                         m_model.preferences().pinnedDedicatedIPs().contains(ip.id));
     QPointer<DedicatedIPsPage> page(&m_page);

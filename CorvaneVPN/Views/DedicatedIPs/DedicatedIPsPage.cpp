@@ -193,7 +193,7 @@ QWidget* DedicatedIPsPage::summaryCard() {
     const QSet<QString>& pinned = (*m_reads)(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs);
     const auto pinnedCount = std::count_if(ips.cbegin(), ips.cend(),
                                            [&](const DedicatedIP& ip) { return pinned.contains(ip.id); });
-    stack->addWidget(new KeyValue(QStringLiteral("Pinned to the menu bar"),
+    stack->addWidget(new KeyValue(QStringLiteral("Pinned to the tray menu"),
                                   QStringLiteral("%1 of %2").arg(pinnedCount).arg(ips.size())));
     const auto latest = latestCheck(ips);
     stack->addWidget(new KeyValue(QStringLiteral("Last checked"),
@@ -240,7 +240,7 @@ void DedicatedIPsPage::rebuild() {
     column->addWidget(
         new PageHeader(QStringLiteral("Dedicated IPs"),
                        QStringLiteral("Addresses only you, or your team, use. Pin the ones you want in "
-                                      "the menu bar.")));
+                                      "the tray menu.")));
     QWidget* notice = claimNoticeFor(this, m_model, m_billing);
     if (notice)
         column->addWidget(notice);

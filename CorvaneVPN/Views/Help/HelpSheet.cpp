@@ -78,10 +78,14 @@ HelpSheet::HelpSheet(QWidget* parent) : SheetFrame(T::title, T::subtitle, 520, s
     std::function<void()> chat;
     if (const auto url = T::supportChatURL(bundle))
         chat = [url = *url] { openURL(url); };
+    // A copy built without a chat link says why its button is off, and where to write instead.
+    const QString chatDetail =
+        chat ? QStringLiteral("Real people, usually within 15 minutes in business hours.")
+             : QStringLiteral("Chat isn't set up in this copy of CorvaneVPN. Write to "
+                              "us by email instead.");
     body()->addWidget(contactCard(QStringLiteral("chat"), QStringLiteral("message.fill"),
-                                  QStringLiteral("WhatsApp"),
-                                  QStringLiteral("Real people, usually within 15 minutes in business hours."),
-                                  QStringLiteral("Chat on WhatsApp"), Variant::cta, chat, this));
+                                  QStringLiteral("WhatsApp"), chatDetail, QStringLiteral("Chat on WhatsApp"),
+                                  Variant::cta, chat, this));
     body()->addWidget(contactCard(
         QStringLiteral("copyAddress"), QStringLiteral("envelope.fill"), QStringLiteral("Email"),
         QStringLiteral("Write to %1 for anything with attachments.").arg(address),

@@ -22,11 +22,16 @@ namespace P = Corvane::Palette;
 
 namespace {
 
+constexpr int kListWidth = 260;
+// Room the vertical scroll bar takes from the rows.
+constexpr int kListScrollBar = 12;
+
+// A summary longer than the list is wide wraps: the whole holder shows.
 QWidget* licenceRow(const OpenSourceLicence& licence) {
     auto* row = new QWidget;
     QVBoxLayout* stack = Stack::vertical(row, 2, Stack::Insets::symmetric(10, 2));
     stack->addWidget(new Text(licence.name, Look::licenceName()));
-    stack->addWidget(new Text(licence.summary, Look::licenceSummary().eliding(Qt::ElideRight)));
+    stack->addWidget(new Text(licence.summary, Look::licenceSummary().wrapping()));
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     return row;
 }
@@ -73,7 +78,9 @@ LicencesSheet::LicencesSheet(QWidget* parent)
     m_list->setObjectName(QStringLiteral("licences"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumWidth(220);
-    m_list->setMaximumWidth(260);
+    m_list->setMaximumWidth(kListWidth);
+    // The rows wrap to the list's width: it never scrolls sideways.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
     // The sheet's own colour shows through; the desktop style's would not follow the appearance.
     m_list->viewport()->setAutoFillBackground(false);
@@ -83,7 +90,7 @@ LicencesSheet::LicencesSheet(QWidget* parent)
         item->setData(Qt::UserRole, licence.name);
         item->setData(Qt::AccessibleTextRole, licence.name);
         QWidget* row = licenceRow(licence);
-        item->setSizeHint(row->sizeHint());
+        item->setSizeHint({kListWidth, row->heightForWidth(kListWidth - kListScrollBar)});
         m_list->setItemWidget(item, row);
     }
     split->addWidget(m_list);
@@ -98,7 +105,7 @@ LicencesSheet::LicencesSheet(QWidget* parent)
     m_detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_detail->document()->setDocumentMargin(16);
     m_detail->viewport()->setAutoFillBackground(false);
-    m_detail->setMinimumWidth(200);
+    m_detail->setMinimumWidth(360);
     Look::licenceText().apply(m_detail);
     split->addWidget(m_detail);
     split->setStretchFactor(1, 1);

@@ -7,7 +7,7 @@ QString explanation(AppMover::Plan plan) {
         return QStringLiteral(
             "CorvaneVPN is already in your ~/Applications folder. Open it from there; this copy quits.");
     return QStringLiteral(
-        "Your desktop only runs VPN apps from ~/Applications. CorvaneVPN copies itself there and "
+        "CorvaneVPN starts its tunnel extension only from ~/Applications. It copies itself there and "
         "opens from there.");
 }
 

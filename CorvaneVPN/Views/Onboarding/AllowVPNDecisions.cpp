@@ -10,7 +10,7 @@ bool failedWith(const State& state, Kind kind) {
 }
 
 const Step moveSecondStep{2, false, QStringLiteral("Then click Allow VPN"),
-                          QStringLiteral("in the window that opens, and your desktop asks as usual.")};
+                          QStringLiteral("in the window that opens, and connecting is set up as usual.")};
 } // namespace
 
 QString extensionSettingsPath() {
@@ -33,10 +33,12 @@ std::optional<QString> body(const State& state) {
     if (permissionRefused(state))
         return std::nullopt;
     if (outsideApplications(state))
-        return QStringLiteral("Your desktop only runs VPN extensions from ~/Applications, and this copy of "
-                              "CorvaneVPN is running from somewhere else.");
-    return QStringLiteral("Your desktop asks once before any app can create a VPN. After this, connecting is "
-                          "one click.");
+        return QStringLiteral(
+            "CorvaneVPN starts its tunnel extension only from ~/Applications, and this copy of "
+            "CorvaneVPN is running from somewhere else.");
+    return QStringLiteral(
+        "CorvaneVPN saves a VPN configuration for your account once. After this, connecting is "
+        "one click.");
 }
 
 QList<Step> permissionSteps(const State& state) {
@@ -49,11 +51,10 @@ QList<Step> permissionSteps(const State& state) {
                  QStringLiteral("CorvaneVPN copies itself there and opens from there; this copy quits.")},
                 moveSecondStep};
     }
-    return {
-        {1, true, QStringLiteral("Click Allow VPN below."),
-         QStringLiteral("Your desktop shows its own prompt; choose Allow and confirm with your password.")},
-        {2, false, QStringLiteral("Your desktop then asks you to turn on the extension"),
-         QStringLiteral("in ") + extensionSettingsPath() + QStringLiteral(". We'll show you where.")}};
+    return {{1, true, QStringLiteral("Click Allow VPN below."),
+             QStringLiteral("CorvaneVPN saves its VPN configuration for you alone; nothing else asks.")},
+            {2, false, QStringLiteral("CorvaneVPN then starts its tunnel extension"),
+             QStringLiteral("when you connect, as you and without a password.")}};
 }
 
 QList<Step> approvalSteps() {
@@ -61,7 +62,7 @@ QList<Step> approvalSteps() {
         {1, true, QStringLiteral("Open the desktop's settings."),
          QStringLiteral("We'll take you to ") + extensionSettingsPath() + QStringLiteral(".")},
         {2, false, QStringLiteral("Find the VPN extensions,"), QStringLiteral("then look for CorvaneVPN.")},
-        {3, false, QStringLiteral("Turn on CorvaneVPN"), QStringLiteral("and confirm with your password.")}};
+        {3, false, QStringLiteral("Turn on CorvaneVPN"), QStringLiteral("and come back here.")}};
 }
 
 std::optional<QString> failureText(const State& state) {

@@ -9,14 +9,11 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
-#include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Support/AccessibleElement.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
-
-#include <QPainter>
 
 namespace corvane {
 
@@ -24,49 +21,10 @@ namespace P = Corvane::Palette;
 
 namespace {
 
-// A drawn button of the prompt: it looks like one and does nothing.
-class DrawnButton : public QWidget {
-public:
-    DrawnButton(const QString& text, bool isDefault, QWidget* parent)
-        : QWidget(parent), m_default(isDefault) {
-        setMinimumHeight(34);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto* layout = Stack::vertical(this, 0);
-        auto* label = new Text(text,
-                               isDefault ? CorvaneType::textAction().colored(Look::pureWhite)
-                                         : CorvaneType::link().colored(P::fgFaint),
-                               this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The default button's focus ring lies 4 points outside it; the row leaves room for it.
-        const QRectF body = QRectF(rect()).adjusted(5, 5, -5, -5);
-        if (m_default) {
-            Shapes::fillRounded(painter, body, 6, P::cta.resolved());
-            QPen pen(P::coral.resolved(), 2);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(Shapes::roundedRect(body.adjusted(-4, -4, 4, 4), 10));
-        } else {
-            Shapes::fillRounded(painter, body, 6, Look::trackFill.resolved());
-        }
-    }
-    QSize sizeHint() const override { return {120, 44}; }
-
-private:
-    bool m_default;
-};
-
 QWidget* promptCard(QWidget* parent) {
     auto* card = new PanelCard(P::popover, P::lineStrong, 12, parent);
     card->setObjectName(QStringLiteral("promptPreview"));
-    // A picture of the desktop's prompt: one element, not its texts and buttons one by one.
+    // One element for assistive technology, not its texts one by one.
     combineForAccessibility(card, PermissionPanel::promptAccessibleName());
     auto* column = Stack::vertical(card, 0, Stack::Insets::all(22));
 
@@ -79,21 +37,15 @@ QWidget* promptCard(QWidget* parent) {
     column->addWidget(tile, 0, Qt::AlignHCenter);
 
     column->addSpacing(18);
-    column->addWidget(new Text(QStringLiteral("“CorvaneVPN” would like to add VPN configurations"),
+    column->addWidget(new Text(QStringLiteral("CorvaneVPN adds its VPN configuration"),
                                CorvaneType::rowTitle().wrapping().aligned(Qt::AlignHCenter), card));
     column->addSpacing(12);
     column->addWidget(
-        new Text(QStringLiteral("All network activity on this computer may be filtered or monitored "
-                                "when using VPN."),
+        new Text(QStringLiteral("It is saved for you alone on this computer, and the tunnel extension starts "
+                                "when you connect. Your desktop shows no prompt and asks for no password."),
                  CorvaneType::rowDetail().wrapping().aligned(Qt::AlignHCenter), card));
-    column->addSpacing(18 - 5);
-    auto* buttons = Stack::row(8 - 10);
-    buttons->addWidget(new DrawnButton(QStringLiteral("Don't Allow"), false, card), 1);
-    buttons->addWidget(new DrawnButton(QStringLiteral("Allow"), true, card), 1);
-    column->addLayout(buttons);
-    column->addSpacing(14 - 5);
-    auto* caption =
-        new Text(QStringLiteral("What your desktop will show"), CorvaneType::sectionCaption(), card);
+    column->addSpacing(14);
+    auto* caption = new Text(QStringLiteral("What Allow VPN does"), CorvaneType::sectionCaption(), card);
     caption->setAlignment(Qt::AlignHCenter);
     column->addWidget(caption);
     return card;
@@ -118,10 +70,9 @@ QWidget* factsCard(QWidget* parent) {
         column->addWidget(factRow(QString::fromUtf8(fact), card));
     column->addWidget(new RowDivider(card));
     auto* note = Stack::column(6);
-    note->addWidget(
-        new Text(QStringLiteral("“Filtered or monitored” is your desktop's wording for every VPN app. "
-                                "CorvaneVPN never logs the sites you visit."),
-                 CorvaneType::rowDetail().wrapping(), card));
+    note->addWidget(new Text(QStringLiteral("While connected, this computer's traffic goes through the VPN. "
+                                            "CorvaneVPN never logs the sites you visit."),
+                             CorvaneType::rowDetail().wrapping(), card));
     auto* privacy = new PlainButton(QStringLiteral("privacyPolicy"), QStringLiteral("Privacy Policy"), card);
     CorvaneType::link().colored(Look::blueText).apply(privacy);
     QObject::connect(privacy, &PlainButton::clicked, card,
@@ -134,8 +85,7 @@ QWidget* factsCard(QWidget* parent) {
 } // namespace
 
 QString PermissionPanel::promptAccessibleName() {
-    return QStringLiteral(
-        "Preview of your desktop's prompt: CorvaneVPN would like to add VPN configurations");
+    return QStringLiteral("What Allow VPN does: CorvaneVPN adds its VPN configuration");
 }
 
 PermissionPanel::PermissionPanel(QWidget* parent) : QWidget(parent) {

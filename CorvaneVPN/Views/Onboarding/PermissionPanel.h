@@ -4,8 +4,8 @@
 
 namespace corvane {
 
-// The right-hand column of the permission screen: a drawn likeness of the desktop's prompt and a
-// card of what the permission does, with the privacy policy link. It has no state.
+// The right-hand column of the permission screen: a card of what Allow VPN does on this
+// computer and a card of what the permission does, with the privacy policy link. It has no state.
 class PermissionPanel : public QWidget {
     Q_OBJECT
 public:

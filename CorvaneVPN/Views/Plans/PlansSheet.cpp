@@ -16,7 +16,6 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/FilterChip.h"
-#include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/PageReads.h"
@@ -29,6 +28,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -47,10 +47,33 @@ QWidget* featureLine(const QString& feature) {
     return line;
 }
 
+// The cards fill the room under the controls, in a picture as on screen; they scroll only where
+// their lines need more than that.
+SheetFrameStyle plansStyle() {
+    SheetFrameStyle style;
+    style.scrolls = false;
+    return style;
+}
+
+QWidget* cardsArea(QWidget* row) {
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("plans"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(row);
+    // The scroll view fills what it is given; the sheet's colour shows through.
+    row->setAutoFillBackground(false);
+    return area;
+}
+
 } // namespace
 
 PlansSheet::PlansSheet(AppModel& model, BillingModel& billing, QWidget* parent)
-    : SheetFrame(T::title(std::nullopt), T::subtitle, 860, 600, parent), m_model(model), m_billing(billing) {
+    : SheetFrame(plansStyle(), T::title(std::nullopt), T::subtitle, 860, 600, parent), m_model(model),
+      m_billing(billing) {
     setObjectName(QStringLiteral("plansSheet"));
     // A model's change rebuilds on the next turn: a click inside the old content is over by then.
     m_reads = new PageReads(this, [this] { rebuild(); });
@@ -104,15 +127,15 @@ void PlansSheet::rebuild() {
         loading->setObjectName(QStringLiteral("loading"));
         loading->setMinimumHeight(200);
         stack->addWidget(loading, 0, Qt::AlignHCenter);
+        stack->addStretch(1);
     } else {
-        // With both notices up the cards need more than the sheet's fixed height: they scroll.
+        // Cards of one height, as tall as the room; with both notices up in a small window they scroll.
         auto* row = new QWidget;
         QHBoxLayout* cards = Stack::horizontal(row, 14);
         for (const Plan& plan : plans)
-            cards->addWidget(planCard(plan), 1, Qt::AlignTop);
-        stack->addWidget(new CorvaneVPNScroll(row), 1);
+            cards->addWidget(planCard(plan), 1);
+        stack->addWidget(cardsArea(row), 1);
     }
-    stack->addStretch(1);
     body()->addWidget(m_content, 1);
 }
 
@@ -152,7 +175,6 @@ QWidget* PlansSheet::planCard(const Plan& plan) {
         T::card(plan, {(*m_reads)(m_model, AppValues::subscription), (*m_reads)(m_model, AppValues::user),
                        (*m_reads)(m_billing, BillingValues::webPayments), m_interval, m_currency, m_busy});
     auto* content = new QWidget;
-    content->setMinimumHeight(360 - 2 * 18);
     QVBoxLayout* stack = Stack::vertical(content, 12);
 
     QHBoxLayout* name = Stack::row(8);

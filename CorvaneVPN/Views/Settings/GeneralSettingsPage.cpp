@@ -57,8 +57,8 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     m_loginFailure->hide();
     general->addRow(m_loginFailure);
     auto* menuBar =
-        new SettingCheckbox(QStringLiteral("showInMenuBar"), QStringLiteral("Show in menu bar"),
-                            QStringLiteral("Quick connect and status from the menu bar."), false, this);
+        new SettingCheckbox(QStringLiteral("showInMenuBar"), QStringLiteral("Show in tray"),
+                            QStringLiteral("Quick connect and status from the tray."), false, this);
     bind(menuBar->box(), &prefs, &Preferences::showInMenuBarChanged, &Preferences::showInMenuBar,
          &Preferences::setShowInMenuBar);
     general->addRow(menuBar);
@@ -74,7 +74,8 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     general->addRow(notifications);
     m_hideDataUsage = new SettingCheckbox(
         QStringLiteral("hideDataUsage"), QStringLiteral("Hide data usage"),
-        QStringLiteral("On Connect and in the menu bar. Always shows when you're low on data."), false, this);
+        QStringLiteral("On Connect and in the tray menu. Always shows when you're low on data."), false,
+        this);
     bind(m_hideDataUsage->box(), &prefs, &Preferences::hideDataUsageChanged, &Preferences::hideDataUsage,
          &Preferences::setHideDataUsage);
     general->addRow(m_hideDataUsage);
@@ -93,9 +94,11 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     theme->addRow(themeMenu, Qt::AlignLeft);
 
     ListSection* window = grid->addSection(tr("Window"));
-    auto* hideDock =
-        new SettingCheckbox(QStringLiteral("hideDockIcon"), QStringLiteral("Hide taskbar icon"),
-                            QStringLiteral("Hide the taskbar icon when the window is closed."), false, this);
+    auto* hideDock = new SettingCheckbox(
+        QStringLiteral("hideDockIcon"), QStringLiteral("Hide from taskbar"),
+        QStringLiteral(
+            "While the main window is closed, keep CorvaneVPN's other windows out of the taskbar."),
+        false, this);
     bind(
         hideDock->box(), &prefs, &Preferences::showInDockChanged,
         [](const Preferences& preferences) { return !preferences.showInDock(); },

@@ -103,7 +103,7 @@ QString stayConnectedDetail(bool isFree) {
 }
 
 QString localNetworkDetail(bool killSwitch) {
-    return killSwitch ? tr("Printers, AirPlay and file sharing keep working while connected.")
+    return killSwitch ? tr("Printers, screen casting and file sharing keep working while connected.")
                       : tr("Always allowed while the kill switch is off.");
 }
 

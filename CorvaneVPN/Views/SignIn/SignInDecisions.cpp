@@ -120,6 +120,9 @@ QString termsText(const QUrl& terms, const QUrl& privacy) {
 }
 
 QString doneSubtitle(qint64 used, qint64 limit) {
+    // The device list is still loading: this computer is counted once it has come.
+    if (used < 1)
+        return tr("Counting your devices… Next, allow CorvaneVPN to add a VPN configuration.");
     if (limit < 1)
         return tr("This computer is device %1. Next, allow CorvaneVPN to add a VPN configuration.").arg(used);
     return tr("This computer is device %1 of %2. Next, allow CorvaneVPN to add a VPN configuration.")

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -104,7 +105,13 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     frame->addWidget(new BrandPanel(this));
 
     auto* stepPanel = new QWidget(this);
-    auto* centring = Stack::vertical(stepPanel, 0, Stack::Insets::all(kStepPadding));
+    // Above and below, the padding gives way in a short window (the smallest, with the signed-out
+    // notice up) before anything of the steps does.
+    auto* centring = Stack::vertical(stepPanel, 0, Stack::Insets::symmetric(kStepPadding, 0));
+    const auto padding = [] {
+        return new QSpacerItem(0, kStepPadding, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    };
+    centring->addSpacerItem(padding());
     m_stepHolder = new QWidget(stepPanel);
     m_stepHolder->setMaximumWidth(kStepMaxWidth);
     m_stepHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -114,14 +121,20 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     across->addWidget(m_stepHolder, 1);
     across->addStretch(0);
     centring->addStretch(1);
-    // Signed out by the service: why, above the first step, until the next sign-in.
+    // Signed out by the service: why, above the steps and as wide as they are, until signed in again.
     m_notice = new QWidget(stepPanel);
     m_notice->setMaximumWidth(kStepMaxWidth);
-    Stack::vertical(m_notice, 0, {0, 0, 0, 24});
+    m_notice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Stack::vertical(m_notice, 0, {0, 0, 0, 16});
     m_notice->hide();
-    centring->addWidget(m_notice, 0, Qt::AlignHCenter);
+    auto* noticeAcross = Stack::row(0);
+    noticeAcross->addStretch(0);
+    noticeAcross->addWidget(m_notice, 1);
+    noticeAcross->addStretch(0);
+    centring->addLayout(noticeAcross);
     centring->addLayout(across);
     centring->addStretch(1);
+    centring->addSpacerItem(padding());
     frame->addWidget(stepPanel, 1);
 
     m_reads = new PageReads(this, [this] { refresh(); });
@@ -136,11 +149,11 @@ void SignInView::refresh() {
                           (*m_reads)(*m_flow, SignInValues::methods)};
     if (m_stepFrom.changes(shown))
         rebuildStep();
+    m_notice->setVisible(reason.has_value() && shown.step != SignInFlow::Step::done);
 }
 
 void SignInView::showNotice(const std::optional<FailureReason>& reason) {
     qDeleteAll(m_notice->findChildren<NoticeCard*>(QString(), Qt::FindDirectChildrenOnly));
-    m_notice->setVisible(reason.has_value());
     if (!reason)
         return;
     auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),

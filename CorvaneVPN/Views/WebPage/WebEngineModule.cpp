@@ -21,7 +21,19 @@ const platform::Logger& webLog() {
 
 } // namespace
 
-WebEngineModule::WebEngineModule(QString path) : m_path(std::move(path)) {}
+WebEngineModule::WebEngineModule(QString path, uid_t user, QProcessEnvironment environment)
+    : m_path(std::move(path)), m_user(user), m_environment(std::move(environment)) {}
+
+bool engineRefusesToStart(uid_t user, const QProcessEnvironment& environment) {
+    if (user != 0)
+        return false;
+    const QString disabled = environment.value(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    if (!disabled.isEmpty() && disabled != QStringLiteral("0"))
+        return false;
+    const QStringList flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !flags.contains(QStringLiteral("--no-sandbox"));
+}
 
 QString WebEngineModule::bundledPath(const platform::Bundle& bundle) {
     return QDir(bundle.bundlePath()).filePath(QString::fromLatin1(webengine::kModuleFileName));
@@ -34,9 +46,15 @@ void WebEngineModule::fill(WebView& view) {
     }
     if (m_fill)
         m_fill(webEngineHost(view));
+    else
+        view.showInBrowser();
 }
 
 webengine::FillEntry WebEngineModule::load() const {
+    if (engineRefusesToStart(m_user, m_environment)) {
+        webLog().error(QStringLiteral("The web engine doesn't start as root with its sandbox on"));
+        return nullptr;
+    }
     // Never unloaded: the engine's pages live in the program's windows until it ends.
     if (!QFileInfo::exists(m_path)) {
         webLog().error(QStringLiteral("The web engine module is missing"));

@@ -1,6 +1,11 @@
 #include "Views/WebPage/WebView.h"
 
 #include "Kit/Layout/Stack.h"
+#include "Kit/Text/Text.h"
+#include "Type/CorvaneType.h"
+
+#include <QDesktopServices>
+#include <QLayout>
 
 namespace corvane {
 
@@ -26,6 +31,20 @@ WebView::WebView(const QUrl& url, std::optional<QString> allowedHost, Navigation
 
 void WebView::setNavigationHook(NavigationHook onNavigate) {
     m_rules.onNavigate = std::move(onNavigate);
+}
+
+void WebView::showInBrowser() {
+    if (m_inBrowser)
+        return;
+    m_inBrowser = true;
+    // Straight to the desktop: the application's own opener would bring its pages back here.
+    const bool opened = QDesktopServices::openUrl(m_rules.origin);
+    auto* line = new Text(opened ? tr("This page can't open inside CorvaneVPN, so it opened in your browser.")
+                                 : tr("This page can't open inside CorvaneVPN, and no browser took it."),
+                          CorvaneType::lead().wrapping().aligned(Qt::AlignCenter), this);
+    line->setObjectName(QStringLiteral("webView.inBrowser"));
+    layout()->addWidget(line);
+    setLoading(false);
 }
 
 void WebView::loadStarted() {

@@ -13,7 +13,8 @@ namespace corvane {
 // decided by decideNavigation and decideNewWindow, and links that leave it go through openURL.
 // The page itself is drawn by the engine the program installs (useWebEngine, a module loaded when
 // the first view is filled); in a process without one the view stays empty and loading, so that
-// programs which never show a page (the tests) don't load the browser engine at all.
+// programs which never show a page (the tests) don't load the browser engine at all. An engine that
+// can't start hands the page to the browser instead, and the view says so.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ public:
     void loadStarted();
     void loadFinished(bool ok, const QString& reportedTitle, const QUrl& at);
 
+    // The engine can't show the page here: it opens in the desktop's browser, and the view says so.
+    void showInBrowser();
+    bool showsInBrowser() const { return m_inBrowser; }
+
     // Fills a new view with the engine's page; installed once by the program.
     using Engine = std::function<void(WebView& view)>;
     static void setEngine(Engine engine);
@@ -45,6 +50,7 @@ private:
 
     WebViewRules m_rules;
     bool m_loading = true;
+    bool m_inBrowser = false;
     QString m_title;
 };
 

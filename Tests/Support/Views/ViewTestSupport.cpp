@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "KeyboardFocus.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
@@ -6,6 +7,7 @@
 #include "Kit/Animation/Animation.h"
 #include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Paint/FocusRing.h"
 #include "Kit/Paint/Shapes.h"
 #include "Tasks/Launch.h"
 
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -42,6 +46,17 @@ void ViewTest::SetUp() {
     // A steady caret: a blinking one shows or not as the picture's moment falls.
     QApplication::setCursorFlashTime(0);
     useScheme(ColorScheme::light);
+    // Each test starts as after a click: no focus ring until it moves by keyboard.
+    FocusRing::followInput();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+}
+
+void focusFromKeyboard(QWidget* widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    widget->setFocus(Qt::TabFocusReason);
 }
 
 void ViewTest::TearDown() {

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,10 +38,15 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     const Invoice invoice = billing.invoices().first();
     const auto find = [&](const QString& name) { return sheet.findChild<QAbstractButton*>(name); };
 
+    // The downloads folder of this test's own home.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(QDir().mkpath(downloads));
     QStringList suggested;
+    QStringList folders;
     bool cancelled = false;
     auto watch = test::whenFileDialogShows(&sheet, [&](QFileDialog* dialog) {
         suggested.append(QFileInfo(dialog->selectedFiles().value(0)).fileName());
+        folders.append(QFileInfo(dialog->selectedFiles().value(0)).absolutePath());
         test::choosing(QString())(dialog);
         cancelled = true;
     });
@@ -48,6 +55,7 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled; }, kWaitMs));
     EXPECT_EQ(suggested,
               QStringList{QStringLiteral("CorvaneVPN ") + invoice.number + QStringLiteral(".pdf")});
+    EXPECT_EQ(folders, QStringList{QDir(downloads).absolutePath()}) << "it opens in the downloads folder";
     EXPECT_FALSE(sheet.actions().busy()) << "a cancelled choice starts nothing";
 
     QTemporaryDir folder;

@@ -125,9 +125,16 @@ TEST_F(HelpSheetTest, EachCardActsWithoutClosingTheSheet) {
     EXPECT_EQ(dismissed.size(), 1);
 }
 
-TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOff) {
+// An off button says why: the card's detail names the way that works.
+TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOffAndSaysWhy) {
     HelpSheet sheet;
     EXPECT_FALSE(sheet.findChild<QAbstractButton*>("chat")->isEnabled());
+    QStringList texts;
+    for (const Text* text : sheet.findChildren<Text*>())
+        texts.append(text->fullText());
+    EXPECT_TRUE(
+        texts.contains("Chat isn't set up in this copy of CorvaneVPN. Write to us by email instead."));
+    EXPECT_FALSE(texts.contains("Real people, usually within 15 minutes in business hours."));
     galleryShot("HelpSheet-noChat", &sheet);
     platform::Bundle::setMain(bundleWith({{"CorvaneVPNSupportChatURL", "https://wa.me/100"}}));
     HelpSheet withChat;

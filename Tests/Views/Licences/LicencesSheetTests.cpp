@@ -5,10 +5,13 @@
 #include "Views/Licences/LicencesSheet.h"
 
 #include "Bundle/Bundle.h"
+#include "Kit/Text/Text.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +81,26 @@ TEST_F(LicencesSheetTest, OpensOnTheFirstFollowsTheSelectionAndCloses) {
     sheet.setFocus();
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(dismissed.size(), 2);
+}
+
+// Every entry shows whole in the list, whose rows wrap to its width instead of scrolling sideways;
+// the licence text keeps the width it needs beside it.
+TEST_F(LicencesSheetTest, EveryEntryShowsWholeAndTheListNeverScrollsSideways) {
+    LicencesSheet sheet;
+    render(&sheet, sheet.size());
+    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("licences"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < list->count(); ++row) {
+        QWidget* entry = list->itemWidget(list->item(row));
+        ASSERT_NE(entry, nullptr);
+        for (Text* line : entry->findChildren<Text*>()) {
+            SCOPED_TRACE(line->fullText().toStdString());
+            EXPECT_EQ(line->text(), line->fullText()) << "cut short";
+            EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        }
+    }
+    EXPECT_GE(sheet.findChild<QWidget*>(QStringLiteral("licenceText"))->width(), 360);
 }
 
 TEST_F(LicencesSheetTest, Gallery) {

@@ -59,7 +59,7 @@ TEST(AllowVPNDecisions, ARefusedPermissionDropsTheBodyAndTightensTheButtonRow) {
     EXPECT_FALSE(D::body(refused).has_value());
     EXPECT_EQ(D::buttonRowSpacing(refused), 24);
     EXPECT_EQ(D::buttonRowSpacing({}), 32);
-    EXPECT_TRUE(D::body({})->startsWith(QStringLiteral("Your desktop asks once")));
+    EXPECT_TRUE(D::body({})->startsWith(QStringLiteral("CorvaneVPN saves a VPN configuration")));
     EXPECT_TRUE(
         D::body(failed(Error::extensionOutsideApplications()))->contains(QStringLiteral("~/Applications")));
 }
@@ -67,7 +67,7 @@ TEST(AllowVPNDecisions, ARefusedPermissionDropsTheBodyAndTightensTheButtonRow) {
 TEST(AllowVPNDecisions, TheMoveStepsShowOnlyAfterTheExtensionRefusedThisCopysPlace) {
     EXPECT_EQ(D::permissionSteps({}).first().lead, QStringLiteral("Click Allow VPN below."));
     EXPECT_EQ(D::permissionSteps({}).last().detail,
-              QStringLiteral("in the desktop's settings. We'll show you where."));
+              QStringLiteral("when you connect, as you and without a password."));
     EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications())).first().lead,
               QStringLiteral("Click Move to Applications."));
     EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications(), true)).first().lead,

@@ -8,6 +8,8 @@
 
 #include "AwaitTask.h"
 #include "Kit/Controls/Button.h"
+#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Support/BoolState.h"
 #include "Kit/Text/Text.h"
 
 #include <QComboBox>
@@ -20,6 +22,7 @@ using namespace corvane::test;
 namespace {
 
 const QSize kSize(860, 600);
+const QSize kSmallestWindow(840, 560);
 
 class PlansSheetTest : public BareServiceModelTest {
 protected:
@@ -193,4 +196,28 @@ TEST_F(PlansSheetTest, Gallery) {
         settle(failed);
         galleryShot("PlansSheet-loadError", &failed, kSize);
     }
+}
+
+// In the smallest window the sheet is as wide as the window allows: the cards take the room under
+// the chips, each shows its features and its whole button.
+TEST_F(PlansSheetTest, TheSmallestWindowShowsWholeCards) {
+    model->setSubscription(webSubscription("plus", BillingInterval::month));
+    QWidget window;
+    window.resize(kSmallestWindow);
+    BoolState presented(true);
+    auto* sheet = new PlansSheet(*model, *billing);
+    QSignalSpy loaded(sheet, &PlansSheet::loaded);
+    new BottomSheet(&window, &presented, false, sheet);
+    render(&window, kSmallestWindow);
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+    render(&window, kSmallestWindow);
+    for (const char* name : {"plan:standard", "plan:plus", "plan:teams"}) {
+        SCOPED_TRACE(name);
+        auto* button = sheet->findChild<CorvaneVPNButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the button's text is cut";
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
+            << "the button shows without scrolling";
+    }
+    galleryShot("PlansSheet-smallestWindow", &window, kSmallestWindow);
 }

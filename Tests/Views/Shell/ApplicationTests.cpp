@@ -20,6 +20,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -82,6 +83,25 @@ TEST_F(Application, TheMainWindowKeepsItsLimitsAndHandsOverItsOpenActionsWhenSho
     app.windows().openSettings();
     EXPECT_TRUE(app.settingsWindow().isVisible());
     EXPECT_FALSE(app.settingsWindow().showsUpdateRequired());
+}
+
+// A sheet asked for from the Settings window (About's "Status", "Help and Support") opens over the
+// main window, and that window comes forward: the Settings window doesn't take the focus back.
+TEST_F(Application, ASheetAskedForFromTheSettingsWindowBringsTheMainWindowForward) {
+    CorvaneVPNApp app(options(false));
+    MainWindow& window = app.mainWindow();
+    app.showMainWindow();
+    app.windows().openSettings();
+    SettingsWindow& settings = app.settingsWindow();
+    settings.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &settings);
+
+    app.windows().openMainWindow(MacSheet::help());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_TRUE(app.windows().mainSheets);
+    EXPECT_EQ(app.windows().mainSheets->current(), std::optional<MacSheet>(MacSheet::help()));
 }
 
 // Asked for from the tray or the About item, each window comes back from any state; both read as

@@ -86,6 +86,11 @@ TEST(SignInDoneStep, NamesTheLimitOnlyWhenThePlanHasOne) {
     EXPECT_EQ(
         D::doneSubtitle(1, -1),
         QStringLiteral("This computer is device 1. Next, allow CorvaneVPN to add a VPN configuration."));
+    // While the device list loads nothing is counted yet: never "device 0 of 5".
+    for (const qint64 limit : {5, 0})
+        EXPECT_EQ(
+            D::doneSubtitle(0, limit),
+            QStringLiteral("Counting your devices… Next, allow CorvaneVPN to add a VPN configuration."));
 }
 
 TEST(SignInMethods, EachMethodHasItsCardAndHeader) {

@@ -32,6 +32,7 @@ namespace corvane {
 namespace {
 
 using test::galleryShot;
+using test::render;
 using test::ViewTest;
 
 constexpr int kWaitMs = 10000;
@@ -178,6 +179,39 @@ TEST_F(SignInViewTest, TheSignedOutNoticeFollowsTheModel) {
     model->setSessionEndReason(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice")), nullptr);
+}
+
+// In the smallest window the notice takes the steps' width, shows its lines whole and pushes the
+// form down, never under it; once signed in it has done its work.
+TEST_F(SignInViewTest, TheSignedOutNoticeFitsAboveTheStepsUntilSignedIn) {
+    const QSize smallestWindow(840, 560);
+    auto model = signedOutModel();
+    model->setSessionEndReason(FailureReason::signedOut);
+    SignInView view(*model, noPasskey());
+    view.setProviders({true, true});
+    render(&view, smallestWindow);
+    EXPECT_EQ(view.size(), smallestWindow) << "the window can't be that small";
+    auto* notice = find<NoticeCard>(&view, QStringLiteral("signedOutNotice"));
+    auto* edit = find<QWidget>(&view, QStringLiteral("email"));
+    auto* next = find<QWidget>(&view, QStringLiteral("continue"));
+    ASSERT_TRUE(notice && edit && next);
+    // The whole field, its label and box, around the line edit.
+    QWidget* email = edit->parentWidget()->parentWidget();
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->width(), email->width());
+    for (Text* line : {notice->title(), notice->message()}) {
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->fullText().toStdString();
+        EXPECT_LE(line->geometry().bottom(), line->parentWidget()->height());
+    }
+    const auto top = [&](QWidget* widget) { return widget->mapTo(&view, QPoint()).y(); };
+    EXPECT_LE(top(notice) + notice->height(), top(email));
+    EXPECT_LE(top(email) + email->height(), top(next));
+    galleryShot(QStringLiteral("SignIn-signedOut-smallestWindow"), &view, smallestWindow);
+
+    view.flow().configureForPreview(SignInFlow::Step::done, QStringLiteral("ada@example.com"), {},
+                                    std::nullopt, std::chrono::seconds(30));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice"))->isVisibleTo(&view));
 }
 
 TEST_F(SignInViewTest, EmailStepSendsTheCodeAndShowsTheFailure) {

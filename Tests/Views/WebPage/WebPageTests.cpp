@@ -7,6 +7,7 @@
 #include "Views/WebPage/WebView.h"
 
 #include "AwaitTask.h"
+#include "DesktopCapture.h"
 #include "Views/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,7 @@
 namespace corvane {
 namespace {
 
-// Stands in for the desktop's browser: records what the system was asked to open.
-class DesktopCapture : public QObject {
-    Q_OBJECT
-public:
-    DesktopCapture() {
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~DesktopCapture() override {
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
+using test::DesktopCapture;
 
 using WebPageTest = test::ViewTest;
 
@@ -123,5 +108,3 @@ TEST_F(WebPageTest, OneWindowPerAddress) {
 
 } // namespace
 } // namespace corvane
-
-#include "WebPageTests.moc"
