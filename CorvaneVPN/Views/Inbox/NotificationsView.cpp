@@ -151,15 +151,27 @@ QWidget* NotificationsView::permissionCard() {
     texts->addWidget(new Text(QStringLiteral("Hear about new sign-ins, your plan and outages as they happen. "
                                              "Everything also stays here."),
                               CorvaneType::rowDetail().wrapping(), content));
+    if (card->denied && m_settingsMissing) {
+        auto* hint = new Text(QStringLiteral("Your desktop's settings can't be opened from here. Open them "
+                                             "yourself and turn on notifications for CorvaneVPN."),
+                              CorvaneType::rowDetail().colored(P::amberText).wrapping(), content);
+        hint->setObjectName(QStringLiteral("settingsMissing"));
+        texts->addWidget(hint);
+    }
     row->addLayout(texts, 1);
     auto* button = new CorvaneVPNButton(QStringLiteral("permission"), card->button,
                                         {CorvaneVPNButtonStyle::Variant::primary, 30}, content);
     const bool denied = card->denied;
     connect(button, &CorvaneVPNButton::clicked, this, [this, denied] {
-        if (denied)
-            m_openSettings(SettingsPane::notifications);
-        else
+        if (!denied) {
             launch(m_model.requestPermission());
+            return;
+        }
+        if (m_openSettings(SettingsPane::notifications) || m_settingsMissing)
+            return;
+        m_settingsMissing = true;
+        // The button goes with the card: rebuilt after this click is done.
+        m_reads->refreshNow();
     });
     row->addWidget(button, 0, Qt::AlignVCenter);
     auto* framed = new Card(16, 12, content, m_body);

@@ -55,6 +55,8 @@ private:
     // Which read the sheet on screen belongs to.
     int m_readSerial = 0;
     bool m_appeared = false;
+    // "Open Settings" found no settings program: the card says where to go instead.
+    bool m_settingsMissing = false;
 };
 
 } // namespace corvane

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-void openDesktopSettings(SettingsPane pane) {
+bool openDesktopSettings(SettingsPane pane) {
     // VPN connections and the extension both live in the network settings.
     const QList<std::pair<QString, QStringList>> programs =
         pane == SettingsPane::notifications
@@ -20,7 +20,8 @@ void openDesktopSettings(SettingsPane pane) {
                   {QStringLiteral("nm-connection-editor"), {}}};
     for (const auto& [program, arguments] : programs)
         if (!QStandardPaths::findExecutable(program).isEmpty() && QProcess::startDetached(program, arguments))
-            return;
+            return true;
+    return false;
 }
 
 } // namespace corvane

@@ -8,9 +8,9 @@ namespace corvane {
 enum class SettingsPane { vpn, extension, notifications };
 
 // Starts the desktop's settings program on the pane, the first one of the known desktops that is
-// installed; nothing happens on a desktop without any.
-void openDesktopSettings(SettingsPane pane);
+// installed. False on a desktop without any, so the caller can tell the person where to go.
+bool openDesktopSettings(SettingsPane pane);
 
-using SettingsOpener = std::function<void(SettingsPane)>;
+using SettingsOpener = std::function<bool(SettingsPane)>;
 
 } // namespace corvane

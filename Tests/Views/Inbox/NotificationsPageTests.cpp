@@ -25,6 +25,7 @@
 
 #include "../Support/Settle.h"
 
+#include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -144,8 +145,10 @@ protected:
     }
 
     std::unique_ptr<NotificationsView> page() {
-        auto view =
-            std::make_unique<NotificationsView>(model, [this](SettingsPane pane) { opened.append(pane); });
+        auto view = std::make_unique<NotificationsView>(model, [this](SettingsPane pane) {
+            opened.append(pane);
+            return true;
+        });
         EnvironmentValues::setFixedNow(view.get(), QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC));
         return view;
     }
@@ -184,7 +187,7 @@ TEST_F(NotificationsPage, Pictures) {
 // The rows' times are measured against the page's moment, and move on with it while shown.
 TEST_F(NotificationsPage, TimesFollowThePagesMoment) {
     startWith(sample(), 2);
-    NotificationsView view(model, [](SettingsPane) {});
+    NotificationsView view(model, [](SettingsPane) { return true; });
     const QDateTime createdAt = model.items().first().createdAt;
     for (const QDateTime& moment : {QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC),
                                     QDateTime(QDate(2027, 5, 9), QTime(12, 0), Qt::UTC)}) {
@@ -195,6 +198,44 @@ TEST_F(NotificationsPage, TimesFollowThePagesMoment) {
         EXPECT_EQ(row->findChild<Text*>(QStringLiteral("time"))->fullText(),
                   formatRelative(createdAt, moment))
             << moment.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Refused notifications send the person to the desktop's settings; where no settings program is
+// known, the card says what to do instead of the button doing nothing.
+TEST_F(NotificationsPage, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
+    platform::UserNotificationCenter nobody(QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                            QStringLiteral("com.hollin.corvanevpn"),
+                                            QStringLiteral("com.hollin.corvanevpn.test.NoService"));
+    model.setNotificationCenter(&nobody);
+    startWith(sample(), 2);
+    test::await(model.refreshPermission());
+    ASSERT_EQ(model.permission(), AuthorizationStatus::denied);
+    for (const bool settingsProgram : {true, false}) {
+        SCOPED_TRACE(settingsProgram ? "settings program" : "none");
+        QList<SettingsPane> asked;
+        NotificationsView view(model, [&](SettingsPane pane) {
+            asked.append(pane);
+            return settingsProgram;
+        });
+        EnvironmentValues::setFixedNow(&view, QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC));
+        for (int click = 0; click < 2; ++click) {
+            auto* button = view.findChild<CorvaneVPNButton*>(QStringLiteral("permission"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+            test::settle();
+        }
+        EXPECT_EQ(asked, (QList<SettingsPane>{SettingsPane::notifications, SettingsPane::notifications}));
+        const QList<Text*> hints = view.findChildren<Text*>(QStringLiteral("settingsMissing"));
+        if (settingsProgram) {
+            EXPECT_TRUE(hints.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(hints.size(), 1);
+        EXPECT_EQ(hints.first()->fullText(),
+                  QStringLiteral("Your desktop's settings can't be opened from here. Open them yourself and "
+                                 "turn on notifications for CorvaneVPN."));
+        test::galleryShot(QStringLiteral("notifications-settings-missing"), &view, QSize(760, 420));
     }
 }
 

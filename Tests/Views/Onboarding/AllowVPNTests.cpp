@@ -133,8 +133,10 @@ protected:
     }
 
     std::unique_ptr<AllowVPNView> screen(AppModel& model, std::optional<Error> failure = std::nullopt) {
-        return std::make_unique<AllowVPNView>(model, nullptr, failure, mover(),
-                                              [this](SettingsPane pane) { opened.append(pane); });
+        return std::make_unique<AllowVPNView>(model, nullptr, failure, mover(), [this](SettingsPane pane) {
+            opened.append(pane);
+            return true;
+        });
     }
 
     static std::unique_ptr<AppModel> refusingModel() {
