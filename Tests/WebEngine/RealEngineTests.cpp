@@ -61,7 +61,10 @@ protected:
     void SetUp() override {
         test::ViewTest::SetUp();
         WebView::setEngine([engine = module](WebView& view) { engine->fill(view); });
-        m_previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        m_previousOpener = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
 
     void TearDown() override {

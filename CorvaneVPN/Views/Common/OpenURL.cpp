@@ -13,11 +13,10 @@ URLOpener& installed() {
 }
 } // namespace
 
-void openURL(const QUrl& url) {
+bool openURL(const QUrl& url) {
     if (const URLOpener& opener = installed())
-        opener(url);
-    else
-        QDesktopServices::openUrl(url);
+        return opener(url);
+    return QDesktopServices::openUrl(url);
 }
 
 URLOpener setURLOpener(URLOpener opener) {

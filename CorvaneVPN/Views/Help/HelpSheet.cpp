@@ -91,11 +91,20 @@ HelpSheet::HelpSheet(QWidget* parent) : SheetFrame(T::title, T::subtitle, 520, s
         QStringLiteral("Write to %1 for anything with attachments.").arg(address),
         QStringLiteral("Copy Address"), Variant::outline, [this] { copyAddress(); }, this));
     const QUrl mail = T::mailURL(address, versionText(bundle), QSysInfo::prettyProductName());
+    // A desktop without a mail app opens nothing; the person still gets a way to write.
+    auto* mailMissing = new Text(QStringLiteral("No mail app opened on this computer. Copy the address above "
+                                                "and write to %1 from the mail you use.")
+                                     .arg(address),
+                                 CorvaneType::rowDetail().colored(P::amberText).wrapping());
+    mailMissing->setObjectName(QStringLiteral("mailMissing"));
+    mailMissing->hide();
     body()->addWidget(contactCard(
         QStringLiteral("writeEmail"), QStringLiteral("square.and.pencil"),
         QStringLiteral("Email from Your Mail App"),
         QStringLiteral("Opens a new message with this computer's app version filled in."),
-        QStringLiteral("Write an Email"), Variant::outline, [mail] { openURL(mail); }, this));
+        QStringLiteral("Write an Email"), Variant::outline,
+        [mail, mailMissing] { mailMissing->setVisible(!openURL(mail)); }, this));
+    body()->addWidget(mailMissing);
     body()->addWidget(contactCard(
         QStringLiteral("guides"), QStringLiteral("book.fill"), QStringLiteral("Guides"),
         QStringLiteral("Setup, payments and teams, step by step."), QStringLiteral("Open the Guides"),

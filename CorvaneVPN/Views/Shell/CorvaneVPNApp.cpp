@@ -151,12 +151,11 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     URLOpener previous = setURLOpener({});
     m_previousOpener = previous;
     setURLOpener([this, previous](const QUrl& url) {
-        if (const std::optional<SettingsTab> tab = SettingsAddress::tab(url))
+        if (const std::optional<SettingsTab> tab = SettingsAddress::tab(url)) {
             presentSettings(*tab);
-        else if (previous)
-            previous(url);
-        else
-            QDesktopServices::openUrl(url);
+            return true;
+        }
+        return previous ? previous(url) : QDesktopServices::openUrl(url);
     });
 
     QGuiApplication::setQuitOnLastWindowClosed(m_delegate->shouldTerminateAfterLastWindowClosed());

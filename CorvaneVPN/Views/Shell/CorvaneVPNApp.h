@@ -77,7 +77,7 @@ private:
     std::unique_ptr<MenuBarMenu> m_menuBar;
     std::unique_ptr<WidgetBridge> m_widgets;
     // The links opener in place before this application routed settings addresses; back at the end.
-    std::function<void(const QUrl&)> m_previousOpener;
+    std::function<bool(const QUrl&)> m_previousOpener;
 };
 
 } // namespace corvane

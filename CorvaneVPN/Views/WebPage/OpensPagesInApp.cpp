@@ -25,10 +25,10 @@ bool isInAppPage(const QUrl& url, const QUrl& website) {
 
 URLOpener opensPagesInApp(std::function<void(const QUrl&)> openPage) {
     return [openPage = std::move(openPage)](const QUrl& url) {
-        if (isInAppPage(url, Links::website()))
-            openPage(url);
-        else
-            QDesktopServices::openUrl(url);
+        if (!isInAppPage(url, Links::website()))
+            return QDesktopServices::openUrl(url);
+        openPage(url);
+        return true;
     };
 }
 

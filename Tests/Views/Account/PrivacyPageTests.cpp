@@ -122,7 +122,10 @@ struct PrivacyPageTest : ViewTest {
 
     void SetUp() override {
         ViewTest::SetUp();
-        previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        previousOpener = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
     void TearDown() override {
         setURLOpener(previousOpener);

@@ -19,7 +19,10 @@ namespace {
 class DownloadsSheetTest : public BareServiceModelTest {
 protected:
     DownloadsSheetTest() {
-        previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        previousOpener = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
     ~DownloadsSheetTest() override { setURLOpener(previousOpener); }
 

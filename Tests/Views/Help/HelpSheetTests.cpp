@@ -41,7 +41,10 @@ class HelpSheetTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        previousOpener = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        previousOpener = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
     void TearDown() override {
         setURLOpener(previousOpener);
@@ -125,6 +128,28 @@ TEST_F(HelpSheetTest, EachCardActsWithoutClosingTheSheet) {
     EXPECT_EQ(dismissed.size(), 1);
 }
 
+// A desktop without a mail app opens nothing: the sheet says so and offers the address to copy.
+TEST_F(HelpSheetTest, WriteAnEmailWithoutAMailAppOffersTheAddress) {
+    platform::Bundle::setMain(bundleWith({{"CorvaneVPNSupportEmail", "help@example.com"}}));
+    for (const bool mailApp : {true, false}) {
+        SCOPED_TRACE(mailApp ? "mail app" : "none");
+        setURLOpener([this, mailApp](const QUrl& url) {
+            opened.append(url);
+            return mailApp;
+        });
+        HelpSheet sheet;
+        render(&sheet, {520, 0});
+        click(sheet, "writeEmail");
+        auto* missing = sheet.findChild<Text*>("mailMissing");
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(missing->isVisibleTo(&sheet), !mailApp);
+        EXPECT_EQ(missing->fullText(), "No mail app opened on this computer. Copy the address above and "
+                                       "write to help@example.com from the mail you use.");
+        if (!mailApp)
+            galleryShot("HelpSheet-noMailApp", &sheet);
+    }
+}
+
 // An off button says why: the card's detail names the way that works.
 TEST_F(HelpSheetTest, WithoutAChatLinkTheChatButtonIsOffAndSaysWhy) {
     HelpSheet sheet;
@@ -163,7 +188,8 @@ TEST_F(HelpSheetTest, OverTheWindowEveryDescriptionShowsAllItsLines) {
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents();
 
-    const QList<Text*> texts = scroll->widget()->findChildren<Text*>();
+    QList<Text*> texts = scroll->widget()->findChildren<Text*>();
+    texts.removeIf([&](const Text* text) { return !text->isVisibleTo(scroll->widget()); });
     ASSERT_EQ(texts.size(), 8) << "four rows of a title and a description";
     for (const Text* text : texts) {
         SCOPED_TRACE(text->fullText().toStdString());

@@ -44,7 +44,10 @@ TEST(SettingsAddress, NamesExactlyOneTabOfTheSettingsWindow) {
 class SettingsAddresses : public test::ViewTest {
 protected:
     SettingsAddresses() {
-        m_previous = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        m_previous = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
     ~SettingsAddresses() override {
         setURLOpener(m_previous);

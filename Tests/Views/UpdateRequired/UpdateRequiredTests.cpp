@@ -78,7 +78,10 @@ protected:
 
     void SetUp() override {
         test::ViewTest::SetUp();
-        previous = setURLOpener([this](const QUrl& url) { opened.append(url); });
+        previous = setURLOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
     }
     void TearDown() override {
         setURLOpener(previous);

@@ -155,7 +155,10 @@ TEST_F(WebEngineModuleTest, TheModuleFillsEachViewOnce) {
 TEST_F(WebEngineModuleTest, TheEngineDecidesByTheViewsCurrentRulesAndReportsToIt) {
     WebView view(kTerms, kTerms.host(), nullptr);
     QList<QUrl> opened;
-    const URLOpener previous = setURLOpener([&](const QUrl& url) { opened.append(url); });
+    const URLOpener previous = setURLOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
     const webengine::ViewHost host = webEngineHost(view);
     EXPECT_EQ(host.view, &view);
     EXPECT_EQ(host.url, kTerms);
