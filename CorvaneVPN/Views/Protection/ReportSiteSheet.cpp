@@ -9,6 +9,7 @@
 
 #include "Color/Palette.h"
 #include "Kit/Compose/ActionField.h"
+#include "Kit/Compose/NoteField.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Text/Text.h"
@@ -60,12 +61,16 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     m_site->setPlaceholderText(tr("example.com or a link"));
     m_site->setFont(CorvaneType::listLine().font);
     connect(m_site, &QLineEdit::textChanged, this, &ReportSiteSheet::refresh);
-    connect(m_site, &QLineEdit::returnPressed, this, [this] {
+    // Return sends from every field of the form, once sending is allowed.
+    const auto sendOnReturn = [this] {
         if (D::canSend(m_site->text(), m_sending))
             launch(send(), this);
-    });
+    };
+    connect(m_site, &QLineEdit::returnPressed, this, sendOnReturn);
     form->addWidget(m_site);
-    m_note = new QPlainTextEdit(m_form);
+    auto* note = new NoteField(m_form);
+    connect(note, &NoteField::returnPressed, this, sendOnReturn);
+    m_note = note;
     m_note->setObjectName(QStringLiteral("reportNote"));
     m_note->setPlaceholderText(tr("What happened (optional)"));
     m_note->setFont(CorvaneType::listLine().font);

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -351,6 +352,26 @@ TEST_F(ProtectionViewTest, ReportSheetSendsAndShowsTheRefusal) {
     click(find<QWidget>(&sheet, QStringLiteral("reportCancel")));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(dismissed.size(), 1);
+}
+
+// Return in the note sends as it does in the site field; Shift+Return starts a new line of the note.
+TEST_F(ProtectionViewTest, ReportNoteSendsOnReturnAndBreaksLinesOnShiftReturn) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ReportSiteSheet sheet(model->protection(), ThreatReportKind::phishing, std::nullopt,
+                          QStringLiteral("notasite"), {});
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    auto* note = find<QPlainTextEdit>(&sheet, QStringLiteral("reportNote"));
+    note->setFocus(Qt::MouseFocusReason);
+    QSignalSpy answered(&sheet, &ReportSiteSheet::answered);
+    QTest::keyClicks(note, QStringLiteral("first"));
+    QTest::keyClick(note, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(note, QStringLiteral("second"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(answered.size(), 0);
+    QTest::keyClick(note, Qt::Key_Return);
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs)) << "Return in the note sent nothing";
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("first\nsecond"));
 }
 
 // ---- protection link prompts --------------------------------------------------------------------
