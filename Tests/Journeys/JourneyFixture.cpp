@@ -86,6 +86,19 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
     for (const Secret secret : allCases<Secret>())
         secrets->remove(secret);
 
+    signInObserver();
+}
+
+void Journey::restartService(const QStringList& serviceFlags) {
+    ASSERT_TRUE(service);
+    const QString port = QString::number(service->baseURL().port());
+    service.reset();
+    service = std::make_unique<DevService>(QStringList{QStringLiteral("--port"), port} + serviceFlags);
+    ASSERT_TRUE(service->isReady()) << "the service didn't come back on its port";
+    signInObserver();
+}
+
+void Journey::signInObserver() {
     // A second client of the same account, to see what the service holds.
     m_observerSession = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
                                                        [] { return QDateTime::currentDateTimeUtc(); });
@@ -210,6 +223,18 @@ void Journey::connectAndWaitUntilConnected() {
         << "never connected";
 }
 
+void Journey::pickLocation(const Location& location) {
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("connectPlaceCard")));
+    const QString row = QStringLiteral("pickerLocation-") + location.code;
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("locationPicker")) != nullptr; }))
+        << "no picker; showing: " << shownNames(mainWindow()).toStdString();
+    if (!shown(mainWindow(), row))
+        ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("pickerCountry-") + location.countryCode));
+    ASSERT_TRUE(clickWhenShown(mainWindow(), row));
+}
+
 void Journey::signOutInSettings() {
     ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.settings")));
     ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
@@ -231,6 +256,10 @@ QStringList Journey::serviceDeviceIDs() {
     for (const Device& device : await(m_observer->listDevices()).devices)
         ids.append(device.id);
     return ids;
+}
+
+void Journey::removeOnService(const QString& deviceID) {
+    await(m_observer->removeDevice(deviceID));
 }
 
 std::shared_ptr<SecretStore> Journey::programSecrets() const {

@@ -121,7 +121,7 @@ TEST_F(ModelFixtures, NoPlanEmptiesTheDevicesAndDisconnects) {
     EXPECT_EQ(model->connectBlocker(), AppModel::ConnectBlocker::noPlan);
 }
 
-TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAlwaysAnnounceWithIt) {
+TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAnnounceOnlyWhatTheyChange) {
     QSignalSpy status(model.get(), &AppModel::tunnelStatusChanged);
     QSignalSpy access(model.get(), &AppModel::accessChanged);
     model->pauseStatus(15);
@@ -140,7 +140,7 @@ TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAlwaysAnnounc
     model->setAdFilterAllowed(std::nullopt);
     EXPECT_EQ(model->tunnelStatus()->pausedUntil, clock.now().addSecs(15 * 60));
     EXPECT_EQ(model->access()->adFilterAllowed, std::nullopt);
-    EXPECT_EQ(status.count(), 2) << "a change in place announces even when equal";
+    EXPECT_EQ(status.count(), 1) << "the same pause again changes nothing";
     EXPECT_EQ(access.count(), 1);
 }
 
