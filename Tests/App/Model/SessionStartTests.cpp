@@ -51,8 +51,7 @@ TEST_F(SessionStart, AStoredDeviceOfThisAccountIsUsedUnlessTheServiceNoLongerLis
         bool registersAnew;
     } cases[] = {
         {"listed", listing({deviceJson("d-1", "This computer"), deviceJson("d-2", "Phone")}), false},
-        {"list unavailable",
-         ScriptedResponse::json(503, QJsonObject{{"type", "unavailable"}, {"status", 503}}), false},
+        {"list unavailable", ScriptedResponse::problem(503, "unavailable"), false},
         {"no longer listed", listing({deviceJson("d-2", "Phone")}), true},
         {"service started afresh", listing({}), true},
     };
