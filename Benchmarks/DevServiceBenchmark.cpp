@@ -1,7 +1,7 @@
 // The development service under load: a hundred requests at once over a hundred keep-alive
 // connections on loopback, each the location catalogue that every application start reads.
 // Reports requests per second; any answer but 200 fails the run.
-#include "StandInPaths/StandInPaths.h"
+#include "DevServiceProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,13 +76,7 @@ private:
 void BM_DevServiceConcurrentRequests(benchmark::State& state) {
     application();
     QProcess service;
-    service.start(corvane::development::serviceProgram(), {});
-    QUrl base;
-    if (service.waitForStarted(10000) && service.waitForReadyRead(10000)) {
-        const QByteArray line = service.readLine().trimmed();
-        if (line.startsWith("listening on "))
-            base = QUrl(QString::fromLatin1(line.mid(13)));
-    }
+    const QUrl base = corvane::bench::startDevService(service);
     if (!base.isValid()) {
         state.SkipWithError("the development service didn't start");
         return;

@@ -1,12 +1,17 @@
 // Reading a response body into its schema should cost little beside parsing the JSON at all:
-// each schema read runs next to a bare QJsonDocument::fromJson of the same bytes.
+// each schema read runs next to a bare QJsonDocument::fromJson of the same bytes, at each size of
+// the location list, and reports its time over the bare parse's of the same run (ratio_to_parse).
 
 #include "API/Schemas/DeviceSchemas.h"
 #include "API/Schemas/LocationSchemas.h"
+#include "Facade/Conversion/LocationConversion.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QJsonDocument>
+
+#include <ctime>
 
 namespace {
 
@@ -52,38 +57,80 @@ QByteArray deviceConfig() {
         "phishingProtectionEnforcedBy":{"level":"strict","teamId":"team_1","teamName":"Ops"}}})";
 }
 
-void parseOnly(benchmark::State& state, const QByteArray& body) {
+// The bare parse's mean time per body size in this run: the floor of every reading of that body.
+QHash<qsizetype, double> bareMeanNs;
+
+// The processor time this thread has used: unlike the wall clock, it doesn't count the time other
+// processes of a busy machine take from it.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Runs `work` for every iteration and reports the bytes read and, for a reading, its ratio to the
+// bare parse of the same body, in processor time.
+template <typename Work> void timed(benchmark::State& state, const QByteArray& body, bool bare, Work work) {
+    const qint64 started = threadCpuNs();
     for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+        work();
+    const double meanNs =
+        state.iterations() > 0 ? double(threadCpuNs() - started) / double(state.iterations()) : 0;
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
+    if (bare)
+        bareMeanNs.insert(body.size(), meanNs);
+    else if (bareMeanNs.value(body.size()) > 0)
+        state.counters["ratio_to_parse"] = meanNs / bareMeanNs.value(body.size());
+}
+
+void parseOnly(benchmark::State& state, const QByteArray& body) {
+    timed(state, body, true, [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(body)); });
 }
 
 // From bytes to the schema value: the parse and the reading together.
 template <typename T> void readSchema(benchmark::State& state, const QByteArray& body) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(corvane::coding::decodeJsonBytes<T>(body));
-    state.SetBytesProcessed(qint64(state.iterations()) * body.size());
+    timed(state, body, false, [&] { benchmark::DoNotOptimize(corvane::coding::decodeJsonBytes<T>(body)); });
 }
 
 // The reading alone, from a document parsed once.
 template <typename T> void readParsed(benchmark::State& state, const QByteArray& body) {
     const QJsonValue parsed = corvane::coding::parseJson(body);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(corvane::coding::decodeJson<T>(parsed));
-    state.SetBytesProcessed(qint64(state.iterations()) * body.size());
+    timed(state, body, false, [&] { benchmark::DoNotOptimize(corvane::coding::decodeJson<T>(parsed)); });
 }
 
-const QByteArray kLocations = locationList(500);
+// From bytes to the list of locations the application holds.
+void readDomainList(benchmark::State& state, const QByteArray& body) {
+    timed(state, body, false, [&] {
+        const DataListLocation list = corvane::coding::decodeJsonBytes<DataListLocation>(body);
+        QList<corvane::Location> locations;
+        locations.reserve(list.data.size());
+        for (const Location& location : list.data)
+            locations.append(corvane::convert::toDomain(location));
+        benchmark::DoNotOptimize(locations);
+    });
+}
+
+const QByteArray& locations(qsizetype count) {
+    static QHash<qsizetype, QByteArray> bodies;
+    auto it = bodies.find(count);
+    if (it == bodies.end())
+        it = bodies.insert(count, locationList(int(count)));
+    return *it;
+}
+
 const QByteArray kDeviceConfig = deviceConfig();
 
 void BM_LocationsBareParse(benchmark::State& state) {
-    parseOnly(state, kLocations);
+    parseOnly(state, locations(state.range(0)));
 }
 void BM_LocationsSchemaRead(benchmark::State& state) {
-    readSchema<DataListLocation>(state, kLocations);
+    readSchema<DataListLocation>(state, locations(state.range(0)));
 }
 void BM_LocationsReadingOnly(benchmark::State& state) {
-    readParsed<DataListLocation>(state, kLocations);
+    readParsed<DataListLocation>(state, locations(state.range(0)));
+}
+void BM_LocationsDomainList(benchmark::State& state) {
+    readDomainList(state, locations(state.range(0)));
 }
 void BM_DeviceConfigBareParse(benchmark::State& state) {
     parseOnly(state, kDeviceConfig);
@@ -97,9 +144,11 @@ void BM_DeviceConfigReadingOnly(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LocationsBareParse);
-BENCHMARK(BM_LocationsSchemaRead);
-BENCHMARK(BM_LocationsReadingOnly);
+// The bare parse of each size runs before its readings, so that each reports its ratio.
+BENCHMARK(BM_LocationsBareParse)->Arg(50)->Arg(500)->Arg(5000);
+BENCHMARK(BM_LocationsSchemaRead)->Arg(50)->Arg(500)->Arg(5000);
+BENCHMARK(BM_LocationsReadingOnly)->Arg(50)->Arg(500)->Arg(5000);
+BENCHMARK(BM_LocationsDomainList)->Arg(50)->Arg(500)->Arg(5000);
 BENCHMARK(BM_DeviceConfigBareParse);
 BENCHMARK(BM_DeviceConfigSchemaRead);
 BENCHMARK(BM_DeviceConfigReadingOnly);

@@ -1,17 +1,18 @@
-// Start-up of the application window, in-process and offscreen, against a bare Qt Widgets window
-// in the same run (goal: at most 1.5 times) and against a fair floor: a bare window that draws
-// the texts of the main window's first frame in the same fonts, sizes and places and nothing else
-// (floor_ratio; goal: at most 1.3 times). Each timed start of every side registers the brand
-// fonts the program registers, and they are removed again afterwards, so every start is cold for
-// fonts. The main side builds the model the program starts with (the preview model, signed in),
-// the application, shows the main window and waits for its first paint.
+// Start-up of the application window, in-process and offscreen, against a fair floor: a bare
+// window that draws the texts of the main window's first frame in the same fonts, sizes and places
+// and nothing else (floor_ratio; goal: at most 1.3 times). The main side starts the program as its
+// main does (Program::start: the single-instance claim, the keychain read, the composition, signed
+// out, against the development service) and registers the brand fonts the program registers at
+// start; the floor registers only the faces its texts are drawn in. Both are removed again after
+// each start, so that every start is cold for fonts. (The whole program against a bare one, each in
+// a process of its own, memory included, is bench_program_start's.) Needs a session bus with a
+// Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
 //
-// Counters: resident memory after each side's first start and the heap a model holds (goal: the
-// main side at most 1.3 times the bare side plus the model's data), whether the web engine's
-// library is mapped, and the longest stall of the event loop (goal: one frame, 16 ms) while the
-// started window switches to each page and account tab (until it has painted), while the settings
-// window opens and shows each tab, while a signed-out window signs in, and while it connects, with
-// the worst of page switches, sign-in and connect as one figure (worst_stall_ms). The
+// Counters: whether the web engine's library is mapped after a start, and the longest stall of the
+// event loop (goal: one frame, 16 ms) while the started window switches to each page and account
+// tab (until it has painted), while the settings window opens and shows each tab, while a
+// signed-out window signs in, and while it connects, with the worst of page switches, sign-in and
+// connect as one figure (worst_stall_ms). The stall benchmarks run over the preview model. The
 // start itself runs on the event loop's thread, so its whole time is one stall: that is the start
 // time above.
 #include "../Tests/Support/AwaitTask.h"
@@ -21,6 +22,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/Shell/Program.h"
 #include "Views/Shell/SettingsWindow.h"
 
 #include "Facade/CorvaneVPNAPI.h"
@@ -33,22 +35,31 @@
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/Look.h"
 
+#include "Bundle/Bundle.h"
+#include "Tasks/Launch.h"
+
+#include "DevServiceProcess.h"
 #include "StallMeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontDatabase>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QRawFont>
+#include <QTimer>
 #include <QWidget>
-
-#include <malloc.h>
-#include <unistd.h>
 
 using namespace corvane;
 
@@ -82,7 +93,14 @@ void warmUp() {
     Q_UNUSED(done);
 }
 
-// What the program registers at start (CorvaneVPNApp).
+// The brand font files, as the program finds them.
+QStringList brandFontFiles() {
+    return kitFontFiles(kitResources()) +
+           Look::monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf")));
+}
+
+// What the program registers at start (CorvaneVPNApp): it does so once per process, so each
+// start here does it afresh on its behalf.
 void registerBrandFonts() {
     platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
     Look::registerFonts();
@@ -150,19 +168,6 @@ void waitForPaint(const PaintWatch& paint) {
     processUntil([&] { return paint.painted; });
 }
 
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                             : 0;
-}
-
-double heapMegabytes() {
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
-
 bool webEngineMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
@@ -183,73 +188,132 @@ CorvaneVPNApp::Options previewOptions(AppModel::Phase phase) {
     return {[phase] { return previewModel(phase); }, false, false};
 }
 
-double bareMeanNs = 0;
-double bareResidentMb = 0;
-
-// The resident memory of a side is read once, after its first timed start in the process, with the
-// window still up and the start's follow-up work (the refresh it sends after the first frame) under
-// way: later starts would also count the requests that earlier windows left running, each holding
-// its network thread until it ends.
-void noteFirstStart(double& resident) {
-    if (resident > 0)
-        return;
-    processFor(300);
-    resident = residentMegabytes();
-}
-
-void BM_BareWindow(benchmark::State& state) {
-    warmUp();
-    qint64 total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        registerBrandFonts();
-        {
-            QWidget window;
-            window.resize(MainWindow::kDefaultSize);
-            PaintWatch paint(&window);
-            window.show();
-            waitForPaint(paint);
-            total += clock.nsecsElapsed();
-            state.PauseTiming();
-            noteFirstStart(bareResidentMb);
+// The development service for the program's starts, and the main bundle naming it, as an install
+// in ~/Applications has it (the fonts, symbols and licences stay where the build put them).
+class ProgramSetup {
+public:
+    ProgramSetup() {
+        warmUp();
+        const bench::ProgramService service = bench::startServiceForProgram(m_service);
+        if (service.error) {
+            m_error = service.error;
+            return;
         }
-        forgetFonts();
-        state.ResumeTiming();
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QJsonObject info = bench::infoNamingService(programFolder, service.address);
+        platform::Bundle::setMain(
+            platform::Bundle(info, programFolder + QStringLiteral("/Resources"),
+                             QDir::homePath() + QStringLiteral("/Applications/CorvaneVPN")));
     }
-    bareMeanNs = double(total) / double(state.iterations());
-    state.counters["rss_mb"] = bareResidentMb;
+    ~ProgramSetup() {
+        m_service.kill();
+        m_service.waitForFinished(5000);
+    }
+    const char* error() const { return m_error; }
+
+private:
+    QProcess m_service;
+    const char* m_error = nullptr;
+};
+
+ProgramSetup& programSetup() {
+    static ProgramSetup instance;
+    return instance;
 }
-BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
+
+// Notes the first paint of the main window, or of any widget inside it, of a program still to start.
+class MainWindowPaint : public QObject {
+public:
+    MainWindowPaint() { qApp->installEventFilter(this); }
+    ~MainWindowPaint() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType() &&
+            qobject_cast<MainWindow*>(static_cast<QWidget*>(object)->window()))
+            painted = true;
+        return false;
+    }
+};
+
+std::unique_ptr<Program> startProgram(MainWindowPaint& paint) {
+    std::unique_ptr<Program> program = Program::start({QStringLiteral("CorvaneVPN")});
+    if (program)
+        processUntil([&] { return paint.painted; });
+    return program;
+}
+
+// As the program ends: the event loop's end announced, the program gone, then what it launched.
+void endProgram(std::unique_ptr<Program> program) {
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    finishLaunchedWork(std::chrono::seconds(10));
+}
 
 // The texts of the main window's first frame, taken once from an untimed start.
 const QList<bench::DrawnText>& firstFrameTexts() {
     static const QList<bench::DrawnText> texts = [] {
-        warmUp();
-        registerBrandFonts();
         QList<bench::DrawnText> drawn;
-        {
-            CorvaneVPNApp app(previewOptions());
-            PaintWatch paint(&app.mainWindow());
-            app.showMainWindow();
-            waitForPaint(paint);
-            drawn = bench::textsOf(app.mainWindow());
-        }
+        if (programSetup().error())
+            return drawn;
+        registerBrandFonts();
+        MainWindowPaint paint;
+        std::unique_ptr<Program> program = startProgram(paint);
+        if (program)
+            drawn = bench::textsOf(program->app().mainWindow());
+        endProgram(std::move(program));
         forgetFonts();
         return drawn;
     }();
     return texts;
 }
 
+// The brand font files that hold a face the texts are drawn in: a file of a family that has one
+// file serves every weight of it (a variable font); of a family of many files, the file of the
+// text's weight and slant.
+QStringList facesOf(const QList<bench::DrawnText>& texts) {
+    struct Face {
+        QString file;
+        QString family;
+        int weight;
+        bool italic;
+    };
+    QList<Face> faces;
+    QHash<QString, int> filesOfFamily;
+    for (const QString& file : brandFontFiles()) {
+        const QRawFont raw(file, 12);
+        faces.append({file, raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal});
+        ++filesOfFamily[raw.familyName()];
+    }
+    QStringList used;
+    for (const Face& face : std::as_const(faces)) {
+        const bool drawn = std::any_of(texts.cbegin(), texts.cend(), [&](const bench::DrawnText& text) {
+            return text.font.family() == face.family &&
+                   (filesOfFamily.value(face.family) == 1 ||
+                    (text.font.weight() == face.weight && text.font.italic() == face.italic));
+        });
+        if (drawn)
+            used.append(face.file);
+    }
+    return used;
+}
+
 double floorMeanNs = 0;
 
 void BM_FloorWindow(benchmark::State& state) {
     const QList<bench::DrawnText>& texts = firstFrameTexts();
+    if (texts.isEmpty()) {
+        state.SkipWithError(programSetup().error() ? programSetup().error() : "the first frame drew no text");
+        return;
+    }
+    const QStringList faces = facesOf(texts);
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        registerBrandFonts();
+        platform::FontManager::registerFontFiles(faces);
         {
             bench::TextFloorWindow window(texts);
             window.resize(MainWindow::kDefaultSize);
@@ -264,43 +328,38 @@ void BM_FloorWindow(benchmark::State& state) {
     }
     floorMeanNs = double(total) / double(state.iterations());
     state.counters["texts"] = double(texts.size());
+    state.counters["font_files"] = double(faces.size());
 }
 BENCHMARK(BM_FloorWindow)->Unit(benchmark::kMillisecond);
 
 void BM_MainWindow(benchmark::State& state) {
-    warmUp();
-    // The heap one model holds: the data a window over it has to show.
-    QCoreApplication::processEvents();
-    const double heapBefore = heapMegabytes();
-    double modelMb = 0;
-    {
-        const std::unique_ptr<AppModel> model = previewModel();
-        modelMb = heapMegabytes() - heapBefore;
+    if (programSetup().error()) {
+        state.SkipWithError(programSetup().error());
+        return;
     }
+    // The first start in the process registers the fonts for good; every timed one registers them
+    // itself, as a start of the program does.
+    firstFrameTexts();
     qint64 total = 0;
-    static double resident = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         registerBrandFonts();
-        {
-            CorvaneVPNApp app(previewOptions());
-            PaintWatch paint(&app.mainWindow());
-            app.showMainWindow();
-            waitForPaint(paint);
-            total += clock.nsecsElapsed();
-            state.PauseTiming();
-            noteFirstStart(resident);
+        MainWindowPaint paint;
+        std::unique_ptr<Program> program = startProgram(paint);
+        total += clock.nsecsElapsed();
+        state.PauseTiming();
+        if (!program || !paint.painted) {
+            state.SkipWithError("the program didn't start");
+            endProgram(std::move(program));
+            break;
         }
+        endProgram(std::move(program));
         forgetFonts();
         state.ResumeTiming();
     }
-    const double mean = double(total) / double(state.iterations());
-    state.counters["vs_bare"] = bareMeanNs > 0 ? mean / bareMeanNs : 0;
+    const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["floor_ratio"] = floorMeanNs > 0 ? mean / floorMeanNs : 0;
-    state.counters["rss_mb"] = resident;
-    state.counters["model_data_mb"] = modelMb;
-    state.counters["rss_vs_bare_plus_model"] = bareResidentMb > 0 ? resident / (bareResidentMb + modelMb) : 0;
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
@@ -530,5 +589,68 @@ void BM_ConnectStall(benchmark::State& state) {
     state.counters["worst_stall_ms"] = worstStallMs;
 }
 BENCHMARK(BM_ConnectStall)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// Counts the main thread's wake-ups and names the timers behind them.
+class WakeUps : public QObject {
+public:
+    WakeUps() {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] { ++count; });
+        qApp->installEventFilter(this);
+    }
+    ~WakeUps() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+    QMap<QString, int> timers;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++timers[nameOf(object)];
+        return false;
+    }
+
+private:
+    // The timer's class, and the object that owns it when it has one.
+    static QString nameOf(const QObject* object) {
+        QString name = QString::fromLatin1(object->metaObject()->className());
+        if (!object->objectName().isEmpty())
+            name += QLatin1Char('#') + object->objectName();
+        if (const QObject* owner = object->parent())
+            name += QStringLiteral(" in ") + QString::fromLatin1(owner->metaObject()->className());
+        return name;
+    }
+};
+
+// The signed-in, disconnected window left alone on the connect page: how often the main thread
+// wakes up a second (goal: the one-second status poll alone) and, in the label, each timer that
+// fired and how often.
+void BM_IdleWakeUps(benchmark::State& state) {
+    const StallRun run;
+    constexpr int seconds = 5;
+    double perSecond = 0;
+    QString named;
+    for (auto _ : state) {
+        CorvaneVPNApp app(previewOptions());
+        showAndSettle(app);
+        processFor(1000);
+        WakeUps wakeUps;
+        QEventLoop idle;
+        QTimer::singleShot(std::chrono::seconds(seconds), &idle, &QEventLoop::quit);
+        idle.exec();
+        perSecond = double(wakeUps.count) / seconds;
+        QStringList timers;
+        for (auto it = wakeUps.timers.cbegin(); it != wakeUps.timers.cend(); ++it)
+            timers.append(QStringLiteral("%1 x%2").arg(it.key()).arg(it.value()));
+        named = timers.join(QStringLiteral("; "));
+    }
+    state.counters["wakeups_per_second"] = perSecond;
+    state.SetLabel(named.toStdString());
+}
+BENCHMARK(BM_IdleWakeUps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

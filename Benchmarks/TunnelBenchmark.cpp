@@ -1,7 +1,9 @@
-// From start to the connected status against the development extension, and a status request,
-// each compared with a bare round trip of one frame over the same socket to the same process. On a
-// busy machine compare them with --benchmark_enable_random_interleaving=true, so that the load of
-// the moment falls on all three alike.
+// From start to the connected status against the development extension, a status request and a
+// call through the application's link, each compared with a raw round trip of the same frame to
+// the same process over a UNIX socket of its own: the bytes written and the answer read with
+// plain system calls, no framing, JSON or event loop of ours (ratio_to_raw). On a busy machine
+// compare them with --benchmark_enable_random_interleaving=true, so that the load of the moment
+// falls on all of them alike.
 #include "Tunnel/ProviderManagerDriver.h"
 
 #include "../Tests/Support/AwaitTask.h"
@@ -9,18 +11,25 @@
 
 #include <TunnelProvider/ExtensionLink.h>
 #include <TunnelProvider/ExtensionSocket.h>
+#include <TunnelProvider/Frame.h>
 #include <TunnelProvider/VPNConnection.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using namespace corvane;
@@ -106,29 +115,111 @@ void waitForStatus(platform::VPNConnection* connection, platform::VPNStatus stat
     loop.exec();
 }
 
-void BM_BareFrameRoundTrip(benchmark::State& state) {
+// A status call as the link frames it: its length in four bytes, most significant first, then
+// the JSON object.
+QByteArray statusFrame() {
+    const QByteArray json = R"({"call":"status","id":1})";
+    const auto length = quint32(json.size());
+    QByteArray frame;
+    frame.append(char(length >> 24))
+        .append(char(length >> 16))
+        .append(char(length >> 8))
+        .append(char(length));
+    return frame + json;
+}
+
+bool readFully(int fd, char* into, size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+// The mean of the raw round trip in this run: the floor of every figure below.
+double rawMeanNs = 0;
+
+void reportRatio(benchmark::State& state, qint64 totalNs) {
+    if (state.iterations() > 0 && rawMeanNs > 0)
+        state.counters["ratio_to_raw"] = double(totalNs) / double(state.iterations()) / rawMeanNs;
+}
+
+void BM_RawFrameRoundTrip(benchmark::State& state) {
+    setup();
+    const QByteArray path = QFile::encodeName(*platform::ExtensionSocket::path(kExtensionID));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        state.SkipWithError("no connection to the extension's socket");
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const QByteArray frame = statusFrame();
+    QByteArray reply(int(platform::Frame::maximumSize), Qt::Uninitialized);
+    const auto roundTrip = [&] {
+        if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
+            return false;
+        unsigned char header[4];
+        if (!readFully(fd, reinterpret_cast<char*>(header), sizeof(header)))
+            return false;
+        const quint32 length = quint32(header[0]) << 24 | quint32(header[1]) << 16 | quint32(header[2]) << 8 |
+                               quint32(header[3]);
+        return length <= quint32(reply.size()) && readFully(fd, reply.data(), length);
+    };
+    roundTrip();
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        if (!roundTrip()) {
+            state.SkipWithError("the extension's answer broke off");
+            break;
+        }
+    }
+    const qint64 total = clock.nsecsElapsed();
+    ::close(fd);
+    if (state.iterations() > 0)
+        rawMeanNs = double(total) / double(state.iterations());
+}
+BENCHMARK(BM_RawFrameRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The same call through the application's link: framing, JSON, the coroutine and the reply lookup.
+void BM_LinkFrameRoundTrip(benchmark::State& state) {
     setup();
     platform::ExtensionLink link(*platform::ExtensionSocket::path(kExtensionID));
     test::await(link.call({{QStringLiteral("call"), QStringLiteral("status")}}, 5s));
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             test::await(link.call({{QStringLiteral("call"), QStringLiteral("status")}}, 5s)));
+    reportRatio(state, clock.nsecsElapsed());
 }
-BENCHMARK(BM_BareFrameRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LinkFrameRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_StartToConnected(benchmark::State& state) {
     Setup& s = setup();
     const DeviceConfig config = sampleConfig();
     const TunnelSecrets secrets{QStringLiteral("device-1"), QByteArray(32, 'k'), std::nullopt};
+    qint64 total = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         test::await(
             s.driver->start(config, ConnectTarget::location(QStringLiteral("de")), TunnelOptions(), secrets));
         waitForStatus(s.connection(), platform::VPNStatus::connected);
+        total += clock.nsecsElapsed();
         state.PauseTiming();
         test::await(s.driver->stop());
         waitForStatus(s.connection(), platform::VPNStatus::disconnected);
         state.ResumeTiming();
     }
+    reportRatio(state, total);
 }
 BENCHMARK(BM_StartToConnected)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -138,12 +229,15 @@ void BM_Status(benchmark::State& state) {
         s.driver->start(sampleConfig(), ConnectTarget::smart(), TunnelOptions(),
                         TunnelSecrets{QStringLiteral("device-1"), QByteArray(32, 'k'), std::nullopt}));
     waitForStatus(s.connection(), platform::VPNStatus::connected);
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
         const auto status = test::await(s.driver->status());
         if (!status)
             state.SkipWithError("no status");
         benchmark::DoNotOptimize(status);
     }
+    reportRatio(state, clock.nsecsElapsed());
     test::await(s.driver->stop());
 }
 BENCHMARK(BM_Status)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

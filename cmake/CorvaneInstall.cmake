@@ -30,20 +30,28 @@ foreach(item IN LISTS corvane_bundle_folders)
 endforeach()
 
 # The desktop entry of the installed program, written for the folder it is installed in (the
-# move writes the same entry into the desktop's applications folder).
+# move writes the same entry into the desktop's applications folder). The program's path is
+# quoted only when it holds a reserved character, as the move quotes it: openers that take the
+# first word literally then still find it.
 install(CODE [[
   set(bundle "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
   set(program "${CMAKE_INSTALL_PREFIX}/CorvaneVPN")
-  foreach(special "\\" "\"" "`" "$")
-    string(REPLACE "${special}" "\\${special}" program "${program}")
-  endforeach()
+  if(program MATCHES "[ \t\n\"'\\\\><~|&;$*?#`()]")
+    foreach(special "\\" "\"" "`" "$")
+      string(REPLACE "${special}" "\\${special}" program "${program}")
+    endforeach()
+    set(program "\"${program}\"")
+  endif()
   string(REPLACE "\\" "\\\\" program "${program}")
+  string(REPLACE "\n" "\\n" program "${program}")
+  string(REPLACE "\t" "\\t" program "${program}")
   string(REPLACE "%" "%%" program "${program}")
   file(WRITE "${bundle}/com.hollin.corvanevpn.desktop"
 "[Desktop Entry]
 Type=Application
 Name=CorvaneVPN
-Exec=\"${program}\" %u
+Exec=${program} %u
+Icon=com.hollin.corvanevpn
 Terminal=false
 Categories=Network;
 MimeType=x-scheme-handler/corvanevpn;

@@ -1,5 +1,6 @@
 #include "Views/Shell/Program.h"
 
+#include "CrashReporter/CoreDumps.h"
 #include "Tasks/Launch.h"
 
 #include <QApplication>
@@ -7,6 +8,10 @@
 using namespace corvane;
 
 int main(int argc, char** argv) {
+#ifdef CORVANE_NON_DUMPABLE
+    // The tokens and keys this process holds never reach a core file or another process's reader.
+    platform::crash::forbidCoreDumps();
+#endif
     // The web engine module, loaded with the first page, shares its drawing contexts with the windows:
     // that must be asked for before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,6 +1,7 @@
 #include "ConnectionNotifier.h"
 
 #include "NotificationCenter.h"
+#include "PushPayload.h"
 
 #include "Problems/FailureReason.h"
 #include "UserNotifications/UserNotificationCenter.h"
@@ -51,8 +52,10 @@ QCoro::Task<bool> ConnectionNotifier::requestAuthorization() {
 }
 
 void ConnectionNotifier::post(const Message& message) {
+    // A click on the notice opens the connect page.
+    const QVariantMap userInfo{{QString::fromLatin1(push::kLink), QString::fromLatin1(kLink)}};
     if (m_center)
-        m_center->add({QString::fromLatin1(kRequestIdentifier), message.title, message.body, {}});
+        m_center->add({QString::fromLatin1(kRequestIdentifier), message.title, message.body, userInfo});
 }
 
 } // namespace corvane

@@ -24,6 +24,8 @@ public:
     using IsAppActive = std::function<bool()>;
 
     static constexpr const char* kRequestIdentifier = "connection";
+    // Where a click on the notice leads.
+    static constexpr const char* kLink = "corvanevpn://connect";
 
     // Posts through userNotificationCenter().
     explicit ConnectionNotifier(IsAppActive isAppActive);

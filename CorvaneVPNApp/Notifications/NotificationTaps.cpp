@@ -3,6 +3,8 @@
 #include "NotificationsModel.h"
 #include "PushPayload.h"
 
+#include "Links/Links.h"
+
 #include "UserNotifications/UserNotificationCenter.h"
 
 namespace corvane {
@@ -18,11 +20,21 @@ NotificationTaps::NotificationTaps(platform::UserNotificationCenter* center, Not
 
 void NotificationTaps::onResponse(const platform::NotificationResponse& response) {
     const PushPayload payload = push::reduced(response.userInfo);
-    if (!m_model || !payload.contains(QLatin1String(push::kMessageID)))
+    if (!m_model)
+        return;
+    if (payload.contains(QLatin1String(push::kMessageID))) {
+        if (m_showMainWindow)
+            m_showMainWindow();
+        m_model->handleTap(payload);
+        return;
+    }
+    // The application's own notices have no message, only the page they are about.
+    const auto destination = push::linkDestination(payload, Links::dashboard());
+    if (!destination || !*destination)
         return;
     if (m_showMainWindow)
         m_showMainWindow();
-    m_model->handleTap(payload);
+    m_model->setPendingDestination(**destination);
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Shell/AppMover.h"
 
 #include "Shell/DesktopEntryExec.h"
+#include "Shell/DesktopRegistration.h"
 #include "Shell/FreedesktopTrash.h"
 
 #include "Bundle/Bundle.h"
@@ -181,6 +182,9 @@ Environment Environment::current() {
     environment.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (environment.dataHome.isEmpty())
         environment.dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    environment.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (environment.configHome.isEmpty())
+        environment.configHome = QDir::homePath() + QStringLiteral("/.config");
     environment.programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     environment.bundleIdentifier =
         bundle.bundleIdentifier().value_or(QStringLiteral("com.hollin.corvanevpn"));
@@ -278,7 +282,7 @@ void installIntoApplications(const Environment& environment, const Progress& pro
 
 void moveToApplications(const Environment& environment) {
     installIntoApplications(environment);
-    writeDesktopEntry(environment);
+    registerWithDesktop(environment);
     openInstalledCopy(environment);
 }
 
@@ -316,7 +320,7 @@ QFuture<void> installOnWorker(const Environment& environment, const Progress& pr
 QCoro::Task<void> moveToApplicationsInBackground(Environment environment, Progress progress) {
     QFuture<void> installing = installOnWorker(environment, progress);
     co_await installing;
-    writeDesktopEntry(environment);
+    registerWithDesktop(environment);
     openInstalledCopy(environment);
 }
 
@@ -326,6 +330,7 @@ void openInstalledCopy(const Environment& environment) {
                                   platform::Successor::arguments();
     if (!environment.launch || !environment.launch(program, arguments))
         throw MoveError(MoveError::Kind::openFailed, "the installed copy could not be started");
+    platform::Successor::started();
     if (environment.terminate)
         environment.terminate();
 }
@@ -360,27 +365,36 @@ QStringList cleanUpAfterMove(const QStringList& arguments, const Environment& en
     return trashed;
 }
 
-QString desktopEntry(const QString& programPath) {
+QString desktopEntry(const QString& programPath, const QString& iconName) {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=CorvaneVPN\n"
                           "Exec=%1 %u\n"
+                          "Icon=%2\n"
                           "Terminal=false\n"
                           "Categories=Network;\n"
                           "MimeType=x-scheme-handler/corvanevpn;\n")
-        .arg(quotedExecArgument(programPath));
+        .arg(execArgument(programPath), iconName);
 }
 
-void writeDesktopEntry(const Environment& environment) {
-    // The entry is a convenience for the launcher and the link handler; the move stands without it.
+void registerWithDesktop(const Environment& environment) {
+    const QString installed = environment.installedPath();
+    DesktopRegistration::installIcons(installed + QStringLiteral("/Resources/icons"),
+                                      environment.dataHome + QStringLiteral("/icons"));
     const QString folder = environment.dataHome + QStringLiteral("/applications");
     if (!QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + QLatin1Char('/') + environment.bundleIdentifier + QStringLiteral(".desktop"));
+    const QString id = environment.bundleIdentifier + QStringLiteral(".desktop");
+    QSaveFile file(folder + QLatin1Char('/') + id);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(desktopEntry(QDir(environment.installedPath()).filePath(environment.programName)).toUtf8());
-    file.commit();
+    file.write(desktopEntry(QDir(installed).filePath(environment.programName), desktopIconName).toUtf8());
+    if (!file.commit())
+        return;
+    // GIO and xdg-utils both read the person's default; the index serves launchers that read only it.
+    DesktopRegistration::setDefaultApplication(environment.configHome,
+                                               QStringLiteral("x-scheme-handler/corvanevpn"), id);
+    DesktopRegistration::refreshApplicationsIndex(folder);
 }
 
 } // namespace corvane::AppMover

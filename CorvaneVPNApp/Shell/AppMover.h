@@ -37,7 +37,8 @@ private:
 struct Environment {
     QString bundlePath;         // the folder holding the program, Info.json and Resources
     QString applicationsFolder; // ~/Applications
-    QString dataHome;           // $XDG_DATA_HOME: the desktop entry and the trash live there
+    QString dataHome;           // $XDG_DATA_HOME: the desktop entry, its icon and the trash live there
+    QString configHome;         // $XDG_CONFIG_HOME: the default handler of links lives there
     QString programName;        // the program's file name inside the bundle
     QString bundleIdentifier;   // names the desktop entry
     std::function<bool(const QString& program, const QStringList& arguments)> launch;
@@ -67,7 +68,7 @@ bool installedCopyExists(const Environment& environment = Environment::current()
 std::optional<QString> bundleVersion(const QString& bundlePath);
 Plan plan(const Environment& environment = Environment::current());
 
-// Copies or replaces the installed copy as planned, writes its desktop entry, then opens it and
+// Copies or replaces the installed copy as planned, registers it with the desktop, then opens it and
 // ends this process. A replaced copy goes to the trash only once the new one is in place; any
 // failure leaves the installed copy as it was. Throws MoveError.
 void moveToApplications(const Environment& environment = Environment::current());
@@ -96,7 +97,10 @@ QStringList cleanUpAfterMove(const QStringList& arguments,
                              const Environment& environment = Environment::current());
 
 // The desktop entry that starts the installed copy and handles "corvanevpn:" links.
-QString desktopEntry(const QString& programPath);
-void writeDesktopEntry(const Environment& environment);
+QString desktopEntry(const QString& programPath, const QString& iconName);
+// Makes the installed copy known to the desktop: writes its desktop entry, makes it the default
+// handler of "corvanevpn:" links and installs its icon into the person's icon theme. A convenience
+// for the launcher and the link handler: the move stands without it, so failures are silent.
+void registerWithDesktop(const Environment& environment);
 
 } // namespace corvane::AppMover

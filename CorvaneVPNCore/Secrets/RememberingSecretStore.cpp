@@ -1,11 +1,27 @@
 #include "Secrets/RememberingSecretStore.h"
 
+#include "Secrets/Wipe.h"
+
 #include <QMutexLocker>
 
 namespace corvane {
 
+namespace {
+
+void wipe(std::optional<QByteArray>& value) {
+    if (value)
+        corvane::wipe(*value);
+}
+
+} // namespace
+
 RememberingSecretStore::RememberingSecretStore(std::shared_ptr<SecretStore> store)
     : m_store(std::move(store)) {}
+
+RememberingSecretStore::~RememberingSecretStore() {
+    for (std::optional<QByteArray>& value : m_memory)
+        wipe(value);
+}
 
 std::optional<std::optional<QByteArray>> RememberingSecretStore::remembered(Secret secret) const {
     const QMutexLocker locker(&m_memoryLock);
@@ -17,12 +33,17 @@ std::optional<std::optional<QByteArray>> RememberingSecretStore::remembered(Secr
 
 void RememberingSecretStore::remember(Secret secret, std::optional<QByteArray> value) const {
     const QMutexLocker locker(&m_memoryLock);
-    m_memory.insert(secret, std::move(value));
+    std::optional<QByteArray>& kept = m_memory[secret];
+    wipe(kept);
+    kept = std::move(value);
 }
 
 void RememberingSecretStore::forget(Secret secret) const {
     const QMutexLocker locker(&m_memoryLock);
-    m_memory.remove(secret);
+    if (const auto found = m_memory.find(secret); found != m_memory.end()) {
+        wipe(*found);
+        m_memory.erase(found);
+    }
 }
 
 std::optional<QByteArray> RememberingSecretStore::read(Secret secret) const {

@@ -19,6 +19,8 @@ namespace corvane {
 class RememberingSecretStore final : public SecretStore {
 public:
     explicit RememberingSecretStore(std::shared_ptr<SecretStore> store);
+    // What it remembered is overwritten as it goes, here and wherever a value is replaced.
+    ~RememberingSecretStore() override;
     RememberingSecretStore(const RememberingSecretStore&) = delete;
     RememberingSecretStore& operator=(const RememberingSecretStore&) = delete;
 

@@ -58,16 +58,19 @@ PersonalNames PersonalNames::current() {
 }
 
 QString backtraceFrame(const QString& line) {
-    // "module(symbol+offset)[address]": the module ends where the symbol or the address starts.
-    qsizetype end = line.indexOf(QLatin1Char('('));
-    if (end < 0)
-        end = line.indexOf(QLatin1Char('['));
-    if (end < 0)
-        end = line.size();
+    // "module(symbol+offset) [address]": the module ends where the symbol's brackets open, the last
+    // ones before the address (a folder's name may hold brackets; a mangled symbol never does).
+    const qsizetype address = line.lastIndexOf(QLatin1Char('['));
+    const QString head = (address < 0 ? line : line.left(address)).trimmed();
+    qsizetype end = address < 0 ? line.size() : address;
+    if (head.endsWith(QLatin1Char(')'))) {
+        if (const qsizetype open = head.lastIndexOf(QLatin1Char('(')); open >= 0)
+            end = open;
+    }
     QString rest = line.mid(end);
-    const qsizetype address = rest.indexOf(QLatin1Char('['));
-    if (address > 0 && rest[address - 1] != QLatin1Char(' '))
-        rest.insert(address, QLatin1Char(' '));
+    const qsizetype at = rest.indexOf(QLatin1Char('['));
+    if (at > 0 && rest[at - 1] != QLatin1Char(' '))
+        rest.insert(at, QLatin1Char(' '));
     return fileNameOf(line.left(end).trimmed()) + rest;
 }
 

@@ -75,10 +75,10 @@ QCoro::Task<ResponseAndBody> NetworkTransport::send(Request request, std::option
                     std::move(cancellation));
 }
 
-QCoro::Task<ResponseAndBody> NetworkTransport::exchange(std::shared_ptr<QNetworkAccessManager> manager,
-                                                        NetworkTransportSettings settings, Request request,
-                                                        std::optional<Body> body, QUrl baseURL,
-                                                        CancellationToken cancellation) {
+QCoro::Task<std::shared_ptr<ReplyExchange>>
+NetworkTransport::start(std::shared_ptr<QNetworkAccessManager> manager, NetworkTransportSettings settings,
+                        Request request, std::optional<Body> body, QUrl baseURL,
+                        CancellationToken cancellation) {
     if (cancellation.isCancelled())
         throw TransportError(TransportError::Kind::cancelled, QStringLiteral("The request was cancelled."));
     const QUrl url = requestURL(baseURL, request);
@@ -96,10 +96,49 @@ QCoro::Task<ResponseAndBody> NetworkTransport::exchange(std::shared_ptr<QNetwork
     } else {
         reply = manager->sendCustomRequest(*networkRequest, request.method, static_cast<QIODevice*>(nullptr));
     }
-    auto exchange = std::make_shared<ReplyExchange>(manager, reply, settings.timeout, settings.deadline,
-                                                    std::move(cancellation));
+    auto exchange = std::make_shared<ReplyExchange>(manager, reply, settings, std::move(cancellation));
     co_await exchange->waitForHead();
+    co_return exchange;
+}
+
+QCoro::Task<ResponseAndBody> NetworkTransport::exchange(std::shared_ptr<QNetworkAccessManager> manager,
+                                                        NetworkTransportSettings settings, Request request,
+                                                        std::optional<Body> body, QUrl baseURL,
+                                                        CancellationToken cancellation) {
+    QCoro::Task<std::shared_ptr<ReplyExchange>> starting =
+        start(std::move(manager), std::move(settings), std::move(request), std::move(body),
+              std::move(baseURL), std::move(cancellation));
+    const std::shared_ptr<ReplyExchange> exchange = co_await std::move(starting);
     co_return ResponseAndBody{exchange->head(), Body::fromStream(exchange)};
+}
+
+QCoro::Task<std::optional<qint64>> NetworkTransport::download(Request request, QIODevice* device,
+                                                              qint64 maxBytes,
+                                                              CancellationToken cancellation) {
+    return downloadInto(m_manager, m_settings, std::move(request), device, maxBytes, std::move(cancellation));
+}
+
+QCoro::Task<std::optional<qint64>>
+NetworkTransport::downloadInto(std::shared_ptr<QNetworkAccessManager> manager,
+                               NetworkTransportSettings settings, Request request, QIODevice* device,
+                               qint64 maxBytes, CancellationToken cancellation) {
+    QCoro::Task<std::shared_ptr<ReplyExchange>> starting =
+        start(std::move(manager), std::move(settings), std::move(request), std::nullopt, QUrl(),
+              std::move(cancellation));
+    const std::shared_ptr<ReplyExchange> exchange = co_await std::move(starting);
+    if (exchange->head().status != 200)
+        co_return std::nullopt;
+    qint64 written = 0;
+    for (;;) {
+        const std::optional<QByteArray> chunk = co_await exchange->next();
+        if (!chunk)
+            co_return written;
+        if (chunk->size() > maxBytes - written)
+            throw BodyTooLongError(maxBytes);
+        if (device->write(*chunk) != chunk->size())
+            co_return std::nullopt;
+        written += chunk->size();
+    }
 }
 
 } // namespace corvane::platform::http

@@ -6,8 +6,20 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+
+class QIODevice;
 
 namespace corvane::platform::http {
+
+class ReplyExchange;
+
+// A body that keeps coming, only too slowly to be worth waiting for: fewer than `bytes` in a
+// `window` of time fails the exchange as timed out.
+struct MinimumThroughput {
+    qint64 bytes = 0;
+    std::chrono::milliseconds window{0};
+};
 
 struct NetworkTransportSettings {
     // How long an exchange may go without any progress (connecting, sending, the head, each
@@ -16,8 +28,9 @@ struct NetworkTransportSettings {
     // Sent with every request unless the request sets the field itself ("User-Agent" …).
     HeaderFields additionalHeaderFields;
     // How long a whole exchange may take, from sending to the body's last byte, however steadily
-    // it progresses.
-    std::chrono::milliseconds deadline = std::chrono::minutes(3);
+    // it progresses; none for a download as long as it keeps the minimum throughput.
+    std::optional<std::chrono::milliseconds> deadline = std::chrono::minutes(3);
+    std::optional<MinimumThroughput> minimumThroughput;
 };
 
 // The transport over Qt Network. Requests go out as they are: redirects are handed back, not
@@ -35,7 +48,22 @@ public:
     QCoro::Task<ResponseAndBody> send(Request request, std::optional<Body> body, QUrl baseURL,
                                       QString operationID, CancellationToken cancellation) override;
 
+    // Sends the request (a full address: scheme and authority set) and writes a 200 answer's body
+    // into the device as it arrives, never holding it whole; answers the body's length, or nothing
+    // for another status or when the device took less than it was given. Fails as send() does, and
+    // with BodyTooLongError once more than `maxBytes` arrived.
+    QCoro::Task<std::optional<qint64>> download(Request request, QIODevice* device, qint64 maxBytes,
+                                                CancellationToken cancellation = {});
+
 private:
+    static QCoro::Task<std::shared_ptr<ReplyExchange>> start(std::shared_ptr<QNetworkAccessManager> manager,
+                                                             NetworkTransportSettings settings,
+                                                             Request request, std::optional<Body> body,
+                                                             QUrl baseURL, CancellationToken cancellation);
+    static QCoro::Task<std::optional<qint64>> downloadInto(std::shared_ptr<QNetworkAccessManager> manager,
+                                                           NetworkTransportSettings settings, Request request,
+                                                           QIODevice* device, qint64 maxBytes,
+                                                           CancellationToken cancellation);
     static QCoro::Task<ResponseAndBody> exchange(std::shared_ptr<QNetworkAccessManager> manager,
                                                  NetworkTransportSettings settings, Request request,
                                                  std::optional<Body> body, QUrl baseURL,

@@ -76,11 +76,13 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError error) {
 } // namespace
 
 ReplyExchange::ReplyExchange(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply,
-                             std::chrono::milliseconds timeout, std::chrono::milliseconds deadline,
-                             CancellationToken cancellation)
+                             const NetworkTransportSettings& settings, CancellationToken cancellation)
     : m_manager(std::move(manager)), m_reply(reply),
       m_watcher(std::make_unique<ReplyWatcher>(reply, cancellation.notifier())),
-      m_cancellation(std::move(cancellation)), m_timeout(timeout), m_deadline(deadline) {}
+      m_cancellation(std::move(cancellation)), m_timeout(settings.timeout),
+      m_deadline(settings.deadline ? QDeadlineTimer(*settings.deadline)
+                                   : QDeadlineTimer(QDeadlineTimer::Forever)),
+      m_throughput(settings.minimumThroughput) {}
 
 ReplyExchange::~ReplyExchange() {
     m_watcher.reset();
@@ -106,7 +108,25 @@ std::chrono::milliseconds ReplyExchange::nextWait() {
     // Progress doesn't move the deadline: a peer that sends a byte now and then ends here too.
     if (m_deadline.hasExpired())
         failTimedOut();
+    if (m_deadline.isForever())
+        return m_timeout;
     return std::min(m_timeout, std::chrono::milliseconds(m_deadline.remainingTime()));
+}
+
+void ReplyExchange::checkThroughput() {
+    if (!m_throughput || m_reply->isFinished())
+        return;
+    // The first window opens with the body's first read; each one is judged when it has ended.
+    if (m_windowEnd.isForever()) {
+        m_windowEnd.setRemainingTime(m_throughput->window);
+        return;
+    }
+    if (!m_windowEnd.hasExpired())
+        return;
+    if (m_windowBytes < m_throughput->bytes)
+        failTimedOut();
+    m_windowBytes = 0;
+    m_windowEnd.setRemainingTime(m_throughput->window);
 }
 
 void ReplyExchange::failTimedOut() {
@@ -145,8 +165,12 @@ QCoro::Task<std::optional<QByteArray>> ReplyExchange::next() {
         throwIfCancelledOrGone();
         if (!m_reply->isFinished() && m_deadline.hasExpired())
             failTimedOut();
-        if (m_reply->bytesAvailable() > 0)
-            co_return m_reply->readAll();
+        checkThroughput();
+        if (m_reply->bytesAvailable() > 0) {
+            QByteArray bytes = m_reply->readAll();
+            m_windowBytes += bytes.size();
+            co_return bytes;
+        }
         if (m_reply->isFinished()) {
             if (isExchangeFailure(m_reply->error()))
                 failFromReply();

@@ -3,6 +3,7 @@
 #include "HTTP/Body.h"
 #include "HTTP/CancellationToken.h"
 #include "HTTP/Message.h"
+#include "HTTP/NetworkTransport.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
@@ -48,13 +49,13 @@ private:
 
 // One request in flight over Qt Network: waits for the response head, then hands out the body
 // as it arrives. Every wait ends after the time-out without progress, and on cancellation; the
-// whole exchange, body included, ends at its deadline however steadily bytes trickle in. The
-// reply is aborted when the exchange ends early and is deleted with it.
+// whole exchange, body included, ends at its deadline (when it has one) however steadily bytes
+// trickle in, and a body that brings less than the minimum throughput over a window ends there.
+// The reply is aborted when the exchange ends early and is deleted with it.
 class ReplyExchange : public BodyStream {
 public:
     ReplyExchange(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply,
-                  std::chrono::milliseconds timeout, std::chrono::milliseconds deadline,
-                  CancellationToken cancellation);
+                  const NetworkTransportSettings& settings, CancellationToken cancellation);
     ~ReplyExchange() override;
 
     // Throws TransportError when no response head arrives.
@@ -67,6 +68,8 @@ private:
     void throwIfCancelledOrGone();
     // The next wait: the idle time-out, cut short by what is left of the deadline.
     std::chrono::milliseconds nextWait();
+    // Fails the exchange when a window of the body ended with too few bytes in it.
+    void checkThroughput();
     [[noreturn]] void failTimedOut();
     [[noreturn]] void failFromReply() const;
 
@@ -76,6 +79,9 @@ private:
     CancellationToken m_cancellation;
     std::chrono::milliseconds m_timeout;
     QDeadlineTimer m_deadline;
+    std::optional<MinimumThroughput> m_throughput;
+    QDeadlineTimer m_windowEnd{QDeadlineTimer::Forever};
+    qint64 m_windowBytes = 0;
 };
 
 } // namespace corvane::platform::http

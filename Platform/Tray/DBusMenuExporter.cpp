@@ -23,12 +23,6 @@ const Logger& log() {
     return logger;
 }
 
-// Properties an item has only when they differ from their defaults; an update names those that
-// went back, so that a host drops them.
-const QStringList kOptionalProperties = {QStringLiteral("type"),         QStringLiteral("toggle-type"),
-                                         QStringLiteral("toggle-state"), QStringLiteral("children-display"),
-                                         QStringLiteral("icon-data"),    QStringLiteral("accessible-desc")};
-
 constexpr int kIconSide = 16;
 
 QByteArray png(const QIcon& icon) {
@@ -82,6 +76,9 @@ bool DBusMenuExporter::exportOn(QDBusConnection connection, const QString& path)
     m_connection = connection;
     m_path = path;
     m_exported = true;
+    // What the host reads first is the base that later changes are measured against.
+    m_shape.clear();
+    shapeOf(kRootID, m_shape);
     return true;
 }
 
@@ -128,8 +125,11 @@ DBusMenuItemPropertiesList DBusMenuExporter::GetGroupProperties(const QList<int>
                                                                 const QStringList& propertyNames) {
     DBusMenuItemPropertiesList list;
     for (const int id : ids)
-        if (knows(id))
-            list.append({id, only(propertiesOf(id), propertyNames)});
+        if (knows(id)) {
+            const QVariantMap properties = propertiesOf(id);
+            knowFirst(id, properties);
+            list.append({id, only(properties, propertyNames)});
+        }
     return list;
 }
 
@@ -206,6 +206,8 @@ int DBusMenuExporter::idOf(QAction* action) {
     connect(action, &QObject::destroyed, this, [this, action, id] {
         m_ids.remove(action);
         m_actions.remove(id);
+        m_published.remove(id);
+        m_changedItems.remove(id);
     });
     return id;
 }
@@ -270,7 +272,9 @@ QVariantMap DBusMenuExporter::propertiesOf(int id) const {
 }
 
 DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, int depth, const QStringList& names) {
-    DBusMenuLayoutItem item{id, only(propertiesOf(id), names), {}};
+    const QVariantMap properties = propertiesOf(id);
+    knowFirst(id, properties);
+    DBusMenuLayoutItem item{id, only(properties, names), {}};
     QMenu* menu = menuOf(id);
     if (!menu || depth == 0)
         return item;
@@ -289,6 +293,20 @@ bool DBusMenuExporter::aboutToShow(int id) {
     watch(menu);
     Q_EMIT menu->aboutToShow();
     return sendUpdate();
+}
+
+void DBusMenuExporter::shapeOf(int id, Shape& shape) {
+    QMenu* menu = menuOf(id);
+    if (!menu)
+        return;
+    watch(menu);
+    QList<int>& children = shape[id];
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        const int child = idOf(action);
+        children.append(child);
+        shapeOf(child, shape);
+    }
 }
 
 bool DBusMenuExporter::event(int id, const QString& eventId) {
@@ -329,34 +347,55 @@ void DBusMenuExporter::scheduleUpdate() {
 }
 
 bool DBusMenuExporter::sendUpdate() {
-    if (m_layoutChanged) {
-        m_layoutChanged = false;
-        m_changedItems.clear();
-        ++m_revision;
-        Q_EMIT LayoutUpdated(m_revision, kRootID);
-        return true;
+    if (std::exchange(m_layoutChanged, false)) {
+        Shape shape;
+        shapeOf(kRootID, shape);
+        // Items that left and came back in the same turn leave the layout as the host knows it.
+        if (shape != m_shape) {
+            m_shape = std::move(shape);
+            m_changedItems.clear();
+            // Every host reads the whole menu again after a new layout: what it reads then is what it knows.
+            for (auto at = m_published.begin(); at != m_published.end();) {
+                if (knows(at.key())) {
+                    at.value() = propertiesOf(at.key());
+                    ++at;
+                } else {
+                    at = m_published.erase(at);
+                }
+            }
+            ++m_revision;
+            Q_EMIT LayoutUpdated(m_revision, kRootID);
+            return true;
+        }
     }
-    if (m_changedItems.isEmpty())
-        return false;
     DBusMenuItemPropertiesList updated;
     DBusMenuItemRemovedPropertiesList removed;
     for (const int id : std::as_const(m_changedItems)) {
         if (!knows(id))
             continue;
         const QVariantMap properties = propertiesOf(id);
+        const QVariantMap before = m_published.value(id);
+        // A setter that wrote the value the item had tells the host nothing.
+        if (properties == before)
+            continue;
+        QVariantMap changed;
+        for (auto at = properties.constBegin(); at != properties.constEnd(); ++at)
+            if (before.value(at.key()) != at.value())
+                changed.insert(at.key(), at.value());
         QStringList gone;
-        for (const QString& name : kOptionalProperties)
-            if (!properties.contains(name))
-                gone.append(name);
-        updated.append({id, properties});
+        for (auto at = before.constBegin(); at != before.constEnd(); ++at)
+            if (!properties.contains(at.key()))
+                gone.append(at.key());
+        publish(id, properties);
+        if (!changed.isEmpty())
+            updated.append({id, changed});
         if (!gone.isEmpty())
             removed.append({id, gone});
     }
     m_changedItems.clear();
-    if (updated.isEmpty())
-        return false;
-    Q_EMIT ItemsPropertiesUpdated(updated, removed);
-    return true;
+    if (!updated.isEmpty() || !removed.isEmpty())
+        Q_EMIT ItemsPropertiesUpdated(updated, removed);
+    return false;
 }
 
 } // namespace corvane::platform

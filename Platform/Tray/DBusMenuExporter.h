@@ -18,8 +18,10 @@ namespace corvane::platform {
 // tray's menu: plain items only (labels, enabled and visible states, separators, submenus, check
 // marks, images), read from the menu's actions whenever the host asks. The menu's aboutToShow is
 // emitted when the host is about to show it, so that a menu built on opening is built here too.
-// Changes to the menu reach the host as LayoutUpdated or ItemsPropertiesUpdated, one per turn of
-// the event loop. A click runs the action's trigger after the call has returned.
+// Changes reach the host once per turn of the event loop, and only what changed: LayoutUpdated
+// when items came or went, ItemsPropertiesUpdated with the properties that took other values. An
+// item keeps its id while its action lives. A click runs the action's trigger after the call has
+// returned.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -82,8 +84,19 @@ private:
     bool event(int id, const QString& eventId);
     // Answers a D-Bus caller with an error naming the unknown item.
     void unknownItem(int id);
+    // The ids of each menu's items, from the root down, as the menus hold them now.
+    using Shape = QHash<int, QList<int>>;
+    void shapeOf(int id, Shape& shape);
+    // Takes down what the host was told of the item: the base of the next update's comparison.
+    void publish(int id, const QVariantMap& properties) { m_published.insert(id, properties); }
+    // A read never stands for an announcement: another host, or a change queued before the read,
+    // still needs the update. A read only gives an item seen for the first time its starting values.
+    void knowFirst(int id, const QVariantMap& properties) {
+        if (!m_published.contains(id))
+            m_published.insert(id, properties);
+    }
     void scheduleUpdate();
-    // Sends what changed since the last update; true when anything did.
+    // Sends what changed since the last update; true when the layout did.
     bool sendUpdate();
 
     QPointer<QMenu> m_menu;
@@ -96,6 +109,8 @@ private:
     QHash<int, QPointer<QAction>> m_actions;
     QSet<QMenu*> m_watched;
     bool m_layoutChanged = false;
+    Shape m_shape;
+    QHash<int, QVariantMap> m_published;
     QSet<int> m_changedItems;
     bool m_updateScheduled = false;
 };

@@ -75,6 +75,8 @@ void StatusNotifierItem::setIcon(const QImage& image) {
     if (image.devicePixelRatio() > 1)
         icon.append(DBusImage::fromImage(image.scaled(image.size() / image.devicePixelRatio(),
                                                       Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (icon == m_icon)
+        return;
     m_icon = icon;
     Q_EMIT NewIcon();
 }

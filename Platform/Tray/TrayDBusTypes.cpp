@@ -128,6 +128,16 @@ void registerTrayDBusTypes() {
         qDBusRegisterMetaType<DBusImage>();
         qDBusRegisterMetaType<DBusImageList>();
         qDBusRegisterMetaType<DBusToolTip>();
+        // QtDBus finds a slot's or signal's parameter types by the names written in its signature,
+        // and an alias is not the name its type was registered under.
+        QMetaType::registerNormalizedTypedef("corvane::platform::DBusMenuItemPropertiesList",
+                                             QMetaType::fromType<DBusMenuItemPropertiesList>());
+        QMetaType::registerNormalizedTypedef("corvane::platform::DBusMenuItemRemovedPropertiesList",
+                                             QMetaType::fromType<DBusMenuItemRemovedPropertiesList>());
+        QMetaType::registerNormalizedTypedef("corvane::platform::DBusMenuEventList",
+                                             QMetaType::fromType<DBusMenuEventList>());
+        QMetaType::registerNormalizedTypedef("corvane::platform::DBusImageList",
+                                             QMetaType::fromType<DBusImageList>());
         return true;
     }();
     Q_UNUSED(registered);

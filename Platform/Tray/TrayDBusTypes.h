@@ -51,6 +51,7 @@ struct DBusImage {
     int height = 0;
     QByteArray pixels;
 
+    bool operator==(const DBusImage&) const = default;
     static DBusImage fromImage(const QImage& image);
 };
 using DBusImageList = QList<DBusImage>;

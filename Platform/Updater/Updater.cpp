@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
@@ -22,11 +23,25 @@ namespace {
 constexpr qint64 maxFeedBytes = 4 * 1024 * 1024;
 constexpr qint64 maxArchiveBytes = 512LL * 1024 * 1024;
 
+// The file's bytes are read through a mapping, so that the archive is never copied into memory.
+bool hasValidSignature(QFile& file, const QByteArray& signature, const QByteArray& publicKey) {
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped)
+        return false;
+    const bool valid = isValidSignature(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size),
+                                        signature, publicKey);
+    file.unmap(mapped);
+    return valid;
+}
+
 void relaunchFromBundle(const QString& bundlePath) {
     const QString program =
         QDir(bundlePath).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (QProcess::startDetached(program, Successor::arguments()))
+    if (QProcess::startDetached(program, Successor::arguments())) {
+        Successor::started();
         QCoreApplication::quit();
+    }
 }
 
 } // namespace
@@ -61,9 +76,17 @@ Updater::Updater(UpdaterSettings settings, QByteArray publicKey, UpdaterDelegate
       m_delegate(delegate) {
     if (m_settings.bundlePath.isEmpty())
         m_settings.bundlePath = m_settings.bundle.bundlePath();
+    // One access manager for the feed and the archive. An archive may take long on a slow line:
+    // no deadline for the whole, as long as it keeps coming.
+    auto manager = std::make_shared<QNetworkAccessManager>();
     if (!m_settings.transport)
         m_settings.transport = std::make_shared<http::NetworkTransport>(
-            http::NetworkTransportSettings{std::chrono::seconds(60), {}});
+            http::NetworkTransportSettings{std::chrono::seconds(60), {}}, manager);
+    const ArchivePace& pace = m_settings.archivePace;
+    m_archiveTransport = std::make_shared<http::NetworkTransport>(
+        http::NetworkTransportSettings{
+            pace.idle, {}, std::nullopt, http::MinimumThroughput{pace.minimumBytes, pace.window}},
+        std::move(manager));
     if (!m_settings.relaunch)
         m_settings.relaunch = relaunchFromBundle;
     connect(&m_timer, &QTimer::timeout, this, [this] { runCheck(false); });
@@ -103,15 +126,22 @@ std::optional<QUrl> Updater::feedURL() const {
     return url;
 }
 
-QCoro::Task<std::optional<QByteArray>> Updater::download(std::shared_ptr<http::Transport> transport, QUrl url,
-                                                         qint64 maxBytes) {
+namespace {
+
+http::Request getRequest(const QUrl& url) {
     QString target = url.path(QUrl::FullyEncoded);
     if (url.hasQuery())
         target += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
-    http::Request request{"GET", url.scheme(), url.authority(QUrl::FullyEncoded), target, {}};
+    return http::Request{"GET", url.scheme(), url.authority(QUrl::FullyEncoded), target, {}};
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QByteArray>> Updater::download(std::shared_ptr<http::Transport> transport, QUrl url,
+                                                         qint64 maxBytes) {
     try {
         QCoro::Task<http::ResponseAndBody> sending =
-            transport->send(std::move(request), std::nullopt, QUrl(), QStringLiteral("update"), {});
+            transport->send(getRequest(url), std::nullopt, QUrl(), QStringLiteral("update"), {});
         http::ResponseAndBody answer = co_await std::move(sending);
         if (answer.response.status != 200 || !answer.body)
             co_return std::nullopt;
@@ -119,6 +149,16 @@ QCoro::Task<std::optional<QByteArray>> Updater::download(std::shared_ptr<http::T
         co_return co_await std::move(collecting);
     } catch (const std::exception&) {
         co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> Updater::downloadTo(std::shared_ptr<http::NetworkTransport> transport, QUrl url,
+                                      qint64 maxBytes, QIODevice* file) {
+    try {
+        QCoro::Task<std::optional<qint64>> writing = transport->download(getRequest(url), file, maxBytes);
+        co_return (co_await std::move(writing)).has_value();
+    } catch (const std::exception&) {
+        co_return false;
     }
 }
 
@@ -145,12 +185,19 @@ QCoro::Task<> Updater::runCheck(bool answer) {
     if (!self)
         co_return;
     m_busy = false;
-    answer = std::exchange(m_answerWanted, false);
+    answerCheck(xml, std::exchange(m_answerWanted, false));
+    // The person agreed while the check ran.
+    if (self && std::exchange(m_installWanted, false))
+        runInstall();
+}
+
+void Updater::answerCheck(const std::optional<QByteArray>& xml, bool answer) {
+    QPointer<Updater> self(this);
     const std::optional<AppcastFeed> feed = xml ? AppcastFeed::fromXml(*xml) : std::nullopt;
     if (!feed) {
         if (answer)
             fail(checkFailedText());
-        co_return;
+        return;
     }
     m_found = feed->bestUpdate(m_settings.bundle.version().value_or(QString()));
     if (!m_found) {
@@ -158,21 +205,27 @@ QCoro::Task<> Updater::runCheck(bool answer) {
             m_delegate->didNotFindUpdate();
         if (self && answer)
             Q_EMIT upToDate();
-        co_return;
+        return;
     }
     const UpdateItem found = *m_found;
     if (m_delegate)
         m_delegate->didFindValidUpdate(found);
-    if (self && answer)
+    if (self && answer) {
+        m_offered = found;
         Q_EMIT updateFound(found.displayVersion);
+    }
 }
 
 QCoro::Task<> Updater::runInstall() {
-    if (m_busy || m_installing || !m_found)
+    if (m_installing || !m_offered)
         co_return;
+    if (m_busy) {
+        m_installWanted = true;
+        co_return;
+    }
     m_installing = true;
     QPointer<Updater> self(this);
-    QCoro::Task<> installing = install(*m_found);
+    QCoro::Task<> installing = install(*m_offered);
     co_await std::move(installing);
     if (self)
         m_installing = false;
@@ -186,21 +239,22 @@ QCoro::Task<> Updater::install(UpdateItem item) {
     }
     const qint64 limit =
         item.length && *item.length > 0 ? std::min(*item.length, maxArchiveBytes) : maxArchiveBytes;
-    QCoro::Task<std::optional<QByteArray>> fetching = download(m_settings.transport, item.archiveURL, limit);
-    const std::optional<QByteArray> archive = co_await std::move(fetching);
+    // A private file (only this user may read it), written as the archive arrives.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/corvanevpn-update-XXXXXX.tar.gz"));
+    if (!file.open()) {
+        fail(installFailedText());
+        co_return;
+    }
+    QCoro::Task<bool> fetching = downloadTo(m_archiveTransport, item.archiveURL, limit, &file);
+    const bool downloaded = co_await std::move(fetching);
     if (!self)
         co_return;
-    if (!archive) {
+    if (!downloaded || !file.flush()) {
         fail(downloadFailedText());
         co_return;
     }
-    if (!isValidSignature(*archive, item.signature, m_publicKey)) {
+    if (!hasValidSignature(file, item.signature, m_publicKey)) {
         fail(signatureFailedText());
-        co_return;
-    }
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/corvanevpn-update-XXXXXX.tar.gz"));
-    if (!file.open() || file.write(*archive) != archive->size() || !file.flush()) {
-        fail(installFailedText());
         co_return;
     }
     bool installed = false;

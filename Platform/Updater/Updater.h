@@ -9,13 +9,17 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
 namespace corvane::platform::http {
+class NetworkTransport;
 class Transport;
-}
+} // namespace corvane::platform::http
 
 namespace corvane::platform::updater {
 
@@ -29,10 +33,20 @@ public:
     virtual void didNotFindUpdate() = 0;
 };
 
+// How an archive may come: with no limit on the whole download, which may take long on a slow
+// line, but failing when nothing arrives for `idle` or fewer than `minimumBytes` arrive in a `window`.
+struct ArchivePace {
+    std::chrono::milliseconds idle = std::chrono::seconds(60);
+    qint64 minimumBytes = 64 * 1024;
+    std::chrono::milliseconds window = std::chrono::seconds(60);
+};
+
 struct UpdaterSettings {
     Bundle bundle;      // its dictionary names the feed and the public key; its folder is replaced
     QString bundlePath; // defaults to the bundle's own folder
+    // The feed's transport; absent: one over Qt Network with a deadline for the whole exchange.
     std::shared_ptr<http::Transport> transport;
+    ArchivePace archivePace;
     // Starts the installed bundle and ends this process; the default starts this program's file
     // in the bundle folder and quits the application.
     std::function<void(const QString& bundlePath)> relaunch;
@@ -56,14 +70,15 @@ public:
     // A check on the person's behalf: it ends in upToDate, updateFound or updateFailed. A check
     // already running in the background answers instead; nothing is asked while installing.
     void checkForUpdates();
-    // Installs what the last check found, once the person agreed: updateInstalled just before the
-    // relaunch, or updateFailed. Nothing happens without a found update.
+    // Installs the update last offered to the person (the last updateFound), once they agreed:
+    // updateInstalled just before the relaunch, or updateFailed. A check under way is let end first;
+    // what it finds changes nothing of what installs. Nothing happens without an offered update.
     void installFoundUpdate();
     const std::optional<UpdateItem>& foundUpdate() const { return m_found; }
 
     // One check: tells the delegate what it found, and with `answer` the person too. Never fails.
     QCoro::Task<> runCheck(bool answer);
-    // The install of the found update. Never fails.
+    // The install of the offered update. Never fails.
     QCoro::Task<> runInstall();
 
     // The reasons an update the person asked for failed.
@@ -84,6 +99,10 @@ private:
     std::optional<QUrl> feedURL() const;
     static QCoro::Task<std::optional<QByteArray>> download(std::shared_ptr<http::Transport> transport,
                                                            QUrl url, qint64 maxBytes);
+    // Streams the archive into the file; false when it didn't come whole.
+    static QCoro::Task<bool> downloadTo(std::shared_ptr<http::NetworkTransport> transport, QUrl url,
+                                        qint64 maxBytes, QIODevice* file);
+    void answerCheck(const std::optional<QByteArray>& xml, bool answer);
     QCoro::Task<> install(UpdateItem item);
     void fail(const QString& message);
 
@@ -91,9 +110,12 @@ private:
     QByteArray m_publicKey;
     UpdaterDelegate* m_delegate;
     QTimer m_timer;
+    std::shared_ptr<http::NetworkTransport> m_archiveTransport;
     std::optional<UpdateItem> m_found;
+    std::optional<UpdateItem> m_offered; // what the person was last told about
     bool m_busy = false;
-    bool m_answerWanted = false; // the running check owes the person an answer
+    bool m_installWanted = false; // the person agreed while a check ran
+    bool m_answerWanted = false;  // the running check owes the person an answer
     bool m_installing = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 
 #include <QCoroDBusPendingCall>
@@ -36,6 +37,13 @@ UserNotificationCenter::UserNotificationCenter(QDBusConnection connection, QStri
                          SLOT(onActionInvoked(uint, QString)));
     m_connection.connect(m_service, path, interface, QStringLiteral("NotificationClosed"), this,
                          SLOT(onClosed(uint, uint)));
+    // How bodies are read is the current owner's matter: another daemon taking the name is asked anew.
+    auto* owner =
+        new QDBusServiceWatcher(m_service, m_connection, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_bodyMarkup.reset();
+        ++m_owners;
+    });
 }
 
 QCoro::Task<AuthorizationStatus> UserNotificationCenter::authorizationStatus() {
@@ -91,19 +99,25 @@ void UserNotificationCenter::askForCapabilities() {
         QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                                        QStringLiteral("GetCapabilities"));
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *call;
-        const QList<NotificationRequest> waiting = std::exchange(m_waiting, {});
-        // No service, or none that answers: nothing can be shown, and the next request asks again.
-        if (reply.isError()) {
-            log().warning("Couldn't show a notification: %1", {publicValue(reply.error().name())});
-            return;
-        }
-        m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
-        for (const NotificationRequest& request : waiting)
-            notify(request);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, owners = m_owners](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *call;
+                // The answer came from an owner that has since gone: ask the one there now.
+                if (owners != m_owners) {
+                    askForCapabilities();
+                    return;
+                }
+                const QList<NotificationRequest> waiting = std::exchange(m_waiting, {});
+                // No service, or none that answers: nothing can be shown, and the next request asks again.
+                if (reply.isError()) {
+                    log().warning("Couldn't show a notification: %1", {publicValue(reply.error().name())});
+                    return;
+                }
+                m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                for (const NotificationRequest& request : waiting)
+                    notify(request);
+            });
 }
 
 void UserNotificationCenter::notify(const NotificationRequest& request) {

@@ -95,8 +95,11 @@ private:
     QString m_service;
     QHash<uint, Shown> m_shown;            // by the service's id
     QHash<QString, uint> m_idByIdentifier; // the id that a request with this identifier replaces
-    // Whether the service reads markup in bodies; unknown until it said, and requests wait for that.
+    // Whether the service's current owner reads markup in bodies; unknown until it said, and
+    // requests wait for that.
     std::optional<bool> m_bodyMarkup;
+    // Counts the owners the service's name has had, so that an answer from a gone one is not taken.
+    int m_owners = 0;
     QList<NotificationRequest> m_waiting;
 };
 

@@ -1,6 +1,7 @@
 #include "WebAuthentication/SingleInstance.h"
 
 #include "WebAuthentication/SchemeCallbacks.h"
+#include "WebAuthentication/Successor.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,7 +9,10 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace corvane::platform {
 
@@ -50,28 +54,37 @@ SingleInstance::SingleInstance(QString serviceName, QObject* parent)
     : QObject(parent), m_serviceName(std::move(serviceName)) {}
 
 SingleInstance::~SingleInstance() {
-    if (!m_owned)
+    release();
+}
+
+void SingleInstance::release() {
+    if (!std::exchange(m_owned, false))
         return;
+    Successor::releaseForSuccessor() = {};
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(QLatin1String(objectPath));
     bus.unregisterService(m_serviceName);
 }
 
-bool SingleInstance::claim(std::optional<qint64> predecessor, std::chrono::milliseconds wait) {
+bool SingleInstance::claim(std::optional<qint64> predecessor, std::chrono::milliseconds look) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return true;
     if (predecessor)
-        waitForRelease(*predecessor, wait);
+        waitForRelease(*predecessor, look);
     if (!bus.registerService(m_serviceName))
         return false;
     m_owned = true;
     bus.registerObject(QLatin1String(objectPath), new LinksAdaptor(this),
                        QDBusConnection::ExportScriptableSlots);
+    Successor::releaseForSuccessor() = [self = QPointer<SingleInstance>(this)] {
+        if (self)
+            self->release();
+    };
     return true;
 }
 
-void SingleInstance::waitForRelease(qint64 predecessor, std::chrono::milliseconds wait) const {
+void SingleInstance::waitForRelease(qint64 predecessor, std::chrono::milliseconds look) const {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface* names = bus.interface();
     if (!names)
@@ -83,12 +96,13 @@ void SingleInstance::waitForRelease(qint64 predecessor, std::chrono::millisecond
     QEventLoop loop;
     QDBusServiceWatcher watcher(m_serviceName, bus, QDBusServiceWatcher::WatchForOwnerChange);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(wait);
-    // The watcher listens before the first look, so a release in between still ends the wait.
-    while (deadline.isActive() && heldByPredecessor())
+    // A predecessor holds the name until its process ends at the latest (the bus lets go of a
+    // closed connection's names), so the successor waits for as long as it does; each wait ends
+    // after a look's time, and the watcher listens before the first look, so no release is missed.
+    QTimer nextLook;
+    QObject::connect(&nextLook, &QTimer::timeout, &loop, &QEventLoop::quit);
+    nextLook.start(look);
+    while (heldByPredecessor())
         loop.exec();
 }
 

@@ -22,12 +22,14 @@ public:
     ~SingleInstance() override;
 
     // True when this start now owns the name (or there is no bus): it is the running instance and
-    // receives handed-over addresses through opened(). A successor first waits, up to `wait`, while
-    // its predecessor (a process id, Successor.h) still owns the name; a name owned by any other
-    // process is a running instance, and the claim fails at once.
+    // receives handed-over addresses through opened(), until it starts a successor (Successor.h),
+    // when it lets go of the name at once. A successor first waits for as long as its predecessor
+    // (a process id) still owns the name, looking again every `look`, however slowly the
+    // predecessor ends; a name owned by any other process is a running instance, and the claim
+    // fails at once.
     bool claim(std::optional<qint64> predecessor = std::nullopt,
-               std::chrono::milliseconds wait = defaultHandOverWait);
-    static constexpr std::chrono::milliseconds defaultHandOverWait{10000};
+               std::chrono::milliseconds look = defaultLook);
+    static constexpr std::chrono::milliseconds defaultLook{1000};
 
     // Hands the address to the running instance as written; true when it took it.
     static bool handOff(const QString& serviceName, const QString& address,
@@ -44,7 +46,8 @@ Q_SIGNALS:
     void opened(const QString& address);
 
 private:
-    void waitForRelease(qint64 predecessor, std::chrono::milliseconds wait) const;
+    void waitForRelease(qint64 predecessor, std::chrono::milliseconds look) const;
+    void release();
 
     QString m_serviceName;
     bool m_owned = false;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // A copy that starts its own successor (after a move into ~/Applications or an installed update)
 // names itself on the successor's command line, so that the successor waits for it to let go of
@@ -16,6 +18,19 @@ inline constexpr const char* argument = "--predecessor";
 // The arguments that name this process as the predecessor.
 inline QStringList arguments() {
     return {QLatin1String(argument), QString::number(QCoreApplication::applicationPid())};
+}
+
+// What lets go of the single-instance name for a successor; set by the instance that holds it.
+inline std::function<void()>& releaseForSuccessor() {
+    static std::function<void()> release;
+    return release;
+}
+
+// Said once this process has started its successor and is about to end: the name goes now, before
+// the teardown, so that the successor takes over however long that takes.
+inline void started() {
+    if (const std::function<void()> release = std::exchange(releaseForSuccessor(), {}))
+        release();
 }
 
 // The predecessor's process id named among a start's arguments; none when absent or no number.

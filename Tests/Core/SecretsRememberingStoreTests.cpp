@@ -3,6 +3,7 @@
 #include "Secrets/KeychainStore.h"
 #include "Secrets/RememberingSecretStore.h"
 #include "Secrets/SecretsOnWorker.h"
+#include "Secrets/Wipe.h"
 #include "Tunnel/TunnelSecrets.h"
 
 #include "AwaitTask.h"
@@ -95,6 +96,23 @@ protected:
     std::shared_ptr<WatchedStore> watched = std::make_shared<WatchedStore>(keychain);
     std::shared_ptr<RememberingSecretStore> store = std::make_shared<RememberingSecretStore>(watched);
 };
+
+// A secret dropped where this program holds its only copy leaves zeros behind; a copy still shared
+// is left to its other holders.
+TEST(SecretWipe, OverwritesOnlyTheLastCopyOfASecret) {
+    QByteArray alone("refresh-token");
+    EXPECT_TRUE(wipe(alone));
+    EXPECT_EQ(alone, QByteArray(13, '\0'));
+
+    QByteArray held("private-key");
+    const QByteArray elsewhere = held;
+    EXPECT_FALSE(wipe(held));
+    EXPECT_EQ(held, "private-key");
+    EXPECT_EQ(elsewhere, "private-key");
+
+    QByteArray none;
+    EXPECT_FALSE(wipe(none));
+}
 
 } // namespace
 

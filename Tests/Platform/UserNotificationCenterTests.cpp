@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace corvane;
 using namespace corvane::platform;
@@ -72,6 +76,37 @@ TEST(UserNotificationCenterMarkup, TextsFromOutsideAreShownAsTheyAre) {
         EXPECT_EQ(shown[1].summary, QStringLiteral("A & B"));
         EXPECT_EQ(shown[1].body, markup ? QStringLiteral("1 &lt; 2") : QStringLiteral("1 < 2"));
     }
+}
+
+// How a body is written follows the daemon that owns the service's name now: the one that reads
+// markup gets it escaped, and one that takes its place reading plain text gets the text as it is.
+TEST(UserNotificationCenterMarkup, FollowsTheDaemonThatOwnsTheName) {
+    const QString name = QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1.taken")
+                             .arg(QCoreApplication::applicationPid());
+    UserNotificationCenter center{QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"),
+                                  QStringLiteral("com.hollin.corvanevpn"), name};
+    QDBusServiceWatcher owner(name, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange);
+    QSignalSpy owners(&owner, &QDBusServiceWatcher::serviceOwnerChanged);
+    const auto takenOver = [&] {
+        return QTest::qWaitFor([&] { return !owners.isEmpty() && !owners.last().at(2).toString().isEmpty(); },
+                               10000);
+    };
+    const NotificationRequest request{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("1 < 2"), {}};
+
+    auto marking = std::make_unique<test::FakeNotificationService>(name);
+    marking->setCapabilities({QStringLiteral("body"), QStringLiteral("body-markup")});
+    ASSERT_TRUE(takenOver());
+    center.add(request);
+    ASSERT_TRUE(marking->waitForNotifications(1));
+    EXPECT_EQ(marking->notifications().first().body, QStringLiteral("1 &lt; 2"));
+
+    marking.reset();
+    owners.clear();
+    test::FakeNotificationService plain(name);
+    ASSERT_TRUE(takenOver());
+    center.add(request);
+    ASSERT_TRUE(plain.waitForNotifications(1));
+    EXPECT_EQ(plain.notifications().first().body, QStringLiteral("1 < 2"));
 }
 
 // With no service to ask, a request is dropped with a warning and the next one asks again.

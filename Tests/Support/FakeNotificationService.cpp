@@ -19,16 +19,19 @@ int nextInstance() {
 
 } // namespace
 
-FakeNotificationService::FakeNotificationService(int instance)
-    : m_connection(QStringLiteral("fake-notifications-%1").arg(instance)),
-      m_name(QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1.n%2")
-                 .arg(QCoreApplication::applicationPid())
-                 .arg(instance)) {
+FakeNotificationService::FakeNotificationService(int instance, QString name)
+    : m_connection(QStringLiteral("fake-notifications-%1").arg(instance)), m_name(std::move(name)) {
     m_connection.registerObject(kPath, this, QDBusConnection::ExportAllSlots);
     m_connection.registerService(m_name);
 }
 
-FakeNotificationService::FakeNotificationService() : FakeNotificationService(nextInstance()) {}
+FakeNotificationService::FakeNotificationService(const QString& name)
+    : FakeNotificationService(nextInstance(), name) {}
+
+FakeNotificationService::FakeNotificationService()
+    : FakeNotificationService(QStringLiteral("com.hollin.corvanevpn.test.Notifications.p%1")
+                                  .arg(QCoreApplication::applicationPid()) +
+                              QStringLiteral(".n%1").arg(nextInstance())) {}
 
 FakeNotificationService::~FakeNotificationService() {
     m_connection.close();

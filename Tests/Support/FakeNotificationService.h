@@ -37,6 +37,8 @@ public:
     };
 
     FakeNotificationService();
+    // A service under the given name, as a daemon that takes over the desktop's name is.
+    explicit FakeNotificationService(const QString& name);
     ~FakeNotificationService() override;
 
     QString serviceName() const { return m_name; }
@@ -75,7 +77,7 @@ private Q_SLOTS:
     void onBadge(const QString& appUri, const QVariantMap& properties);
 
 private:
-    explicit FakeNotificationService(int instance);
+    FakeNotificationService(int instance, QString name);
 
     bool waitFor(const std::function<bool()>& done, const char* signal, int timeoutMs);
     void emitSignal(const QString& name, const QVariantList& arguments);

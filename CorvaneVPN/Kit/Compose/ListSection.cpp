@@ -8,11 +8,13 @@
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
+#include "Kit/Support/AccessibleElement.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 
 namespace corvane {
 
@@ -74,6 +76,9 @@ QWidget* ListSection::addRow(QWidget* row, Qt::Alignment alignment) {
     if (m_look == Look::card && !m_rows.isEmpty())
         rowLayout()->addWidget(new RowDivider(m_column));
     row->setParent(m_column);
+    // A menu reads as its chosen item; its name becomes its label for assistive technology.
+    if (auto* menu = qobject_cast<QComboBox*>(row); menu && !menu->accessibleName().isEmpty())
+        labelForAccessibility(menu, menu->accessibleName());
     // The footer stays last.
     const int at = m_look == Look::labelled && m_footer ? rowLayout()->indexOf(m_footer) : -1;
     rowLayout()->insertWidget(at, row, 0, alignment);

@@ -28,8 +28,9 @@ template <typename T> T fromMenuData(const QVariant& data) {
         return data.value<T>();
 }
 
-// How each kind of control shows a value and reports a person's change of it. Only a person's
-// changes are reported (a click, a choice from the menu, an edit), never the control being set.
+// How each kind of control shows a value and reports a person's change of it, however the change
+// came: a click, the keyboard or assistive technology (which sets a box, a menu's item or a field's
+// text directly). The control being set to show the model's value is told apart by the binding.
 namespace BoundControl {
 
 inline void show(QAbstractButton* button, bool on) {
@@ -41,7 +42,7 @@ inline bool value(const QAbstractButton* button, std::type_identity<bool>) {
 }
 inline QMetaObject::Connection onPersonChange(QAbstractButton* button, QObject* context,
                                               std::function<void()> changed) {
-    return QObject::connect(button, &QAbstractButton::clicked, context, std::move(changed));
+    return QObject::connect(button, &QAbstractButton::toggled, context, std::move(changed));
 }
 
 template <typename T> void show(QComboBox* menu, const T& value) {
@@ -54,7 +55,7 @@ template <typename T> T value(const QComboBox* menu, std::type_identity<T>) {
 }
 inline QMetaObject::Connection onPersonChange(QComboBox* menu, QObject* context,
                                               std::function<void()> changed) {
-    return QObject::connect(menu, &QComboBox::activated, context, std::move(changed));
+    return QObject::connect(menu, &QComboBox::currentIndexChanged, context, std::move(changed));
 }
 
 inline void show(QLineEdit* field, const QString& text) {
@@ -66,7 +67,7 @@ inline QString value(const QLineEdit* field, std::type_identity<QString>) {
 }
 inline QMetaObject::Connection onPersonChange(QLineEdit* field, QObject* context,
                                               std::function<void()> changed) {
-    return QObject::connect(field, &QLineEdit::textEdited, context, std::move(changed));
+    return QObject::connect(field, &QLineEdit::textChanged, context, std::move(changed));
 }
 
 } // namespace BoundControl

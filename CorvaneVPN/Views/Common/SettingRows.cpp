@@ -66,7 +66,11 @@ SettingCheckbox::SettingCheckbox(const QString& objectName, const QString& title
     colourCheckBox(m_box);
     connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, m_box,
             [box = m_box] { colourCheckBox(box); });
-    connect(m_box, &QCheckBox::clicked, this, &SettingCheckbox::toggled);
+    // A flip however it came (a click, the keys, assistive technology); never the shown value.
+    connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing)
+            Q_EMIT toggled(on);
+    });
     stack->addWidget(m_box);
     m_detail = new Text(QString(), CorvaneType::caption().wrapping(), this);
     auto* indented = Stack::row(0, {kDetailIndent, 0, 0, 0});
@@ -80,8 +84,11 @@ bool SettingCheckbox::isOn() const {
 }
 
 void SettingCheckbox::setOn(bool on) {
-    if (m_box->isChecked() != on)
-        m_box->setChecked(on);
+    if (m_box->isChecked() == on)
+        return;
+    m_showing = true;
+    m_box->setChecked(on);
+    m_showing = false;
 }
 
 void SettingCheckbox::setDetail(const std::optional<QString>& detail) {

@@ -38,6 +38,7 @@ Q_SIGNALS:
 private:
     QCheckBox* m_box;
     Text* m_detail;
+    bool m_showing = false;
 };
 
 // A settings page: labelled list sections in a grid, their captions right-aligned in their own

@@ -280,6 +280,11 @@ void ConnectPage::rebuild() {
     auto* placeBlock = Stack::column(12);
     auto* card = new PlaceCardButton(QStringLiteral("connectPlaceCard"));
     card->setAccessibleDescription(QStringLiteral("Choose where your IP appears"));
+    // Read as what it shows: "You will appear in Germany", then the address when there is one.
+    QString cardName = placeCaption(state) + QLatin1Char(' ') + status.placeTitle;
+    if (!status.placeIPLabel.isEmpty())
+        cardName += QStringLiteral(", ") + status.placeIPLabel;
+    card->setAccessibleName(cardName);
     auto* cardRow = Stack::row(14);
     const std::optional<Location> location = read(m_model, AppValues::targetLocation);
     cardRow->addWidget(new FlagBadge(location ? location->countryCode : QString(), 32));

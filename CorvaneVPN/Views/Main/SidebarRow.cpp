@@ -9,6 +9,7 @@
 #include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -17,6 +18,42 @@ namespace corvane {
 namespace {
 QFont badgeFont() {
     return CorvaneType::countBadge().drawnFont();
+}
+
+// A row reads as a page tab whose selection is a state: the same role whether or not it is the
+// shown page, and pressing it opens its page.
+class AccessibleSidebarRow final : public QAccessibleWidget {
+public:
+    explicit AccessibleSidebarRow(SidebarRow* row) : QAccessibleWidget(row, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && row()->accessibleName().isEmpty())
+            return row()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SidebarRow* row() const { return static_cast<SidebarRow*>(widget()); }
+};
+
+QAccessibleInterface* sidebarRowFactory(const QString&, QObject* object) {
+    auto* row = qobject_cast<SidebarRow*>(object);
+    return row ? new AccessibleSidebarRow(row) : nullptr;
 }
 } // namespace
 
@@ -54,6 +91,11 @@ void SidebarBadge::paintEvent(QPaintEvent*) {
 
 SidebarRow::SidebarRow(const SidebarRowSpec& spec, std::function<void()> action, QWidget* parent)
     : AbstractButton(spec.id, parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(sidebarRowFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setText(spec.title);
     setMinimumHeight(kMinHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -75,14 +117,18 @@ SidebarRow::SidebarRow(const SidebarRowSpec& spec, std::function<void()> action,
 }
 
 void SidebarRow::update(const SidebarRowSpec& spec) {
+    const bool selectionChanged = m_selected != spec.selected;
     m_selected = spec.selected;
     m_icon->setColor(m_selected ? Corvane::Palette::coral : Corvane::Palette::fgSoft);
     m_title->setStyle(CorvaneType::itemText().colored(m_selected ? Corvane::Palette::foreground
                                                                  : Corvane::Palette::fgSoft));
     m_badge->setCount(spec.badge);
-    // Accessibility reads the selection as the row's checked state.
-    setCheckable(m_selected);
-    setChecked(m_selected);
+    if (selectionChanged) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     QWidget::update();
 }
 

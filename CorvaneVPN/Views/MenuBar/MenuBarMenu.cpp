@@ -66,6 +66,10 @@ MenuBarMenu::MenuBarMenu(AppModel& model, WindowActions& windows, AppUpdateCheck
 
 MenuBarMenu::~MenuBarMenu() {
     delete m_statusItem;
+    // The items go while what they run is still kept: each one's end takes its entry out.
+    m_notifierItem.reset();
+    m_submenus.clear();
+    m_menu.reset();
 }
 
 void MenuBarMenu::startObserving() {
@@ -186,63 +190,116 @@ void MenuBarMenu::build() {
                  AppValues::lapsedSubscription, AppValues::updater);
     read.declare(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs, PreferenceValues::recents);
     m_shownExit.changes(exitAddress(m_model.tunnelStatus()));
-    m_menu->clear();
-    m_submenusUsed = 0;
     m_entries = menuEntries(m_model, m_windows, m_updateCheck.need(), m_quit);
-    fill(m_menu.get(), m_entries);
+    apply(m_menu.get(), m_entries);
 }
 
-QMenu* MenuBarMenu::nextSubmenu() {
-    if (m_submenusUsed == m_submenus.size())
-        m_submenus.push_back(std::make_unique<QMenu>());
-    QMenu* submenu = m_submenus[m_submenusUsed++].get();
-    submenu->clear();
-    return submenu;
+namespace {
+
+// The kind of entry an item shows; plain and action entries are both plain items.
+MenuEntry::Kind kindOf(const QAction* action) {
+    if (action->menu())
+        return MenuEntry::Kind::submenu;
+    if (action->isSeparator())
+        return action->text().isEmpty() ? MenuEntry::Kind::separator : MenuEntry::Kind::section;
+    return MenuEntry::Kind::action;
 }
 
-void MenuBarMenu::fill(QMenu* menu, const QList<MenuEntry>& entries) {
+MenuEntry::Kind itemKind(MenuEntry::Kind kind) {
+    return kind == MenuEntry::Kind::plain ? MenuEntry::Kind::action : kind;
+}
+
+const char* const kInitialsProperty = "corvaneInitials";
+
+} // namespace
+
+void MenuBarMenu::apply(QMenu* menu, const QList<MenuEntry>& entries) {
+    const QList<QAction*> present = menu->actions();
+    qsizetype at = 0;
     for (const MenuEntry& entry : entries) {
-        switch (entry.kind) {
-        case MenuEntry::Kind::separator:
-            menu->addSeparator();
-            break;
-        case MenuEntry::Kind::section:
-            menu->addSection(literalTitle(entry.title));
-            break;
-        case MenuEntry::Kind::submenu: {
-            QMenu* sub = nextSubmenu();
-            sub->setTitle(literalTitle(entry.title));
-            sub->menuAction()->setToolTip(plainToolTip(entry.subtitle));
-            sub->menuAction()->setIcon(entry.initials.isEmpty()
-                                           ? QIcon()
-                                           : QIcon(QPixmap::fromImage(initialsImage(entry.initials))));
-            menu->addMenu(sub);
-            fill(sub, entry.children);
-            break;
+        QAction* action = at < present.size() ? present[at] : nullptr;
+        if (!action || kindOf(action) != itemKind(entry.kind)) {
+            QAction* made = insert(menu, entry, action);
+            if (action)
+                remove(menu, action);
+            action = made;
         }
-        case MenuEntry::Kind::plain:
-        case MenuEntry::Kind::action: {
-            QString text = literalTitle(entry.title);
-            if (!entry.detail.isEmpty())
-                text += QLatin1Char('\t') + literalTitle(entry.detail);
-            QAction* item = menu->addAction(text);
-            item->setEnabled(entry.enabled);
-            item->setToolTip(plainToolTip(entry.subtitle));
-            if (entry.checked) {
-                item->setCheckable(true);
-                item->setChecked(true);
-            }
-            if (!entry.shortcut.isEmpty())
-                item->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + entry.shortcut.toUpper()));
-            if (entry.run) {
-                // Runs once the menu has closed, so an action may rebuild or hide it.
-                const std::function<void()> run = entry.run;
-                connect(
-                    item, &QAction::triggered, this, [run] { run(); }, Qt::QueuedConnection);
-            }
-            break;
+        dress(action, entry);
+        ++at;
+    }
+    for (; at < present.size(); ++at)
+        remove(menu, present[at]);
+}
+
+QAction* MenuBarMenu::insert(QMenu* menu, const MenuEntry& entry, QAction* before) {
+    QAction* action = nullptr;
+    if (entry.kind == MenuEntry::Kind::submenu) {
+        m_submenus.push_back(std::make_unique<QMenu>());
+        action = m_submenus.back()->menuAction();
+    } else {
+        action = new QAction(menu);
+        action->setSeparator(entry.kind == MenuEntry::Kind::separator ||
+                             entry.kind == MenuEntry::Kind::section);
+        // Runs once the menu has closed, so an action may change or hide it.
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (const std::function<void()> run = m_runs.value(action))
+                QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+        });
+        connect(action, &QObject::destroyed, this, [this, action] { m_runs.remove(action); });
+    }
+    menu->insertAction(before, action);
+    return action;
+}
+
+void MenuBarMenu::remove(QMenu* menu, QAction* action) {
+    menu->removeAction(action);
+    if (QMenu* submenu = action->menu()) {
+        std::erase_if(m_submenus,
+                      [submenu](const std::unique_ptr<QMenu>& kept) { return kept.get() == submenu; });
+        return;
+    }
+    delete action;
+}
+
+void MenuBarMenu::dress(QAction* action, const MenuEntry& entry) {
+    switch (entry.kind) {
+    case MenuEntry::Kind::separator:
+        return;
+    case MenuEntry::Kind::section:
+        action->setText(literalTitle(entry.title));
+        return;
+    case MenuEntry::Kind::submenu: {
+        action->setText(literalTitle(entry.title));
+        action->setToolTip(plainToolTip(entry.subtitle));
+        // A new image is a change even when it looks the same: draw it only for other initials.
+        if (action->property(kInitialsProperty).toString() != entry.initials) {
+            action->setProperty(kInitialsProperty, entry.initials);
+            action->setIcon(entry.initials.isEmpty()
+                                ? QIcon()
+                                : QIcon(QPixmap::fromImage(initialsImage(entry.initials))));
         }
-        }
+        apply(action->menu(), entry.children);
+        return;
+    }
+    case MenuEntry::Kind::plain:
+    case MenuEntry::Kind::action: {
+        QString text = literalTitle(entry.title);
+        if (!entry.detail.isEmpty())
+            text += QLatin1Char('\t') + literalTitle(entry.detail);
+        action->setText(text);
+        action->setEnabled(entry.enabled);
+        action->setToolTip(plainToolTip(entry.subtitle));
+        action->setCheckable(entry.checked);
+        action->setChecked(entry.checked);
+        action->setShortcut(entry.shortcut.isEmpty()
+                                ? QKeySequence()
+                                : QKeySequence(QStringLiteral("Ctrl+") + entry.shortcut.toUpper()));
+        if (entry.run)
+            m_runs.insert(action, entry.run);
+        else
+            m_runs.remove(action);
+        return;
+    }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Kit/Support/BuiltFrom.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -27,11 +29,12 @@ class SystemAppearance;
 } // namespace platform
 
 // The status-bar item and its menu: a tray item that follows the connection, the "show in menu
-// bar" setting and the panel's light or dark look, and one menu of plain items rebuilt from the
-// model each time it opens (its submenus are kept and refilled). Where a status-notifier host runs
-// (most desktops) the item and the menu go to it over D-Bus, and the menu is rebuilt as what it
-// shows changes; elsewhere the widget tray shows them. Where the desktop has no tray the menu
-// is still built, and the main window stays the way in; a tray host that appears later gets the
+// bar" setting and the panel's light or dark look, and one menu of plain items brought up to date
+// from the model each time it opens. An update changes the items in place: an item that stays keeps
+// its action (and so its id on the bus), and only items that come or go change the layout. Where a
+// status-notifier host runs (most desktops) the item and the menu go to it over D-Bus, and the menu
+// follows what it shows as that changes; elsewhere the widget tray shows them. Where the desktop has no tray
+// the menu is still built, and the main window stays the way in; a tray host that appears later gets the
 // item.
 class MenuBarMenu : public QObject {
     Q_OBJECT
@@ -46,7 +49,7 @@ public:
     void refreshStatusItem();
     // Creates, removes and dresses the item.
     void applyStatusItem(bool visible, ConnectionState::Kind kind);
-    // Empties the menu and fills it from the model.
+    // Brings the menu's items up to date with the model.
     void build();
 
     QMenu* menu() const { return m_menu.get(); }
@@ -73,16 +76,21 @@ public:
     static constexpr int kDotSide = 5;
 
 private:
-    void fill(QMenu* menu, const QList<MenuEntry>& entries);
-    // The next submenu of this build: kept from earlier builds, emptied.
-    QMenu* nextSubmenu();
+    // Makes the menu's items show the entries, keeping each item whose kind still fits its place.
+    void apply(QMenu* menu, const QList<MenuEntry>& entries);
+    // A new item of the entry's kind, placed before `before` (at the end when null).
+    QAction* insert(QMenu* menu, const MenuEntry& entry, QAction* before);
+    void remove(QMenu* menu, QAction* action);
+    // Writes the entry's title, states and action into the item; equal values change nothing.
+    void dress(QAction* action, const MenuEntry& entry);
 
     AppModel& m_model;
     WindowActions& m_windows;
     AppUpdateCheck& m_updateCheck;
     std::unique_ptr<QMenu> m_menu;
     std::vector<std::unique_ptr<QMenu>> m_submenus;
-    std::size_t m_submenusUsed = 0;
+    // What each item runs when clicked, as of the last update.
+    QHash<QAction*, std::function<void()>> m_runs;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<platform::StatusNotifierItem> m_notifierItem;
     std::unique_ptr<platform::SystemAppearance> m_panel;

@@ -38,9 +38,10 @@ void AutostartLoginItem::setEnabled(bool enabled) {
     if (!file.open(QIODevice::WriteOnly))
         throw LoginItemError();
     // The argument tells the program it was started at login, so it can stay in the tray.
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
-                                         "X-GNOME-Autostart-enabled=true\nTerminal=false\n")
-                              .arg(quotedExecArgument(m_program), QLatin1String(LoginItem::argument));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=CorvaneVPN\nExec=%1 %2\n"
+                       "Icon=%3\nX-GNOME-Autostart-enabled=true\nTerminal=false\n")
+            .arg(execArgument(m_program), QLatin1String(LoginItem::argument), desktopIconName);
     file.write(entry.toUtf8());
     if (!file.commit())
         throw LoginItemError();

@@ -63,7 +63,7 @@ public:
         box->setObjectName(QStringLiteral("device-") + device.id);
         box->setAccessibleName(device.label);
         box->setChecked(device.enabled);
-        connect(box, &QCheckBox::clicked, this, std::move(setEnabled));
+        connect(box, &QCheckBox::toggled, this, std::move(setEnabled));
         row->addWidget(box);
         auto* symbol = new SymbolView(D::deviceSymbol(device.platform), {13, Font::Weight::regular},
                                       P::mutedForeground, this);

@@ -144,7 +144,7 @@ void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
     m_level->setCurrentIndex(m_level->findData(int(level)));
     m_level->setEnabled(!m_savingLevel);
     m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(m_level, &QComboBox::activated, this, &ProtectionSettingsPage::chooseLevel);
+    connect(m_level, &QComboBox::currentIndexChanged, this, &ProtectionSettingsPage::chooseLevel);
     phishing->addRow(m_level, Qt::AlignLeft);
     phishing->addRow(new Text(D::levelCaption(level), noteStyle(), m_content));
     if (applied)

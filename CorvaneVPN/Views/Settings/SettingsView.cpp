@@ -93,7 +93,12 @@ SettingsView::SettingsView(AppModel& model, BillingModel& billing, platform::Def
     tabs->addStretch(1);
     for (SettingsTab tab : SettingsTabs::all()) {
         auto* button = new TabButton(tab, bar);
-        connect(button, &QAbstractButton::clicked, this, [this, tab] { select(tab); });
+        // However the change came (a click, the keys, assistive technology): a tab turned on is
+        // chosen, and the chosen tab never turns off.
+        connect(button, &QAbstractButton::toggled, this, [this, tab](bool on) {
+            if (on ? tab != m_tab : tab == m_tab)
+                select(on ? tab : m_tab);
+        });
         m_tabs.insert(tab, button);
         tabs->addWidget(button);
     }
@@ -128,10 +133,10 @@ void SettingsView::openMainWindow(std::optional<MacSheet> sheet) const {
 }
 
 void SettingsView::select(SettingsTab tab) {
-    for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
-        it.value()->setChecked(it.key() == tab);
     const bool changed = m_tab != tab;
     m_tab = tab;
+    for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
+        it.value()->setChecked(it.key() == tab);
     if (m_pages.contains(tab))
         m_stack->setCurrentWidget(m_pages.value(tab));
     else if (!m_build->wanted())

@@ -12,12 +12,14 @@
 #include "Views/Settings/SettingsAddress.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/ApplicationIcon.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/UpdateAnswers.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
+#include "Notifications/NotificationCenter.h"
 #include "Notifications/NotificationTaps.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
@@ -28,6 +30,7 @@
 #include "Shell/WidgetBridge.h"
 #include "TrustedNetworks/NetworkManagerPlatform.h"
 
+#include "Bundle/Bundle.h"
 #include "Color/AppliedAppearance.h"
 #include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
@@ -107,6 +110,7 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
     ApplicationLook::install();
+    QApplication::setWindowIcon(applicationIcon(platform::Bundle::main().resourcePath()));
     if (!outside)
         m_model->setUpdater(makeAnsweringUpdater(m_model->preferences()));
     applyCrashReportsChoice();
@@ -125,11 +129,10 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
             &AppDelegate::didFailToRegisterForRemoteNotifications);
     m_model->notifications().setRegisterForRemoteNotifications(
         [remote = m_remoteNotifications.get()] { remote->registerForRemoteNotifications(); });
-    m_notificationCenter = std::make_unique<platform::UserNotificationCenter>(
-        QDBusConnection::sessionBus(), QStringLiteral("CorvaneVPN"), LiveIdentifiers::base);
-    m_model->notifications().setNotificationCenter(m_notificationCenter.get());
+    // The process's one centre, which the model's notices go out through too: the person's clicks
+    // come back through it.
     new NotificationTaps(
-        m_notificationCenter.get(), &m_model->notifications(),
+        userNotificationCenter(), &m_model->notifications(),
         [windows = m_windows.get()] { windows->openMainWindow(); }, this);
 
     m_settingsWindow = std::make_unique<SettingsWindow>(*m_model, *m_updateCheck, [this](QWidget* parent) {

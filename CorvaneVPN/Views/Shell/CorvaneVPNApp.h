@@ -9,7 +9,6 @@
 
 namespace corvane::platform {
 class RemoteNotifications;
-class UserNotificationCenter;
 } // namespace corvane::platform
 
 namespace corvane {
@@ -72,7 +71,6 @@ private:
     std::unique_ptr<AppUpdateCheck> m_updateCheck;
     std::unique_ptr<BillingModel> m_billing;
     std::unique_ptr<WindowActions> m_windows;
-    std::unique_ptr<platform::UserNotificationCenter> m_notificationCenter;
     std::unique_ptr<platform::RemoteNotifications> m_remoteNotifications;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;

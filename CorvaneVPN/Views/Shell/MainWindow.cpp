@@ -5,6 +5,9 @@
 #include "Views/Sheets/WindowSheets.h"
 #include "Views/Shell/AppCommands.h"
 #include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/WindowPresentation.h"
+
+#include "Kit/Support/AccessibleElement.h"
 
 #include "Model/AppModel.h"
 
@@ -21,6 +24,7 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
       m_openSettings(std::move(openSettings)), m_content(content) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("CorvaneVPN"));
+    setAccessibleRole(this, QAccessible::Window);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     setMinimumSize(kMinimumSize);
     setMaximumSize(kMaximumSize);
@@ -45,11 +49,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::present() {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    bringToFront(*this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

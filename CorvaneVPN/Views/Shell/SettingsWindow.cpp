@@ -1,6 +1,9 @@
 #include "Views/Shell/SettingsWindow.h"
 
 #include "Views/Main/Screens.h"
+#include "Views/Shell/WindowPresentation.h"
+
+#include "Kit/Support/AccessibleElement.h"
 
 #include "Shell/AppUpdateCheck.h"
 
@@ -14,14 +17,13 @@ SettingsWindow::SettingsWindow(AppModel& model, AppUpdateCheck& updateCheck,
       m_makeSettings(std::move(makeSettings)), m_stack(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(QStringLiteral("CorvaneVPN Settings"));
+    setAccessibleRole(this, QAccessible::Window);
     connect(&m_updateCheck, &AppUpdateCheck::needChanged, this, &SettingsWindow::follow);
     follow();
 }
 
 void SettingsWindow::present() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront(*this);
 }
 
 QWidget* SettingsWindow::currentContent() const {

@@ -37,7 +37,8 @@ CodeField::CodeField(const QString& objectName, QWidget* parent)
     setFocusProxy(m_input);
     setCursor(Qt::IBeamCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_input, &QLineEdit::textEdited, this, &CodeField::onEdited);
+    // Every change of the text, however it came: typing, pasting or assistive technology.
+    connect(m_input, &QLineEdit::textChanged, this, &CodeField::onEdited);
     connect(m_input, &QLineEdit::returnPressed, this, &CodeField::completed);
     m_blink->setInterval(500);
     connect(m_blink, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -51,8 +52,11 @@ QString CodeField::code() const {
 
 void CodeField::setCode(const QString& code) {
     const QString cleaned = SignInDecisions::cleanedCode(code);
-    if (m_input->text() != cleaned)
+    if (m_input->text() != cleaned) {
+        m_writing = true;
         m_input->setText(cleaned);
+        m_writing = false;
+    }
     syncCaretTimer();
     update();
 }
@@ -69,9 +73,14 @@ std::optional<int> CodeField::activeBox() const {
 }
 
 void CodeField::onEdited(const QString& text) {
+    if (m_writing)
+        return;
     const QString cleaned = SignInDecisions::cleanedCode(text);
-    if (cleaned != text)
+    if (cleaned != text) {
+        m_writing = true;
         m_input->setText(cleaned);
+        m_writing = false;
+    }
     Q_EMIT codeEdited(cleaned);
     syncCaretTimer();
     update();

@@ -54,6 +54,8 @@ private:
     QLineEdit* m_input;
     QTimer* m_blink;
     bool m_invalid = false;
+    // Set while the field writes its own text (a shown code, a cleaned one): no edit to report.
+    bool m_writing = false;
 };
 
 } // namespace corvane

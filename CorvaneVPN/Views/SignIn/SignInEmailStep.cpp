@@ -84,8 +84,7 @@ SignInEmailStep::SignInEmailStep(SignInFlow& flow, Providers providers, QWidget*
     }
     m_email = new LabeledField(QStringLiteral("email"), tr("Email"), QStringLiteral("you@example.com"), form);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    connect(m_email->edit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { act([this, text] { m_flow.setEmail(text); }); });
+    actOnTextChange(m_email->edit(), [this](const QString& text) { m_flow.setEmail(text); });
     connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { act([this] { m_flow.sendCode(); }); });
     formStack->addWidget(m_email);
     m_error = new SignInErrorLine(form);

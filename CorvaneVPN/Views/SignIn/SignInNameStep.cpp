@@ -28,10 +28,8 @@ SignInNameStep::SignInNameStep(SignInFlow& flow, QWidget* parent) : SignInStepVi
     auto* names = Stack::row(12);
     m_first = new LabeledField(QStringLiteral("firstName"), tr("First name"), QString(), form);
     m_last = new LabeledField(QStringLiteral("lastName"), tr("Last name"), QString(), form);
-    connect(m_first->edit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { act([this, text] { m_flow.setFirstName(text); }); });
-    connect(m_last->edit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { act([this, text] { m_flow.setLastName(text); }); });
+    actOnTextChange(m_first->edit(), [this](const QString& text) { m_flow.setFirstName(text); });
+    actOnTextChange(m_last->edit(), [this](const QString& text) { m_flow.setLastName(text); });
     connect(m_last->edit(), &QLineEdit::returnPressed, this,
             [this] { act([this] { m_flow.submitName(); }); });
     names->addWidget(m_first, 1);

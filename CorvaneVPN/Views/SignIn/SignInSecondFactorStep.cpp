@@ -85,8 +85,7 @@ QWidget* SignInSecondFactorStep::recoveryBody() {
     auto* field = new LabeledField(QStringLiteral("recoveryCode"), tr("Recovery code"), QString(), body);
     m_recovery = field->edit();
     m_recovery->setFont(Look::codeEntry().upper().drawnFont());
-    connect(m_recovery, &QLineEdit::textEdited, this,
-            [this](const QString& text) { act([this, text] { m_flow.setSecondCode(text); }); });
+    actOnTextChange(m_recovery, [this](const QString& text) { m_flow.setSecondCode(text); });
     connect(m_recovery, &QLineEdit::returnPressed, this,
             [this] { act([this] { m_flow.verifySecondFactor(); }); });
     stack->addWidget(field);

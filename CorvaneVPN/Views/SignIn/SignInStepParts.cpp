@@ -72,6 +72,17 @@ void SignInStepView::act(const std::function<void()>& action) {
         m_reads->refreshNow();
 }
 
+namespace {
+constexpr const char* kSyncingProperty = "corvaneSyncingText";
+}
+
+void SignInStepView::actOnTextChange(QLineEdit* edit, std::function<void(const QString&)> write) {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, write = std::move(write)](const QString& text) {
+        if (!edit->property(kSyncingProperty).toBool())
+            act([&write, &text] { write(text); });
+    });
+}
+
 CorvaneVPNButton* signInButton(const QString& objectName, const QString& text,
                                CorvaneVPNButtonStyle::Variant variant, qreal height, QWidget* parent,
                                bool fillsWidth) {
@@ -90,8 +101,11 @@ QWidget* leadingAligned(QWidget* button, QWidget* parent) {
 }
 
 void syncText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text)
-        edit->setText(text);
+    if (edit->text() == text)
+        return;
+    edit->setProperty(kSyncingProperty, true);
+    edit->setText(text);
+    edit->setProperty(kSyncingProperty, false);
 }
 
 } // namespace corvane

@@ -60,6 +60,9 @@ protected:
     PageReads& reads() const { return *m_reads; }
     // Does what the person asked for, then redraws at once: the step answers under the key or click.
     void act(const std::function<void()>& action);
+    // Acts on every change of the field's text however it came (typing, pasting, assistive
+    // technology), never on the step's own syncText.
+    void actOnTextChange(QLineEdit* edit, std::function<void(const QString&)> write);
 
 private:
     PageReads* m_reads;

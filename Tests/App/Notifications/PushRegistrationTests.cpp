@@ -2,6 +2,7 @@
 
 #include "NotificationsService.h"
 
+#include "Notifications/ConnectionNotifier.h"
 #include "Notifications/NotificationTaps.h"
 
 #include "Links/Links.h"
@@ -220,4 +221,21 @@ TEST_F(PushArrivals, AClickOnTheDesktopReachesTheDestinationOnlyForAMessage) {
     awaitRequests("POST", kReadMessages);
     EXPECT_EQ(server.requests("POST", kReadMessages).last().json().object(),
               QJsonObject({{"messageId", "m-3"}}));
+}
+
+// A click on a connection notice brings the window forward on the connect page, whatever was
+// pending before; the notice has no message to mark read.
+TEST_F(PushArrivals, AClickOnAConnectionNoticeOpensTheConnectPage) {
+    int windowsShown = 0;
+    NotificationTaps taps(&center, &model, [&windowsShown] { ++windowsShown; });
+    model.setPendingDestination(NotificationDestination::screen(Screen::devices));
+    ConnectionNotifier notifier([] { return false; }, &center);
+    notifier.post(*notifier.message(ConnectionState::connected(kNow), ConnectionState::reconnecting()));
+    ASSERT_TRUE(waitUntilShown(1));
+
+    QSignalSpy responded(&center, &platform::UserNotificationCenter::responded);
+    service.invokeAction(service.notifications().first().id, QStringLiteral("default"));
+    ASSERT_TRUE(responded.wait(10000));
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(model.pendingDestination(), NotificationDestination::screen(Screen::connect));
 }

@@ -36,6 +36,7 @@ protected:
         environment.bundlePath = home.filePath(QStringLiteral("src/CorvaneVPN/build/run/bin"));
         environment.applicationsFolder = home.filePath(QStringLiteral("Applications"));
         environment.dataHome = home.filePath(QStringLiteral(".local/share"));
+        environment.configHome = home.filePath(QStringLiteral(".config"));
         environment.programName = QStringLiteral("CorvaneVPN");
         environment.bundleIdentifier = QStringLiteral("com.hollin.corvanevpn");
         environment.launch = [this](const QString& program, const QStringList& arguments) {
@@ -59,6 +60,9 @@ protected:
                                                                         QFile::ExeOwner | QFile::ReadOther |
                                                                         QFile::ExeOther);
         writeFile(path + QStringLiteral("/Resources/palette.json"), "{}");
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/Resources/icons/hicolor/48x48/apps")));
+        writeFile(path + QStringLiteral("/Resources/icons/hicolor/48x48/apps/com.hollin.corvanevpn.png"),
+                  "icon");
         writeFile(path + QStringLiteral("/Bundle.manifest"),
                   "CorvaneVPN\nInfo.json\nResources\nBundle.manifest\n");
         // Built beside the program, never part of it.
@@ -144,7 +148,15 @@ TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
     const QString entry = QString::fromUtf8(
         readFile(environment.dataHome + QStringLiteral("/applications/com.hollin.corvanevpn.desktop")));
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=x-scheme-handler/corvanevpn;")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/CorvaneVPN\" %u").arg(installed())));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=%1/CorvaneVPN %u\n").arg(installed())))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=com.hollin.corvanevpn\n")));
+    // The default handler of its links, for GIO and xdg-utils, and its icon in the person's theme.
+    EXPECT_EQ(readFile(environment.configHome + QStringLiteral("/mimeapps.list")),
+              "[Default Applications]\nx-scheme-handler/corvanevpn=com.hollin.corvanevpn.desktop;\n");
+    EXPECT_EQ(readFile(environment.dataHome +
+                       QStringLiteral("/icons/hicolor/48x48/apps/com.hollin.corvanevpn.png")),
+              "icon");
 
     EXPECT_EQ(launched, QStringList{installed() + QStringLiteral("/CorvaneVPN")});
     // The installed copy learns where the move came from, to tidy up after it, and which process
@@ -415,11 +427,29 @@ TEST_F(AppMoverCleanUpTest, ATrashThatRefusesLeavesTheStagingFolderInPlace) {
     EXPECT_EQ(applicationsEntries(), everything);
 }
 
-TEST(AppMoverDesktopEntry, ExecQuotesPathsThatTheLauncherWouldSplitOrExpand) {
-    const QString entry = AppMover::desktopEntry(QStringLiteral("/home/a b/$x/100%/q\"\\/CorvaneVPN"));
-    EXPECT_TRUE(
-        entry.contains(QStringLiteral("Exec=\"/home/a b/\\\\$x/100%%/q\\\\\"\\\\\\\\/CorvaneVPN\" %u\n")))
-        << entry.toStdString();
+// Quoted only where the launcher would split or expand the path: a plain path stays bare, as openers
+// that take the first word literally need it.
+TEST(AppMoverDesktopEntry, ExecQuotesOnlyPathsThatTheLauncherWouldSplitOrExpand) {
+    const struct {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/home/a/Applications/CorvaneVPN/CorvaneVPN", "Exec=/home/a/Applications/CorvaneVPN/CorvaneVPN %u"},
+        {"/home/a=b/x-y_z.1/C", "Exec=/home/a=b/x-y_z.1/C %u"},
+        {"/home/100%/C", "Exec=/home/100%%/C %u"},
+        {"/home/a b/C", "Exec=\"/home/a b/C\" %u"},
+        {"/home/o'brien/C", "Exec=\"/home/o'brien/C\" %u"},
+        {"/home/~x/(1)/C", "Exec=\"/home/~x/(1)/C\" %u"},
+        {"/home/a b/$x/100%/q\"\\/C", "Exec=\"/home/a b/\\\\$x/100%%/q\\\\\"\\\\\\\\/C\" %u"},
+        {"/home/a\tb/C", "Exec=\"/home/a\\tb/C\" %u"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString entry =
+            AppMover::desktopEntry(QString::fromUtf8(c.path), QStringLiteral("com.hollin.corvanevpn"));
+        EXPECT_TRUE(entry.contains(QLatin1Char('\n') + QString::fromUtf8(c.exec) + QLatin1Char('\n')))
+            << entry.toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"
+#include "TestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,13 @@ TEST(CrashScrub, PathsAreCutToFileNamesAndTheNamesOfThePersonTakenOut) {
         {"/lib/x86_64-linux-gnu/libc.so.6(abort+0x85) [0x7fd2]", "libc.so.6(abort+0x85) [0x7fd2]"},
         {"./bin/CorvaneVPN(+0x10)[0x1]", "CorvaneVPN(+0x10) [0x1]"},
         {"[0x7fd2]", "[0x7fd2]"},
+        // The symbol is the last bracketed part before the address; a folder may hold brackets too.
+        {"/home/user/Work Files (laptop)/CorvaneVPN/CorvaneVPN(+0x1162)[0x5635d8d06162]",
+         "CorvaneVPN(+0x1162) [0x5635d8d06162]"},
+        {"/srv/Builds (old)/x (2)/libcorvane.so(_ZN7corvane3runEv+0x8) [0x7fd3]",
+         "libcorvane.so(_ZN7corvane3runEv+0x8) [0x7fd3]"},
+        {"/opt/Ada (work)/lib (x).so() [0x9]", "lib (x).so() [0x9]"},
+        {"/opt/Tools (new)/lib.so(+0x4)", "lib.so(+0x4)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutPersonalPaths(backtraceFrame(QString::fromUtf8(c.text)), names),
@@ -213,6 +221,11 @@ TEST(CrashScrub, PathsAreCutToFileNamesAndTheNamesOfThePersonTakenOut) {
     EXPECT_EQ(sent.contexts.value(QStringLiteral("os")).toObject().value(QStringLiteral("name")).toString(),
               QStringLiteral("<user>'s"));
     EXPECT_EQ(sent.frames, QStringList{QStringLiteral("x.so(+0x1) [0x2]")});
+}
+
+// The program forbids core dumps in release builds: a process that did holds no dumpable memory.
+TEST(CoreDumps, AProcessThatForbidsThemIsNoLongerDumpable) {
+    EXPECT_EQ(corvane::test::runPeer({QStringLiteral("core-dumps")}).trimmed(), "1 1 0");
 }
 
 TEST(CrashEvent, NotesThatAreNotOursReadAsNothing) {

@@ -248,18 +248,33 @@ TEST(NetworkTransport, SilenceBeyondTheTimeOutIsATransportFailure) {
               TransportError::Kind::timedOut);
 }
 
-// Each byte comes well inside the idle time-out, so only the whole exchange's deadline ends it; a
-// call still running after a while is cancelled instead, which fails the test.
-TEST(NetworkTransport, ABodyThatTricklesEndsAtTheExchangesDeadline) {
-    corvane::test::StreamingPeer peer(corvane::test::StreamingPeer::Pace::trickle,
-                                      std::chrono::milliseconds(50));
-    NetworkTransport transport({std::chrono::seconds(5), {}, std::chrono::milliseconds(600)});
-    const CancellationToken giveUp;
-    QTimer::singleShot(std::chrono::seconds(20), [giveUp] { giveUp.cancel(); });
-    EXPECT_EQ(failureKindOf(exchange(transport, request("GET", QStringLiteral("/me")), std::nullopt,
-                                     peer.url(), giveUp)),
-              TransportError::Kind::timedOut);
-    EXPECT_GT(peer.written(), 2);
+// Each byte comes well inside the idle time-out, so only the whole exchange's deadline ends it, or,
+// without a deadline, a window that brings less than the minimum throughput; a call still running
+// after a while is cancelled instead, which fails the test.
+TEST(NetworkTransport, ABodyThatTricklesEndsAtTheDeadlineOrBelowTheMinimumThroughput) {
+    const struct {
+        const char* name;
+        NetworkTransportSettings settings;
+    } cases[] = {
+        {"deadline", {std::chrono::seconds(5), {}, std::chrono::milliseconds(600)}},
+        {"minimum throughput",
+         {std::chrono::seconds(5),
+          {},
+          std::nullopt,
+          MinimumThroughput{1000, std::chrono::milliseconds(300)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        corvane::test::StreamingPeer peer(corvane::test::StreamingPeer::Pace::trickle,
+                                          std::chrono::milliseconds(50));
+        NetworkTransport transport(c.settings);
+        const CancellationToken giveUp;
+        QTimer::singleShot(std::chrono::seconds(20), [giveUp] { giveUp.cancel(); });
+        EXPECT_EQ(failureKindOf(exchange(transport, request("GET", QStringLiteral("/me")), std::nullopt,
+                                         peer.url(), giveUp)),
+                  TransportError::Kind::timedOut);
+        EXPECT_GT(peer.written(), 2);
+    }
 }
 
 TEST(NetworkTransport, CancellationEndsTheExchangeAtOnce) {

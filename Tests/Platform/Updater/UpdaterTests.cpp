@@ -7,6 +7,7 @@
 
 #include "AwaitTask.h"
 #include "LocalHTTPServer.h"
+#include "PacedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,14 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sodium.h>
 
 using namespace corvane::platform;
 using namespace corvane::platform::updater;
 using corvane::test::LocalHTTPServer;
+using corvane::test::PacedPeer;
 using corvane::test::ScriptedResponse;
 
 namespace {
@@ -91,6 +94,38 @@ QByteArray feedXml(const QList<QPair<QString, QByteArray>>& buildsAndSignatures,
     return xml + "</channel></rss>";
 }
 
+// The files in the folder this process holds open, as paths that reach them even without a name.
+QStringList openFilesIn(const QString& folder) {
+    QStringList found;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::System | QDir::Files)) {
+        if (descriptor.symLinkTarget().startsWith(folder + QLatin1Char('/')))
+            found.append(descriptor.filePath());
+    }
+    return found;
+}
+
+// The process's temporary folder, while it lives: a folder of its own.
+class TemporaryFolder {
+public:
+    TemporaryFolder() : m_previous(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
+    }
+    ~TemporaryFolder() {
+        if (m_previous.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previous);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+};
+
 struct RecordingDelegate : UpdaterDelegate {
     std::optional<QString> feed;
     QStringList found;
@@ -107,7 +142,7 @@ protected:
         makeBundle(bundlePath, QStringLiteral("100"), "running program");
     }
 
-    std::unique_ptr<Updater> startUpdater(const QString& publicKey) {
+    std::unique_ptr<Updater> startUpdater(const QString& publicKey, ArchivePace pace = {}) {
         const QJsonObject info{
             {QStringLiteral("CFBundleVersion"), QStringLiteral("100")},
             {feedURLKey, server.baseUrl().toString() + QStringLiteral("/linux/appcast.xml")},
@@ -116,7 +151,11 @@ protected:
         UpdaterSettings settings;
         settings.bundle = Bundle(info, {}, bundlePath);
         settings.relaunch = [this](const QString& path) { relaunched.append(path); };
+        settings.archivePace = pace;
         return Updater::start(std::move(settings), &delegate);
+    }
+    std::unique_ptr<Updater> startUpdater() {
+        return startUpdater(QString::fromLatin1(keys.publicKey.toBase64()));
     }
     void serve(const QByteArray& feed, const QByteArray& archive) {
         server.on("GET", QStringLiteral("/linux/appcast.xml"), ScriptedResponse{200, {}, feed});
@@ -225,6 +264,125 @@ TEST_F(UpdaterTest, BackgroundCheckOnlyReportsWhatItFound) {
     EXPECT_EQ(delegate.found, QStringList{QStringLiteral("2.101")});
     EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.101.tar.gz")).isEmpty());
     EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+}
+
+// The person is shown one version; a later check, in the background or still under way when they
+// agree, finds another. What installs is what they were shown, once the running check has ended.
+TEST_F(UpdaterTest, InstallTakesTheOfferedVersionOnceARunningCheckEnds) {
+    const QByteArray shown = bundleArchive(QStringLiteral("101"), "program 101");
+    const QByteArray later = bundleArchive(QStringLiteral("102"), "program 102");
+    const QString laterURL = server.baseUrl().toString() + QStringLiteral("/linux/CorvaneVPN-2.102.tar.gz");
+    serve(feedXml({{QStringLiteral("101"), keys.sign(shown)}}, archiveURL()), shown);
+    server.on("GET", QStringLiteral("/linux/CorvaneVPN-2.102.tar.gz"), ScriptedResponse{200, {}, later});
+    auto updater = startUpdater();
+    QSignalSpy found(updater.get(), &Updater::updateFound);
+    QSignalSpy installed(updater.get(), &Updater::updateInstalled);
+    QSignalSpy failures(updater.get(), &Updater::updateFailed);
+    corvane::test::await(updater->runCheck(true));
+    ASSERT_EQ(found.size(), 1);
+
+    server.on("GET", QStringLiteral("/linux/appcast.xml"),
+              ScriptedResponse{200,
+                               {},
+                               feedXml({{QStringLiteral("102"), keys.sign(later)}}, laterURL),
+                               std::chrono::milliseconds(200)});
+    QCoro::Task<> background = updater->runCheck(false);
+    ASSERT_TRUE(updater->isBusy());
+    updater->installFoundUpdate();
+    corvane::test::await(std::move(background));
+    ASSERT_TRUE(updater->foundUpdate());
+    EXPECT_EQ(updater->foundUpdate()->displayVersion, QStringLiteral("2.102"));
+
+    ASSERT_TRUE(installed.size() == 1 || installed.wait(20'000)) << "nothing installed";
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(installed.first().first().toString(), QStringLiteral("2.101"));
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "program 101");
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/linux/CorvaneVPN-2.102.tar.gz")).isEmpty());
+}
+
+// The archive's download has no deadline for the whole: a steady one installs however long it takes
+// (here a second or so, against a pace judged over windows of a fraction of that), one that keeps
+// coming too slowly fails within a few windows, and one that stops fails after the idle time.
+TEST_F(UpdaterTest, TheArchiveMayTakeLongButMustKeepItsPace) {
+    QByteArray program(96 * 1024, '\0');
+    randombytes_buf(program.data(), size_t(program.size()));
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), program);
+    const ArchivePace pace{std::chrono::seconds(2), 4 * 1024, std::chrono::milliseconds(300)};
+    const struct {
+        const char* name;
+        qint64 chunk;
+        std::chrono::milliseconds interval;
+        qint64 holdAfter;
+        bool installs;
+    } cases[] = {
+        {"steady", 8 * 1024, std::chrono::milliseconds(80), -1, true},
+        {"a trickle", 200, std::chrono::milliseconds(40), -1, false},
+        {"stalled", 8 * 1024, std::chrono::milliseconds(40), 16 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PacedPeer peer(archive, c.chunk, c.interval);
+        peer.holdAfter(c.holdAfter);
+        serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}},
+                      peer.url(QStringLiteral("/CorvaneVPN-2.101.tar.gz")).toString()),
+              {});
+        makeBundle(bundlePath, QStringLiteral("100"), "running program");
+        auto updater = startUpdater(QString::fromLatin1(keys.publicKey.toBase64()), pace);
+        QSignalSpy installed(updater.get(), &Updater::updateInstalled);
+        QSignalSpy failures(updater.get(), &Updater::updateFailed);
+        corvane::test::await(updater->runCheck(true));
+        corvane::test::await(updater->runInstall(), std::chrono::seconds(30));
+        if (c.installs) {
+            EXPECT_TRUE(failures.isEmpty());
+            EXPECT_EQ(installed.size(), 1);
+            EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), program);
+        } else {
+            ASSERT_EQ(failures.size(), 1);
+            EXPECT_EQ(failures.first().first().toString(), Updater::downloadFailedText());
+            EXPECT_LT(peer.written(), archive.size());
+            EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), "running program");
+        }
+    }
+}
+
+// Half-way through, the archive's first half is in a file only this user can read, not in memory;
+// the file goes once the update is installed.
+TEST_F(UpdaterTest, TheArchiveGoesToAPrivateFileAsItArrives) {
+    QByteArray program(64 * 1024, '\0');
+    randombytes_buf(program.data(), size_t(program.size()));
+    const QByteArray archive = bundleArchive(QStringLiteral("101"), program);
+    PacedPeer peer(archive, 8 * 1024, std::chrono::milliseconds(20));
+    const qint64 half = archive.size() / 2;
+    peer.holdAfter(half);
+    serve(feedXml({{QStringLiteral("101"), keys.sign(archive)}},
+                  peer.url(QStringLiteral("/CorvaneVPN-2.101.tar.gz")).toString()),
+          {});
+    const TemporaryFolder temporary;
+    auto updater = startUpdater();
+    QSignalSpy installed(updater.get(), &Updater::updateInstalled);
+    corvane::test::await(updater->runCheck(true));
+
+    QSignalSpy holding(&peer, &PacedPeer::holding);
+    QCoro::Task<> installing = updater->runInstall();
+    ASSERT_TRUE(holding.wait(10'000));
+    // The file may have no name yet (the system's unnamed temporary files): it is found among the
+    // files this process holds open.
+    const QStringList files = openFilesIn(temporary.path());
+    ASSERT_EQ(files.size(), 1);
+    // Most of what came is on disk already; the file's own write buffer may hold the rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(files.first()).size() >= half - 16 * 1024; }, 10'000))
+        << QFileInfo(files.first()).size() << " of " << half;
+    EXPECT_LE(QFileInfo(files.first()).size(), half);
+    EXPECT_EQ(QFileInfo(files.first()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther |
+                   QFile::ExeGroup | QFile::ExeOther),
+              QFile::Permissions());
+
+    peer.release();
+    corvane::test::await(std::move(installing), std::chrono::seconds(30));
+    EXPECT_EQ(installed.size(), 1);
+    EXPECT_EQ(readFile(bundlePath + QStringLiteral("/CorvaneVPN")), program);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
 
 TEST_F(UpdaterTest, TamperedOrForeignSignedArchiveIsNeverInstalled) {

@@ -52,21 +52,20 @@ TEST(SingleInstance, TheFirstStartRunsAndTheNameIsFreeAgainWhenItEnds) {
 }
 
 // A copy started by its predecessor (a move, an update) waits for the predecessor to let go of the
-// name, and only a name held by someone else makes it a second start.
+// name however slowly it ends, and only a name held by someone else makes it a second start.
 TEST(SingleInstance, ASuccessorWaitsForItsPredecessorToLetGo) {
     std::unique_ptr<QProcess> predecessor = corvane::test::startPeer({QStringLiteral("hold"), busName()});
     ASSERT_TRUE(predecessor->waitForReadyRead(10000));
     ASSERT_EQ(predecessor->readLine().trimmed(), "holding");
 
-    // Someone else's name: a second start at once, however long it may wait.
+    // Someone else's name: a second start at once.
     EXPECT_FALSE(SingleInstance(busName()).claim(QCoreApplication::applicationPid()));
-    // A predecessor that keeps the name past the wait: a second start too.
-    EXPECT_FALSE(SingleInstance(busName()).claim(predecessor->processId(), std::chrono::milliseconds(100)));
 
-    // Let go once the successor waits.
-    QTimer::singleShot(0, predecessor.get(), [&] { predecessor->closeWriteChannel(); });
+    // A slow teardown: the predecessor lets go only after many of the successor's looks.
+    QTimer::singleShot(std::chrono::milliseconds(1500), predecessor.get(),
+                       [&] { predecessor->closeWriteChannel(); });
     SingleInstance successor(busName());
-    EXPECT_TRUE(successor.claim(predecessor->processId()));
+    EXPECT_TRUE(successor.claim(predecessor->processId(), std::chrono::milliseconds(100)));
     EXPECT_TRUE(predecessor->waitForFinished(10000));
 
     EXPECT_EQ(Successor::predecessor(
@@ -75,6 +74,18 @@ TEST(SingleInstance, ASuccessorWaitsForItsPredecessorToLetGo) {
     EXPECT_EQ(Successor::predecessor({QStringLiteral("CorvaneVPN"), QStringLiteral("--predecessor")}),
               std::nullopt);
     EXPECT_EQ(Successor::predecessor({QStringLiteral("--predecessor"), QStringLiteral("x")}), std::nullopt);
+}
+
+// A program that starts its successor lets go of the name at once, before its own teardown: a
+// start meanwhile (the successor) is the running instance, not a second start.
+TEST(SingleInstance, StartingASuccessorLetsGoOfTheNameAtOnce) {
+    SingleInstance running(busName());
+    ASSERT_TRUE(running.claim());
+    EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "handed-off");
+    Successor::started();
+    EXPECT_EQ(corvane::test::runPeer({QStringLiteral("start"), busName()}).trimmed(), "primary");
+    // Said again, or after the instance went, it does nothing.
+    Successor::started();
 }
 
 TEST(SingleInstance, OnlyAddressesOfTheApplicationsSchemeAreHandedOver) {

@@ -13,6 +13,7 @@
 //   start <bus name> [address …]        starts as the application does: prints "primary" when it is
 //                                       the only instance, else hands the addresses over and prints
 //                                       "handed-off"
+#include "CrashReporter/CoreDumps.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
 #include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <sys/prctl.h>
 
 using namespace corvane::platform;
 
@@ -107,6 +110,13 @@ int main(int argc, char** argv) {
         const QByteArray json = corvane::coding::encodeJsonBytes(corvane::SharedStatusStore::read(),
                                                                  corvane::coding::platformDefaultCoding);
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        return 0;
+    }
+    if (command == QStringLiteral("core-dumps") && args.size() == 1) {
+        // Whether a crash would leave a core file, before and after the program forbids them.
+        const int before = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        const bool forbidden = corvane::platform::crash::forbidCoreDumps();
+        std::printf("%d %d %d\n", before, int(forbidden), ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
         return 0;
     }
     if (command == QStringLiteral("hold") && args.size() == 2) {

@@ -25,6 +25,7 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Text/Text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -105,6 +106,23 @@ TEST_F(ConnectPageTest, WithoutATargetTheButtonOpensThePickerAndAPickSelects) {
     click(named<QWidget>(picker, "pickerSmart"));
     EXPECT_EQ(model->target(), ConnectTarget::smart());
     EXPECT_FALSE(page.isChoosing());
+}
+
+// A screen reader reads the place card as the words it shows, not as an unnamed button.
+TEST_F(ConnectPageTest, ThePlaceCardReadsAsThePlaceItShows) {
+    auto model = previewModel();
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    settle();
+    ASSERT_NE(page.placeCard(), nullptr);
+    QStringList shown;
+    for (Text* text : page.placeCard()->findChildren<Text*>())
+        shown.append(text->fullText());
+    ASSERT_GE(shown.size(), 2);
+    QString expected = shown[0] + QLatin1Char(' ') + shown[1];
+    if (shown.size() > 2)
+        expected += QStringLiteral(", ") + shown[2];
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.placeCard())->text(QAccessible::Name), expected);
 }
 
 TEST_F(ConnectPageTest, ClosedBlockerStaysClosedUntilTheButtonIsPressed) {

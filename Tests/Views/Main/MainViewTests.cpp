@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "Views/Sheets/WindowSheets.h"
+#include <QAccessible>
 
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Main/MainView.h"
@@ -80,6 +81,27 @@ TEST_F(MainViewTest, SidebarClicksSelectPagesThroughTheModel) {
     click(view.get(), QStringLiteral("sidebar.settings"));
     EXPECT_EQ(settingsOpened, 1);
     EXPECT_FALSE(view->sidebar()->settingsRow()->isSelected());
+}
+
+// A screen reader hears a row as the same kind of thing whether or not it is the shown page; the
+// selection is a state, and pressing the row opens its page.
+TEST_F(MainViewTest, SidebarRowsKeepTheirRoleAndPressOpensTheirPage) {
+    auto view = makeView();
+    SidebarRow* connect = view->sidebar()->findChild<SidebarRow*>(QStringLiteral("sidebar.connect"));
+    SidebarRow* locations = view->sidebar()->findChild<SidebarRow*>(QStringLiteral("sidebar.locations"));
+    ASSERT_TRUE(connect && locations);
+    QAccessibleInterface* selected = QAccessible::queryAccessibleInterface(connect);
+    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(locations);
+    EXPECT_EQ(selected->role(), other->role());
+    EXPECT_TRUE(selected->state().selected);
+    EXPECT_FALSE(other->state().selected);
+    EXPECT_EQ(other->text(QAccessible::Name), locations->text());
+
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model->screen(), Screen::locations);
+    EXPECT_EQ(other->role(), selected->role());
+    EXPECT_TRUE(other->state().selected);
+    EXPECT_FALSE(selected->state().selected);
 }
 
 TEST_F(MainViewTest, AScreenChangeFromElsewhereLeavesTheInvitePage) {

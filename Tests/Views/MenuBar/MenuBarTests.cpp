@@ -330,11 +330,19 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     test::settle();
     EXPECT_TRUE(model.connectionState().is<ConnectionState::Disconnected>());
 
-    // Connect connects, and the menu follows without being opened again.
-    const int updatesBefore = desktop->layoutUpdates();
+    // Connect connects, and the menu follows without being opened again: the same items, told
+    // their new labels.
+    const auto told = [&] { return desktop->layoutUpdates() + desktop->propertyUpdates(); };
+    const int updatesBefore = told();
+    const QList<int> idsBefore = [&] {
+        QList<int> ids;
+        for (const DesktopMenuItem& item : root.children)
+            ids.append(item.id);
+        return ids;
+    }();
     EXPECT_EQ(desktop->click(root.children[1].id).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
-    ASSERT_TRUE(ServiceModel::eventually([&] { return desktop->layoutUpdates() > updatesBefore; }));
+    ASSERT_TRUE(ServiceModel::eventually([&] { return told() > updatesBefore; }));
     // The status poll, which the program runs on its timer, finds the tunnel up.
     test::await(model.pollStatus());
     ASSERT_TRUE(ServiceModel::eventually([&] {
@@ -342,19 +350,22 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     })) << desktop->openMenu().labels().value(0).toStdString();
     root = desktop->openMenu();
     EXPECT_EQ(root.labels().value(1), "Disconnect");
+    QList<int> idsConnected;
+    for (const DesktopMenuItem& item : root.children)
+        idsConnected.append(item.id);
+    EXPECT_EQ(idsConnected, idsBefore);
     desktop->click(root.children[1].id);
     ASSERT_TRUE(ServiceModel::eventually(
         [&] { return model.connectionState().is<ConnectionState::Disconnected>(); }));
     EXPECT_EQ(desktop->openMenu().labels().mid(0, 2), (QStringList{"Not connected · " + place, "Connect"}));
 
-    // A host that keeps the menu open reads it again on each update without asking first: the menu
+    // A host that keeps the menu open is told of each change without asking first: the menu
     // follows all it shows, not only the connection.
     const auto unopened = [&](const std::function<void()>& change,
                               const std::function<bool(const DesktopMenuItem&)>& shows) {
-        const int before = desktop->layoutUpdates();
+        const int before = told();
         change();
-        return ServiceModel::eventually(
-            [&] { return desktop->layoutUpdates() > before && shows(desktop->readMenu()); });
+        return ServiceModel::eventually([&] { return told() > before && shows(desktop->readMenu()); });
     };
     const ConnectTarget elsewhere = ConnectTarget::location(QStringLiteral("de-fsn"));
     EXPECT_TRUE(unopened([&] { model.select(elsewhere); },

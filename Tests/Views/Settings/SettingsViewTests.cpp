@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
@@ -257,6 +258,45 @@ TEST_F(SettingsViewTest, GeneralShowsChangesMadeElsewhereWithoutApplyingThem) {
     prefs.setAppearance(Appearance::dark);
     EXPECT_EQ(find<QComboBox>(&page, QStringLiteral("theme"))->currentIndex(), 2);
     EXPECT_EQ(AppliedAppearance::shared().applied(), applied) << "only a choice on the page applies it";
+}
+
+// Assistive technology and the keyboard change a control without a click: a box toggled by its
+// action, a menu moved to another item, a tab turned on. The page acts on each, and a menu reads
+// as its chosen item labelled by its name.
+TEST_F(SettingsViewTest, ControlsActOnAChangeHoweverItCame) {
+    auto model = AppModel::preview();
+    auto item = std::make_unique<RecordingLoginItem>();
+    RecordingLoginItem& login = *item;
+    GeneralSettingsPage page(*model, std::move(item));
+    const auto toggle = [](QWidget* control) {
+        QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+    };
+
+    toggle(find<QCheckBox>(&page, QStringLiteral("openAtLogin")));
+    EXPECT_TRUE(login.enabled) << "no autostart entry for a box ticked by its action";
+    EXPECT_TRUE(model->preferences().openAtLogin());
+    toggle(find<QCheckBox>(&page, QStringLiteral("openAtLogin")));
+    EXPECT_FALSE(login.enabled);
+
+    auto* theme = find<QComboBox>(&page, QStringLiteral("theme"));
+    theme->setCurrentIndex(2);
+    EXPECT_EQ(model->preferences().appearance(), Appearance::dark);
+    EXPECT_EQ(AppliedAppearance::shared().applied(), ColorScheme::dark);
+    const auto labels = QAccessible::queryAccessibleInterface(theme)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("Theme"));
+
+    BillingModel billing(model->billingHost());
+    SettingsView view(*model, billing, freshDefaults());
+    auto* network = find<QAbstractButton>(&view, QStringLiteral("settingsTab-network"));
+    toggle(network);
+    EXPECT_EQ(view.tab(), SettingsTab::network);
+    // The chosen tab never turns off, whatever asks it to.
+    toggle(network);
+    EXPECT_EQ(view.tab(), SettingsTab::network);
+    EXPECT_TRUE(network->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>(&view, QStringLiteral("settingsTab-general"))->isChecked());
 }
 
 // The preference starts ticked, but only an autostart entry starts the program at login.

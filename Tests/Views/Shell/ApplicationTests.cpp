@@ -3,6 +3,7 @@
 
 #include "Views/Common/WindowActions.h"
 #include "Views/Shell/AppCommands.h"
+#include "Views/Shell/ApplicationIcon.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
@@ -17,10 +18,14 @@
 #include "SharedStatusStore.h"
 #include "ViewTestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 namespace corvane {
 namespace {
@@ -77,6 +82,48 @@ TEST_F(Application, TheMainWindowKeepsItsLimitsAndHandsOverItsOpenActionsWhenSho
     app.windows().openSettings();
     EXPECT_TRUE(app.settingsWindow().isVisible());
     EXPECT_FALSE(app.settingsWindow().showsUpdateRequired());
+}
+
+// Asked for from the tray or the About item, each window comes back from any state; both read as
+// frames to assistive technology and show the program's icon.
+TEST_F(Application, BothWindowsComeBackWhenAskedForAndReadAsFramesWithTheProgramsIcon) {
+    CorvaneVPNApp app(options(false));
+    app.showMainWindow();
+    const struct {
+        QWidget* window;
+        std::function<void()> ask;
+    } windows[] = {
+        {&app.mainWindow(), [&app] { app.windows().openMainWindow(); }},
+        {&app.settingsWindow(), [&app] { app.windows().openSettings(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window->objectName().toStdString());
+        w.ask();
+        w.window->showMinimized();
+        ASSERT_TRUE(w.window->isMinimized());
+        w.ask();
+        EXPECT_TRUE(w.window->isVisible());
+        EXPECT_FALSE(w.window->isMinimized());
+        w.window->hide();
+        w.ask();
+        EXPECT_TRUE(w.window->isVisible());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w.window)->role(), QAccessible::Window);
+        EXPECT_FALSE(w.window->windowIcon().availableSizes().isEmpty());
+    }
+}
+
+// The desktop's theme gives the icon when it has one of the name the entries use; the bundle's
+// own drawing otherwise.
+TEST(ApplicationIcon, TheBundlesOwnFilesStandInForAThemeWithoutIt) {
+    QTemporaryDir resources;
+    const QString folder = resources.filePath(QStringLiteral("icons/hicolor/48x48/apps"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage square(48, 48, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(folder + QStringLiteral("/com.hollin.corvanevpn.png")));
+    const QIcon icon = applicationIcon(resources.path());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
+    EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(24, 24), QColor(Qt::red));
 }
 
 struct FakeUpdater : AppUpdating {

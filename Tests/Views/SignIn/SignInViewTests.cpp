@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -86,6 +87,35 @@ TEST_F(SignInViewTest, CodeFieldKeepsDigitsAndCompletesOncePerFullCode) {
     field.setCode(QStringLiteral("12"));
     QTest::keyClick(field.input(), Qt::Key_Return);
     EXPECT_EQ(completed.count(), 3);
+}
+
+// Assistive technology sets a field's whole text at once, without a key: the flow takes it as
+// typing, and a code field completes on it. A code the field is given to show is no edit.
+TEST_F(SignInViewTest, FieldsTakeTextSetByAssistiveTechnology) {
+    const auto setText = [](QLineEdit* edit, const QString& text) {
+        QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, text);
+    };
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.setProviders({false, false});
+    view.resize(kWindow);
+    view.show();
+    setText(find<QLineEdit>(&view, "email"), QStringLiteral("ada@example.com"));
+    EXPECT_EQ(view.flow().email(), QStringLiteral("ada@example.com"));
+    EXPECT_TRUE(find<CorvaneVPNButton>(&view, "continue")->isEnabled());
+
+    CodeField field(QStringLiteral("code"));
+    field.show();
+    QSignalSpy completed(&field, &CodeField::completed);
+    QSignalSpy edited(&field, &CodeField::codeEdited);
+    setText(field.input(), QStringLiteral("123-456"));
+    EXPECT_EQ(field.code(), QStringLiteral("123456"));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.first().first().toString(), QStringLiteral("123456"));
+    EXPECT_EQ(completed.count(), 1);
+    field.setCode(QStringLiteral("654321"));
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(completed.count(), 1);
 }
 
 // ---- pictures -------------------------------------------------------------------------------

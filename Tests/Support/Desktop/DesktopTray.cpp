@@ -5,8 +5,13 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
 
 #include <atomic>
 
@@ -68,7 +73,19 @@ DesktopTray::DesktopTray() : m_connection(nextConnectionName()) {
     m_running = m_connection.bus().isConnected() &&
                 m_connection.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
                                             QDBusConnection::ExportScriptableContents) &&
-                m_connection.registerService(kWatcherService);
+                takeWatcherName();
+}
+
+bool DesktopTray::takeWatcherName() {
+    // Another test program on the shared bus may be a desktop right now: wait until it is done.
+    QDBusServiceWatcher other(kWatcherService, m_connection.bus(),
+                              QDBusServiceWatcher::WatchForUnregistration);
+    QSignalSpy gone(&other, &QDBusServiceWatcher::serviceUnregistered);
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!m_connection.registerService(kWatcherService))
+        if (deadline.hasExpired() || !gone.wait(int(deadline.remainingTime())))
+            return false;
+    return true;
 }
 
 DesktopTray::~DesktopTray() {
@@ -105,6 +122,11 @@ void DesktopTray::onLayoutUpdated(uint revision, int parent) {
     ++m_layoutUpdates;
 }
 
+void DesktopTray::onPropertiesUpdated(const QDBusMessage& message) {
+    Q_UNUSED(message);
+    ++m_propertyUpdates;
+}
+
 QDBusMessage DesktopTray::call(const QDBusMessage& message) {
     // The item answers on the test's own thread: keep its events turning while waiting.
     QDBusPendingCall pending = m_connection.bus().asyncCall(message, 10000);
@@ -137,6 +159,8 @@ QString DesktopTray::menuPath() {
     if (!path.isEmpty() && m_subscribed != path) {
         m_connection.connect(m_items.last(), path, kMenuInterface, QStringLiteral("LayoutUpdated"), this,
                              SLOT(onLayoutUpdated(uint, int)));
+        m_connection.connect(m_items.last(), path, kMenuInterface, QStringLiteral("ItemsPropertiesUpdated"),
+                             this, SLOT(onPropertiesUpdated(QDBusMessage)));
         m_subscribed = path;
     }
     return path;

@@ -28,7 +28,8 @@ struct DesktopMenuItem {
 
 // What a status-notifier desktop does, on a bus connection of its own: it runs the
 // StatusNotifierWatcher that items register with, and reads and clicks the registered item's menu
-// the way a tray host does. Its watcher is on the bus from construction to destruction.
+// the way a tray host does. Its watcher is on the bus from construction to destruction; a desktop
+// of another test program on the same bus is waited for.
 class DesktopTray : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
@@ -57,8 +58,9 @@ public:
     DesktopMenuItem readMenu();
     // The menu's reply to a click on an item.
     QDBusMessage click(int id);
-    // LayoutUpdated signals received from the item's menu.
+    // LayoutUpdated and ItemsPropertiesUpdated signals received from the item's menu, once read.
     int layoutUpdates() const { return m_layoutUpdates; }
+    int propertyUpdates() const { return m_propertyUpdates; }
     // The signature of the last GetLayout reply.
     QString layoutSignature() const { return m_layoutSignature; }
 
@@ -71,8 +73,11 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void onLayoutUpdated(uint revision, int parent);
+    void onPropertiesUpdated(const QDBusMessage& message);
 
 private:
+    // Owns the watcher's name, once no other desktop on the bus does; false after the time-out.
+    bool takeWatcherName();
     QDBusMessage call(const QDBusMessage& message);
     QDBusMessage menuCall(const QString& method, const QVariantList& arguments);
     QString menuPath();
@@ -82,6 +87,7 @@ private:
     QStringList m_items;
     QString m_subscribed;
     int m_layoutUpdates = 0;
+    int m_propertyUpdates = 0;
     QString m_layoutSignature;
 };
 

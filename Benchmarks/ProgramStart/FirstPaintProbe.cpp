@@ -1,0 +1,49 @@
+// Preloaded into a measured program: at the end of its first paint of a window it writes the time
+// of the monotonic clock, in nanoseconds, and the size of the painted window as one line
+// "paint <ns> <width> <height>" to the file descriptor named by CORVANE_BENCH_PAINT_FD. Every later paint
+// goes straight through. It hooks Qt's own backing store, which every widget window paints through, so the
+// measured programs need no code for it.
+#include <QBackingStore>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using EndPaint = void (*)(QBackingStore*);
+
+EndPaint qtEndPaint() {
+    static const auto real =
+        reinterpret_cast<EndPaint>(dlvsym(RTLD_NEXT, "_ZN13QBackingStore8endPaintEv", "Qt_6"));
+    return real;
+}
+
+void reportFirstPaint(const QBackingStore& store) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true))
+        return;
+    const char* fd = std::getenv("CORVANE_BENCH_PAINT_FD");
+    if (!fd)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[96];
+    const int length = std::snprintf(line, sizeof(line), "paint %lld %d %d\n",
+                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                                     store.size().width(), store.size().height());
+    if (length > 0)
+        (void)::write(std::atoi(fd), line, size_t(length));
+}
+
+} // namespace
+
+void QBackingStore::endPaint() {
+    if (const EndPaint real = qtEndPaint())
+        real(this);
+    reportFirstPaint(*this);
+}
