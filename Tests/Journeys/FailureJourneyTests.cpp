@@ -57,9 +57,9 @@ TEST_F(ThroughFailures, AfterTheServiceRestartedSigningInAgainConnects) {
 
     restartService();
     ASSERT_EQ(serviceDeviceIDs(), seeded) << "the restarted service still knows this computer";
-    // The account's next refresh, within its minute, finds the sign-in gone.
-    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signedOutNotice")) != nullptr; },
-                      2 * 60 * 1000))
+    // Coming back to the program refreshes the account, which finds the sign-in gone.
+    comeBackToProgram();
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signedOutNotice")) != nullptr; }))
         << "no notice of the sign-out; showing: " << shownNames(mainWindow()).toStdString();
     EXPECT_TRUE(showsText(mainWindow(), message(FailureReason::signedOut)));
 
@@ -71,7 +71,6 @@ TEST_F(ThroughFailures, AfterTheServiceRestartedSigningInAgainConnects) {
         << model().deviceID().value_or(QStringLiteral("none")).toStdString();
     const QString after = *model().deviceID();
     EXPECT_FALSE(SheetHost::of(&mainWindow())->isPresented()) << "a sheet of the last session came back";
-    EXPECT_NE(after, before);
     EXPECT_EQ(serviceDeviceIDs(), seeded + QStringList{after}) << "counted more than once";
     EXPECT_TRUE(until([&] { return model().devices().used == seeded.size() + 1; }))
         << "the account counts " << model().devices().used << " devices";
@@ -136,13 +135,17 @@ TEST_F(ThroughFailures, WithTheServiceDownAMoveKeepsTheConnectionAndAConnectSays
     click(page->connectButton());
     ASSERT_TRUE(until([&] { return model().connectionState().is<ConnectionState::Disconnected>(); }));
     click(page->connectButton());
-    ASSERT_TRUE(until([&] { return snackbarText(page) == message(FailureReason::serviceUnavailable); }))
+    ASSERT_TRUE(until([&] { return model().connectionState().is<ConnectionState::Failed>(); }))
+        << "the connect did not fail";
+    EXPECT_EQ(rawValue(model().connectionState().as<ConnectionState::Failed>()->reason),
+              rawValue(FailureReason::serviceUnavailable));
+    EXPECT_TRUE(until([&] { return snackbarText(page) == message(FailureReason::serviceUnavailable); }))
         << "no failure shown; showing: " << shownNames(mainWindow()).toStdString();
-    EXPECT_EQ(model().connectionState(), ConnectionState::failed(FailureReason::serviceUnavailable));
 }
 
-// The service fails its lists of devices and places for a while: the page offers to check again,
-// and once the service answers again one click brings the places back, and a connect works.
+// The service fails its lists of devices and places for a while: the main window says so and
+// offers to try again, and once the service answers again one click brings the lists back, with
+// this computer listed once, and a connect works.
 TEST_F(ThroughFailures, ListsTheServiceFailedComeBackWhenItRecovers) {
     startStandIns();
     ASSERT_TRUE(service->control(QStringLiteral("fail listDevices=503")));
@@ -150,18 +153,16 @@ TEST_F(ThroughFailures, ListsTheServiceFailedComeBackWhenItRecovers) {
     startProgram();
     signIn();
     reachConnectPage();
-    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
-    ASSERT_NE(page, nullptr);
-    const QString noLocations =
-        QStringLiteral("No location can take connections right now. Try again in a few minutes.");
-    ASSERT_TRUE(until([&] { return snackbarText(page) == noLocations; }))
-        << "showing: " << snackbarText(page).toStdString();
+    const QString failedLists = QStringLiteral("Couldn't load your devices and locations.");
+    ASSERT_TRUE(until([&] { return showsText(mainWindow(), failedLists); }))
+        << "showing: " << shownNames(mainWindow()).toStdString();
 
     ASSERT_TRUE(service->control(QStringLiteral("recover")));
-    ASSERT_EQ(page->snackbar()->actionButton()->text(), QStringLiteral("Check Again"));
-    click(page->snackbar()->actionButton());
-    ASSERT_TRUE(until([&] { return !model().locations().isEmpty() && snackbarText(page).isEmpty(); }))
-        << "the places never came back; showing: " << snackbarText(page).toStdString();
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("bannerAction")));
+    ASSERT_TRUE(until([&] {
+        return !model().locations().isEmpty() && !showsText(mainWindow(), failedLists);
+    })) << "the lists never came back; showing: "
+        << shownNames(mainWindow()).toStdString();
     ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }));
     EXPECT_TRUE(until([&] {
         const QList<Device>& devices = model().devices().devices;

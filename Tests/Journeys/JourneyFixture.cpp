@@ -25,11 +25,14 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -230,8 +233,9 @@ void Journey::pickLocation(const Location& location) {
     const QString row = QStringLiteral("pickerLocation-") + location.code;
     ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("locationPicker")) != nullptr; }))
         << "no picker; showing: " << shownNames(mainWindow()).toStdString();
-    if (!shown(mainWindow(), row))
+    if (!shown(mainWindow(), row)) {
         ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("pickerCountry-") + location.countryCode));
+    }
     ASSERT_TRUE(clickWhenShown(mainWindow(), row));
 }
 
@@ -249,6 +253,17 @@ void Journey::signOutInSettings() {
     ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("signInView")) != nullptr; }))
         << "still signed in";
     settingsWindow().close();
+}
+
+void Journey::comeBackToProgram() {
+    QWindow* window = mainWindow().windowHandle();
+    ASSERT_NE(window, nullptr) << "the main window never showed";
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive) << "the program stayed active";
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive)
+        << "the program never became active";
 }
 
 QStringList Journey::serviceDeviceIDs() {

@@ -73,6 +73,9 @@ protected:
     // Opens the connect page's picker and picks the place, opening its country first.
     void pickLocation(const Location& location);
     void signOutInSettings();
+    // The person turns to another program and back to this one, as the desktop tells it: the program
+    // goes inactive, then active again with its main window.
+    void comeBackToProgram();
 
     // What the service lists and what the keychain holds, seen from outside the program.
     QStringList serviceDeviceIDs();

@@ -137,11 +137,12 @@ TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAnnounceOnlyW
     access.clear();
     model->pauseStatus(15);
     model->pauseStatus(15);
-    model->setAdFilterAllowed(std::nullopt);
+    model->setAdFilterAllowed(false);
+    model->setAdFilterAllowed(false);
     EXPECT_EQ(model->tunnelStatus()->pausedUntil, clock.now().addSecs(15 * 60));
-    EXPECT_EQ(model->access()->adFilterAllowed, std::nullopt);
+    EXPECT_EQ(model->access()->adFilterAllowed, false);
     EXPECT_EQ(status.count(), 1) << "the same pause again changes nothing";
-    EXPECT_EQ(access.count(), 1);
+    EXPECT_EQ(access.count(), 1) << "the same permission again changes nothing";
 }
 
 TEST_F(ModelFixtures, ApprovalAndTwoFactorFixturesAnnounceOnlyChanges) {

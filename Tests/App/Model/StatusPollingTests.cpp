@@ -100,7 +100,7 @@ TEST_F(StatusPolling, AMinuteOfPollsThatFindNothingNewAnnouncesNothing) {
             clock.advance(1s);
             await(model->pollStatus());
         }
-        EXPECT_EQ(recorder.fired(), QStringList{});
+        EXPECT_TRUE(recorder.fired().isEmpty()) << recorder.fired().join(u' ').toStdString();
         EXPECT_EQ(model->connectionState(), c.state);
     }
 

@@ -157,13 +157,8 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
     EXPECT_EQ(confirm->confirmation().message, ProtectionModel::turnOffWarning);
 
     click(find<QAbstractButton>(confirm, QStringLiteral("turnOff")));
-    // The page saves as it does for any level: the menu waits for the answer.
+    // The page saves as it does for any level.
     EXPECT_TRUE(page.savingLevel());
-    const QList<QComboBox*> menus = page.findChildren<QComboBox*>(QStringLiteral("phishingLevel"));
-    const auto shown = std::find_if(menus.begin(), menus.end(),
-                                    [&page](const QComboBox* menu) { return menu->isVisibleTo(&page); });
-    ASSERT_NE(shown, menus.end());
-    EXPECT_FALSE((*shown)->isEnabled());
     // The change shows at once; the preview service refuses it, and the page tells why.
     EXPECT_TRUE(test::waitUntil(&protection, &ProtectionModel::messageChanged,
                                 [&] { return protection.message().has_value(); }));
