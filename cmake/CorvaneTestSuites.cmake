@@ -4,14 +4,21 @@
 # when any of its tests fails; its output names the test.
 #
 # Run by CTest (TEST_INCLUDE_FILES) with PROGRAM, EXECUTABLE, FRESH_PROCESS, RESOURCE_LOCK (empty:
-# none), WORKING_DIRECTORY and LISTING (where the registrations are kept until the program changes).
+# none), LAUNCHER (a command each test process runs under; empty: none), WORKING_DIRECTORY and
+# LISTING (where the registrations are kept until the program changes).
 
 if(NOT EXISTS "${EXECUTABLE}")
   add_test("${PROGRAM}.NOT_BUILT" "${PROGRAM}.NOT_BUILT")
   return()
 endif()
 
-if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
+# The registrations are made anew when the program or how its processes are started changed.
+string(REPLACE ";" " " settings "# ${FRESH_PROCESS}|${RESOURCE_LOCK}|${LAUNCHER}")
+set(listed_settings "")
+if(EXISTS "${LISTING}")
+  file(STRINGS "${LISTING}" listed_settings LIMIT_COUNT 1)
+endif()
+if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}" OR NOT listed_settings STREQUAL settings)
   # CTest reads this file without defining CMAKE_COMMAND, so the environment is set here.
   set(ENV{QT_QPA_PLATFORM} offscreen)
   execute_process(
@@ -31,17 +38,22 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
   string(REGEX REPLACE "[ ]+#[^\n]*" "" listed "${listed}")
   string(REPLACE ";" "" listed "${listed}")
   string(REPLACE "\n" ";" lines "${listed}")
-  set(script "")
+  set(script "${settings}\n")
   set(suite "")
   set(lock "")
   if(RESOURCE_LOCK)
     set(lock " RESOURCE_LOCK [=[${RESOURCE_LOCK}]=]")
   endif()
+  set(command "")
+  foreach(word IN LISTS LAUNCHER)
+    string(APPEND command "[=[${word}]=] ")
+  endforeach()
+  string(APPEND command "[=[${EXECUTABLE}]=]")
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ ].*)\\.$")
       set(suite "${CMAKE_MATCH_1}")
       if(NOT FRESH_PROCESS OR NOT suite MATCHES "${FRESH_PROCESS}")
-        string(APPEND script "add_test([=[${PROGRAM}.${suite}]=] [=[${EXECUTABLE}]=] "
+        string(APPEND script "add_test([=[${PROGRAM}.${suite}]=] ${command} "
                              "[=[--gtest_filter=${suite}.*]=])\n"
                              "set_tests_properties([=[${PROGRAM}.${suite}]=] PROPERTIES "
                              "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "
@@ -54,7 +66,7 @@ if(NOT EXISTS "${LISTING}" OR "${EXECUTABLE}" IS_NEWER_THAN "${LISTING}")
         continue()
       endif()
       set(name "${PROGRAM}.${suite}.${test}")
-      string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] "
+      string(APPEND script "add_test([=[${name}]=] ${command} "
                            "[=[--gtest_filter=${suite}.${test}]=])\n"
                            "set_tests_properties([=[${name}]=] PROPERTIES "
                            "WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] "

@@ -61,10 +61,10 @@ class Lines:
                 line, self.buffer = self.buffer.split(b"\n", 1)
                 text = line.decode(errors="replace").strip()
                 if text.startswith(prefix):
-                    return text[len(prefix):]
+                    return [text[len(prefix):]]  # a list, so that an empty rest still counts as found
             return None
 
-        return until(found, what)
+        return until(found, what)[0]
 
 
 def walk(node, depth=0):
@@ -110,13 +110,31 @@ def described(root):
     )
 
 
-def act(node, action):
+def action_names(node):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", DeprecationWarning)  # the only name that isn't translated
-        names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+        return [node.get_action_name(i) for i in range(node.get_n_actions())]
+
+
+def act(node, action):
+    names = action_names(node)
     if action not in names:
         raise Failure(f"'{node.get_name()}' offers {names}, not {action}")
     node.do_action(names.index(action))
+
+
+def press(root, role, name, action="Press"):
+    """Finds the control and acts on it as a screen reader's user does: an element that went stale
+    between the two (its page was rebuilt) is found again."""
+
+    def pressed():
+        node = find(root, role, name)
+        if node is None or action not in action_names(node):
+            return None
+        node.do_action(action_names(node).index(action))
+        return node
+
+    return until(pressed, f"'{name}' offering {action}")
 
 
 def frame(application, title):
@@ -190,7 +208,7 @@ def journey(arguments, processes, scratch):
     # Signing in: the address and the code set as text, the button pressed by its action.
     email = until(lambda: find(main, "text", "Email"), "the email field")
     email.set_text_contents(EMAIL)
-    act(until(lambda: find(main, "push button", "Continue"), "the Continue button"), "Press")
+    press(main, "push button", "Continue")
     code = service_lines.next(f"sign-in code for {EMAIL}: ", "the sign-in code")
     field = until(lambda: find(main, "text", "6-digit code"), "the code field")
     field.set_text_contents(code)
@@ -202,21 +220,18 @@ def journey(arguments, processes, scratch):
     button = until(allow_or_connect, "the permission or the connect page")
     if button.get_name() != "Connect":
         act(button, "Press")
-        button = until(lambda: find(main, "push button", "Connect"), "the connect page")
-    place = until(lambda: find(main, "push button", pattern="^You will appear in "), "a named place card")
-    act(button, "Press")
+    until(lambda: find(main, "push button", pattern="^You will appear in "), "a named place card")
+    press(main, "push button", "Connect")
     until(lambda: find(main, "push button", "Disconnect") and
           find(main, "push button", pattern="^Your IP appears in "), "the connection")
 
     # Settings, through the sidebar's row, then the box.
-    row = until(lambda: find(main, "page tab", "Settings"), "the sidebar's Settings row")
-    act(row, "Press")
+    press(main, "page tab", "Settings")
     settings = frame(application, "CorvaneVPN Settings")
     general = until(lambda: find(settings, "check box", "General"), "the General tab")
     if not general.get_state_set().contains(Atspi.StateType.CHECKED):
         act(general, "Toggle")
-    box = until(lambda: find(settings, "check box", "Launch CorvaneVPN at login"), "the login box")
-    act(box, "Toggle")
+    press(settings, "check box", "Launch CorvaneVPN at login", "Toggle")
     entry = os.path.join(config, "autostart", "corvanevpn.desktop")
     until(lambda: os.path.exists(entry), "the autostart entry")
     checked = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
@@ -227,7 +242,6 @@ def journey(arguments, processes, scratch):
         labels = [r for r in theme.get_relation_set() if r.get_relation_type() == Atspi.RelationType.LABELLED_BY]
         if not labels:
             raise Failure(f"the menu '{theme.get_name()}' has no label")
-    del place
 
 
 def main():
@@ -236,6 +250,8 @@ def main():
     parser.add_argument("--service", required=True)
     parser.add_argument("--extension", required=True)
     arguments = parser.parse_args()
+    # The bundle's links point into the build: relative to the bundle they would point nowhere.
+    arguments.build = os.path.abspath(arguments.build)
     processes = []
     scratch = tempfile.mkdtemp(prefix="corvane-assistive-")
     try:

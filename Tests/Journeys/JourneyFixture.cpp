@@ -80,7 +80,7 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
     extension = std::make_unique<TunnelExtension>(LiveIdentifiers::tunnelExtension, extensionFlags);
     ASSERT_TRUE(extension->isReady()) << "the tunnel extension didn't start";
     installBundle(service->baseURL());
-    // The keyring serves the whole test run, and a program of another journey may have signed in
+    // The keyring serves the whole process, and a program of an earlier journey may have signed in
     // to a service at this address before: this one starts on a computer it never ran on.
     const std::shared_ptr<SecretStore> secrets = programSecrets();
     for (const Secret secret : allCases<Secret>())

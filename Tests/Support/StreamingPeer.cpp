@@ -1,8 +1,7 @@
 #include "StreamingPeer.h"
 
 #include <QTcpSocket>
-
-#include <stdexcept>
+#include <QTimer>
 
 namespace corvane::test {
 
@@ -11,19 +10,7 @@ constexpr qint64 kChunk = 64 * 1024;
 }
 
 StreamingPeer::StreamingPeer(Pace pace, std::chrono::milliseconds interval)
-    : m_pace(pace), m_interval(interval) {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("no port for the streaming peer");
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (socket->readAll().contains("\r\n\r\n"))
-                    answer(socket);
-            });
-        }
-    });
-}
+    : m_pace(pace), m_interval(interval) {}
 
 void StreamingPeer::answer(QTcpSocket* socket) {
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[");

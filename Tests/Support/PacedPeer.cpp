@@ -4,27 +4,14 @@
 #include <QTimer>
 
 #include <memory>
-#include <stdexcept>
 
 namespace corvane::test {
 
 PacedPeer::PacedPeer(QByteArray body, qint64 chunk, std::chrono::milliseconds interval)
-    : m_body(std::move(body)), m_chunk(chunk), m_interval(interval) {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("no port for the paced peer");
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (socket->readAll().contains("\r\n\r\n"))
-                    answer(socket);
-            });
-        }
-    });
-}
+    : m_body(std::move(body)), m_chunk(chunk), m_interval(interval) {}
 
 QUrl PacedPeer::url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
 }
 
 void PacedPeer::release() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "LoopbackPeer.h"
+
 #include <QByteArray>
-#include <QTcpServer>
 #include <QUrl>
 
 #include <chrono>
@@ -13,7 +14,7 @@ namespace corvane::test {
 // A peer on 127.0.0.1 that answers every request with "200 OK" and one body of announced length,
 // at a bounded rate: `chunk` bytes every `interval`. It can hold the rest of the body after some
 // bytes until released, so that a test sees a download half-way.
-class PacedPeer : public QObject {
+class PacedPeer : public LoopbackPeer {
     Q_OBJECT
 public:
     PacedPeer(QByteArray body, qint64 chunk, std::chrono::milliseconds interval);
@@ -29,13 +30,12 @@ Q_SIGNALS:
     void holding();
 
 private:
-    void answer(QTcpSocket* socket);
+    void answer(QTcpSocket* socket) override;
     void feed(QTcpSocket* socket, qint64& sent);
 
     QByteArray m_body;
     qint64 m_chunk;
     std::chrono::milliseconds m_interval;
-    QTcpServer m_server;
     qint64 m_holdAfter = -1;
     bool m_released = false;
     qint64 m_written = 0;
