@@ -43,11 +43,8 @@ TEST_F(ThroughFailures, AfterTheServiceRestartedSigningInAgainConnects) {
     startStandIns();
     const QStringList seeded = serviceDeviceIDs();
     startProgram();
-    signIn();
-    reachConnectPage();
-    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }))
-        << "this computer was never registered";
-    const QString before = *model().deviceID();
+    const std::optional<QString> before = signInAndRegister();
+    ASSERT_TRUE(before);
     // The service's status, opened from the About settings, shows over the main window.
     ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.settings")));
     ASSERT_TRUE(clickWhenShown(settingsWindow(), QStringLiteral("settingsTab-about")));
@@ -83,15 +80,12 @@ TEST_F(ThroughFailures, AComputerRemovedElsewhereIsAddedAgainBySigningIn) {
     startStandIns();
     const QStringList seeded = serviceDeviceIDs();
     startProgram();
-    signIn();
-    reachConnectPage();
-    ASSERT_TRUE(until([&] { return model().deviceID().has_value(); }))
-        << "this computer was never registered";
-    const QString before = *model().deviceID();
+    const std::optional<QString> before = signInAndRegister();
+    ASSERT_TRUE(before);
     auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
     ASSERT_NE(page, nullptr);
 
-    removeOnService(before);
+    removeOnService(*before);
     click(page->connectButton());
     ASSERT_TRUE(until([&] { return snackbarText(page) == message(FailureReason::deviceRemoved); }))
         << "no failure shown; showing: " << shownNames(mainWindow()).toStdString();

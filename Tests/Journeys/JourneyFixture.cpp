@@ -226,6 +226,14 @@ void Journey::connectAndWaitUntilConnected() {
         << "never connected";
 }
 
+std::optional<QString> Journey::signInAndRegister() {
+    signIn();
+    reachConnectPage();
+    EXPECT_TRUE(until([&] { return model().deviceID().has_value(); }))
+        << "this computer was never registered";
+    return model().deviceID();
+}
+
 void Journey::pickLocation(const Location& location) {
     auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
     ASSERT_NE(page, nullptr);

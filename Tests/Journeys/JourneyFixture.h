@@ -70,6 +70,9 @@ protected:
     // Allows the VPN when the program asks, and waits for the connect page.
     void reachConnectPage();
     void connectAndWaitUntilConnected();
+    // Signs in, reaches the connect page and waits until this computer is registered: its device, or
+    // none when it never was (a failure is recorded).
+    std::optional<QString> signInAndRegister();
     // Opens the connect page's picker and picks the place, opening its country first.
     void pickLocation(const Location& location);
     void signOutInSettings();
