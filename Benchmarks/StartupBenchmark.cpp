@@ -100,10 +100,9 @@ QStringList brandFontFiles() {
 }
 
 // What the program registers at start (CorvaneVPNApp): it does so once per process, so each
-// start here does it afresh on its behalf.
+// start here does it afresh on its behalf. The monospaced faces register themselves when first used.
 void registerBrandFonts() {
     platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
-    Look::registerFonts();
 }
 
 void forgetFonts() {

@@ -1,8 +1,9 @@
 // Preloaded into a measured program: at the end of its first paint of a window it writes the time
-// of the monotonic clock, in nanoseconds, and the size of the painted window as one line
-// "paint <ns> <width> <height>" to the file descriptor named by CORVANE_BENCH_PAINT_FD. Every later paint
-// goes straight through. It hooks Qt's own backing store, which every widget window paints through, so the
-// measured programs need no code for it.
+// of the monotonic clock, in nanoseconds, the size of the painted window and the processor time the
+// process has used so far (all its threads, in nanoseconds) as one line
+// "paint <ns> <width> <height> <cpu ns>" to the file descriptor named by CORVANE_BENCH_PAINT_FD. Every later
+// paint goes straight through. It hooks Qt's own backing store, which every widget window paints through, so
+// the measured programs need no code for it.
 #include <QBackingStore>
 
 #include <dlfcn.h>
@@ -32,10 +33,13 @@ void reportFirstPaint(const QBackingStore& store) {
         return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[96];
-    const int length = std::snprintf(line, sizeof(line), "paint %lld %d %d\n",
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    char line[128];
+    const int length = std::snprintf(line, sizeof(line), "paint %lld %d %d %lld\n",
                                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                     store.size().width(), store.size().height());
+                                     store.size().width(), store.size().height(),
+                                     static_cast<long long>(used.tv_sec) * 1000000000LL + used.tv_nsec);
     if (length > 0)
         (void)::write(std::atoi(fd), line, size_t(length));
 }

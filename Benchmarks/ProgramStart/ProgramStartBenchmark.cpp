@@ -3,9 +3,11 @@
 // development service) beside a bare Qt Widgets program that shows an empty window of the size
 // the program's first painted window has. For each: the time from the process's start (just before it is
 // spawned) to the end of its first paint (start_to_paint_ms; a preloaded probe notes it inside the process),
-// and its resident memory one second after that paint (rss_mb). The program's side reports its medians over
-// the bare side's of the same run (start_ratio, rss_ratio). Compare the two with
-// --benchmark_enable_random_interleaving=true on a busy machine.
+// the processor time the process used until then, all its threads (start_cpu_ms), and its resident memory
+// one second after that paint (rss_mb). The program's side reports its medians over the bare side's of the
+// same run (start_ratio, cpu_ratio, rss_ratio). Compare the two with
+// --benchmark_enable_random_interleaving=true; on a busy machine the wall-clock start_ratio swings with the
+// other work, while cpu_ratio and rss_ratio hold.
 //
 // Needs a session bus with a Secret Service holding nothing of the program, so that it starts
 // signed out and alone: dbus-run-session -- scripts/with-keyring build/release/bin/bench_program_start
@@ -76,6 +78,7 @@ double residentMegabytes(pid_t pid) {
 
 struct Measured {
     double startToPaintMs = 0;
+    double cpuMs = 0;
     double residentMb = 0;
     QSize window;
 };
@@ -83,6 +86,7 @@ struct Measured {
 struct Paint {
     qint64 atNs = 0;
     QSize window;
+    qint64 cpuNs = 0;
 };
 
 // One private home with the program installed in it, the development service and the environment
@@ -155,7 +159,8 @@ public:
         std::optional<Measured> measured;
         if (spawned == 0) {
             if (const std::optional<Paint> painted = readPaint(pipeEnds[0])) {
-                measured = Measured{double(painted->atNs - started) / 1e6, 0, painted->window};
+                measured = Measured{double(painted->atNs - started) / 1e6, double(painted->cpuNs) / 1e6, 0,
+                                    painted->window};
                 const timespec second{1, 0};
                 nanosleep(&second, nullptr);
                 measured->residentMb = residentMegabytes(pid);
@@ -232,9 +237,10 @@ private:
             line.append(buffer, size_t(got));
         }
         const QList<QByteArray> fields = QByteArray::fromStdString(line).trimmed().split(' ');
-        if (fields.size() != 4 || fields[0] != "paint")
+        if (fields.size() != 5 || fields[0] != "paint")
             return std::nullopt;
-        return Paint{fields[1].toLongLong(), QSize(fields[2].toInt(), fields[3].toInt())};
+        return Paint{fields[1].toLongLong(), QSize(fields[2].toInt(), fields[3].toInt()),
+                     fields[4].toLongLong()};
     }
 
     // The program holds its single-instance name (its bundle identifier) on the bus; the next start
@@ -264,6 +270,7 @@ Setup& setup() {
 
 struct Side {
     std::vector<double> startMs;
+    std::vector<double> cpuMs;
     std::vector<double> residentMb;
 };
 
@@ -301,10 +308,12 @@ void run(benchmark::State& state, const QString& program, const QStringList& arg
         }
         state.SetIterationTime(measured->startToPaintMs / 1000.0);
         now.startMs.push_back(measured->startToPaintMs);
+        now.cpuMs.push_back(measured->cpuMs);
         now.residentMb.push_back(measured->residentMb);
     }
     side = now;
     state.counters["start_to_paint_ms"] = median(side.startMs);
+    state.counters["start_cpu_ms"] = median(side.cpuMs);
     state.counters["rss_mb"] = median(side.residentMb);
 }
 
@@ -319,6 +328,7 @@ void BM_ProgramStart(benchmark::State& state) {
     if (bareSide.startMs.empty() || programSide.startMs.empty())
         return;
     state.counters["start_ratio"] = median(programSide.startMs) / median(bareSide.startMs);
+    state.counters["cpu_ratio"] = median(programSide.cpuMs) / median(bareSide.cpuMs);
     state.counters["rss_ratio"] = median(programSide.residentMb) / median(bareSide.residentMb);
 }
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

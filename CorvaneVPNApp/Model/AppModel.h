@@ -209,6 +209,15 @@ public:
     void setExitCheck(std::optional<ExitIP> value);
     const std::optional<WiFiTrust>& suspectWiFi() const { return m_suspectWiFi; }
     void setSuspectWiFi(std::optional<WiFiTrust> value);
+    // A move of the running connection to another place that could not get that place's
+    // configuration: the connection stays where it was, and this says why the move failed.
+    struct SwitchFailure {
+        FailureReason reason;
+        ConnectTarget wanted;
+        bool operator==(const SwitchFailure&) const = default;
+    };
+    const std::optional<SwitchFailure>& switchFailure() const { return m_switchFailure; }
+    void setSwitchFailure(std::optional<SwitchFailure> value);
 
     // ---- model-internal state, readable for the shell and tests --------------------------------
     const std::optional<ModelTask>& connectTask() const { return m_connectTask; }
@@ -292,6 +301,8 @@ public:
     void toggleConnection();
     void disconnect();
     void dismissFailure();
+    // Tries the failed move again, to the place it wanted.
+    void retrySwitch();
     // The free allowance to show; hidden on request until most of it is used.
     std::optional<DataAllowance> visibleAllowance() const;
     QString title(const ConnectTarget& target) const;
@@ -470,6 +481,7 @@ Q_SIGNALS:
     void targetChanged();
     void exitCheckChanged();
     void suspectWiFiChanged();
+    void switchFailureChanged();
     void trustRefusalChanged();
 
 private:
@@ -482,10 +494,12 @@ private:
         field = std::forward<V>(value);
         Q_EMIT(this->*changed)();
     }
-    // A change made where the value is stored always announces, whatever it changed.
+    // A change made where the value is stored announces only when it left the value different.
     template <typename T, typename F> void changeInPlace(T& field, Changed changed, F&& change) {
+        const T before = field;
         change(field);
-        Q_EMIT(this->*changed)();
+        if (!(field == before))
+            Q_EMIT(this->*changed)();
     }
 
     void installDriverCallbacks();
@@ -493,6 +507,8 @@ private:
     QCoro::Task<> reloadDevices(SessionTicket session);
     QString exportFolder() const;
     QCoro::Task<> launchBody();
+    // True when the service's list of this account's devices loaded and lacks the device.
+    QCoro::Task<bool> serviceForgot(QString deviceID);
     // The user text of a failed registration at session start; none leaves loadError as it is.
     std::optional<QString> registrationFailureText(std::exception_ptr error) const;
     // Deletes every item of this computer's device identity, each one whatever the others did;
@@ -508,8 +524,18 @@ private:
     QCoro::Task<> refreshStep(ModelTask task);
     QCoro::Task<> statusStep(ModelTask task);
     void observeConnectionSettings();
+    // Where a connect over a running tunnel moves from: the machine and place it had.
+    struct SwitchOrigin {
+        ConnectionMachine machine;
+        ConnectTarget target;
+        std::optional<QString> locationCode;
+    };
     // The connect task's body; it reads the target and device as they were when it started.
-    QCoro::Task<> connectBody(ConnectTarget target, QString deviceID, ModelTask task);
+    QCoro::Task<> connectBody(ConnectTarget target, QString deviceID, ModelTask task,
+                              std::optional<SwitchOrigin> origin);
+    static bool keepsRunningTunnel(FailureReason reason);
+    // A move whose configuration could not be had leaves the running tunnel as it was.
+    void keepRunningTunnel(const SwitchOrigin& origin, const ConnectTarget& wanted, FailureReason reason);
 
     // Fields in declared order.
     std::shared_ptr<CorvaneVPNAPI> m_api;                     // 0
@@ -575,6 +601,9 @@ private:
     std::optional<ConnectionSettings> m_sentSettings;         // 58
 
     Clock* m_clock;
+    std::optional<SwitchFailure> m_switchFailure; // observed
+    // The place a selection made while up moves the connection away from.
+    std::optional<ConnectTarget> m_selectedBefore;
     bool m_settingsChangeQueued = false;
     std::optional<QString> m_trustRefusal;
     bool m_pathChangeMissed = false;

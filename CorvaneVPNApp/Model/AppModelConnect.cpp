@@ -62,8 +62,26 @@ QCoro::Task<> AppModel::runTunnelCommand(std::function<QCoro::Task<>()> operatio
     co_await performQueued<void>(m_tunnelCommands, std::move(operation));
 }
 
-QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, ModelTask task) {
+// Only a service out of reach says nothing about the place or the account: the running tunnel
+// still serves, so the move fails alone.
+bool AppModel::keepsRunningTunnel(FailureReason reason) {
+    return reason == FailureReason::serviceUnavailable || reason == FailureReason::noNetwork;
+}
+
+void AppModel::keepRunningTunnel(const SwitchOrigin& origin, const ConnectTarget& wanted,
+                                 FailureReason reason) {
+    m_log.notice("the move to another place failed; the connection stays where it was");
+    m_restartingTunnel = false;
+    m_connectedLocationCode = origin.locationCode;
+    setMachine(origin.machine);
+    setTarget(origin.target);
+    setSwitchFailure(SwitchFailure{reason, wanted});
+}
+
+QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, ModelTask task,
+                                    std::optional<SwitchOrigin> origin) {
     const QPointer<AppModel> self(this);
+    const ConnectTarget wanted = target;
     const qint64 generation = m_tunnelGeneration;
     const QDateTime startedAt = m_clock->now();
     const auto superseded = [&self, &task, this, generation] {
@@ -92,11 +110,13 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
 
     for (;;) {
         std::exception_ptr error;
+        bool issued = false;
         try {
             const DeviceConfig config =
                 co_await m_api->issueDeviceConfig(deviceID, code, target.dedicatedIPID());
             if (!self)
                 co_return;
+            issued = true;
             std::optional<TunnelSecrets> secrets = co_await readTunnelSecrets(m_secrets);
             if (!self)
                 co_return;
@@ -138,7 +158,10 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
         case ConnectFailure::Effect::silent:
             co_return;
         case ConnectFailure::Effect::failed:
-            handle(ConnectionEvent::failed(failure.reason));
+            if (origin && !issued && keepsRunningTunnel(failure.reason))
+                keepRunningTunnel(*origin, wanted, failure.reason);
+            else
+                handle(ConnectionEvent::failed(failure.reason));
             co_return;
         case ConnectFailure::Effect::locationStarting:
             break;

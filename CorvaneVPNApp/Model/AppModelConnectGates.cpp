@@ -45,6 +45,13 @@ void AppModel::connect() {
     // A connect over a running or starting tunnel switches it; the system's reports meanwhile are
     // the model's own doing.
     m_restartingTunnel = connectionState().isActive();
+    // Only a tunnel that carries traffic is worth keeping when the move fails.
+    std::optional<SwitchOrigin> origin;
+    if (connectionState().is<ConnectionState::Connected>() ||
+        connectionState().is<ConnectionState::Reconnecting>())
+        origin = SwitchOrigin{m_machine, m_selectedBefore.value_or(target), m_connectedLocationCode};
+    m_selectedBefore.reset();
+    setSwitchFailure(std::nullopt);
     if (m_exitCheckTask)
         m_exitCheckTask->cancel();
     setExitCheck(std::nullopt);
@@ -55,7 +62,7 @@ void AppModel::connect() {
 
     const ModelTask task;
     m_connectTask = task;
-    launch(connectBody(target, deviceID, task), this);
+    launch(connectBody(target, deviceID, task, std::move(origin)), this);
 }
 
 std::optional<Location> AppModel::location(const QString& code) const {

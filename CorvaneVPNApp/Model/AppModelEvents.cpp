@@ -54,9 +54,8 @@ void AppModel::enqueueStop() {
 
 void AppModel::handle(const ConnectionEvent& event) {
     const ConnectionState previous = m_machine.state();
-    changeInPlace(m_machine, &AppModel::machineChanged, [this](ConnectionMachine& machine) {
-        machine.holdsWhileReconnecting = m_preferences->killSwitch();
-    });
+    // The setting is copied in for the event alone: what the machine announces is its state.
+    m_machine.holdsWhileReconnecting = m_preferences->killSwitch();
     ConnectionState next;
     changeInPlace(m_machine, &AppModel::machineChanged,
                   [&](ConnectionMachine& machine) { next = machine.handle(event, m_clock->now()); });

@@ -25,6 +25,8 @@ void AppModel::select(const ConnectTarget& target) {
     const bool up = connectionState().isActive();
     if (m_target == target && up)
         return;
+    if (up)
+        m_selectedBefore = m_target;
     setTarget(target);
     if (target.kind() == ConnectTarget::Kind::location)
         if (const std::optional<Location> found = location(target.locationCode());
@@ -66,6 +68,7 @@ void AppModel::toggleConnection() {
 void AppModel::disconnect() {
     if (m_connectTask)
         m_connectTask->cancel();
+    setSwitchFailure(std::nullopt);
     m_smartLocation->setFasterLocation(std::nullopt);
     m_smartLocation->setConnectedNetwork(std::nullopt);
     m_connectedLocationCode.reset();
@@ -76,6 +79,11 @@ void AppModel::disconnect() {
     setExitCheck(std::nullopt);
     ++m_tunnelGeneration;
     enqueueStop();
+}
+
+void AppModel::retrySwitch() {
+    if (const std::optional<SwitchFailure> failure = m_switchFailure)
+        select(failure->wanted);
 }
 
 void AppModel::dismissFailure() {

@@ -123,6 +123,20 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
             co_return;
         stored.reset();
     }
+    bool forgotten = false;
+    if (stored)
+        forgotten = co_await serviceForgot(*stored);
+    if (!self)
+        co_return;
+    if (forgotten) {
+        // Removed elsewhere, or a service that started afresh: this computer is added anew.
+        m_log.notice("the service no longer lists the stored device; registering anew");
+        co_await forgetDeviceIdentity();
+        if (!self)
+            co_return;
+        stored.reset();
+        setDeviceID(std::nullopt);
+    }
     if (m_preferences->defaults().boolean(pendingForgetKey))
         throw KeychainError(0, QStringLiteral("delete ") + rawValue(Secret::devicePrivateKey));
     if (stored) {
@@ -161,6 +175,22 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     }
     if (self && session.isCurrent())
         setDeviceID(device.id);
+}
+
+QCoro::Task<bool> AppModel::serviceForgot(QString deviceID) {
+    const QPointer<AppModel> self(this);
+    const SessionTicket session = sessionTicket();
+    try {
+        DeviceList devices = co_await m_api->listDevices();
+        if (!self || !session.isCurrent())
+            co_return false;
+        const bool listed = std::any_of(devices.devices.begin(), devices.devices.end(),
+                                        [&deviceID](const Device& device) { return device.id == deviceID; });
+        co_return !listed;
+    } catch (...) {
+        // Without the list nothing is known: the stored device is kept.
+        co_return false;
+    }
 }
 
 std::optional<QString> AppModel::registrationFailureText(std::exception_ptr error) const {
@@ -368,6 +398,7 @@ QCoro::Task<> AppModel::resetSession() {
     setRefreshError(std::nullopt);
     setTunnelStatus(std::nullopt);
     setExitCheck(std::nullopt);
+    setSwitchFailure(std::nullopt);
     setTarget(std::nullopt);
     m_preferences->setLastTarget(std::nullopt);
     m_preferences->setPinnedDedicatedIPs({});

@@ -123,6 +123,10 @@ void AppModel::setTarget(std::optional<ConnectTarget> value) {
     assign(m_target, std::move(value), &AppModel::targetChanged);
 }
 
+void AppModel::setSwitchFailure(std::optional<SwitchFailure> value) {
+    assign(m_switchFailure, std::move(value), &AppModel::switchFailureChanged);
+}
+
 void AppModel::setExitCheck(std::optional<ExitIP> value) {
     assign(m_exitCheck, std::move(value), &AppModel::exitCheckChanged);
 }

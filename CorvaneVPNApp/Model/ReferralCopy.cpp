@@ -1,7 +1,8 @@
 #include "Model/ReferralCopy.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
 namespace corvane::ReferralCopy {
 
@@ -12,11 +13,12 @@ QString amount(qint64 bytes) {
     const double whole = std::round(gib);
     if (gib == whole)
         return QString::number(qint64(whole)) + QStringLiteral("GB");
-    // As printf writes "%.1f" (a tie such as 1.25 goes to the even digit), with a point whatever
-    // the person's locale.
+    // As printf writes "%.1f" in the C locale (a tie such as 1.25 goes to the even digit): a point
+    // whatever the process's numeric locale.
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", gib);
-    return QString::fromLatin1(text) + QStringLiteral("GB");
+    const std::to_chars_result written =
+        std::to_chars(std::begin(text), std::end(text), gib, std::chars_format::fixed, 1);
+    return QString::fromLatin1(text, written.ptr - text) + QStringLiteral("GB");
 }
 
 QString headline(const QString& amount) {

@@ -145,15 +145,18 @@ void Preferences::setPinnedDedicatedIPs(QSet<QString> value) {
 }
 
 void Preferences::insertPinnedDedicatedIP(const QString& id) {
+    const bool changed = !m_pinnedDedicatedIPs.contains(id);
     m_pinnedDedicatedIPs.insert(id);
     writeStringSet(m_pinnedDedicatedIPs, scoped(Keys::pinnedDedicatedIPs));
-    Q_EMIT pinnedDedicatedIPsChanged();
+    if (changed)
+        Q_EMIT pinnedDedicatedIPsChanged();
 }
 
 void Preferences::removePinnedDedicatedIP(const QString& id) {
-    m_pinnedDedicatedIPs.remove(id);
+    const bool changed = m_pinnedDedicatedIPs.remove(id);
     writeStringSet(m_pinnedDedicatedIPs, scoped(Keys::pinnedDedicatedIPs));
-    Q_EMIT pinnedDedicatedIPsChanged();
+    if (changed)
+        Q_EMIT pinnedDedicatedIPsChanged();
 }
 
 void Preferences::setFavouriteLocations(QSet<QString> value) {
@@ -165,15 +168,18 @@ void Preferences::setFavouriteLocations(QSet<QString> value) {
 }
 
 void Preferences::insertFavouriteLocation(const QString& code) {
+    const bool changed = !m_favouriteLocations.contains(code);
     m_favouriteLocations.insert(code);
     writeStringSet(m_favouriteLocations, Keys::favouriteLocations);
-    Q_EMIT favouriteLocationsChanged();
+    if (changed)
+        Q_EMIT favouriteLocationsChanged();
 }
 
 void Preferences::removeFavouriteLocation(const QString& code) {
-    m_favouriteLocations.remove(code);
+    const bool changed = m_favouriteLocations.remove(code);
     writeStringSet(m_favouriteLocations, Keys::favouriteLocations);
-    Q_EMIT favouriteLocationsChanged();
+    if (changed)
+        Q_EMIT favouriteLocationsChanged();
 }
 
 void Preferences::setRecents(QList<ConnectTarget> value) {

@@ -24,7 +24,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -75,8 +77,15 @@ qint64 sizeOf(const QString& path) {
 
 // Copies one file, link or folder with its permissions; false at the first failure.
 bool copyEntry(const QFileInfo& info, const QString& target, CopyProgress& progress) {
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), target);
+    if (info.isSymLink()) {
+        // The link's own text, so that a relative link still points inside the copy.
+        std::error_code error;
+        const std::filesystem::path text =
+            std::filesystem::read_symlink(QFile::encodeName(info.filePath()).toStdString(), error);
+        if (!error)
+            std::filesystem::create_symlink(text, QFile::encodeName(target).toStdString(), error);
+        return !error;
+    }
     if (info.isDir())
         return QDir().mkpath(target) && QFile::setPermissions(target, info.permissions());
     if (!QFile::copy(info.filePath(), target) || !QFile::setPermissions(target, info.permissions()))

@@ -7,7 +7,9 @@
 
 #include "Coding/ReferenceDate.h"
 #include "DarwinNotifications/DarwinNotificationCenter.h"
+#include "Defaults/Defaults.h"
 #include "SharedStatusStore.h"
+#include "Tasks/Launch.h"
 
 namespace corvane {
 
@@ -19,6 +21,13 @@ SharedStatus withoutCounters(SharedStatus status) {
     status.bytesSent = 0;
     status.updatedAt = coding::ReferenceDate::distantPast();
     return status;
+}
+
+// A widget reads the status as soon as it hears of the change: the file holds it first.
+QCoro::Task<> postingReload() {
+    if (platform::Defaults* suite = SharedStatusStore::defaults())
+        co_await suite->synchronizeWhenFree();
+    platform::DarwinNotificationCenter::shared().post(SharedStatusStore::reloadNotification);
 }
 
 } // namespace
@@ -102,7 +111,7 @@ StatusPublisher::Write StatusPublisher::storeWrite() {
 }
 
 StatusPublisher::Reload StatusPublisher::busReload() {
-    return [] { platform::DarwinNotificationCenter::shared().post(SharedStatusStore::reloadNotification); };
+    return [] { launch(postingReload()); };
 }
 
 } // namespace corvane

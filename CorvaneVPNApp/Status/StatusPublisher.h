@@ -51,7 +51,8 @@ public:
     static Words standardWords();
     // Stores into the app group's "sharedStatus".
     static Write storeWrite();
-    // Posts the widget reload notification on the session bus, where the widget host listens.
+    // Posts the widget reload notification on the session bus, where the widget host listens, once
+    // what was stored before it is in the app group's file.
     static Reload busReload();
 
 private:

@@ -55,17 +55,16 @@ const char* kindName(const QJsonValue& value) {
                      .arg(QLatin1String(expected), QLatin1String(kindName(value))));
 }
 
-// The exact integer a number holds, or nothing when it is fractional or out of range.
+// The exact integer a number holds, or nothing when it is fractional or out of range. The parser
+// keeps a whole number that fits as an integer, exactly; toInteger() gives it, or the default for a
+// number kept as a fraction or beyond 64 bits, which a second default tells apart from a real one.
 std::optional<qint64> exactInteger(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
-    const QVariant variant = value.toVariant();
-    if (variant.typeId() == QMetaType::LongLong)
-        return variant.toLongLong();
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(d);
+    const qint64 integer = value.toInteger(0);
+    if (integer != 0 || value.toInteger(1) == 0)
+        return integer;
+    return std::nullopt;
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -147,12 +149,10 @@ V readPresent(const QJsonValueConstRef& member, const Key& key, const DecodeCont
 }
 } // namespace detail
 
-// Reads one member of an object by the rules for required and optional members. The key is a
-// QLatin1StringView or, faster to look up, a QString.
+// Reads a member found at `it` (or not: `end`) by the rules for required and optional members.
 template <typename M, typename Key>
-M readMember(const QJsonObject& object, const Key& key, const DecodeContext& context) {
-    const auto end = object.constEnd();
-    const auto it = object.constFind(key);
+M readFound(QJsonObject::const_iterator it, QJsonObject::const_iterator end, const Key& key,
+            const DecodeContext& context) {
     if constexpr (IsOptional<M>::value) {
         using Inner = typename IsOptional<M>::Inner;
         if (it == end || it->isNull() || it->isUndefined())
@@ -173,6 +173,41 @@ M readMember(const QJsonObject& object, const Key& key, const DecodeContext& con
     }
 }
 
+// Reads one member of an object by the rules for required and optional members. The key is a
+// QLatin1StringView or, faster to look up, a QString.
+template <typename M, typename Key>
+M readMember(const QJsonObject& object, const Key& key, const DecodeContext& context) {
+    return readFound<M>(object.constFind(key), object.constEnd(), key, context);
+}
+
+// Finds the members of a record's object in the order of the record's fields. Records declare their
+// fields in the order of their keys, and the parser keeps an object's members in that order too, so
+// the member after the last one found is nearly always the next field's: one comparison of keys
+// finds it where a search of the object takes several. A member elsewhere (a field declared out of
+// order, an absent member, members the record doesn't know) is searched for.
+class MemberCursor {
+public:
+    // The map shares the object's members: made from an object it copies nothing.
+    explicit MemberCursor(const QJsonObject& object)
+        : m_object(object), m_keys(QCborMap::fromJsonObject(object)) {}
+
+    QJsonObject::const_iterator end() const { return m_object.constEnd(); }
+    // The member of `key`, which `sameKey` holds as a CBOR text.
+    QJsonObject::const_iterator find(const QString& key, const QCborValue& sameKey) {
+        if (m_next < m_keys.size() && (m_keys.constBegin() + m_next).key() == sameKey)
+            return m_object.constBegin() + m_next++;
+        const auto found = m_object.constFind(key);
+        if (found != m_object.constEnd())
+            m_next = (found - m_object.constBegin()) + 1;
+        return found;
+    }
+
+private:
+    const QJsonObject& m_object;
+    QCborMap m_keys;
+    qsizetype m_next = 0;
+};
+
 template <typename M>
 void writeMember(QJsonObject& object, const QString& key, const M& value, const EncodeContext& context) {
     if constexpr (IsOptional<M>::value) {
@@ -190,6 +225,16 @@ template <JsonRecord T> const auto& recordKeys() {
     static const auto keys = std::apply(
         [](const auto&... fields) {
             return std::array<QString, sizeof...(fields)>{QString::fromLatin1(fields.key)...};
+        },
+        recordFields<T>);
+    return keys;
+}
+
+// The same keys as CBOR texts, which compare with an object's keys without a copy of either.
+template <JsonRecord T> const auto& recordCborKeys() {
+    static const auto keys = std::apply(
+        [](const auto&... fields) {
+            return std::array<QCborValue, sizeof...(fields)>{QCborValue(QLatin1StringView(fields.key))...};
         },
         recordFields<T>);
     return keys;
@@ -215,9 +260,11 @@ private:
     static void readMembers(T& out, const QJsonObject& object, const DecodeContext& context,
                             std::index_sequence<I...>) {
         const auto& keys = recordKeys<T>();
+        const auto& sameKeys = recordCborKeys<T>();
+        MemberCursor members(object);
         ((out.*(std::get<I>(recordFields<T>).member) =
-              readMember<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
-                  object, keys[I], context)),
+              readFound<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
+                  members.find(keys[I], sameKeys[I]), members.end(), keys[I], context)),
          ...);
     }
     template <std::size_t... I>

@@ -14,7 +14,14 @@ std::optional<TunnelSecrets> TunnelSecrets::fromStore(const SecretStore& store) 
     std::optional<QByteArray> privateKey = store.read(Secret::devicePrivateKey);
     if (!privateKey)
         return std::nullopt;
-    return TunnelSecrets{*deviceID, *privateKey, store.read(Secret::deviceConfigToken)};
+    std::optional<QByteArray> configToken;
+    try {
+        configToken = store.read(Secret::deviceConfigToken);
+    } catch (...) {
+        // An unreadable token is left out as an absent one is: the device can still connect.
+        configToken.reset();
+    }
+    return TunnelSecrets{*deviceID, *privateKey, std::move(configToken)};
 }
 
 QCoro::Task<std::optional<TunnelSecrets>> readTunnelSecrets(std::shared_ptr<SecretStore> store) {

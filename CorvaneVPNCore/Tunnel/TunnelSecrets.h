@@ -24,7 +24,8 @@ struct TunnelSecrets {
     std::optional<QByteArray> configToken;
 
     // Absent when the device is not fully set up (no identifier or no key); the token is taken
-    // when it is stored. A failing read throws the store's error (KeychainError for the keychain).
+    // when it is stored and readable. A failing read of the identifier or the key throws the store's
+    // error (KeychainError for the keychain).
     static std::optional<TunnelSecrets> fromStore(const SecretStore& store);
     // Writes identifier, key, then token (or removes an old token); stops at the first error and
     // throws the store's error, leaving earlier items written.

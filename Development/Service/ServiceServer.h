@@ -27,6 +27,12 @@ public:
     void delayOperation(api::OperationID id, std::chrono::milliseconds delay) {
         m_delays.insert(int(id), delay);
     }
+    // Answers as a healthy service again: no failures, no delays.
+    void recover() {
+        m_failures.clear();
+        m_delays.clear();
+        m_delay = std::chrono::milliseconds(0);
+    }
 
     // The answer to one request; `path` is the full request path ("/v1/devices").
     Reply answer(const QByteArray& method, const QString& path, const QUrlQuery& query,

@@ -1,5 +1,7 @@
 // The development service: the service API on 127.0.0.1 over one seeded account in memory, for
 // the run command and for tests. It prints its base address first, then each sign-in code.
+// While it runs, lines on its standard input change how it answers, as its flags do: "fail OP[=STATUS]",
+// "delay MS" or "delay OP=MS", and "recover"; it confirms each line it applied with "ok " and the line.
 
 #include "AccountState.h"
 #include "ProbePorts.h"
@@ -8,8 +10,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::development;
@@ -64,6 +69,40 @@ bool addDelay(ServiceServer& server, const QString& text) {
         return false;
     server.delayOperation(*id, delay);
     return true;
+}
+
+// Applies one control line; false for a line it doesn't know.
+bool applyControl(ServiceServer& server, const QString& line) {
+    const QString argument = line.section(QLatin1Char(' '), 1);
+    if (line == QLatin1String("recover")) {
+        server.recover();
+        return true;
+    }
+    if (line.startsWith(QLatin1String("fail ")))
+        return addFailure(server, argument);
+    if (line.startsWith(QLatin1String("delay ")))
+        return addDelay(server, argument);
+    return false;
+}
+
+// Reads the control lines as they come; the end of the input ends the reading, not the service.
+void followControlLines(ServiceServer& server) {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &server);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(notifier, &QSocketNotifier::activated, &server, [&server, notifier, pending] {
+        char buffer[512];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(buffer, qsizetype(count));
+        for (qsizetype end = pending->indexOf('\n'); end >= 0; end = pending->indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending->left(end)).trimmed();
+            pending->remove(0, end + 1);
+            say((applyControl(server, line) ? QStringLiteral("ok ") : QStringLiteral("refused ")) + line);
+        }
+    });
 }
 
 } // namespace
@@ -141,6 +180,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "can't listen on 127.0.0.1:%u\n", portNumber);
         return 2;
     }
+    followControlLines(server);
     // Whoever started us reads the address from this first line.
     say(QStringLiteral("listening on http://127.0.0.1:%1%2").arg(listening).arg(ServiceServer::basePath()));
     return app.exec();

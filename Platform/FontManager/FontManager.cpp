@@ -9,6 +9,10 @@
 #include <QMutex>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
 
 namespace corvane::platform {
 
@@ -41,14 +45,20 @@ bool isNamedInstance(FcPattern* pattern) {
     return FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch && (index >> 16) != 0;
 }
 
-bool hasNamedInstances(const QByteArray& file) {
-    FcFontSet* set = FcFontSetCreate();
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(file.constData()), -1, nullptr, nullptr, set);
-    bool found = false;
-    for (int i = 0; i < set->nfont && !found; ++i)
-        found = isNamedInstance(set->fonts[i]);
-    FcFontSetDestroy(set);
-    return found;
+// The number of named instances of the file's first face, from its header alone (a full query would
+// read every instance's glyph coverage, which fontconfig does once more when the file is added).
+int namedInstanceCount(const QByteArray& file) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return 0;
+    FT_Face face = nullptr;
+    int count = 0;
+    if (FT_New_Face(library, file.constData(), -1, &face) == 0) {
+        count = int(face->style_flags >> 16);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return count;
 }
 
 bool namedInstancesListed(const QByteArray& file) {
@@ -71,20 +81,22 @@ void listNamedInstances() {
     }
 }
 
-void offerNamedInstances(const QStringList& files) {
+// Lists the named instances of the variable files among `files` with fontconfig, before Qt reads
+// them; returns those files.
+QStringList offerNamedInstances(const QStringList& files) {
     auto& state = variableFonts();
-    QString sample;
+    QStringList offered;
     {
         QMutexLocker lock(&state.mutex);
         for (const QString& file : files) {
             const QByteArray encoded = QFile::encodeName(file);
-            if (!state.files.contains(encoded) && hasNamedInstances(encoded)) {
+            if (!state.files.contains(encoded) && namedInstanceCount(encoded) > 0) {
                 state.files.append(encoded);
-                sample = file;
+                offered.append(file);
             }
         }
-        if (sample.isEmpty())
-            return;
+        if (offered.isEmpty())
+            return offered;
         if (!state.following) {
             state.following = true;
             QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, &listNamedInstances,
@@ -92,7 +104,18 @@ void offerNamedInstances(const QStringList& files) {
         }
     }
     listNamedInstances();
-    // Only a removal makes Qt rebuild its database from fontconfig; adding alone does not.
+    return offered;
+}
+
+// Qt reads fontconfig's list when it first fills its database, usually after the start's fonts are
+// registered: the instances listed before are in it. A database filled earlier has only the default
+// instance of each variable family; only a removal makes Qt fill it again, adding alone does not.
+void showNamedInstances(const QString& sample, const QStringList& families) {
+    const bool shown = std::all_of(families.cbegin(), families.cend(), [](const QString& family) {
+        return QFontDatabase::styles(family).size() > 1;
+    });
+    if (shown)
+        return;
     const int id = QFontDatabase::addApplicationFont(sample);
     QFontDatabase::removeApplicationFont(id);
 }
@@ -101,7 +124,9 @@ void offerNamedInstances(const QStringList& files) {
 
 FontManager::Registration FontManager::registerFontFiles(const QStringList& files) {
     Registration registration;
-    QStringList loaded;
+    const QStringList variable = offerNamedInstances(files);
+    QString variableSample;
+    QStringList variableFamilies;
     for (const QString& file : files) {
         const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0) {
@@ -109,13 +134,19 @@ FontManager::Registration FontManager::registerFontFiles(const QStringList& file
             log().warning("Couldn't register the font file %1", {publicValue(QFileInfo(file).fileName())});
             continue;
         }
-        loaded.append(file);
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+        registration.ids.append(id);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (variable.contains(file)) {
+            variableSample = file;
+            variableFamilies += families;
+        }
+        for (const QString& family : families) {
             if (!registration.families.contains(family))
                 registration.families.append(family);
         }
     }
-    offerNamedInstances(loaded);
+    if (!variableSample.isEmpty())
+        showNamedInstances(variableSample, variableFamilies);
     return registration;
 }
 

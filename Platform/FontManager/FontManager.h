@@ -12,6 +12,7 @@ public:
     struct Registration {
         QStringList families;    // the families the registered files provide
         QStringList failedFiles; // files that could not be read as fonts
+        QList<int> ids;          // the application font of each registered file
     };
 
     // Registers the files in one go. A file that is missing or no font is logged and listed,

@@ -1,14 +1,13 @@
 #include "Passkeys/Fido2SecurityKey.h"
 
 #include "Passkeys/Cbor.h"
+#include "Passkeys/Fido2Library.h"
 #include "Passkeys/SecurityKeyPin.h"
 
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
-
-#include <fido.h>
 
 #include <mutex>
 
@@ -26,9 +25,9 @@ struct Fido2SecurityKey::Exchange {
 
 namespace {
 
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { fido_init(0); });
+// Called only once the library is known to be there (a key was found).
+const Fido2Library& fido() {
+    return *fido2Library();
 }
 
 QByteArray bytes(const unsigned char* data, size_t length) {
@@ -93,15 +92,15 @@ Outcome withDevice(const std::shared_ptr<Fido2SecurityKey::Exchange>& shared, co
                    std::chrono::milliseconds timeout, Exchange exchange) {
     Outcome outcome;
     outcome.path = path;
-    fido_dev_t* device = fido_dev_new();
+    fido_dev_t* device = fido().fido_dev_new();
     if (!device)
         return outcome;
-    outcome.status = fido_dev_open(device, path.toLocal8Bit().constData());
+    outcome.status = fido().fido_dev_open(device, path.toLocal8Bit().constData());
     if (outcome.status != FIDO_OK) {
-        fido_dev_free(&device);
+        fido().fido_dev_free(&device);
         return outcome;
     }
-    fido_dev_set_timeout(device, static_cast<int>(timeout.count()));
+    fido().fido_dev_set_timeout(device, static_cast<int>(timeout.count()));
     {
         const std::lock_guard lock(shared->mutex);
         if (shared->cancelled)
@@ -113,7 +112,7 @@ Outcome withDevice(const std::shared_ptr<Fido2SecurityKey::Exchange>& shared, co
         exchange(device, outcome);
         if (asksForPin(outcome.status)) {
             int tries = -1;
-            if (fido_dev_get_retry_count(device, &tries) == FIDO_OK)
+            if (fido().fido_dev_get_retry_count(device, &tries) == FIDO_OK)
                 outcome.triesLeft = tries;
         }
     }
@@ -121,83 +120,88 @@ Outcome withDevice(const std::shared_ptr<Fido2SecurityKey::Exchange>& shared, co
         const std::lock_guard lock(shared->mutex);
         shared->device = nullptr;
     }
-    fido_dev_close(device);
-    fido_dev_free(&device);
+    fido().fido_dev_close(device);
+    fido().fido_dev_free(&device);
     return outcome;
 }
 
 void assertOn(fido_dev_t* device, const AssertionOptions& options, const SecurityKeyPin* pin,
               Outcome& outcome) {
-    fido_assert_t* assertion = fido_assert_new();
+    fido_assert_t* assertion = fido().fido_assert_new();
     if (!assertion)
         return;
-    outcome.status = fido_assert_set_clientdata_hash(assertion, raw(options.clientDataHash),
-                                                     static_cast<size_t>(options.clientDataHash.size()));
+    outcome.status = fido().fido_assert_set_clientdata_hash(
+        assertion, raw(options.clientDataHash), static_cast<size_t>(options.clientDataHash.size()));
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_assert_set_rp(assertion, options.relyingPartyID.toUtf8().constData());
+        outcome.status = fido().fido_assert_set_rp(assertion, options.relyingPartyID.toUtf8().constData());
     for (const QByteArray& id : options.allowedCredentialIDs)
         if (outcome.status == FIDO_OK)
-            outcome.status = fido_assert_allow_cred(assertion, raw(id), static_cast<size_t>(id.size()));
+            outcome.status =
+                fido().fido_assert_allow_cred(assertion, raw(id), static_cast<size_t>(id.size()));
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_dev_get_assert(device, assertion, pin ? pin->data() : nullptr);
-    if (outcome.status == FIDO_OK && fido_assert_count(assertion) > 0) {
-        outcome.credentialID = bytes(fido_assert_id_ptr(assertion, 0), fido_assert_id_len(assertion, 0));
+        outcome.status = fido().fido_dev_get_assert(device, assertion, pin ? pin->data() : nullptr);
+    if (outcome.status == FIDO_OK && fido().fido_assert_count(assertion) > 0) {
+        outcome.credentialID =
+            bytes(fido().fido_assert_id_ptr(assertion, 0), fido().fido_assert_id_len(assertion, 0));
         // libfido2 hands the authenticator data out wrapped as a CBOR byte string.
-        outcome.authenticatorData = cborByteString(bytes(fido_assert_authdata_ptr(assertion, 0),
-                                                         fido_assert_authdata_len(assertion, 0)))
+        outcome.authenticatorData = cborByteString(bytes(fido().fido_assert_authdata_ptr(assertion, 0),
+                                                         fido().fido_assert_authdata_len(assertion, 0)))
                                         .value_or(QByteArray());
-        outcome.signature = bytes(fido_assert_sig_ptr(assertion, 0), fido_assert_sig_len(assertion, 0));
+        outcome.signature =
+            bytes(fido().fido_assert_sig_ptr(assertion, 0), fido().fido_assert_sig_len(assertion, 0));
         outcome.userHandle =
-            bytes(fido_assert_user_id_ptr(assertion, 0), fido_assert_user_id_len(assertion, 0));
+            bytes(fido().fido_assert_user_id_ptr(assertion, 0), fido().fido_assert_user_id_len(assertion, 0));
     } else if (outcome.status == FIDO_OK) {
         outcome.status = FIDO_ERR_NO_CREDENTIALS;
     }
-    fido_assert_free(&assertion);
+    fido().fido_assert_free(&assertion);
 }
 
 // The transports the key names in its information; none from a key that names none.
 QStringList reportedTransports(fido_dev_t* device) {
     QStringList transports;
-    fido_cbor_info_t* info = fido_cbor_info_new();
+    fido_cbor_info_t* info = fido().fido_cbor_info_new();
     if (!info)
         return transports;
-    if (fido_dev_get_cbor_info(device, info) == FIDO_OK) {
-        char** names = fido_cbor_info_transports_ptr(info);
-        for (size_t i = 0; i < fido_cbor_info_transports_len(info); ++i)
+    if (fido().fido_dev_get_cbor_info(device, info) == FIDO_OK) {
+        char** names = fido().fido_cbor_info_transports_ptr(info);
+        for (size_t i = 0; i < fido().fido_cbor_info_transports_len(info); ++i)
             transports.append(QString::fromUtf8(names[i]));
     }
-    fido_cbor_info_free(&info);
+    fido().fido_cbor_info_free(&info);
     return transports;
 }
 
 void createOn(fido_dev_t* device, const CredentialOptions& options, const SecurityKeyPin* pin,
               Outcome& outcome) {
-    fido_cred_t* credential = fido_cred_new();
+    fido_cred_t* credential = fido().fido_cred_new();
     if (!credential)
         return;
     const QByteArray user = options.userName.toUtf8();
-    outcome.status = fido_cred_set_type(credential, COSE_ES256);
+    outcome.status = fido().fido_cred_set_type(credential, COSE_ES256);
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_cred_set_clientdata_hash(credential, raw(options.clientDataHash),
-                                                       static_cast<size_t>(options.clientDataHash.size()));
-    if (outcome.status == FIDO_OK)
-        outcome.status = fido_cred_set_rp(credential, options.relyingPartyID.toUtf8().constData(), nullptr);
+        outcome.status = fido().fido_cred_set_clientdata_hash(
+            credential, raw(options.clientDataHash), static_cast<size_t>(options.clientDataHash.size()));
     if (outcome.status == FIDO_OK)
         outcome.status =
-            fido_cred_set_user(credential, raw(options.userID), static_cast<size_t>(options.userID.size()),
-                               user.constData(), user.constData(), nullptr);
+            fido().fido_cred_set_rp(credential, options.relyingPartyID.toUtf8().constData(), nullptr);
+    if (outcome.status == FIDO_OK)
+        outcome.status = fido().fido_cred_set_user(credential, raw(options.userID),
+                                                   static_cast<size_t>(options.userID.size()),
+                                                   user.constData(), user.constData(), nullptr);
     // A passkey is a discoverable credential: it signs in without a list of identifiers.
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_cred_set_rk(credential, FIDO_OPT_TRUE);
+        outcome.status = fido().fido_cred_set_rk(credential, FIDO_OPT_TRUE);
     if (outcome.status == FIDO_OK)
-        outcome.status = fido_dev_make_cred(device, credential, pin ? pin->data() : nullptr);
+        outcome.status = fido().fido_dev_make_cred(device, credential, pin ? pin->data() : nullptr);
     if (outcome.status == FIDO_OK) {
-        outcome.credentialID = bytes(fido_cred_id_ptr(credential), fido_cred_id_len(credential));
-        outcome.authenticatorData =
-            bytes(fido_cred_authdata_raw_ptr(credential), fido_cred_authdata_raw_len(credential));
+        outcome.credentialID =
+            bytes(fido().fido_cred_id_ptr(credential), fido().fido_cred_id_len(credential));
+        outcome.authenticatorData = bytes(fido().fido_cred_authdata_raw_ptr(credential),
+                                          fido().fido_cred_authdata_raw_len(credential));
         outcome.transports = reportedTransports(device);
     }
-    fido_cred_free(&credential);
+    fido().fido_cred_free(&credential);
 }
 
 // Runs the blocking exchange on a worker thread; the coroutine waits for it without blocking.
@@ -260,9 +264,7 @@ QCoro::Task<Outcome> ceremony(std::shared_ptr<Fido2SecurityKey::Exchange> shared
 } // namespace
 
 Fido2SecurityKey::Fido2SecurityKey(SecurityKeyPrompts prompts, std::chrono::milliseconds timeout)
-    : m_prompts(std::move(prompts)), m_timeout(timeout), m_exchange(std::make_shared<Exchange>()) {
-    initialiseOnce();
-}
+    : m_prompts(std::move(prompts)), m_timeout(timeout), m_exchange(std::make_shared<Exchange>()) {}
 
 // A worker still talking to the key keeps the shared state; the key is told to stop.
 Fido2SecurityKey::~Fido2SecurityKey() {
@@ -270,17 +272,19 @@ Fido2SecurityKey::~Fido2SecurityKey() {
 }
 
 QStringList Fido2SecurityKey::attachedKeys() {
-    initialiseOnce();
+    if (!fido2Library())
+        return {};
     constexpr size_t most = 16;
-    fido_dev_info_t* list = fido_dev_info_new(most);
+    fido_dev_info_t* list = fido().fido_dev_info_new(most);
     QStringList paths;
     if (!list)
         return paths;
     size_t found = 0;
-    if (fido_dev_info_manifest(list, most, &found) == FIDO_OK)
+    if (fido().fido_dev_info_manifest(list, most, &found) == FIDO_OK)
         for (size_t i = 0; i < found; ++i)
-            paths.append(QString::fromLocal8Bit(fido_dev_info_path(fido_dev_info_ptr(list, i))));
-    fido_dev_info_free(&list, most);
+            paths.append(
+                QString::fromLocal8Bit(fido().fido_dev_info_path(fido().fido_dev_info_ptr(list, i))));
+    fido().fido_dev_info_free(&list, most);
     return paths;
 }
 
@@ -302,7 +306,7 @@ void Fido2SecurityKey::cancel() {
     const std::lock_guard lock(m_exchange->mutex);
     m_exchange->cancelled = true;
     if (m_exchange->device)
-        fido_dev_cancel(m_exchange->device);
+        fido().fido_dev_cancel(m_exchange->device);
 }
 
 QCoro::Task<AssertionResponse> Fido2SecurityKey::getAssertion(AssertionOptions options) {

@@ -227,7 +227,7 @@ TEST_F(PreferencesTest, UnreadableListsLoadEmpty) {
     EXPECT_EQ(open()->recents(), (QList<ConnectTarget>{ConnectTarget::smart(), ConnectTarget::smart()}));
 }
 
-TEST_F(PreferencesTest, ChangesInPlaceAlwaysSignalAndWriteTheSet) {
+TEST_F(PreferencesTest, ChangesInPlaceSignalOnlyWhatChangedAndWriteTheSet) {
     const auto prefs = open(kStaging);
     QSignalSpy pins(prefs.get(), &Preferences::pinnedDedicatedIPsChanged);
     QSignalSpy favourites(prefs.get(), &Preferences::favouriteLocationsChanged);
@@ -237,17 +237,17 @@ TEST_F(PreferencesTest, ChangesInPlaceAlwaysSignalAndWriteTheSet) {
     prefs->removePinnedDedicatedIP(QStringLiteral("d1"));
     prefs->insertFavouriteLocation(QStringLiteral("x"));
     prefs->removeFavouriteLocation(QStringLiteral("y"));
-    EXPECT_EQ(pins.count(), 4);
-    EXPECT_EQ(favourites.count(), 2);
+    EXPECT_EQ(pins.count(), 3) << "a pin already there changes nothing";
+    EXPECT_EQ(favourites.count(), 1) << "removing what is not there changes nothing";
     EXPECT_EQ(suite->array(QStringLiteral("pinnedDedicatedIPs") + kStagingSuffix),
               QVariantList{QStringLiteral("d2")});
     EXPECT_EQ(open(kStaging)->favouriteLocations(), QSet<QString>{QStringLiteral("x")});
 
     // Whole-set writes compare as sets.
     prefs->setPinnedDedicatedIPs({QStringLiteral("d2")});
-    EXPECT_EQ(pins.count(), 4);
+    EXPECT_EQ(pins.count(), 3);
     prefs->setPinnedDedicatedIPs({});
-    EXPECT_EQ(pins.count(), 5);
+    EXPECT_EQ(pins.count(), 4);
 }
 
 TEST_F(PreferencesTest, OldTrustedNamesAreMigratedWithoutWriting) {

@@ -26,7 +26,29 @@ struct Outer {
     bool operator==(const Outer&) const = default;
 };
 
+// The same members, declared in the order of their keys and in the reverse order.
+struct Ordered {
+    qint64 a = 0;
+    std::optional<QString> b;
+    bool c = false;
+    bool operator==(const Ordered&) const = default;
+};
+
+struct Reversed {
+    bool c = false;
+    std::optional<QString> b;
+    qint64 a = 0;
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("c", &Reversed::c), field("b", &Reversed::b), field("a", &Reversed::a));
+    }
+};
+
 } // namespace
+
+template <>
+inline constexpr auto corvane::coding::jsonFields<Ordered> = std::make_tuple(field("a", &Ordered::a),
+                                                                             field("b", &Ordered::b),
+                                                                             field("c", &Ordered::c));
 
 template <>
 inline constexpr auto corvane::enumCases<Tint> =
@@ -77,6 +99,32 @@ TEST(JsonCoding, RecordsRoundTripWithExactIntegersAndAbsentOptionals) {
         written.value(QStringLiteral("items")).toArray()[0].toObject().contains(QStringLiteral("note")));
     EXPECT_EQ(written.value(QStringLiteral("at")), QStringLiteral("2026-03-05T14:30:15.250Z"));
     EXPECT_EQ(decodeJsonBytes<Outer>(encodeJsonBytes(outer)), outer);
+}
+
+TEST(JsonCoding, AMemberIsFoundWhereverItStandsAndWhateverStandsBesideIt) {
+    const struct {
+        const char* json;
+        Ordered read;
+    } cases[] = {
+        {R"({"a":1,"b":"x","c":true})", {1, QStringLiteral("x"), true}},
+        {R"({"c":true,"b":"x","a":1})", {1, QStringLiteral("x"), true}},
+        {R"({"0":0,"a":1,"aa":[1],"b":"x","ba":{"a":2},"c":true,"d":null})", {1, QStringLiteral("x"), true}},
+        {R"({"a":1,"c":true})", {1, std::nullopt, true}},
+        {R"({"b":null,"c":false,"a":-7})", {-7, std::nullopt, false}},
+        {R"({"c":true,"a":1,"A":5,"B":"y"})", {1, std::nullopt, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeJsonBytes<Ordered>(c.json), c.read) << c.json;
+        const Reversed reversed = decodeJsonBytes<Reversed>(c.json);
+        EXPECT_EQ((Ordered{reversed.a, reversed.b, reversed.c}), c.read) << c.json;
+    }
+    // A required member missing after the others is still missing.
+    try {
+        decodeJsonBytes<Ordered>(R"({"a":1,"b":"x","d":true})");
+        ADD_FAILURE() << "decoded without c";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.kind(), DecodingError::Kind::keyNotFound);
+    }
 }
 
 TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {

@@ -25,11 +25,14 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -86,6 +89,19 @@ void Journey::startStandIns(const QStringList& serviceFlags, const QStringList& 
     for (const Secret secret : allCases<Secret>())
         secrets->remove(secret);
 
+    signInObserver();
+}
+
+void Journey::restartService(const QStringList& serviceFlags) {
+    ASSERT_TRUE(service);
+    const QString port = QString::number(service->baseURL().port());
+    service.reset();
+    service = std::make_unique<DevService>(QStringList{QStringLiteral("--port"), port} + serviceFlags);
+    ASSERT_TRUE(service->isReady()) << "the service didn't come back on its port";
+    signInObserver();
+}
+
+void Journey::signInObserver() {
     // A second client of the same account, to see what the service holds.
     m_observerSession = std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
                                                        [] { return QDateTime::currentDateTimeUtc(); });
@@ -210,6 +226,27 @@ void Journey::connectAndWaitUntilConnected() {
         << "never connected";
 }
 
+std::optional<QString> Journey::signInAndRegister() {
+    signIn();
+    reachConnectPage();
+    EXPECT_TRUE(until([&] { return model().deviceID().has_value(); }))
+        << "this computer was never registered";
+    return model().deviceID();
+}
+
+void Journey::pickLocation(const Location& location) {
+    auto* page = shown<ConnectPage>(mainWindow(), QStringLiteral("page.connect"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("connectPlaceCard")));
+    const QString row = QStringLiteral("pickerLocation-") + location.code;
+    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("locationPicker")) != nullptr; }))
+        << "no picker; showing: " << shownNames(mainWindow()).toStdString();
+    if (!shown(mainWindow(), row)) {
+        ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("pickerCountry-") + location.countryCode));
+    }
+    ASSERT_TRUE(clickWhenShown(mainWindow(), row));
+}
+
 void Journey::signOutInSettings() {
     ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("sidebar.settings")));
     ASSERT_TRUE(until([&] { return settingsWindow().isVisible(); })) << "no settings window";
@@ -226,11 +263,26 @@ void Journey::signOutInSettings() {
     settingsWindow().close();
 }
 
+void Journey::comeBackToProgram() {
+    QWindow* window = mainWindow().windowHandle();
+    ASSERT_NE(window, nullptr) << "the main window never showed";
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive) << "the program stayed active";
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive)
+        << "the program never became active";
+}
+
 QStringList Journey::serviceDeviceIDs() {
     QStringList ids;
     for (const Device& device : await(m_observer->listDevices()).devices)
         ids.append(device.id);
     return ids;
+}
+
+void Journey::removeOnService(const QString& deviceID) {
+    await(m_observer->removeDevice(deviceID));
 }
 
 std::shared_ptr<SecretStore> Journey::programSecrets() const {

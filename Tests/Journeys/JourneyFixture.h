@@ -18,6 +18,7 @@
 #include <optional>
 
 namespace corvane {
+struct Location;
 class AppModel;
 class CorvaneVPNAPI;
 class SecretStore;
@@ -35,6 +36,8 @@ protected:
 
     // The service and the extension with their flags, and the bundle that names the service.
     void startStandIns(const QStringList& serviceFlags = {}, const QStringList& extensionFlags = {});
+    // The service stopped and started again on its port, as a new process that remembers nothing.
+    void restartService(const QStringList& serviceFlags = {});
     // A start of the program as `main` does it; a quit ends it as the end of `main` does.
     void startProgram();
     void quit();
@@ -67,10 +70,20 @@ protected:
     // Allows the VPN when the program asks, and waits for the connect page.
     void reachConnectPage();
     void connectAndWaitUntilConnected();
+    // Signs in, reaches the connect page and waits until this computer is registered: its device, or
+    // none when it never was (a failure is recorded).
+    std::optional<QString> signInAndRegister();
+    // Opens the connect page's picker and picks the place, opening its country first.
+    void pickLocation(const Location& location);
     void signOutInSettings();
+    // The person turns to another program and back to this one, as the desktop tells it: the program
+    // goes inactive, then active again with its main window.
+    void comeBackToProgram();
 
     // What the service lists and what the keychain holds, seen from outside the program.
     QStringList serviceDeviceIDs();
+    // Removes the device from the account as another of the person's devices would.
+    void removeOnService(const QString& deviceID);
     std::shared_ptr<SecretStore> programSecrets() const;
 
     std::unique_ptr<DevService> service;
@@ -83,6 +96,9 @@ protected:
 private:
     QTemporaryDir m_runtime{QStringLiteral("/tmp/corvane-run-XXXXXX")};
     QByteArray m_oldRuntime;
+    // Signs the observing client in to the running service.
+    void signInObserver();
+
     std::shared_ptr<SessionStore> m_observerSession;
     std::shared_ptr<CorvaneVPNAPI> m_observer;
 };

@@ -44,6 +44,10 @@ std::optional<QString> StandInProcess::nextLine(const QByteArray& prefix) {
     return came ? found : std::nullopt;
 }
 
+void StandInProcess::write(const QByteArray& line) {
+    m_process.write(line + '\n');
+}
+
 DevService::DevService(const QStringList& flags) : m_process(development::serviceProgram(), flags) {
     // Its first line names the address it listens on.
     if (const std::optional<QString> address = m_process.nextLine("listening on "))
@@ -52,6 +56,11 @@ DevService::DevService(const QStringList& flags) : m_process(development::servic
 
 QString DevService::signInCode(const QString& email) {
     return m_process.nextLine("sign-in code for " + email.toUtf8() + ": ").value_or(QString());
+}
+
+bool DevService::control(const QString& line) {
+    m_process.write(line.toUtf8());
+    return m_process.nextLine("ok " + line.toUtf8()).has_value();
 }
 
 TunnelExtension::TunnelExtension(const QString& extensionID, const QStringList& flags)

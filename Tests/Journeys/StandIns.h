@@ -22,6 +22,8 @@ public:
     qint64 pid() const { return m_process.processId(); }
     // The rest of the next printed line that starts with the prefix; none when none came in time.
     std::optional<QString> nextLine(const QByteArray& prefix);
+    // Writes one line to its standard input.
+    void write(const QByteArray& line);
 
 private:
     QProcess m_process;
@@ -38,6 +40,9 @@ public:
     const QUrl& baseURL() const { return m_baseURL; }
     // The code the service printed for the address; empty when none came in time.
     QString signInCode(const QString& email);
+    // Changes how the running service answers, as its flags do ("fail listDevices=503", "delay
+    // 1500", "recover"); true once the service confirmed it.
+    bool control(const QString& line);
 
 private:
     StandInProcess m_process;

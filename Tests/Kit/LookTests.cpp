@@ -4,6 +4,8 @@
 
 #include "Bundle/Bundle.h"
 #include "Color/Palette.h"
+#include "FontManager/FontManager.h"
+#include "Fonts/KitResources.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/KitStyle.h"
 #include "Kit/Look/Look.h"
@@ -200,6 +202,45 @@ TEST_F(LookTest, OnlyFilesBeginningWithTheFamilyPrefixAreRegistered) {
                                                        QStringLiteral("/r/GeistMonoVariable.ttf"),
                                                        QStringLiteral("/r/GeistMono_700Bold.ttf")}));
     EXPECT_TRUE(Look::monoFontFiles({}).isEmpty());
+}
+
+TEST_F(LookTest, AWeightIsServedByItsOwnUprightFaceOrByAFileThatNamesNoWeight) {
+    const QStringList statics = {
+        QStringLiteral("/r/GeistMono_400Regular.ttf"),
+        QStringLiteral("/r/GeistMono_400Regular_Italic.ttf"),
+        QStringLiteral("/r/GeistMono_500Medium.ttf"),
+        QStringLiteral("/r/GeistMono_700Bold.ttf"),
+        QStringLiteral("/r/GeistMono_700Bold_Italic.ttf"),
+    };
+    const struct {
+        QStringList files;
+        int weight;
+        QStringList served;
+    } cases[] = {
+        {statics, 400, {QStringLiteral("/r/GeistMono_400Regular.ttf")}},
+        {statics, 700, {QStringLiteral("/r/GeistMono_700Bold.ttf")}},
+        {statics, 600, {}},
+        {{QStringLiteral("/r/GeistMonoVariable.ttf"), QStringLiteral("/r/GeistMono_400Regular.ttf")},
+         600,
+         {QStringLiteral("/r/GeistMonoVariable.ttf")}},
+        {{QStringLiteral("/r_700/GeistMono_500Medium.ttf")}, 700, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Look::monoFaceFiles(c.files, c.weight), c.served)
+            << c.weight << " of " << c.files.join(u' ').toStdString();
+}
+
+TEST_F(LookTest, AMonospacedFaceIsRegisteredWithItsFirstUse) {
+    QFontDatabase::removeAllApplicationFonts();
+    for (const auto& [weight, style] :
+         {std::pair{Font::Weight::medium, "Medium"}, std::pair{Font::Weight::bold, "Bold"}}) {
+        const QFontInfo info(Look::mono(14, weight));
+        EXPECT_EQ(info.family(), Look::monoFamily());
+        EXPECT_EQ(info.styleName(), QLatin1String(style));
+    }
+    // The other tests of this process draw with every brand face again.
+    platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    Look::registerFonts();
 }
 
 TEST_F(LookTest, TheMonospacedFamilyIsRegisteredFromTheMainBundle) {

@@ -28,16 +28,23 @@ inline constexpr Color shadow{0x000000};
 
 // The family in which pages set addresses, codes, latencies and counters.
 QString monoFamily();
-// "Geist Mono" at a fixed size (points) that no text-size setting scales.
+// "Geist Mono" at a fixed size (points) that no text-size setting scales; the face of the weight is
+// registered first if it isn't yet.
 QFont mono(qreal size, Font::Weight weight = Font::Weight::regular);
 
 // The files of the monospaced family among resource files, in their order: those whose file name
 // begins with "GeistMono" (case-sensitive).
 QStringList monoFontFiles(const QStringList& resourceFiles);
 
-// Registers the monospaced family's files from the main bundle's resources for this process, in one
-// call even when there are none. Start-up calls it once, after the brand fonts; a file that cannot
-// be read leaves text in that family drawn in a fallback font.
+// Among the family's files, those that serve upright text of the weight (100...900): the static face
+// whose file name carries that number after its first "_" ("GeistMono_500Medium.ttf"), and every file
+// that carries none (a variable font serves every weight).
+QStringList monoFaceFiles(const QStringList& monoFiles, int weightNumber);
+
+// Registers all of the monospaced family's files from the main bundle's resources for this process,
+// in one call even when there are none. The program doesn't need it: mono() registers the face of
+// each weight with its first use. A file that cannot be read leaves text in that family drawn in a
+// fallback font.
 void registerFonts();
 
 } // namespace corvane::Look

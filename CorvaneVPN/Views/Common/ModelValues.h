@@ -48,6 +48,7 @@ inline constexpr auto dataExport = observed(&AppModel::dataExport, &AppModel::da
 inline constexpr auto updater = observed(&AppModel::updater, &AppModel::updaterChanged);
 inline constexpr auto connectionState = observed(&AppModel::connectionState, &AppModel::machineChanged);
 inline constexpr auto target = observed(&AppModel::target, &AppModel::targetChanged);
+inline constexpr auto switchFailure = observed(&AppModel::switchFailure, &AppModel::switchFailureChanged);
 inline constexpr auto exitCheck = observed(&AppModel::exitCheck, &AppModel::exitCheckChanged);
 inline constexpr auto tunnelStatus = observed(&AppModel::tunnelStatus, &AppModel::tunnelStatusChanged);
 // Made of the access, this computer's registration, the chosen place and what there is to choose.

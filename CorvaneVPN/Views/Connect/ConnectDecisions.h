@@ -88,6 +88,7 @@ enum class SnackbarAction {
     openSettings,
     retryRegistration,
     refresh,
+    retrySwitch,
 };
 struct SnackbarContent {
     QString text;

@@ -167,6 +167,10 @@ void ConnectPage::dismissSnackbar() {
         m_model.dismissFailure();
         return;
     }
+    if (m_model.switchFailure()) {
+        m_model.setSwitchFailure(std::nullopt);
+        return;
+    }
     if (const auto visible =
             visibleBlocker(m_model.connectionState(), m_model.connectBlocker(), m_closedBlocker)) {
         m_closedBlocker = visible;
@@ -322,7 +326,10 @@ void ConnectPage::rebuildSnackbar() {
     PageReads& read = *m_reads;
     const ConnectionState& state = read(m_model, AppValues::connectionState);
     const auto visible = visibleBlocker(state, read(m_model, AppValues::connectBlocker), m_closedBlocker);
-    const QString key = snackbarKey(state, visible);
+    const std::optional<AppModel::SwitchFailure>& switchFailure = read(m_model, AppValues::switchFailure);
+    const bool showsSwitchFailure = switchFailure && !state.is<ConnectionState::Failed>();
+    const QString key = showsSwitchFailure ? QStringLiteral("switch.") + rawValue(switchFailure->reason)
+                                           : snackbarKey(state, visible);
     const bool newKey = key != m_snackbarKey;
     if (newKey) {
         m_snackbarKey = key;
@@ -337,6 +344,12 @@ void ConnectPage::rebuildSnackbar() {
     bool busy = false;
     if (const auto* failed = state.as<ConnectionState::Failed>()) {
         content = failureSnackbar(failed->reason);
+        icon = QStringLiteral("exclamationmark.octagon.fill");
+        tone = Tone::coral;
+    } else if (showsSwitchFailure) {
+        // The connection stayed; the snackbar says why the move did not happen and tries it again.
+        content = failureSnackbar(switchFailure->reason);
+        content->perform = SnackbarAction::retrySwitch;
         icon = QStringLiteral("exclamationmark.octagon.fill");
         tone = Tone::coral;
     } else if (visible) {
@@ -381,6 +394,9 @@ void ConnectPage::performSnackbar(SnackbarAction action) {
     switch (action) {
     case SnackbarAction::connect:
         m_model.connect();
+        break;
+    case SnackbarAction::retrySwitch:
+        m_model.retrySwitch();
         break;
     case SnackbarAction::manageDevicesAfterDismiss:
         m_model.dismissFailure();

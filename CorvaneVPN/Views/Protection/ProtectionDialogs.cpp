@@ -16,12 +16,13 @@ QString tr(const char* text) {
 }
 } // namespace
 
-ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection) {
+ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection, std::function<void()> turnOff) {
     QPointer<ProtectionModel> model(&protection);
-    auto turnOff = [model] {
-        if (model)
-            launch(model->setLevel(PhishingProtection::off), model);
-    };
+    if (!turnOff)
+        turnOff = [model] {
+            if (model)
+                launch(model->setLevel(PhishingProtection::off), model);
+        };
     ConfirmSheet* sheet =
         confirm(owner, {.title = tr("Turn off phishing protection?"),
                         .message = ProtectionModel::turnOffWarning,

@@ -214,7 +214,10 @@ void ProtectionSettingsPage::chooseLevel(int index) {
     case D::LevelChoice::confirmOff:
         // The menu keeps showing the level in force until "Turn Off" is pressed.
         m_level->setCurrentIndex(m_level->findData(int(m_protection.level())));
-        ProtectionDialogs::confirmTurnOff(this, m_protection);
+        ProtectionDialogs::confirmTurnOff(this, m_protection, [page = QPointer(this)] {
+            if (page)
+                launch(page->saveLevel(PhishingProtection::off), page);
+        });
         return;
     case D::LevelChoice::save:
         launch(saveLevel(chosen), this);

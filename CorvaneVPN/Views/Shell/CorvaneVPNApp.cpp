@@ -35,7 +35,6 @@
 #include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/ApplicationLook.h"
-#include "Kit/Look/Look.h"
 #include "Tasks/Launch.h"
 #include "UserNotifications/RemoteNotifications.h"
 #include "UserNotifications/UserNotificationCenter.h"
@@ -61,11 +60,11 @@ QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model, Q
         co_await updateCheck->check(true);
 }
 
-// Each registration adds the files to the font database again; one per process is enough.
+// Each registration adds the files to the font database again; one per process is enough. The
+// monospaced family isn't among them: each of its faces is registered with its first use.
 void registerFontsOnce() {
     static const bool registered = [] {
         Corvane::registerFonts();
-        Look::registerFonts();
         return true;
     }();
     Q_UNUSED(registered);

@@ -83,6 +83,56 @@ TEST_F(ConnectTask, ARefusedConnectFailsWithTheMappedReasonAndStopsTheTunnel) {
     }
 }
 
+// Moving a running connection to another place that the service can't configure right now leaves
+// the connection where it was, says the move failed, and tries the same move again on request; a
+// refusal that concerns the account still ends the connection.
+TEST_F(ConnectTask, AMoveThatCantGetItsConfigurationKeepsTheRunningConnection) {
+    const QDateTime since = clock.now().addSecs(-600);
+    const struct {
+        const char* name;
+        ScriptedResponse answer;
+        std::optional<FailureReason> moveFails; // the connection stays
+        std::optional<FailureReason> ends;      // the connection ends
+    } cases[] = {
+        {"service failure", problem(500, "teapot"), FailureReason::serviceUnavailable, std::nullopt},
+        {"service unavailable", problem(503, "unavailable"), FailureReason::serviceUnavailable, std::nullopt},
+        {"plan expired", problem(402, "plan_expired"), std::nullopt, FailureReason::planExpired},
+        {"device removed", problem(404, "not_found"), std::nullopt, FailureReason::deviceRemoved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedAt(at("de-fra"), ConnectionState::connected(since));
+        tunnel->calls.clear();
+        server.on("POST", configPath, c.answer);
+        const qsizetype before = configRequests();
+
+        model->select(at("ng-lag"));
+        ASSERT_TRUE(eventually([&] { return configRequests() == before + 1 && !model->restartingTunnel(); }));
+        ASSERT_TRUE(
+            eventually([&] { return model->switchFailure() || !model->connectionState().isActive(); }));
+        drainCommands();
+
+        if (c.moveFails) {
+            EXPECT_EQ(model->connectionState(), ConnectionState::connected(since));
+            EXPECT_EQ(model->target(), at("de-fra"));
+            EXPECT_EQ(model->switchFailure(), (AppModel::SwitchFailure{*c.moveFails, at("ng-lag")}));
+            EXPECT_TRUE(tunnel->calls.isEmpty()) << tunnel->calls.join(", ").toStdString();
+
+            server.on("POST", configPath, configAnswer());
+            model->retrySwitch();
+            ASSERT_TRUE(eventually([&] { return tunnel->calls.contains(QStringLiteral("start ng-lag")); }));
+            EXPECT_EQ(model->target(), at("ng-lag"));
+            EXPECT_FALSE(model->switchFailure());
+        } else {
+            EXPECT_EQ(model->connectionState(), ConnectionState::failed(*c.ends));
+            EXPECT_EQ(tunnel->calls.value(0), QStringLiteral("stop"));
+            EXPECT_FALSE(model->switchFailure());
+        }
+        model->disconnect();
+        drainCommands();
+    }
+}
+
 TEST_F(ConnectTask, WithoutADeviceKeyNothingIsHandedOver) {
     secrets->remove(Secret::devicePrivateKey);
     seedAt(at("de-fra"));

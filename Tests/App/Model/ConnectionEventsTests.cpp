@@ -56,12 +56,12 @@ TEST_F(ConnectionEvents, AFailureStopsTheTunnelUnlessTheKillSwitchHoldsAnUpConne
     }
 }
 
-TEST_F(ConnectionEvents, AnUnchangedStateStillAnnouncesTheMachineButDoesNothingElse) {
+TEST_F(ConnectionEvents, AnEventThatChangesNothingAnnouncesNothingAndDoesNothing) {
     seedAt(at("de-fra"));
     QSignalSpy machine(model.get(), &AppModel::machineChanged);
     model->handle(ConnectionEvent::tick(clock.now()));
     drainCommands();
-    EXPECT_GE(machine.size(), 1);
+    EXPECT_EQ(machine.size(), 0);
     EXPECT_TRUE(tunnel->calls.isEmpty());
     EXPECT_FALSE(model->notifier().asked());
 }

@@ -121,7 +121,7 @@ TEST_F(ModelFixtures, NoPlanEmptiesTheDevicesAndDisconnects) {
     EXPECT_EQ(model->connectBlocker(), AppModel::ConnectBlocker::noPlan);
 }
 
-TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAlwaysAnnounceWithIt) {
+TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAnnounceOnlyWhatTheyChange) {
     QSignalSpy status(model.get(), &AppModel::tunnelStatusChanged);
     QSignalSpy access(model.get(), &AppModel::accessChanged);
     model->pauseStatus(15);
@@ -137,11 +137,12 @@ TEST_F(ModelFixtures, InPlaceFixturesDoNothingWithoutTheirRecordAndAlwaysAnnounc
     access.clear();
     model->pauseStatus(15);
     model->pauseStatus(15);
-    model->setAdFilterAllowed(std::nullopt);
+    model->setAdFilterAllowed(false);
+    model->setAdFilterAllowed(false);
     EXPECT_EQ(model->tunnelStatus()->pausedUntil, clock.now().addSecs(15 * 60));
-    EXPECT_EQ(model->access()->adFilterAllowed, std::nullopt);
-    EXPECT_EQ(status.count(), 2) << "a change in place announces even when equal";
-    EXPECT_EQ(access.count(), 1);
+    EXPECT_EQ(model->access()->adFilterAllowed, false);
+    EXPECT_EQ(status.count(), 1) << "the same pause again changes nothing";
+    EXPECT_EQ(access.count(), 1) << "the same permission again changes nothing";
 }
 
 TEST_F(ModelFixtures, ApprovalAndTwoFactorFixturesAnnounceOnlyChanges) {

@@ -85,11 +85,11 @@ TEST_F(ModelWiring, TheProtectionContextDescribesThisDevice) {
     EXPECT_FALSE(model->protectionContext().connected);
 }
 
-TEST_F(ModelWiring, AnEventThatChangesNothingStillAnnouncesTheMachine) {
+TEST_F(ModelWiring, AnEventThatChangesNothingLeavesTheMachineUnannounced) {
     QSignalSpy machine(model.get(), &AppModel::machineChanged);
     model->handle(ConnectionEvent::tick(clock.now()));
     EXPECT_EQ(model->connectionState(), ConnectionState::disconnected());
-    EXPECT_EQ(machine.count(), 2);
+    EXPECT_EQ(machine.count(), 0);
     EXPECT_EQ(model->tunnelGeneration(), 0);
     EXPECT_EQ(model->tunnelCommands().pending(), 0);
 }

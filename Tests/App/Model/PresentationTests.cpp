@@ -224,7 +224,7 @@ TEST_F(Presentation, TurningTheSharedFallbackReplacesOnlyItsEntry) {
     EXPECT_EQ(changed.count(), 1);
 
     await(model->setSharedFallback(ips[1], false));
-    EXPECT_EQ(changed.count(), 2) << "a change in place announces even when equal";
+    EXPECT_EQ(changed.count(), 1) << "an answer equal to the entry changes nothing";
     EXPECT_EQ(server.requests("DELETE", QStringLiteral("/v1/dedicated-ips/ip-2/shared-fallback")).size(), 1);
 }
 

@@ -9,6 +9,9 @@
 
 #include <QSignalSpy>
 
+#include <clocale>
+#include <string>
+
 namespace corvane::test {
 namespace {
 
@@ -34,10 +37,14 @@ TEST(ReferralCopyTexts, AmountsAreWholeMebibytesBelowOneGibibyteAndOneDecimalAbo
         {2 * gib, QStringLiteral("2GB")},
         {gib + gib / 4, QStringLiteral("1.2GB")}, // a tie goes to the even digit, as printf has it
     };
+    // A decimal comma both where Qt and where the C library look for it.
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma
+    const std::string previousNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/setup makes this locale";
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(ReferralCopy::amount(bytes), text) << bytes;
+    std::setlocale(LC_NUMERIC, previousNumeric.c_str());
     QLocale::setDefault(previous);
 }
 

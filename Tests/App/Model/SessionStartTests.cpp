@@ -37,14 +37,41 @@ TEST_F(SessionStart, RegistersThisComputerForItsAccountLoadsTheAccountAndAsksFor
     EXPECT_EQ(count("POST", "/v1/devices"), 1);
 }
 
-TEST_F(SessionStart, AStoredDeviceOfThisAccountIsUsedWithoutAskingTheService) {
-    secrets->writeString(QStringLiteral("d-1"), Secret::deviceID);
-    secrets->writeString(QStringLiteral("u-1"), Secret::deviceOwner);
+// A stored device of this account is used while the service lists it, or while nothing says it is
+// gone; one the service no longer lists (removed elsewhere, or a service that started afresh) goes,
+// with its key, and this computer registers anew: once, and counted once.
+TEST_F(SessionStart, AStoredDeviceOfThisAccountIsUsedUnlessTheServiceNoLongerListsIt) {
+    const auto listing = [](QJsonArray items) {
+        return data(
+            200, QJsonObject{{"items", items}, {"usage", QJsonObject{{"used", items.size()}, {"limit", 5}}}});
+    };
+    const struct {
+        const char* name;
+        ScriptedResponse list;
+        bool registersAnew;
+    } cases[] = {
+        {"listed", listing({deviceJson("d-1", "This computer"), deviceJson("d-2", "Phone")}), false},
+        {"list unavailable", ScriptedResponse::problem(503, "unavailable"), false},
+        {"no longer listed", listing({deviceJson("d-2", "Phone")}), true},
+        {"service started afresh", listing({}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        remakeModel();
+        const qsizetype registrationsBefore = count("POST", "/v1/devices");
+        secrets->writeString(QStringLiteral("d-1"), Secret::deviceID);
+        secrets->writeString(QStringLiteral("u-1"), Secret::deviceOwner);
+        secrets->write("old-key", Secret::devicePrivateKey);
+        server.on("GET", QStringLiteral("/v1/devices"), c.list);
 
-    await(model->startSession());
+        await(model->startSession());
 
-    EXPECT_EQ(model->deviceID(), QStringLiteral("d-1"));
-    EXPECT_EQ(count("POST", "/v1/devices"), 0);
+        const QString expected = c.registersAnew ? registered : QStringLiteral("d-1");
+        EXPECT_EQ(model->deviceID(), expected);
+        EXPECT_EQ(secrets->readString(Secret::deviceID), expected);
+        EXPECT_EQ(count("POST", "/v1/devices") - registrationsBefore, c.registersAnew ? 1 : 0);
+        EXPECT_EQ(secrets->read(Secret::devicePrivateKey) == QByteArray("old-key"), !c.registersAnew);
+    }
 }
 
 // Another account's device identity on this computer is not reused: its key and identifier go,

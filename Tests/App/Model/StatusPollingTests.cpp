@@ -3,6 +3,11 @@
 #include "AccountService.h"
 #include "AwaitTask.h"
 #include "LogCapture.h"
+#include "SignalRecorder.h"
+
+#include "Notifications/NotificationsModel.h"
+#include "Protection/ProtectionModel.h"
+#include "SmartLocation/SmartLocationModel.h"
 
 #include <QTest>
 
@@ -70,6 +75,45 @@ TEST_F(StatusPolling, TheTunnelsStatusMovesTheMachineByTheRules) {
         model->disconnect();
         drainCommands();
     }
+}
+
+// The program polls every second of a session; a poll that finds nothing new tells nobody anything,
+// and one that finds new counters tells only of the tunnel's status.
+TEST_F(StatusPolling, AMinuteOfPollsThatFindNothingNewAnnouncesNothing) {
+    const struct {
+        const char* name;
+        ConnectionState state;
+    } cases[] = {
+        {"connected", ConnectionState::connected(since)},
+        {"not connected", ConnectionState::disconnected()},
+        {"failed", ConnectionState::failed(FailureReason::serviceUnavailable)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedAt(at("de-fra"), c.state);
+        TunnelStatus status = reporting(c.state, exitIP);
+        tunnel->reported = status;
+        await(model->pollStatus());
+        SignalRecorder recorder{model.get(), &model->protection(), &model->smartLocation(),
+                                &model->notifications()};
+        for (int second = 0; second < 60; ++second) {
+            clock.advance(1s);
+            await(model->pollStatus());
+        }
+        EXPECT_TRUE(recorder.fired().isEmpty()) << recorder.fired().join(u' ').toStdString();
+        EXPECT_EQ(model->connectionState(), c.state);
+    }
+
+    seedAt(at("de-fra"), ConnectionState::connected(since));
+    TunnelStatus status = reporting(ConnectionState::connected(since), exitIP);
+    tunnel->reported = status;
+    await(model->pollStatus());
+    SignalRecorder recorder{model.get()};
+    status.bytesReceived = 4096;
+    tunnel->reported = status;
+    clock.advance(1s);
+    await(model->pollStatus());
+    EXPECT_EQ(recorder.fired(), QStringList{QStringLiteral("corvane::AppModel::tunnelStatusChanged")});
 }
 
 TEST_F(StatusPolling, ADownConnectionOnlyTicks) {

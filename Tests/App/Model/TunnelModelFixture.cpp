@@ -41,13 +41,17 @@ QCoro::Task<std::optional<FailureReason>> ScriptedTunnel::takeFreeStop() {
     co_return std::exchange(freeStop, std::nullopt);
 }
 
+// The answers are copied out: the compiler moves a member named in `co_return`, which would leave
+// the next poll a hollow status.
 QCoro::Task<std::optional<TunnelStatus>> ScriptedTunnel::status() {
     ++statusRequests;
-    co_return reported;
+    std::optional<TunnelStatus> answer = reported;
+    co_return answer;
 }
 
 QCoro::Task<std::optional<SystemTunnelState>> ScriptedTunnel::systemState() {
-    co_return system;
+    std::optional<SystemTunnelState> answer = system;
+    co_return answer;
 }
 
 QCoro::Task<std::optional<NeedConfigReason>> ScriptedTunnel::takeNeedConfigReason() {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -162,6 +165,37 @@ TEST_F(AppMoverTest, CopyInstallsTheBundleWithItsDesktopEntryAndOpensIt) {
                                             QStringLiteral("--predecessor"),
                                             QString::number(QCoreApplication::applicationPid())}));
     EXPECT_EQ(terminations, 1);
+}
+
+// A link in the bundle is copied as it reads: a relative one points inside the installed copy, not
+// back into the folder the move came from.
+TEST_F(AppMoverTest, LinksInTheBundleKeepTheirOwnText) {
+    const QString resources = environment.bundlePath + QStringLiteral("/Resources");
+    const QString outside = home.filePath(QStringLiteral("shared.json"));
+    writeFile(outside, "[]");
+    ASSERT_TRUE(QFile::link(QStringLiteral("palette.json"), resources + QStringLiteral("/current.json")));
+    ASSERT_TRUE(QFile::link(outside, resources + QStringLiteral("/shared.json")));
+    ASSERT_EQ(std::filesystem::read_symlink(
+                  QFile::encodeName(resources + QStringLiteral("/current.json")).toStdString()),
+              "palette.json");
+
+    AppMover::moveToApplications(environment);
+
+    const QString copied = installed() + QStringLiteral("/Resources/");
+    const struct {
+        const char* name;
+        std::string text;
+    } links[] = {{"current.json", "palette.json"}, {"shared.json", QFile::encodeName(outside).toStdString()}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        std::error_code error;
+        const std::filesystem::path text = std::filesystem::read_symlink(
+            QFile::encodeName(copied + QLatin1String(link.name)).toStdString(), error);
+        EXPECT_FALSE(error) << error.message();
+        EXPECT_EQ(text, link.text);
+    }
+    EXPECT_EQ(QFileInfo(copied + QStringLiteral("current.json")).canonicalFilePath(),
+              QFileInfo(copied + QStringLiteral("palette.json")).canonicalFilePath());
 }
 
 TEST_F(AppMoverTest, ReplaceSwapsInTheNewCopyAndTrashesTheOldOne) {

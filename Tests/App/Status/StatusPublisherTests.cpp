@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QTest>
+#include <QTimer>
 
 namespace corvane::test {
 namespace {
@@ -173,29 +176,40 @@ TEST_F(StatusPublisherTest, AGonePublisherEndsTheChain) {
     EXPECT_TRUE(writes.isEmpty());
 }
 
-// Through the real app group and session bus, as the application wires it.
-TEST_F(StatusPublisherTest, ASecondProcessReadsWhatWasWrittenAndTheReloadIsPosted) {
-    ASSERT_NE(SharedStatusStore::defaults(), nullptr) << "the test programs' Info.json names an app group";
-    SharedStatusStore::defaults()->removeObject(SharedStatusStore::key);
+// Through the real app group and session bus, as the application wires it: a widget that reads the
+// moment it hears the reload finds the new status, also when its own read held the file meanwhile.
+TEST_F(StatusPublisherTest, ASecondProcessReadingAtTheReloadFindsWhatWasWritten) {
+    platform::Defaults* suite = SharedStatusStore::defaults();
+    ASSERT_NE(suite, nullptr) << "the test programs' Info.json names an app group";
+    suite->removeObject(SharedStatusStore::key);
+    suite->synchronize();
     auto& center = platform::DarwinNotificationCenter::shared();
     ASSERT_TRUE(center.isAvailable());
-    QSignalSpy posted(&center, &platform::DarwinNotificationCenter::posted);
+    // The suite was opened in an earlier test's home; the peer looks where it is.
+    QDir configHome = QFileInfo(suite->filePath()).dir();
+    configHome.cdUp();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+
+    // The widget host reads at once when the reload arrives, as it does.
+    std::optional<QByteArray> readAtReload;
+    QObject reader;
+    QObject::connect(&center, &platform::DarwinNotificationCenter::posted, &reader, [&](const QString& name) {
+        if (name == SharedStatusStore::reloadNotification && !readAtReload)
+            readAtReload = runPeer({QStringLiteral("shared-status")});
+    });
+    // Another process holds the file for a moment when the status changes.
+    QLockFile held(suite->filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QTimer::singleShot(1000, &reader, [&held] { held.unlock(); });
 
     StatusPublisher live(*model, StatusPublisher::standardWords(), StatusPublisher::storeWrite(),
                          StatusPublisher::busReload(), clock);
     live.start();
-    SharedStatusStore::defaults()->synchronize(); // the file is written by a thread of its own
-    // The suite was opened in an earlier test's home; the peer looks where it is.
-    QDir configHome = QFileInfo(SharedStatusStore::defaults()->filePath()).dir();
-    configHome.cdUp();
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-
-    const QByteArray read = runPeer({QStringLiteral("shared-status")});
-    EXPECT_EQ(coding::decodeJsonBytes<SharedStatus>(read, coding::platformDefaultCoding), live.last());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAtReload.has_value(); }, 10000)) << "no reload arrived";
+    EXPECT_EQ(coding::decodeJsonBytes<SharedStatus>(*readAtReload, coding::platformDefaultCoding),
+              live.last());
     EXPECT_EQ(live.last()->kind, SharedStatus::Kind::protected_);
     EXPECT_EQ(live.last()->connectedSince, kSince);
-    while (!posted.contains(QVariantList{SharedStatusStore::reloadNotification}))
-        ASSERT_TRUE(posted.wait(10000));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void fill(SecretStore& store, bool withToken) {
 
 } // namespace
 
-TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUpAndPassesItsFailuresOn) {
+TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUpAndPassesOnAllButTheTokensFailures) {
     FailingStore store;
     EXPECT_FALSE(TunnelSecrets::fromStore(store)) << "empty store";
 
@@ -61,11 +61,16 @@ TEST(TunnelSecrets, BuildsFromTheStoreOnlyWhenTheDeviceIsSetUpAndPassesItsFailur
     store.items.write(kToken, Secret::deviceConfigToken);
     EXPECT_EQ(TunnelSecrets::fromStore(store)->configToken, kToken);
 
-    // A store that can't be read says so: that is no device without a key.
-    for (const Secret failing : {Secret::deviceConfigToken, Secret::devicePrivateKey, Secret::deviceID}) {
+    // A store that can't read the identifier or the key says so: that is no device without a key.
+    for (const Secret failing : {Secret::devicePrivateKey, Secret::deviceID}) {
         store.failingReads = {failing};
         EXPECT_THROW(TunnelSecrets::fromStore(store), std::runtime_error) << rawValue(failing).toStdString();
     }
+    // A token that can't be read is left out, as a missing one is.
+    store.failingReads = {Secret::deviceConfigToken};
+    std::optional<TunnelSecrets> tokenUnread;
+    EXPECT_NO_THROW(tokenUnread = TunnelSecrets::fromStore(store));
+    EXPECT_EQ(tokenUnread, (TunnelSecrets{QStringLiteral("device-1"), kKey, std::nullopt}));
 
     store.failingReads.clear();
     store.items.write(QByteArray("\xff\xfe", 2), Secret::deviceID);

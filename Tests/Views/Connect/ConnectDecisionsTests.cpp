@@ -88,8 +88,11 @@ TEST(ConnectStatusTexts, TitleAndSubtitleFollowStateAndBlocker) {
         EXPECT_EQ(statusTitle(c.status, QStringLiteral("computer")), c.title);
         EXPECT_EQ(statusSubtitle(c.status), c.subtitle) << c.title.toStdString();
     }
-    EXPECT_TRUE(planEndedText(plusEnded()).startsWith(QStringLiteral("Your Plus plan ended on ")));
-    EXPECT_TRUE(planEndedText(plusEnded()).endsWith(QStringLiteral(".")));
+    Subscription teamPro = plusEnded();
+    teamPro.planCode = QStringLiteral("TEAM pro");
+    teamPro.currentPeriodEnd = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(planEndedText(plusEnded()), QStringLiteral("Your Plus plan ended on Mar 5."));
+    EXPECT_EQ(planEndedText(teamPro), QStringLiteral("Your Team Pro plan ended on Dec 31."));
 }
 
 TEST(ConnectStatusTexts, PillForEveryState) {

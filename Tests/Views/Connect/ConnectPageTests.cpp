@@ -1,6 +1,8 @@
 #include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
+#include "../Support/WidgetCensus.h"
+#include "AwaitTask.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
@@ -164,6 +166,46 @@ TEST_F(ConnectPageTest, FailureSnackbarClosesByDismissingTheFailure) {
     timers.advance(std::chrono::seconds(5));
     settle();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+}
+
+// A move of the connection that could not get its configuration leaves the connection up: the page
+// says why over it, closes the notice on its own as it does a failure's, and stays connected.
+TEST_F(ConnectPageTest, AFailedMoveIsToldOverTheConnectionThatStayed) {
+    auto model = previewModel(connectedSinceOneHour());
+    ConnectPage page(*model);
+    ManualTimerSource timers;
+    page.setTimerSource(&timers);
+    settle();
+    model->setSwitchFailure(
+        AppModel::SwitchFailure{FailureReason::serviceUnavailable, ConnectTarget::location("gb-lon-paid")});
+    settle();
+    ASSERT_NE(page.snackbar(), nullptr);
+    EXPECT_EQ(page.snackbar()->message()->fullText(),
+              "Couldn't get a connection from CorvaneVPN. Try again in a minute.");
+    EXPECT_EQ(page.snackbar()->actionButton()->text(), "Try again");
+    timers.advance(std::chrono::seconds(5));
+    settle();
+    EXPECT_FALSE(model->switchFailure());
+    EXPECT_EQ(model->connectionState(), connectedSinceOneHour());
+}
+
+// The program polls the tunnel every second: a minute of polls that find nothing new keeps every
+// widget of the page, so hover, focus and an open menu stay.
+TEST_F(ConnectPageTest, AMinuteOfStatusPollsKeepsEveryWidget) {
+    auto model = previewModel(connectedSinceOneHour());
+    ConnectPage page(*model);
+    ManualTimerSource timers;
+    page.setTimerSource(&timers);
+    page.resize(720, 640);
+    page.show();
+    test::await(model->pollStatus());
+    settle();
+    const test::WidgetCensus census(&page);
+    for (int second = 0; second < 60; ++second) {
+        test::await(model->pollStatus());
+        settle();
+    }
+    EXPECT_TRUE(census.unchanged()) << "a status poll remade the page";
 }
 
 TEST_F(ConnectPageTest, CheckAgainIsBusyUntilTheRefreshEnds) {

@@ -150,8 +150,9 @@ TEST_F(DedicatedIPsTest, ResidentialBlock) {
     EXPECT_EQ(usageFigures({150, 100, reset, false}), (UsageFigures{1, Look::amberText}));
     EXPECT_EQ(usageFigures({80, 100, reset, false}), (UsageFigures{0.8, Look::amberText}));
     EXPECT_EQ(usageFigures({79, 100, reset, false}), (UsageFigures{0.79, P::green}));
-    EXPECT_TRUE(usageText({5, 0, reset, false}).startsWith("5 bytes of Zero KB this month · resets "));
-    EXPECT_TRUE(usageText({1'500'000'000, 50'000'000'000, reset, false}).startsWith("1.5 GB of 50 GB"));
+    EXPECT_EQ(usageText({5, 0, reset, false}), "5 bytes of Zero KB this month · resets Mar 5, 2026");
+    EXPECT_EQ(usageText({1'500'000'000, 50'000'000'000, reset, false}),
+              "1.5 GB of 50 GB this month · resets Mar 5, 2026");
 
     DedicatedIP ip = residential(std::nullopt);
     EXPECT_EQ(trafficNote(ip), "No port forwarding on residential IPs.");

@@ -11,6 +11,8 @@
 
 #include "Kit/Controls/Button.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>
 
@@ -67,12 +69,21 @@ TEST_F(ReleaseStepUpTest, AReleaseBehindAStepUpIsSentAgainOnceConfirmed) {
 
     auto* stepUp = qobject_cast<StepUpView*>(page->stepUpSheet()->content());
     ASSERT_NE(stepUp, nullptr);
+    ASSERT_NE(page->findChild<QWidget*>(QStringLiteral("ipRow-d1")), nullptr);
+    // Once released the service lists it no more.
+    served.answer("GET", QStringLiteral("/dedicated-ips"), QJsonArray{});
     stepUp->flow().choose(SecondFactorMethod::recoveryCode);
     QTest::keyClicks(stepUp->findChild<QLineEdit*>("recovery-code"), QStringLiteral("old1-code"));
     stepUp->findChild<CorvaneVPNButton*>("continue")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", kRelease, 2));
     ASSERT_TRUE(released());
     EXPECT_EQ(served.server.requests("POST", ServiceModel::path("/auth/mfa/verify")).size(), 1);
+    // The released address leaves the model and its row leaves the page.
+    EXPECT_TRUE(ServiceModel::eventually([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return served.model->dedicatedIPs().isEmpty() &&
+               !page->findChild<QWidget*>(QStringLiteral("ipRow-d1"));
+    }));
 }
 
 TEST_F(ReleaseStepUpTest, ClosingTheStepUpReleasesNothing) {

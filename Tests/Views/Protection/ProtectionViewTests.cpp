@@ -2,6 +2,8 @@
 // pictures, and click-throughs against the preview model.
 
 #include "../Support/Settle.h"
+#include "../Support/WidgetCensus.h"
+#include "AwaitTask.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 #include "WaitUntil.h"
@@ -156,32 +158,48 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
     EXPECT_EQ(confirm->confirmation().message, ProtectionModel::turnOffWarning);
 
     click(find<QAbstractButton>(confirm, QStringLiteral("turnOff")));
+    // The page saves as it does for any level.
+    EXPECT_TRUE(page.savingLevel());
     // The change shows at once; the preview service refuses it, and the page tells why.
     EXPECT_TRUE(test::waitUntil(&protection, &ProtectionModel::messageChanged,
                                 [&] { return protection.message().has_value(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.savingLevel(); }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.messageLine()->isVisibleTo(&page));
     EXPECT_EQ(page.messageLine()->fullText(), *protection.message());
 }
 
-// While traffic flows a status arrives every second: the level menu a person may have open stays;
-// a status that says more than the counters still lays the page out again.
-TEST_F(ProtectionViewTest, TheSettingsOutlastTheTrafficCounters) {
+// The program polls the tunnel every second of a session: a minute of polls that find nothing new
+// keeps every widget of the page, so an open level menu stays; counters that move keep them too;
+// a status that says more than the counters lays the page out again.
+TEST_F(ProtectionViewTest, TheSettingsOutlastTheStatusPolls) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
-    TunnelStatus status{connected()};
-    model->setTunnelStatus(status);
     ProtectionSettingsPage page(*model);
     page.show();
-    const QPointer<QComboBox> level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
-    ASSERT_FALSE(level.isNull());
+    test::await(model->pollStatus());
+    test::settle();
+    ASSERT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
+    const test::WidgetCensus beforePolls(&page);
+    for (int second = 0; second < 60; ++second) {
+        test::await(model->pollStatus());
+        test::settle();
+    }
+    EXPECT_TRUE(beforePolls.unchanged()) << "a status poll remade the page";
+
+    TunnelStatus status{connected()};
+    model->setTunnelStatus(status);
+    test::settle();
+    const test::WidgetCensus beforeCounters(&page);
     for (quint64 bytes : {1024ull, 4096ull}) {
         status.bytesReceived = bytes;
         status.bytesSent = bytes / 2;
         status.lastHandshake = QDateTime::currentDateTimeUtc();
         model->setTunnelStatus(status);
         test::settle();
-        EXPECT_FALSE(level.isNull()) << "a status poll remade the page";
     }
+    EXPECT_TRUE(beforeCounters.unchanged()) << "new counters remade the page";
+
+    const QPointer<QComboBox> level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
     status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
     model->setTunnelStatus(status);
     test::settle();

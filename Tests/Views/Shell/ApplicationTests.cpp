@@ -48,9 +48,9 @@ TEST_F(Application, ACopyOutsideApplicationsOnlyOffersToMoveItself) {
     EXPECT_EQ(app.model().phase(), AppModel::Phase::launching);
     EXPECT_FALSE(app.updateCheck().checking());
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
-    if (platform::Defaults* group = SharedStatusStore::defaults()) {
-        EXPECT_FALSE(group->object(SharedStatusStore::key).has_value());
-    }
+    platform::Defaults* group = SharedStatusStore::defaults();
+    ASSERT_NE(group, nullptr) << "the test programs' Info.json names an app group";
+    EXPECT_FALSE(group->object(SharedStatusStore::key).has_value());
     QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
