@@ -3,6 +3,8 @@
 #include "Views/Common/LiveModel.h"
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectPage.h"
+#include "Views/Connect/LocationPicker.h"
+#include "Views/Locations/PlaceListView.h"
 #include "Views/Shell/CorvaneVPNApp.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
@@ -239,12 +241,23 @@ void Journey::pickLocation(const Location& location) {
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("connectPlaceCard")));
     const QString row = QStringLiteral("pickerLocation-") + location.code;
-    ASSERT_TRUE(until([&] { return shown(mainWindow(), QStringLiteral("locationPicker")) != nullptr; }))
-        << "no picker; showing: " << shownNames(mainWindow()).toStdString();
-    if (!shown(mainWindow(), row)) {
-        ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("pickerCountry-") + location.countryCode));
-    }
-    ASSERT_TRUE(clickWhenShown(mainWindow(), row));
+    LocationPicker* picker = nullptr;
+    ASSERT_TRUE(until([&] {
+        return (picker = shown<LocationPicker>(mainWindow(), QStringLiteral("locationPicker")));
+    })) << "no picker; showing: "
+        << shownNames(mainWindow()).toStdString();
+    if (picker->rowRect(row).isEmpty())
+        clickPickerRow(*picker, QStringLiteral("pickerCountry-") + location.countryCode);
+    clickPickerRow(*picker, row);
+}
+
+void Journey::clickPickerRow(LocationPicker& picker, const QString& key) {
+    ASSERT_TRUE(until([&] { return !picker.rowRect(key).isEmpty(); }))
+        << key.toStdString() << " never showed";
+    // A person scrolls the row into view before clicking it.
+    const QModelIndex index = picker.list()->model()->index(*picker.screen().rows()->rowOf(key), 0);
+    picker.list()->setCurrentIndex(index);
+    QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {}, picker.rowRect(key).center());
 }
 
 void Journey::signOutInSettings() {

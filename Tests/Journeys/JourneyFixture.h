@@ -18,6 +18,8 @@
 #include <optional>
 
 namespace corvane {
+
+class LocationPicker;
 struct Location;
 class AppModel;
 class CorvaneVPNAPI;
@@ -75,6 +77,8 @@ protected:
     std::optional<QString> signInAndRegister();
     // Opens the connect page's picker and picks the place, opening its country first.
     void pickLocation(const Location& location);
+    // Clicks the open picker's row of that name once it shows.
+    void clickPickerRow(LocationPicker& picker, const QString& key);
     void signOutInSettings();
     // The person turns to another program and back to this one, as the desktop tells it: the program
     // goes inactive, then active again with its main window.

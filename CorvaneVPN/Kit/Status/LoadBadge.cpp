@@ -33,6 +33,15 @@ LoadBadge::LoadBadge(LoadLevel load, QWidget* parent) : QWidget(parent), m_load(
     setAccessibleName(content(load).text);
 }
 
+void LoadBadge::setLoad(LoadLevel load) {
+    if (m_load == load)
+        return;
+    m_load = load;
+    setAccessibleName(content(load).text);
+    updateGeometry();
+    update();
+}
+
 QSize LoadBadge::sizeHint() const {
     const QFontMetricsF metrics(font());
     const qreal width = kDotSize + kSpacing + std::ceil(metrics.horizontalAdvance(content(m_load).text));

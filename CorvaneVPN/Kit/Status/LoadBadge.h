@@ -24,6 +24,7 @@ public:
     explicit LoadBadge(LoadLevel load, QWidget* parent = nullptr);
 
     LoadLevel load() const { return m_load; }
+    void setLoad(LoadLevel load);
 
     static constexpr qreal kDotSize = 7;
     static constexpr qreal kSpacing = 6;

@@ -2,8 +2,6 @@
 
 #include "Model/AppModel.h"
 
-#include "Locale/TextComparison.h"
-
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/Chevron.h"
@@ -24,31 +22,8 @@ namespace corvane {
 
 namespace P = Corvane::Palette;
 
-std::optional<QString> countryBadgeText(const LocationGroup& group, const AppModel& model) {
-    const auto& target = model.target();
-    if (!target || target->kind() != ConnectTarget::Kind::location)
-        return std::nullopt;
-    const QString code = target->locationCode();
-    for (const Location& location : group.locations) {
-        if (location.code != code)
-            continue;
-        const ConnectionState& state = model.connectionState();
-        QString prefix = QStringLiteral("Selected ");
-        if (state.is<ConnectionState::Connected>())
-            prefix = QStringLiteral("Currently using ");
-        else if (state.isActive())
-            prefix = QStringLiteral("Connecting to ");
-        return prefix + location.city;
-    }
-    return std::nullopt;
-}
-
 QString placeActiveText(const ConnectionState& state) {
     return ActiveStatus::text(state.is<ConnectionState::Connected>());
-}
-
-bool searchMatches(const QString& text, const QString& search) {
-    return locale::localizedContains(text, search);
 }
 
 QString capacityLine(const Location& location) {
@@ -127,13 +102,23 @@ void SearchField::paintEvent(QPaintEvent*) {
 // ---- country badge ------------------------------------------------------------------------------
 
 CountryBadge::CountryBadge(const LocationGroup& group, const AppModel& model, QWidget* parent)
-    : QWidget(parent), m_text(countryBadgeText(group, model)),
-      m_connected(model.connectionState().is<ConnectionState::Connected>()) {
+    : CountryBadge(parent) {
+    setBadge(countryBadgeText(group, model), model.connectionState().is<ConnectionState::Connected>());
+}
+
+CountryBadge::CountryBadge(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(CorvaneType::tag().font);
+    setVisible(false);
+}
+
+void CountryBadge::setBadge(const std::optional<QString>& text, bool connected) {
+    m_text = text;
+    m_connected = connected;
     setVisible(m_text.has_value());
-    if (m_text)
-        setAccessibleName(*m_text);
+    setAccessibleName(m_text.value_or(QString()));
+    updateGeometry();
+    update();
 }
 
 QSize CountryBadge::sizeHint() const {

@@ -5,6 +5,7 @@
 
 #include "Kit/Status/LoadBadge.h"
 #include "Models/LocationListPresentation.h"
+#include "Screens/Places/PlaceDecisions.h"
 
 #include <QWidget>
 
@@ -21,13 +22,8 @@ class ConnectionState;
 class Text;
 
 // ---- decisions ----------------------------------------------------------------------------------
-// Which city of a country is the chosen place, prefixed by how the connection stands; none for
-// no target, a dedicated IP, the smart choice or a target outside the group.
-std::optional<QString> countryBadgeText(const LocationGroup& group, const AppModel& model);
 // "Connected" while connected, "Connecting" otherwise (the control shows it only while active).
 QString placeActiveText(const ConnectionState& state);
-// Localised case-insensitive containment; an empty search matches everything.
-bool searchMatches(const QString& text, const QString& search);
 // The location search line of a shared location.
 QString capacityLine(const Location& location);
 // The load of a location as the kit's badge shows it.
@@ -62,7 +58,10 @@ class CountryBadge : public QWidget {
     Q_OBJECT
 public:
     CountryBadge(const LocationGroup& group, const AppModel& model, QWidget* parent = nullptr);
+    explicit CountryBadge(QWidget* parent = nullptr);
     std::optional<QString> text() const { return m_text; }
+    // The city's line, green while connected.
+    void setBadge(const std::optional<QString>& text, bool connected);
     QSize sizeHint() const override;
 
 protected:

@@ -10,6 +10,7 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Connect/ConnectionDetails.h"
 #include "Views/Connect/LocationPicker.h"
+#include "Views/Locations/PlaceListView.h"
 #include "Views/Locations/PlacePieces.h"
 
 #include "Billing/MacSheets.h"
@@ -103,7 +104,9 @@ TEST_F(ConnectPageTest, WithoutATargetTheButtonOpensThePickerAndAPickSelects) {
     ASSERT_TRUE(page.isChoosing());
     auto* picker = qobject_cast<LocationPicker*>(page.pickerSheet()->content());
     ASSERT_NE(picker, nullptr);
-    click(named<QWidget>(picker, "pickerSmart"));
+    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+                      picker->rowRect("pickerSmart").center());
+    settle();
     EXPECT_EQ(model->target(), ConnectTarget::smart());
     EXPECT_FALSE(page.isChoosing());
 }

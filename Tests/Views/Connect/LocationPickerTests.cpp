@@ -1,21 +1,18 @@
 #include "../Support/Settle.h"
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
+#include "WidgetCensus.h"
 
 #include "Views/Connect/LocationPicker.h"
-#include "Views/Connect/LocationPickerDecisions.h"
+#include "Views/Locations/PlaceListView.h"
+#include "Views/Locations/PlacePieces.h"
 
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
-#include "Probing/LatencyProbing.h"
-#include "SmartLocation/SmartLocationModel.h"
 
-#include "Kit/SmartLocation/SmartLocationViews.h"
-
-#include "AwaitTask.h"
-
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace corvane;
@@ -23,86 +20,18 @@ using corvane::test::ViewTest;
 
 namespace {
 
-QStringList ids(const QList<DedicatedIP>& ips) {
-    QStringList out;
-    for (const DedicatedIP& ip : ips)
-        out.append(ip.id);
-    return out;
-}
-
-QStringList codes(const QList<Location>& locations) {
-    QStringList out;
-    for (const Location& location : locations)
-        out.append(location.code);
-    return out;
-}
-
 using LocationPickerTest = test::ViewTest;
+using test::settle;
+
+// A click where a person would click on the row of that name.
+void clickRow(LocationPicker& picker, const QString& key) {
+    const QRect rect = picker.rowRect(key);
+    ASSERT_FALSE(rect.isEmpty()) << "no row " << key.toStdString();
+    QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {}, rect.center());
+    settle();
+}
 
 } // namespace
-
-TEST_F(LocationPickerTest, DedicatedRowsMatchAddressPlaceOrOwnerPinnedFirst) {
-    auto model = AppModel::preview();
-    model->preferences().setPinnedDedicatedIPs({QStringLiteral("d3"), QStringLiteral("d5")});
-    auto ips = model->dedicatedIPs();
-    ips[1].status = DedicatedIP::Status::provisioning;
-    model->setDedicatedIPs(ips);
-    struct Case {
-        QString search;
-        QStringList ids;
-    };
-    const QList<Case> cases = {
-        {"", {"d3", "d5", "d1", "d4"}}, {"FALK", {"d5", "d4"}}, {"203.0.113.52", {"d3"}},
-        {"studio", {"d3", "d4"}},       {"nowhere", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ids(pickerDedicatedIPs(*model, c.search)), c.ids) << c.search.toStdString();
-}
-
-TEST_F(LocationPickerTest, SharedLocationsUnlockedThenFavouritesThenName) {
-    auto model = AppModel::preview();
-    model->preferences().setFavouriteLocations({QStringLiteral("us-nyc")});
-    EXPECT_EQ(codes(pickerSharedLocations(*model, "")),
-              (QStringList{"us-nyc", "de-fsn", "fi-hel", "gb-lon-paid", "us-va"}));
-    EXPECT_EQ(codes(pickerSharedLocations(*model, "united s")), (QStringList{"us-nyc", "us-va"}));
-    model->simulateFreeTier(true, 0.1);
-    const QStringList free = codes(pickerSharedLocations(*model, ""));
-    ASSERT_FALSE(free.isEmpty());
-    EXPECT_FALSE(model->isLocked(*model->location(free.first())));
-    EXPECT_TRUE(model->isLocked(*model->location(free.last())));
-}
-
-TEST_F(LocationPickerTest, EmptyTexts) {
-    auto model = AppModel::preview();
-    EXPECT_EQ(pickerEmptyText(*model, "zz"), "Nothing matches “zz”.");
-    auto locations = model->fetchedLocations();
-    for (Location& location : locations)
-        location.capacity = Location::Capacity::unavailable;
-    model->setFetchedLocations(locations);
-    EXPECT_EQ(pickerEmptyText(*model, ""),
-              "None of CorvaneVPN's locations can take connections right now. Try again in a few minutes.");
-    model->setFetchedLocations({});
-    EXPECT_EQ(pickerEmptyText(*model, ""), "No locations yet. They load from CorvaneVPN when you're online; "
-                                           "they'll appear here once they arrive.");
-}
-
-TEST_F(LocationPickerTest, RowsOfEachKind) {
-    auto model = AppModel::preview();
-    const PickRowContent dedicated = pickRow(*model, model->dedicatedIPs().first());
-    EXPECT_EQ(dedicated.title, "London, GB");
-    EXPECT_EQ(dedicated.detail, "Personal");
-    EXPECT_EQ(dedicated.trailing, "203.0.113.24");
-    EXPECT_TRUE(dedicated.selected);
-    EXPECT_EQ(pickRow(*model, model->dedicatedIPs()[1]).detail, PreviewData::team().name);
-    Location limited = *model->location(QStringLiteral("fi-hel"));
-    EXPECT_EQ(pickerCapacityText(limited), "On request");
-    limited.limitedCapacity = true;
-    EXPECT_EQ(pickerCapacityText(limited), "Limited capacity");
-    limited.limitedCapacity = false;
-    limited.capacity = Location::Capacity::starting;
-    EXPECT_EQ(pickerCapacityText(limited), "Starting…");
-    EXPECT_FALSE(smartPickRow(*model).selected);
-}
 
 TEST_F(LocationPickerTest, LockedPickOpensPlansAndKeepsTheTarget) {
     auto model = AppModel::preview();
@@ -117,64 +46,84 @@ TEST_F(LocationPickerTest, LockedPickOpensPlansAndKeepsTheTarget) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(LocationPickerTest, SearchOpensCountriesAndHidesTheSmartRow) {
+TEST_F(LocationPickerTest, ClicksOpenACountryAndPickAPlace) {
     auto model = AppModel::preview();
-    LocationPicker picker(*model, [] {});
-    EXPECT_NE(picker.findChild<QWidget*>("pickerSmart"), nullptr);
-    EXPECT_EQ(picker.findChild<QWidget*>("pickerLocation-us-va"), nullptr);
-    picker.toggleCountry(QStringLiteral("US"));
-    QCoreApplication::processEvents();
-    EXPECT_NE(picker.findChild<QWidget*>("pickerLocation-us-va"), nullptr);
-    picker.toggleCountry(QStringLiteral("US"));
-    picker.setSearch(QStringLiteral("united s"));
-    EXPECT_EQ(picker.findChild<QWidget*>("pickerSmart"), nullptr);
-    EXPECT_NE(picker.findChild<QWidget*>("pickerLocation-us-nyc"), nullptr);
-    EXPECT_FALSE(picker.findChild<QWidget*>("pickerCountry-US")->isEnabled());
+    int closes = 0;
+    LocationPicker picker(*model, [&] { ++closes; });
+    picker.resize(600, 900);
+    picker.show();
+    settle();
+    EXPECT_TRUE(picker.rowRect("pickerLocation-us-nyc").isEmpty()) << "a country starts closed";
+    clickRow(picker, "pickerCountry-US");
+    EXPECT_EQ(closes, 0) << "opening a country is no pick";
+    clickRow(picker, "pickerLocation-us-nyc");
+    EXPECT_EQ(model->target(), ConnectTarget::location("us-nyc"));
+    EXPECT_EQ(closes, 1);
+
+    // A section's caption does nothing.
+    clickRow(picker, "pickerSection-Smart location");
+    EXPECT_EQ(closes, 1);
 }
 
-namespace {
-
-// Answers every probe with the round trips it was given, per location code.
-class FixedProber final : public LatencyProbing {
-public:
-    QHash<QString, double> ms;
-    QCoro::Task<ProbeResults> probe(QList<ProbeTarget> targets, std::optional<PhysicalNetwork>) override {
-        ProbeResults results;
-        for (const ProbeTarget& target : targets) {
-            ProbeResult result;
-            if (ms.contains(target.code))
-                result.repliesMs = {ms.value(target.code)};
-            results.insert(target.code, result);
-        }
-        co_return results;
-    }
-};
-
-} // namespace
-
-TEST_F(LocationPickerTest, AnOpenPickerFollowsTheLatenciesAndTheSmartChoiceInPlace) {
+TEST_F(LocationPickerTest, TheArrowsStepOverCaptionsAndReturnPicks) {
     auto model = AppModel::preview();
-    model->preferences().setFavouriteLocations({QStringLiteral("de-fsn")});
+    int closes = 0;
+    LocationPicker picker(*model, [&] { ++closes; });
+    picker.resize(600, 900);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    settle();
+    picker.list()->setFocus(Qt::TabFocusReason);
+    // Down from the first row to the smart row, never resting on a caption.
+    QStringList visited;
+    while (visited.size() < 12 && !visited.contains("pickerSmart")) {
+        QTest::keyClick(picker.list(), Qt::Key_Down);
+        ASSERT_TRUE(picker.list()->currentIndex().isValid());
+        visited.append(picker.screen().rows()->at(picker.list()->currentIndex().row()).key);
+    }
+    ASSERT_TRUE(visited.contains("pickerSmart")) << visited.join(", ").toStdString();
+    EXPECT_TRUE(visited.filter("pickerSection-").isEmpty()) << visited.join(", ").toStdString();
+    EXPECT_EQ(visited.first(), "pickerDedicated-d2")
+        << "focus puts the first row current, the arrow the next";
+    QTest::keyClick(picker.list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->target(), ConnectTarget::smart());
+    EXPECT_EQ(closes, 1);
+}
+
+// Typing, opening countries and every change of the model reach the open picker without making a
+// widget: its rows are painted, not built.
+TEST_F(LocationPickerTest, NoWidgetIsMadeAfterTheFirstBuild) {
+    auto model = AppModel::preview();
     LocationPicker picker(*model, [] {});
-    auto* smart = picker.findChild<PickRow*>("pickerSmart");
-    auto* row = picker.findChild<PickRow*>("pickerLocation-de-fsn");
-    ASSERT_NE(smart, nullptr);
-    ASSERT_NE(row, nullptr);
-    auto* latency = row->findChild<LatencyText*>();
-    ASSERT_NE(latency, nullptr);
-    EXPECT_FALSE(latency->presentation().visible);
-
-    auto prober = std::make_shared<FixedProber>();
-    prober->ms = {{QStringLiteral("de-fsn"), 23}};
-    model->smartLocation().setProber(prober);
-    const Location fsn = *model->location(QStringLiteral("de-fsn"));
-    test::await(model->smartLocation().probe({fsn}, std::nullopt, QStringLiteral("test")));
-    model->smartLocation().recordChoice(fsn, 23, 1, false);
-    QCoreApplication::processEvents();
-
-    // The same rows, redrawn: nothing was rebuilt under the person's pointer.
-    EXPECT_EQ(picker.findChild<PickRow*>("pickerLocation-de-fsn"), row);
-    EXPECT_EQ(latency->presentation().text, QStringLiteral("23 ms"));
-    EXPECT_EQ(smart->content().detail, model->smartLocation().subtitle());
-    EXPECT_TRUE(smart->content().detail.contains(fsn.country)) << smart->content().detail.toStdString();
+    picker.resize(600, 900);
+    picker.show();
+    settle();
+    WidgetCensus census;
+    const QDateTime start = PreviewData::now();
+    for (int minute = 0; minute < 60; minute += 5) {
+        model->setMachine(ConnectionMachine(minute % 10 == 0
+                                                ? ConnectionState::connecting()
+                                                : ConnectionState::connected(start.addSecs(minute * 60)),
+                                            start.addSecs(minute * 60)));
+        settle();
+    }
+    model->select(ConnectTarget::location(QStringLiteral("us-va")));
+    picker.toggleCountry(QStringLiteral("US"));
+    model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
+    settle();
+    QTest::keyClicks(picker.searchField()->lineEdit(), QStringLiteral("lon"));
+    settle();
+    picker.searchField()->lineEdit()->clear();
+    picker.setSearch(QString());
+    const QList<DedicatedIP> ips = model->dedicatedIPs();
+    const QList<Location> places = model->fetchedLocations();
+    model->setDedicatedIPs({});
+    model->setFetchedLocations({});
+    settle();
+    model->setFetchedLocations(places);
+    model->setDedicatedIPs(ips);
+    settle();
+    picker.repaint();
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }

@@ -4,7 +4,10 @@
 
 #include "Model/AppModel.h"
 #include "Models/LocationListPresentation.h"
+#include "Probing/MeasuredLatency.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -25,6 +28,7 @@ struct PickRowContent {
     QString detail;
     std::optional<QString> trailing;
     std::optional<QString> latencyCode;
+    std::optional<MeasuredLatency> latency;
     std::optional<Location::Load> load;
     bool selected = false;
     ConnectTarget target = ConnectTarget::smart();
@@ -33,6 +37,41 @@ struct PickRowContent {
 PickRowContent pickRow(const AppModel& model, const DedicatedIP& ip);
 PickRowContent smartPickRow(const AppModel& model);
 PickRowContent pickRow(const AppModel& model, const Location& location, const QString& title);
+// A country of several places: a header row that opens its cities.
+struct PickerCountry {
+    QString countryCode;
+    QString flagCode;
+    QString country;
+    int places = 0;
+    std::optional<QString> badge;
+    bool connected = false;
+    bool open = false;
+    // While searching every country is open and its header does nothing.
+    bool togglable = true;
+    bool operator==(const PickerCountry&) const = default;
+};
+
+// One line of the picker's list: a section caption, a place to pick or a country header. Its key
+// is the row's name ("pickerLocation-de-fsn", "pickerCountry-US", "pickerSmart").
+struct PickerItem {
+    enum class Kind { section, place, country };
+    Kind kind = Kind::section;
+    QString key;
+    QString caption;
+    PickRowContent place;
+    // The place's reading is ten minutes old or more.
+    bool latencyStale = false;
+    PickerCountry country;
+    bool operator==(const PickerItem&) const = default;
+};
+// What assistive technology reads for a line.
+QString pickerItemText(const PickerItem& item);
+
+// Every line of the picker for a search, with the countries in `open` opened; the latencies' age
+// is told against `now`.
+QList<PickerItem> pickerItems(const AppModel& model, const QString& search, const QSet<QString>& open,
+                              const QDateTime& now);
+
 // "Limited capacity", "Starting…", "On request" or "Shared IPs".
 QString pickerCapacityText(const Location& location);
 

@@ -1,6 +1,6 @@
-#include "Views/Connect/LocationPickerDecisions.h"
+#include "Screens/LocationPicker/LocationPickerDecisions.h"
 
-#include "Views/Locations/PlacePieces.h"
+#include "Screens/Places/PlaceDecisions.h"
 
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
@@ -101,10 +101,96 @@ PickRowContent pickRow(const AppModel& model, const Location& location, const QS
     row.title = title;
     row.detail = pickerCapacityText(location);
     row.latencyCode = location.code;
+    row.latency = model.smartLocation().latency(location.code);
     row.load = location.load;
     row.target = ConnectTarget::location(location.code);
     row.selected = model.target() == row.target;
     return row;
+}
+
+QString pickerItemText(const PickerItem& item) {
+    switch (item.kind) {
+    case PickerItem::Kind::section:
+        return item.caption;
+    case PickerItem::Kind::place:
+        return item.place.selected ? item.place.title + QStringLiteral(", selected") : item.place.title;
+    case PickerItem::Kind::country:
+        return item.country.country;
+    }
+    return {};
+}
+
+namespace {
+
+PickerItem section(const QString& caption) {
+    PickerItem item;
+    item.kind = PickerItem::Kind::section;
+    item.key = QStringLiteral("pickerSection-") + caption;
+    item.caption = caption;
+    return item;
+}
+
+PickerItem place(const QString& key, PickRowContent content, const QDateTime& now) {
+    PickerItem item;
+    item.kind = PickerItem::Kind::place;
+    item.key = key;
+    item.latencyStale = content.latency && content.latency->isStale(now);
+    item.place = std::move(content);
+    return item;
+}
+
+PickerItem country(const AppModel& model, const LocationGroup& group, bool searching, bool open) {
+    PickerItem item;
+    item.kind = PickerItem::Kind::country;
+    item.key = QStringLiteral("pickerCountry-") + group.countryCode;
+    item.country = {group.countryCode,
+                    group.firstLocation().countryCode,
+                    group.country,
+                    int(group.locations.size()),
+                    countryBadgeText(group, model),
+                    model.connectionState().is<ConnectionState::Connected>(),
+                    open,
+                    !searching};
+    return item;
+}
+
+} // namespace
+
+QList<PickerItem> pickerItems(const AppModel& model, const QString& search, const QSet<QString>& open,
+                              const QDateTime& now) {
+    QList<PickerItem> items;
+    const bool searching = !search.isEmpty();
+    const QList<DedicatedIP> dedicated = pickerDedicatedIPs(model, search);
+    if (!dedicated.isEmpty()) {
+        items.append(section(QStringLiteral("Dedicated IPs")));
+        for (const DedicatedIP& ip : dedicated)
+            items.append(place(QStringLiteral("pickerDedicated-") + ip.id, pickRow(model, ip), now));
+    }
+    if (!searching && !model.connectableLocations().isEmpty()) {
+        items.append(section(QStringLiteral("Smart location")));
+        items.append(place(QStringLiteral("pickerSmart"), smartPickRow(model), now));
+    }
+    const QList<Location> shared = pickerSharedLocations(model, search);
+    if (shared.isEmpty())
+        return items;
+    items.append(section(QStringLiteral("Locations · Shared IPs")));
+    for (const LocationGroup& group :
+         LocationGroup::grouped(shared, model.preferences().favouriteLocations())) {
+        if (!group.hasMultipleLocations()) {
+            const Location& only = group.firstLocation();
+            items.append(place(QStringLiteral("pickerLocation-") + only.code,
+                               pickRow(model, only, only.displayName()), now));
+            continue;
+        }
+        const bool isOpen = searching || open.contains(group.countryCode);
+        items.append(country(model, group, searching, isOpen));
+        if (!isOpen)
+            continue;
+        for (const Location& location : group.locations)
+            items.append(place(QStringLiteral("pickerLocation-") + location.code,
+                               pickRow(model, location, location.city), now));
+    }
+    return items;
 }
 
 PickOutcome pickOutcome(const AppModel& model, const ConnectTarget& target) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Screens/LocationPicker/LocationPickerDecisions.h"
+#include "Screens/LocationPicker/PickerRows.h"
+#include "Screens/ScreenModel.h"
+
+#include <QProperty>
+#include <QSet>
+
+#include <memory>
+
+namespace corvane {
+
+class Clock;
+class ScreenClock;
+
+// What the location picker shows: its lines for the search, and the sentence when nothing is
+// left; the search, the opened countries and a pick.
+class LocationPickerScreen : public ScreenModel {
+    Q_OBJECT
+    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged BINDABLE bindableShowsEmpty)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged BINDABLE bindableEmptyText)
+public:
+    LocationPickerScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
+    explicit LocationPickerScreen(AppModel& model, QObject* parent = nullptr);
+    ~LocationPickerScreen() override;
+
+    PickerRows* rows() { return &m_rows; }
+    const PickerRows* rows() const { return &m_rows; }
+    ScreenClock& clock() { return *m_clock; }
+    bool showsEmpty() const { return m_showsEmpty; }
+    QBindable<bool> bindableShowsEmpty() { return &m_showsEmpty; }
+    QString emptyText() const { return m_emptyText; }
+    QBindable<QString> bindableEmptyText() { return &m_emptyText; }
+
+    QString search() const { return m_search; }
+    // The lines follow at once, so the key just typed shows its results.
+    void setSearch(const QString& search);
+    // Opens or closes a country's cities, at once.
+    void toggleCountry(const QString& countryCode);
+    // Selects the target, unless it is locked: then the plans are the answer and nothing changes.
+    PickOutcome pick(const ConnectTarget& target);
+    // The locations page, where dedicated IPs and favourites are managed.
+    void manage();
+
+Q_SIGNALS:
+    void showsEmptyChanged();
+    void emptyTextChanged();
+
+private:
+    void update() override;
+
+    AppModel& m_model;
+    std::unique_ptr<ScreenClock> m_clock;
+    QString m_search;
+    QSet<QString> m_openCountries;
+    PickerRows m_rows;
+    Q_OBJECT_BINDABLE_PROPERTY(LocationPickerScreen, bool, m_showsEmpty,
+                               &LocationPickerScreen::showsEmptyChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(LocationPickerScreen, QString, m_emptyText,
+                               &LocationPickerScreen::emptyTextChanged)
+};
+
+} // namespace corvane
