@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+// A list a screen shows, whose rows keep their identity: given the list anew, it announces only
+// what differs (rows removed, inserted, moved, changed), so that an item view keeps its selection,
+// scroll and focus and repaints only the rows that changed. Items are told apart by their key;
+// an item whose key stays but whose value differs is a changed row. A change in many places at
+// once (a search narrowing thousands of rows) resets the list instead: a lazy view pays only for
+// the rows it shows either way, and announcing each run would cost more than the view saves.
+template <typename Item> class KeyedListModel : public QAbstractListModel {
+public:
+    using KeyOf = std::function<QString(const Item&)>;
+    using TextOf = std::function<QString(const Item&)>;
+
+    // `textOf` gives the row's text for assistive technology and the display role.
+    explicit KeyedListModel(KeyOf keyOf, TextOf textOf = {}, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_keyOf(std::move(keyOf)), m_textOf(std::move(textOf)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_items.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && m_textOf)
+            return m_textOf(m_items.at(index.row()));
+        return {};
+    }
+
+    const Item& at(int row) const { return m_items.at(row); }
+    const std::vector<Item>& items() const { return m_items; }
+
+    std::optional<int> rowOf(const QString& key) const {
+        for (int row = 0; row < int(m_items.size()); ++row)
+            if (m_keyOf(m_items.at(row)) == key)
+                return row;
+        return std::nullopt;
+    }
+
+    // Makes the rows `items`. Keys are unique within a list.
+    void assign(QList<Item> items) {
+        QHash<QString, int> wanted;
+        wanted.reserve(items.size());
+        for (int i = 0; i < items.size(); ++i)
+            wanted.insert(m_keyOf(items.at(i)), i);
+        if (runsOfChange(wanted, items) > kMostRuns) {
+            beginResetModel();
+            m_items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+            endResetModel();
+            return;
+        }
+        removeUnwanted(wanted);
+        reorderSurvivors(wanted);
+        insertAndUpdate(std::move(items));
+    }
+
+private:
+    static constexpr int kMostRuns = 32;
+
+    // How many runs of rows would go and come.
+    int runsOfChange(const QHash<QString, int>& wanted, const QList<Item>& items) const {
+        int runs = 0;
+        bool inRun = false;
+        QSet<QString> present;
+        present.reserve(qsizetype(m_items.size()));
+        for (const Item& item : m_items) {
+            const QString key = m_keyOf(item);
+            present.insert(key);
+            const bool goes = !wanted.contains(key);
+            runs += goes && !inRun;
+            inRun = goes;
+        }
+        inRun = false;
+        for (const Item& item : items) {
+            const bool comes = !present.contains(m_keyOf(item));
+            runs += comes && !inRun;
+            inRun = comes;
+        }
+        return runs;
+    }
+
+    void removeUnwanted(const QHash<QString, int>& wanted) {
+        // From the end, a run at a time, so the rows still to look at keep their numbers.
+        int row = int(m_items.size()) - 1;
+        while (row >= 0) {
+            if (wanted.contains(m_keyOf(m_items.at(row)))) {
+                --row;
+                continue;
+            }
+            const int last = row;
+            while (row > 0 && !wanted.contains(m_keyOf(m_items.at(row - 1))))
+                --row;
+            beginRemoveRows({}, row, last);
+            m_items.erase(m_items.begin() + row, m_items.begin() + last + 1);
+            endRemoveRows();
+            --row;
+        }
+    }
+
+    void reorderSurvivors(const QHash<QString, int>& wanted) {
+        QList<int> target;
+        target.reserve(qsizetype(m_items.size()));
+        bool inOrder = true;
+        for (const Item& item : m_items) {
+            const int at = wanted.value(m_keyOf(item));
+            inOrder = inOrder && (target.isEmpty() || target.last() < at);
+            target.append(at);
+        }
+        if (inOrder)
+            return;
+        QList<int> order(qsizetype(m_items.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return target.at(a) < target.at(b); });
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<int> newRowOf(qsizetype(m_items.size()));
+        std::vector<Item> reordered;
+        reordered.reserve(m_items.size());
+        for (int newRow = 0; newRow < order.size(); ++newRow) {
+            newRowOf[order.at(newRow)] = newRow;
+            reordered.push_back(std::move(m_items[order.at(newRow)]));
+        }
+        m_items = std::move(reordered);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before)
+            after.append(index.isValid() ? createIndex(newRowOf.at(index.row()), index.column()) : index);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // The rows left are the wanted ones that were there, in the wanted order: what is new goes in
+    // between, and what differs is announced changed, a run of rows at a time.
+    void insertAndUpdate(QList<Item> items) {
+        int row = 0;
+        int changedFrom = -1;
+        auto flushChanged = [&](int end) {
+            if (changedFrom >= 0)
+                Q_EMIT dataChanged(index(changedFrom), index(end - 1));
+            changedFrom = -1;
+        };
+        for (int i = 0; i < items.size();) {
+            if (row < int(m_items.size()) && m_keyOf(m_items.at(row)) == m_keyOf(items.at(i))) {
+                if (!(m_items.at(row) == items.at(i))) {
+                    m_items[row] = std::move(items[i]);
+                    if (changedFrom < 0)
+                        changedFrom = row;
+                } else {
+                    flushChanged(row);
+                }
+                ++row;
+                ++i;
+                continue;
+            }
+            flushChanged(row);
+            // A run of new items up to the next row that stays.
+            const bool atEnd = row >= int(m_items.size());
+            const QString next = atEnd ? QString() : m_keyOf(m_items.at(row));
+            int end = i;
+            while (end < items.size() && (atEnd || m_keyOf(items.at(end)) != next))
+                ++end;
+            beginInsertRows({}, row, row + (end - i) - 1);
+            m_items.insert(m_items.begin() + row, std::make_move_iterator(items.begin() + i),
+                           std::make_move_iterator(items.begin() + end));
+            endInsertRows();
+            row += end - i;
+            i = end;
+        }
+        flushChanged(row);
+    }
+
+    KeyOf m_keyOf;
+    TextOf m_textOf;
+    std::vector<Item> m_items;
+};
+
+} // namespace corvane

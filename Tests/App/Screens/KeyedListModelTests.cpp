@@ -1,0 +1,109 @@
+#include "Screens/KeyedListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+
+using namespace corvane;
+
+namespace {
+
+struct Row {
+    QString key;
+    int value = 0;
+    bool operator==(const Row&) const = default;
+};
+
+QList<Row> rows(const QString& keys, int value = 0) {
+    QList<Row> made;
+    for (const QChar key : keys)
+        made.append({QString(key), value});
+    return made;
+}
+
+QString keysOf(const KeyedListModel<Row>& model) {
+    QString keys;
+    for (const Row& row : model.items())
+        keys += row.key;
+    return keys;
+}
+
+struct Announced {
+    explicit Announced(QAbstractItemModel* model)
+        : inserted(model, &QAbstractItemModel::rowsInserted),
+          removed(model, &QAbstractItemModel::rowsRemoved), changed(model, &QAbstractItemModel::dataChanged),
+          moved(model, &QAbstractItemModel::layoutChanged), reset(model, &QAbstractItemModel::modelReset) {}
+    QSignalSpy inserted, removed, changed, moved, reset;
+};
+
+} // namespace
+
+TEST(KeyedListModelTest, AnnouncesOnlyWhatDiffers) {
+    struct Case {
+        const char* name;
+        QString before, after;
+        int inserted, removed, moved;
+    };
+    const Case cases[] = {
+        {"same", "abcd", "abcd", 0, 0, 0},
+        {"appended", "ab", "abcd", 1, 0, 0},
+        {"inserted between", "ad", "abcd", 1, 0, 0},
+        {"two runs in", "ace", "abcde", 2, 0, 0},
+        {"removed runs", "abcdef", "adf", 0, 2, 0},
+        {"into empty", "", "abc", 1, 0, 0},
+        {"all gone", "abc", "", 0, 1, 0},
+        {"moved", "abcd", "dabc", 0, 0, 1},
+        {"moved and changed membership", "abcd", "xdba", 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        KeyedListModel<Row> model([](const Row& row) { return row.key; });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.assign(rows(c.before));
+        Announced announced(&model);
+        model.assign(rows(c.after));
+        EXPECT_EQ(keysOf(model), c.after) << c.name;
+        EXPECT_EQ(announced.inserted.count(), c.inserted) << c.name;
+        EXPECT_EQ(announced.removed.count(), c.removed) << c.name;
+        EXPECT_EQ(announced.moved.count(), c.moved) << c.name;
+        EXPECT_EQ(announced.changed.count(), 0) << c.name;
+        EXPECT_EQ(announced.reset.count(), 0) << c.name;
+    }
+}
+
+TEST(KeyedListModelTest, AChangedItemIsOneChangedRowAndAMovedRowKeepsItsIdentity) {
+    KeyedListModel<Row> model([](const Row& row) { return row.key; });
+    model.assign(rows(QStringLiteral("abcd")));
+    const QPersistentModelIndex c = model.index(2);
+    Announced announced(&model);
+
+    QList<Row> next = rows(QStringLiteral("abcd"));
+    next[1].value = 7;
+    model.assign(next);
+    ASSERT_EQ(announced.changed.count(), 1);
+    EXPECT_EQ(announced.changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(announced.changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(model.at(1).value, 7);
+
+    model.assign(rows(QStringLiteral("cdab")));
+    EXPECT_EQ(c.row(), 0) << "a selection or focus on a moved row follows it";
+    EXPECT_EQ(model.rowOf(QStringLiteral("b")), 3);
+}
+
+TEST(KeyedListModelTest, AChangeInManyPlacesResetsOnce) {
+    KeyedListModel<Row> model([](const Row& row) { return row.key; });
+    QList<Row> all;
+    for (int i = 0; i < 1000; ++i)
+        all.append({QString::number(i), i});
+    model.assign(all);
+    QList<Row> everyOther;
+    for (int i = 0; i < 1000; i += 2)
+        everyOther.append(all.at(i));
+    Announced announced(&model);
+    model.assign(everyOther);
+    EXPECT_EQ(announced.reset.count(), 1);
+    EXPECT_EQ(announced.removed.count(), 0);
+    EXPECT_EQ(model.rowCount(), 500);
+    EXPECT_EQ(model.at(499).key, QStringLiteral("998"));
+}

@@ -1,0 +1,84 @@
+#include "Screens/ScreenClock.h"
+#include "Screens/ScreenModel.h"
+
+#include "ParityScreen.h"
+
+#include "Support/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSignalSpy>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+void drainPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(ScreenModelTest, ChangesOnTheSameTurnMakeOneUpdateAndOnlyARealChangeIsAnnounced) {
+    CounterModel model;
+    ParityScreen screen(model, ScreenModel::Timing::nextTurn);
+    QSignalSpy announced(&screen, &ParityScreen::parityChanged);
+    model.bump(1);
+    model.bump(2);
+    model.touch();
+    EXPECT_EQ(screen.parity(), QStringLiteral("even")) << "updated before the turn ended";
+    drainPostedEvents();
+    EXPECT_EQ(screen.updates, 2);
+    EXPECT_EQ(screen.parity(), QStringLiteral("odd"));
+    EXPECT_EQ(announced.count(), 1);
+
+    model.bump(2); // odd stays odd
+    drainPostedEvents();
+    EXPECT_EQ(screen.updates, 3);
+    EXPECT_EQ(announced.count(), 1);
+}
+
+TEST(ScreenModelTest, AnAtOnceScreenFollowsInsideTheChangeAndSignalsWithArgumentsCount) {
+    CounterModel model;
+    ParityScreen screen(model, ScreenModel::Timing::atOnce);
+    model.bump(1);
+    EXPECT_EQ(screen.parity(), QStringLiteral("odd"));
+    const int before = screen.updates;
+    model.touch();
+    EXPECT_EQ(screen.updates, before + 1);
+}
+
+TEST(ScreenModelTest, AScreenThatWentDropsItsPendingUpdateAndItsModelMayOutliveIt) {
+    CounterModel model;
+    QPointer<ParityScreen> screen = new ParityScreen(model, ScreenModel::Timing::nextTurn);
+    model.bump(1);
+    delete screen.data();
+    model.bump(1);
+    drainPostedEvents(); // under the sanitizers, a queued update of a deleted screen is a use after free
+    EXPECT_TRUE(screen.isNull());
+}
+
+TEST(ScreenClockTest, MovesOnTheMinuteAndAFixedInstantHoldsUntilReleased) {
+    ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 40), Qt::UTC));
+    ScreenClock screenClock(clock);
+    QSignalSpy moved(&screenClock, &ScreenClock::nowChanged);
+    clock.advance(std::chrono::seconds(19));
+    EXPECT_EQ(moved.count(), 0);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(screenClock.now().time(), QTime(9, 1, 0));
+    clock.advance(std::chrono::minutes(2));
+    EXPECT_EQ(moved.count(), 3);
+
+    const QDateTime fixed(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
+    screenClock.setFixedNow(fixed);
+    clock.advance(std::chrono::minutes(5));
+    EXPECT_EQ(screenClock.now(), fixed);
+    EXPECT_EQ(clock.activeTimerCount(), 0) << "a fixed instant needs no wake-up";
+    screenClock.setFixedNow(std::nullopt);
+    EXPECT_EQ(screenClock.now(), clock.now());
+}
