@@ -170,6 +170,8 @@ TEST_F(SheetTest, TheHostShowsOneContentAtATimeAndDeletesItOnceGone) {
 
     host->dismiss();
     EXPECT_EQ(host->presentedContent(), nullptr);
+    // On the next turn: the content may be what asked to close.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_FALSE(host->sheet()->isVisible());
     EXPECT_EQ(changes.count(), 3);

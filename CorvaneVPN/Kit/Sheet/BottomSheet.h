@@ -35,11 +35,12 @@ private:
     QPointer<QWidget> m_content;
 };
 
-// A sheet over a page: laid over the whole page, it shows while the bound Boolean is true - a 50 %
-// black scrim and a panel that comes up from the bottom edge on the sheet spring - and nothing
-// while it is false, when clicks reach the page. A click on the scrim, or Escape while the sheet
-// has the keyboard (it takes it when it comes up), writes false into the Boolean; that is the only
-// write the sheet makes. Without animations it shows and hides at once.
+// What a Sheet draws over its area: laid over the whole area, it shows while the bound Boolean is
+// true - a 50 % black scrim and a panel that comes up from the bottom edge on the sheet spring -
+// and nothing while it is false, when clicks reach the area. A click on the scrim, or Escape while
+// the sheet has the keyboard (it takes it when it comes up), writes false into the Boolean; that is
+// the only write it makes. Without animations it shows and hides at once. Views open a Sheet, never
+// one of these.
 class BottomSheet : public QWidget {
     Q_OBJECT
 public:

@@ -3,8 +3,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Sheet/BottomSheet.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Text/Text.h"
 #include "Type/TextStyles.h"
 
@@ -104,15 +103,12 @@ void ConfirmSheet::paintEvent(QPaintEvent*) {
 }
 
 ConfirmSheet* confirm(QWidget* owner, Confirmation confirmation) {
-    auto* sheet = new PageSheet(owner);
     auto* content = new ConfirmSheet(std::move(confirmation));
-    QObject::connect(sheet, &PageSheet::closed, content, &ConfirmSheet::closedWithoutAnswer);
-    sheet->present(content);
     // One sheet per question: it goes once the answer has left the screen.
-    QObject::connect(sheet->sheet(), &BottomSheet::settled, sheet, [sheet](bool presented) {
-        if (!presented)
-            sheet->deleteLater();
-    });
+    auto* sheet = new Sheet(owner, content);
+    sheet->setAfterClosing(Sheet::AfterClosing::deleteSheet);
+    QObject::connect(sheet, &Sheet::closed, content, &ConfirmSheet::closedWithoutAnswer);
+    sheet->open();
     return content;
 }
 

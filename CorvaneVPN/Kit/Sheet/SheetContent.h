@@ -8,8 +8,8 @@
 namespace corvane {
 
 // What every sheet shows: a widget that asks to be closed and says whether a click beside it or
-// Escape may close it. Whoever shows it (a window's host, a page's sheet) listens to these signals;
-// the content never reaches for the sheet around it.
+// Escape may close it. The Sheet showing it listens to these signals; the content never reaches
+// for the sheet around it.
 class SheetContent : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +39,9 @@ void setSheetContentSize(QWidget* content, QSize size);
 // The height the content asked for with setSheetContentSize(), if it did.
 std::optional<int> sheetContentHeight(const QWidget* content);
 
-// The one way a sheet closes from inside: the bottom sheet around `widget` lowers its flag, whoever
-// presented it (a window's host, a page) learns it from there. A sheet's content shown as a window
-// of its own closes; outside any sheet nothing happens.
+// The one way a sheet closes from inside: the sheet around `widget` closes and says so to whoever
+// opened it. A sheet's content shown as a window of its own closes; outside any sheet nothing
+// happens.
 void closeSheet(QWidget* widget);
 
 } // namespace corvane

@@ -1,7 +1,6 @@
 #include "Kit/Sheet/SheetHost.h"
 
-#include "Kit/Sheet/BottomSheet.h"
-#include "Kit/Support/BoolState.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Support/WindowOwned.h"
 
 #include <QWidget>
@@ -12,43 +11,66 @@ SheetHost* SheetHost::of(QWidget* widget) {
     return &windowOwned<SheetHost>(widget);
 }
 
-SheetHost::SheetHost(QWidget* window)
-    : QObject(window), m_presented(new BoolState(false, this)),
-      m_sheet(new BottomSheet(window, m_presented, true)) {
-    connect(m_presented, &BoolState::changed, this, &SheetHost::onPresented);
-    connect(m_sheet, &BottomSheet::settled, this, &SheetHost::onSettled);
-}
+SheetHost::SheetHost(QWidget* window) : QObject(window), m_window(window) {}
 
 void SheetHost::present(QWidget* content, bool fitsContent) {
-    m_sheet->setFitsContent(fitsContent);
-    m_sheet->setContent(content);
-    m_content = content;
-    if (m_presented->value())
-        Q_EMIT presentedChanged(content);
-    m_presented->set(true);
+    if (!m_own) {
+        m_own = new Sheet(m_window);
+        m_own->setApplicationWide(true);
+    }
+    m_own->setFitsContent(fitsContent);
+    m_own->setContent(content);
+    m_own->open();
 }
 
 void SheetHost::dismiss() {
-    m_presented->set(false);
+    if (m_current)
+        m_current->close();
+}
+
+Sheet* SheetHost::presentedSheet() const {
+    return m_current;
 }
 
 QWidget* SheetHost::presentedContent() const {
-    return m_presented->value() ? m_content.data() : nullptr;
+    return isPresented() ? m_current->content() : nullptr;
 }
 
 bool SheetHost::isPresented() const {
-    return m_presented->value();
+    return m_current && m_current->isOpen();
 }
 
-void SheetHost::onPresented(bool presented) {
-    Q_EMIT presentedChanged(presented ? m_content.data() : nullptr);
+BottomSheet* SheetHost::sheet() const {
+    if (m_current)
+        return m_current->bottomSheet();
+    return m_own ? m_own->bottomSheet() : nullptr;
 }
 
-// A dismissed sheet's content goes once it has left the screen.
-void SheetHost::onSettled(bool presented) {
-    if (!presented && !m_presented->value())
-        m_sheet->setContent(nullptr);
-    Q_EMIT settled(presented);
+void SheetHost::opening(Sheet* sheet) {
+    if (m_current == sheet)
+        return;
+    // The one it replaces closes quietly here: what shows next is the new one.
+    if (const QPointer<Sheet> replaced = m_current) {
+        forget(replaced);
+        replaced->close();
+    }
+    m_current = sheet;
+    connect(sheet, &Sheet::contentChanged, this, &SheetHost::presentedChanged);
+    connect(sheet, &Sheet::closed, this, [this, sheet] {
+        forget(sheet);
+        Q_EMIT presentedChanged(nullptr);
+    });
+    connect(sheet, &QObject::destroyed, this, [this](QObject* gone) {
+        forget(gone);
+        Q_EMIT presentedChanged(nullptr);
+    });
+    Q_EMIT presentedChanged(sheet->content());
+}
+
+void SheetHost::forget(const QObject* sheet) {
+    disconnect(sheet, nullptr, this, nullptr);
+    if (m_current == sheet)
+        m_current = nullptr;
 }
 
 } // namespace corvane

@@ -7,42 +7,46 @@ class QWidget;
 
 namespace corvane {
 
-class BoolState;
 class BottomSheet;
+class Sheet;
 
-// The one place sheets are shown: one host per window, over its whole area, showing one content
-// widget at a time in a bottom sheet. A sheet of the application is a content widget and a call of
-// present(); the host takes it, shows it, and deletes it once it is gone (a click on the scrim or
-// dismiss(), or closeSheet() from inside). Presenting while another sheet shows replaces that one.
+// A window's account of its application-wide sheets: one at a time, so that opening one closes the
+// one that showed, and it tells which shows. Each window has one; the sheets themselves belong to
+// whoever opened them (see Sheet).
+//
+// present() and dismiss() are for callers that hand over a content and forget it: the host shows it
+// in an application-wide sheet of its own, and the content goes once that sheet has closed.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
     // The host of the window `widget` belongs to, made on first use.
     static SheetHost* of(QWidget* widget);
-    // Over the whole of `window`, which owns it.
+    // Over `window`, which owns it.
     explicit SheetHost(QWidget* window);
 
     void present(QWidget* content, bool fitsContent);
+    // Closes the application-wide sheet that shows, whoever opened it.
     void dismiss();
 
-    // The content shown or coming in; null when no sheet is up.
+    // The application-wide sheet open now, its content, and the drawn sheet; null when none shows.
+    Sheet* presentedSheet() const;
     QWidget* presentedContent() const;
     bool isPresented() const;
-    BottomSheet* sheet() const { return m_sheet; }
+    BottomSheet* sheet() const;
+
+    // Told by an application-wide sheet as it opens.
+    void opening(Sheet* sheet);
 
 Q_SIGNALS:
-    // For pages and tests: a sheet was presented (with its content) or dismissed (with null), and
-    // when it came to rest.
+    // An application-wide sheet opened or changed its content (with the content), or closed (null).
     void presentedChanged(QWidget* content);
-    void settled(bool presented);
 
 private:
-    void onPresented(bool presented);
-    void onSettled(bool presented);
+    void forget(const QObject* sheet);
 
-    BoolState* m_presented;
-    BottomSheet* m_sheet;
-    QPointer<QWidget> m_content;
+    QWidget* m_window;
+    QPointer<Sheet> m_own;
+    QPointer<Sheet> m_current;
 };
 
 } // namespace corvane

@@ -13,7 +13,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/BottomSheet.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Support/TimerSource.h"
 #include "Kit/Symbols/Symbol.h"
@@ -59,8 +59,8 @@ CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrd
                  parent),
       m_model(model), m_billing(billing), m_timers(&TimerSource::system()), m_order(std::move(order)) {
     setObjectName(QStringLiteral("checkoutSheet"));
-    m_stepUpSheet = new PageSheet(this);
-    connect(m_stepUpSheet, &PageSheet::closed, this, [this] {
+    m_stepUpSheet = new Sheet(this);
+    connect(m_stepUpSheet, &Sheet::closed, this, [this] {
         if (m_steppingUp)
             finishStepUp(false);
     });
@@ -115,7 +115,7 @@ void CheckoutSheet::startPayment() {
 
 void CheckoutSheet::presentStepUp() {
     m_steppingUp = true;
-    m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<CheckoutSheet>(this)] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [self = QPointer<CheckoutSheet>(this)] {
         if (self)
             self->finishStepUp(true);
     }));
@@ -286,7 +286,7 @@ void CheckoutSheet::rebuild() {
     }
     body()->addWidget(m_content, 1);
     // The step-up sheet stays over whatever the sheet shows.
-    if (BottomSheet* stepUp = m_stepUpSheet->sheet())
+    if (BottomSheet* stepUp = m_stepUpSheet->bottomSheet())
         stepUp->raise();
 }
 

@@ -20,7 +20,7 @@ namespace corvane {
 
 class AppModel;
 class PageReads;
-class PageSheet;
+class Sheet;
 class BillingModel;
 class PendingTimer;
 class TimerSource;
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<PendingTimer> m_pollWait;
 
     QWidget* m_content = nullptr;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
     PageReads* m_reads;
 };
 

@@ -10,7 +10,7 @@
 #include "Tasks/Launch.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Support/PageReads.h"
 
 namespace corvane {
@@ -18,7 +18,14 @@ namespace corvane {
 namespace D = ProtectionDecisions;
 
 ProtectionLinkPrompts::ProtectionLinkPrompts(AppModel& model, QWidget* window)
-    : QObject(window), m_model(model), m_protection(model.protection()), m_window(window) {
+    : QObject(window), m_model(model), m_protection(model.protection()), m_window(window),
+      m_report(new Sheet(window)) {
+    m_report->setApplicationWide(true);
+    // However the report form closes (done, the scrim, another sheet), the prompt is over.
+    connect(m_report, &Sheet::closed, this, [this] {
+        if (m_protection.pendingLink() && m_protection.pendingLink()->asReport())
+            clearLink();
+    });
     // A link is a request, not a value shown: each one that arrives is answered with its prompt.
     connect(&m_protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
     m_reasonReads = new PageReads(this, [this] { followPauseReason(); });
@@ -51,23 +58,15 @@ void ProtectionLinkPrompts::follow() {
         showPauseAlert();
     else if (m_alert)
         m_alert->deleteLater();
-    if (!report && m_report) {
-        SheetHost::of(m_window)->dismiss();
-        m_report = nullptr;
-    }
-    if (report) {
-        auto* sheet = new ReportSiteSheet(m_protection, ThreatReportKind::falsePositive, report->zone,
-                                          report->domain, [this] { clearLink(); });
-        m_report = sheet;
-        SheetHost* host = SheetHost::of(m_window);
-        host->present(sheet, true);
-        // A dismissal from outside (the scrim) closes the prompt too.
-        connect(host, &SheetHost::presentedChanged, sheet, [this, sheet](QWidget* content) {
-            if (content != sheet && m_report == sheet && m_protection.pendingLink() &&
-                m_protection.pendingLink()->asReport())
-                clearLink();
-        });
-    }
+    if (report)
+        m_report->openWith(new ReportSiteSheet(m_protection, ThreatReportKind::falsePositive, report->zone,
+                                               report->domain, [this] { clearLink(); }));
+    else
+        m_report->close();
+}
+
+QWidget* ProtectionLinkPrompts::reportSheet() const {
+    return m_report->isOpen() ? m_report->content() : nullptr;
 }
 
 void ProtectionLinkPrompts::showPauseAlert() {

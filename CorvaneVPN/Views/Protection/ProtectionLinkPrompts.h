@@ -12,6 +12,7 @@ namespace corvane {
 class AppModel;
 class PageReads;
 class ProtectionModel;
+class Sheet;
 
 // Turns a protection link waiting in the model into its prompt over a window: a pause link asks
 // before pausing (or says why it can't), a report link opens the report form as a request to
@@ -24,7 +25,7 @@ public:
     ProtectionLinkPrompts(AppModel& model, QWidget* window);
 
     ConfirmSheet* pauseAlert() const { return m_alert; }
-    QWidget* reportSheet() const { return m_report; }
+    QWidget* reportSheet() const;
 
 private:
     void follow();
@@ -39,7 +40,7 @@ private:
     PageReads* m_reasonReads;
     QPointer<ConfirmSheet> m_alert;
     int m_alertGeneration = 0;
-    QPointer<QWidget> m_report;
+    Sheet* m_report;
 };
 
 } // namespace corvane

@@ -20,7 +20,7 @@
 #include "Kit/Look/Environment.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
@@ -53,7 +53,7 @@ SheetFrameStyle whyBlockedStyle() {
 WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& preferences, QWidget* parent)
     : SheetFrame(whyBlockedStyle(), tr("Why didn't this site load?"), std::nullopt, kWidth, std::nullopt,
                  parent),
-      m_protection(protection), m_preferences(preferences), m_report(new PageSheet(this)) {
+      m_protection(protection), m_preferences(preferences), m_report(new Sheet(this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
     setSheetContentSize(this, {kWidth, 0});
     QVBoxLayout* stack = body();
@@ -119,7 +119,7 @@ void WhyBlockedSheet::showEvent(QShowEvent* event) {
 // The report form over the sheet answers Return itself; what it leaves is not the sheet's Done.
 void WhyBlockedSheet::keyPressEvent(QKeyEvent* event) {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && m_report->isPresented()) {
+    if (isReturn && m_report->isOpen()) {
         event->accept();
         return;
     }
@@ -231,7 +231,7 @@ QCoro::Task<> WhyBlockedSheet::reportSafe(QString domain, std::optional<BlockZon
 }
 
 void WhyBlockedSheet::reportPhishing() {
-    m_report->present(
+    m_report->openWith(
         new ReportSiteSheet(m_protection, ThreatReportKind::phishing, std::nullopt, QString(), {}));
 }
 
@@ -245,7 +245,7 @@ QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
 }
 
 QWidget* WhyBlockedSheet::reportSheet() const {
-    return m_report->isPresented() ? m_report->content() : nullptr;
+    return m_report->isOpen() ? m_report->content() : nullptr;
 }
 
 } // namespace corvane

@@ -15,7 +15,7 @@ namespace corvane {
 
 class CorvaneVPNButton;
 class PageReads;
-class PageSheet;
+class Sheet;
 class Preferences;
 class Text;
 
@@ -67,7 +67,7 @@ private:
     QWidget* m_outcome = nullptr;
     QVBoxLayout* m_outcomeHolder;
     Text* m_noteLine;
-    PageSheet* m_report;
+    Sheet* m_report;
     PageReads* m_reads;
 };
 

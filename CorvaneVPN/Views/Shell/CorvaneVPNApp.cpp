@@ -3,7 +3,7 @@
 #include "Views/Licences/LicencesSheet.h"
 #include "Views/Main/RootView.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Common/LiveModel.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/WindowActions.h"
@@ -74,8 +74,8 @@ QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions&
     auto* view = new SettingsView(model, billing, parent);
     view->setOpenMainWindow(
         [&windows](std::optional<MacSheet> sheet) { windows.openMainWindow(std::move(sheet)); });
-    auto* licences = new PageSheet(view);
-    view->setShowLicences([licences] { licences->present(new LicencesSheet); });
+    auto* licences = new Sheet(view);
+    view->setShowLicences([licences] { licences->openWith(new LicencesSheet); });
     return view;
 }
 

@@ -1,7 +1,7 @@
 #include "Views/Team/TeamSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Common/AccountComponents.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/Team/TeamSheetDecisions.h"
@@ -60,7 +60,7 @@ bool isProblem(const std::exception_ptr& error, const char* type) {
 TeamSheet::TeamSheet(AppModel& model, BillingModel& billing, Team team, QWidget* parent)
     : SheetFrame(team.name, T::subtitle(team, std::nullopt), kSize.width(), kSize.height(), parent),
       m_model(model), m_billing(billing), m_team(std::move(team)),
-      m_teamModel(new TeamModel(billing.host(), m_team, this)), m_stepUpSheet(new PageSheet(this)) {
+      m_teamModel(new TeamModel(billing.host(), m_team, this)), m_stepUpSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("team-sheet"));
     // Busy locks the parts that change the team, not the fields being typed in.
     SheetFrameStyle style = SheetFrameStyle::sections();
@@ -120,7 +120,7 @@ QCoro::Task<> TeamSheet::runPerform(bool reload, Operation operation) {
         }
     } else if (isProblem(error, "step_up_required")) {
         m_pending = [this, reload, operation] { perform(reload, operation); };
-        m_stepUpSheet->present(new StepUpView(m_model, [self] {
+        m_stepUpSheet->openWith(new StepUpView(m_model, [self] {
             if (self && self->m_pending)
                 self->m_pending();
         }));

@@ -16,7 +16,7 @@ namespace corvane {
 class AppModel;
 class BillingModel;
 class CorvaneVPNButton;
-class PageSheet;
+class Sheet;
 class PlainButton;
 class TeamModel;
 
@@ -36,7 +36,7 @@ public:
     const std::optional<QString>& message() const { return m_message; }
     const std::optional<QString>& notice() const { return m_notice; }
     std::optional<qint64> seatsNeeded() const { return m_seatsNeeded; }
-    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
+    Sheet* stepUpSheet() const { return m_stepUpSheet; }
 
     void perform(bool reload, Operation operation);
     void invite();
@@ -84,7 +84,7 @@ private:
     QWidget* m_content = nullptr;
     PlainButton* m_saveName = nullptr;
     CorvaneVPNButton* m_inviteButton = nullptr;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
 };
 
 } // namespace corvane

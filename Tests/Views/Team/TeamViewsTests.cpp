@@ -200,7 +200,7 @@ TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->confirmation().title, "Leave Ops?");
     alert->findChild<QAbstractButton*>("confirm")->click();
-    ASSERT_TRUE(until([&] { return sheet.stepUpSheet()->isPresented() && !sheet.isBusy(); }));
+    ASSERT_TRUE(until([&] { return sheet.stepUpSheet()->isOpen() && !sheet.isBusy(); }));
     EXPECT_FALSE(sheet.message().has_value());
 
     auto* stepUp = qobject_cast<StepUpView*>(sheet.stepUpSheet()->content());
