@@ -23,6 +23,11 @@ UsageBar::UsageBar(double fraction, Color color, QWidget* parent)
     setFixedHeight(kHeight);
 }
 
+void UsageBar::setColor(Color color) {
+    m_color = color;
+    update();
+}
+
 void UsageBar::setFraction(double fraction) {
     m_fraction = fraction;
     update();

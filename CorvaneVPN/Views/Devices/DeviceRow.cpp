@@ -1,6 +1,6 @@
 #include "Views/Devices/DeviceRow.h"
 
-#include "Views/Devices/DevicesDecisions.h"
+#include "Screens/Devices/DevicesDecisions.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/BrandTextField.h"
@@ -54,70 +54,90 @@ void onClick(QAbstractButton* button, const std::function<void()>& action) {
 
 } // namespace
 
-DeviceRow::DeviceRow(const DeviceRowSpec& spec, DeviceRowActions actions, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("device.") + spec.device.id);
+DeviceRow::DeviceRow(const DeviceItem& item, std::optional<QString> draft, DeviceRowActions actions,
+                     QWidget* parent)
+    : QWidget(parent) {
     auto* row = Stack::horizontal(this, 14, Stack::Insets::symmetric(16, 12));
-    auto* icon = new SymbolView(DevicesDecisions::platformSymbol(spec.device.platform), SymbolStyle{20},
-                                Corvane::Palette::fgSoft, this);
-    icon->setFrameWidth(28);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    m_icon = new SymbolView(DevicesDecisions::platformSymbol(item.device.platform), SymbolStyle{20},
+                            Corvane::Palette::fgSoft, this);
+    m_icon->setFrameWidth(28);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto* column = Stack::column(2);
-    column->addWidget(spec.draft ? nameEditor(spec, actions) : nameLine(spec, actions));
-    column->addWidget(new Text(DevicesDecisions::platformWord(spec.device.platform) +
-                                   QStringLiteral(" · app ") + spec.device.appVersion,
-                               CorvaneType::caption(), this));
-    m_status = new Text(spec.status,
-                        CorvaneType::caption().colored(spec.connected ? Corvane::Palette::green
-                                                                      : Corvane::Palette::mutedForeground),
-                        this);
+    column->addWidget(draft ? nameEditor(*draft, actions) : nameLine(actions));
+    m_platform = new Text(QString(), CorvaneType::caption(), this);
+    column->addWidget(m_platform);
+    m_status = new Text(QString(), CorvaneType::caption(), this);
     m_status->setObjectName(QStringLiteral("device.status"));
     column->addWidget(m_status);
     row->addLayout(column, 1);
 
-    if (spec.thisMac) {
-        m_trailing = new CorvaneVPNButton(QStringLiteral("device.signOut"), QStringLiteral("Sign Out"),
-                                          {CorvaneVPNButtonStyle::Variant::outline, 32}, this);
-        onClick(m_trailing, actions.signOut);
-    } else {
-        m_trailing = new CorvaneVPNButton(QStringLiteral("device.remove"), QStringLiteral("Remove"),
-                                          {CorvaneVPNButtonStyle::Variant::destructive, 32}, this);
-        onClick(m_trailing, actions.remove);
-    }
-    row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    m_signOut = new CorvaneVPNButton(QStringLiteral("device.signOut"), QStringLiteral("Sign Out"),
+                                     {CorvaneVPNButtonStyle::Variant::outline, 32}, this);
+    onClick(m_signOut, actions.signOut);
+    row->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    m_remove = new CorvaneVPNButton(QStringLiteral("device.remove"), QStringLiteral("Remove"),
+                                    {CorvaneVPNButtonStyle::Variant::destructive, 32}, this);
+    onClick(m_remove, actions.remove);
+    row->addWidget(m_remove, 0, Qt::AlignVCenter);
+    showItem(item);
 }
 
-QWidget* DeviceRow::nameLine(const DeviceRowSpec& spec, const DeviceRowActions& actions) {
+void DeviceRow::showItem(const DeviceItem& item) {
+    m_icon->setName(DevicesDecisions::platformSymbol(item.device.platform));
+    if (m_name) {
+        m_name->setText(item.device.name);
+        if (m_pill->isHidden() == item.thisMac) {
+            m_pill->setVisible(item.thisMac);
+            // Outer layouts keep the name line's old size until it says otherwise.
+            m_pill->parentWidget()->updateGeometry();
+        }
+        m_pencil->setAccessibleName(QStringLiteral("Rename ") + item.device.name);
+    }
+    m_platform->setText(DevicesDecisions::platformWord(item.device.platform) + QStringLiteral(" · app ") +
+                        item.device.appVersion);
+    m_status->setText(item.status);
+    m_status->setStyle(CorvaneType::caption().colored(item.connected ? Corvane::Palette::green
+                                                                     : Corvane::Palette::mutedForeground));
+    m_thisMac = item.thisMac;
+    m_signOut->setVisible(item.thisMac);
+    m_remove->setVisible(!item.thisMac);
+}
+
+CorvaneVPNButton* DeviceRow::trailingButton() const {
+    return m_thisMac ? m_signOut : m_remove;
+}
+
+QWidget* DeviceRow::nameLine(const DeviceRowActions& actions) {
     auto* line = new QWidget(this);
     auto* row = Stack::horizontal(line, 8);
-    m_name = new Text(spec.device.name, CorvaneType::itemTitle().eliding(Qt::ElideRight), line);
+    m_name = new Text(QString(), CorvaneType::itemTitle().eliding(Qt::ElideRight), line);
     m_name->setObjectName(QStringLiteral("device.name"));
     row->addWidget(m_name, 0, Qt::AlignVCenter);
-    if (spec.thisMac)
-        row->addWidget(new StatusPill(QStringLiteral("This computer"), StatusPill::Tone::blue, false, line),
-                       0, Qt::AlignVCenter);
+    m_pill = new StatusPill(QStringLiteral("This computer"), StatusPill::Tone::blue, false, line);
+    row->addWidget(m_pill, 0, Qt::AlignVCenter);
     auto* pencil = new SymbolButton(QStringLiteral("device.rename"), QStringLiteral("pencil"),
                                     SymbolStyle{11}, Corvane::Palette::fgFaint, line);
-    pencil->setAccessibleName(QStringLiteral("Rename ") + spec.device.name);
     onClick(pencil, actions.startRenaming);
+    m_pencil = pencil;
     row->addWidget(pencil, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return line;
 }
 
-QWidget* DeviceRow::nameEditor(const DeviceRowSpec& spec, const DeviceRowActions& actions) {
+QWidget* DeviceRow::nameEditor(const QString& draft, const DeviceRowActions& actions) {
     auto* editor = new QWidget(this);
     auto* row = Stack::horizontal(editor, 8);
     auto* field = new BrandTextField(QStringLiteral("device.nameField"), std::nullopt,
                                      QStringLiteral("Device name"), editor);
     field->setMaximumWidth(kNameFieldMaxWidth);
-    field->setText(*spec.draft);
+    field->setText(draft);
     m_field = field->lineEdit();
     row->addWidget(field, 1, Qt::AlignVCenter);
 
     m_save = new PlainButton(QStringLiteral("device.save"), QStringLiteral("Save"), editor);
     CorvaneType::link().colored(Look::blueText).apply(m_save);
-    m_save->setEnabled(DevicesDecisions::canSave(*spec.draft));
+    m_save->setEnabled(DevicesDecisions::canSave(draft));
     auto* cancel = new PlainButton(QStringLiteral("device.cancel"), QStringLiteral("Cancel"), editor);
     CorvaneType::quietLink().colored(Corvane::Palette::mutedForeground).apply(cancel);
     row->addWidget(m_save, 0, Qt::AlignVCenter);

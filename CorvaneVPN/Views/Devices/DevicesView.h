@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Kit/Support/TimerSource.h"
-
+#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
@@ -10,68 +9,70 @@ namespace corvane {
 
 class AppModel;
 class BillingModel;
-class ContentSlot;
+class Clock;
 class CorvaneVPNButton;
 class DeviceRemoval;
-class ExpandableList;
+class DevicesList;
+class DevicesScreen;
 class PageColumn;
 class PageHeader;
-class PageReads;
-class PlainButton;
 class Text;
+class UsageBar;
 
 // The devices page: the account's signed-in devices with this computer first, the slots in use,
-// signing devices out with a short undo window, renaming, more slots, and the download links. It
-// keeps only what the screen edits; everything else comes from the models.
+// signing devices out with a short undo window, renaming, more slots, and the download links. Its
+// widgets are made once and show what its screen says.
 class DevicesView : public QWidget {
     Q_OBJECT
 public:
-    DevicesView(AppModel& model, BillingModel& billing, QWidget* parent = nullptr,
-                TimerSource& timers = TimerSource::system());
+    DevicesView(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    // `clock` times the undo window and the relative times.
+    DevicesView(AppModel& model, BillingModel& billing, Clock& clock, QWidget* parent = nullptr);
 
-    DeviceRemoval* removal() const { return m_removal; }
-    ExpandableList* list() const { return m_list; }
+    DevicesScreen* screen() const { return m_screen; }
+    DeviceRemoval* removal() const;
+    DevicesList* list() const { return m_list; }
     PageHeader* header() const { return m_header; }
     Text* usageText() const { return m_usageText; }
-    // Null while not shown.
+    // Hidden while nothing is being removed.
     QWidget* undoBanner() const { return m_undoBanner; }
+    // Hidden once the removal's call has started.
     CorvaneVPNButton* undoButton() const { return m_undoButton; }
+    // Hidden without an offer.
     QWidget* offerCard() const { return m_offerCard; }
     CorvaneVPNButton* addButton() const { return m_addButton; }
     Text* hintTitle() const { return m_hintTitle; }
-    const std::optional<QString>& renamingID() const { return m_renamingID; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void sync();
-    void rebuildRows(const QList<class Device>& visible, const std::optional<QString>& deviceID);
+    QWidget* makeUsage();
+    QWidget* makeBanner();
+    QWidget* makeOffer();
+    QWidget* makeHint();
     void confirmSignOut();
-    void startRenaming(const Device& device);
-    void save(const Device& device);
+    void followFixedNow();
 
     AppModel& m_model;
-    BillingModel& m_billing;
-    DeviceRemoval* m_removal;
-    // Refreshes after the current event, so that a row never goes away under its own click.
-    PageReads* m_reads;
-    std::optional<QString> m_renamingID;
-    QString m_draftName;
+    DevicesScreen* m_screen;
+    std::optional<QDateTime> m_fixedNow;
 
     PageColumn* m_page;
     PageHeader* m_header;
-    ContentSlot* m_usageSlot;
     Text* m_usageText = nullptr;
-    ExpandableList* m_list;
-    ContentSlot* m_bannerSlot;
+    UsageBar* m_usageBar = nullptr;
+    DevicesList* m_list;
     QWidget* m_undoBanner = nullptr;
+    Text* m_bannerText = nullptr;
     CorvaneVPNButton* m_undoButton = nullptr;
-    ContentSlot* m_offerSlot;
     QWidget* m_offerCard = nullptr;
+    Text* m_offerTitle = nullptr;
+    Text* m_offerDetail = nullptr;
     CorvaneVPNButton* m_addButton = nullptr;
-    ContentSlot* m_hintSlot;
     Text* m_hintTitle = nullptr;
+    Text* m_hintText = nullptr;
 };
 
 } // namespace corvane

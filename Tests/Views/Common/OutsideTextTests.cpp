@@ -7,7 +7,9 @@
 #include "../Support/ServiceModelFixture.h"
 #include "../Team/TeamMemberJson.h"
 
+#include "Kit/Disclosure/ExpandToggle.h"
 #include "Views/Account/AccountPage.h"
+#include "Views/Devices/DevicesList.h"
 #include "Views/Devices/DevicesView.h"
 #include "Views/Plans/PlansSheet.h"
 #include "Views/Protection/ProtectionLinkPrompts.h"
@@ -205,10 +207,14 @@ TEST_F(OutsideTextOnThePages, DeviceNamesAndTheAccountReadAsWritten) {
     user.email = kAddress;
     model->setUser(user);
 
+    // The rows are painted by one row widget, which shows the last device drawn: this computer
+    // alone, then every device down to the last.
     DevicesView view(*model, *billing);
     view.resize(800, 900);
     render(&view, QSize(800, 900));
     EXPECT_TRUE(showsLiterally(&view, kName + QStringLiteral(" mac-1")));
+    view.list()->toggle()->click();
+    render(&view, QSize(800, 900));
     EXPECT_TRUE(showsLiterally(&view, kName + QStringLiteral(" and-1")));
 
     UserView page(*model, *billing);

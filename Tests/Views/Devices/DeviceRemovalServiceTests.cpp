@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "Views/Devices/DeviceRemoval.h"
+#include "DevicesPage.h"
+#include "Screens/Devices/DeviceRemoval.h"
+#include "Support/ManualClock.h"
 #include "Views/Devices/DevicesView.h"
 
 #include "AwaitTask.h"
@@ -28,12 +30,7 @@ const ScriptedResponse kNoContent{204, {}, {}, {}};
 
 class DeviceRemovalServiceTest : public ServiceModelTest {
 protected:
-    static QStringList listed(const DevicesView& view) {
-        QStringList ids;
-        for (QWidget* row : view.list()->rows())
-            ids.append(row->objectName().mid(QStringLiteral("device.").size()));
-        return ids;
-    }
+    static QStringList listed(const DevicesView& view) { return view.list()->listed(); }
     bool waitForRequest(const char* method, const QString& path) {
         if (count(method, path) > 0)
             return true;
@@ -43,26 +40,26 @@ protected:
                 return true;
         return false;
     }
-    ManualTimerSource timers;
+    ManualClock clock{QDateTime::currentDateTimeUtc()};
 };
 
 TEST_F(DeviceRemovalServiceTest, UndoIsOfferedOnlyUntilTheCallStarts) {
     const QString path = QStringLiteral("/v1/devices/and-1");
     server.on("DELETE", path, kNoContent);
     server.hold("DELETE", path);
-    DevicesView view(*model, *billing, nullptr, timers);
+    DevicesView view(*model, *billing, clock);
 
-    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    clickInRow(view, 3, QStringLiteral("device.remove"));
     QCoreApplication::processEvents();
-    ASSERT_NE(view.undoButton(), nullptr);
+    ASSERT_FALSE(view.undoButton()->isHidden());
 
-    timers.advance(DeviceRemoval::undoWindow);
+    clock.advance(DeviceRemoval::undoWindow);
     ASSERT_TRUE(waitForRequest("DELETE", path));
     QCoreApplication::processEvents();
     // The call is under way: no Undo, and the device is not shown as restored.
     EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::removing);
-    ASSERT_NE(view.undoBanner(), nullptr);
-    EXPECT_EQ(view.undoButton(), nullptr);
+    ASSERT_FALSE(view.undoBanner()->isHidden());
+    EXPECT_TRUE(view.undoButton()->isHidden());
     view.removal()->undo();
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1"}));
@@ -74,7 +71,7 @@ TEST_F(DeviceRemovalServiceTest, UndoIsOfferedOnlyUntilTheCallStarts) {
     ASSERT_TRUE(changed.wait(kTimeoutMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::none);
-    EXPECT_EQ(view.undoBanner(), nullptr);
+    EXPECT_TRUE(view.undoBanner()->isHidden());
     EXPECT_FALSE(model->loadError().has_value());
     EXPECT_EQ(count("DELETE", path), 1);
 }
@@ -83,20 +80,20 @@ TEST_F(DeviceRemovalServiceTest, RemovingAnotherDeviceKeepsTheOneUnderWayHidden)
     const QString first = QStringLiteral("/v1/devices/and-1");
     server.on("DELETE", first, kNoContent);
     server.hold("DELETE", first);
-    DevicesView view(*model, *billing, nullptr, timers);
-    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    DevicesView view(*model, *billing, clock);
+    clickInRow(view, 3, QStringLiteral("device.remove"));
     QCoreApplication::processEvents();
-    timers.advance(DeviceRemoval::undoWindow);
+    clock.advance(DeviceRemoval::undoWindow);
     ASSERT_TRUE(waitForRequest("DELETE", first));
     QCoreApplication::processEvents();
 
     // The second removal takes the banner; the first device's call has not returned yet.
-    view.list()->rows()[2]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    clickInRow(view, 2, QStringLiteral("device.remove"));
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1"}));
     ASSERT_TRUE(view.removal()->pending().has_value());
     EXPECT_EQ(view.removal()->pending()->id, QStringLiteral("win-1"));
-    EXPECT_NE(view.undoButton(), nullptr);
+    EXPECT_FALSE(view.undoButton()->isHidden());
 
     // The first call's answer leaves the waiting one alone.
     QSignalSpy changed(view.removal(), &DeviceRemoval::changed);
@@ -111,16 +108,16 @@ TEST_F(DeviceRemovalServiceTest, RemovingAnotherDeviceKeepsTheOneUnderWayHidden)
 TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
     const QString path = QStringLiteral("/v1/devices/and-1");
     server.on("DELETE", path, kNoContent);
-    DevicesView view(*model, *billing, nullptr, timers);
-    view.list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    DevicesView view(*model, *billing, clock);
+    clickInRow(view, 3, QStringLiteral("device.remove"));
     QCoreApplication::processEvents();
     view.undoButton()->click();
     QCoreApplication::processEvents();
-    timers.advance(DeviceRemoval::undoWindow * 2);
+    clock.advance(DeviceRemoval::undoWindow * 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
     EXPECT_EQ(count("DELETE", path), 0);
-    EXPECT_EQ(timers.pending(), 0);
+    EXPECT_EQ(view.removal()->stage(), DeviceRemoval::Stage::none);
 }
 
 // A sign-out takes the page away while a removal waits for its undo window to end. The removal
@@ -128,8 +125,8 @@ TEST_F(DeviceRemovalServiceTest, UndoInTimeSendsNothing) {
 // announces must never reach a parent that is half destroyed.
 TEST_F(DeviceRemovalServiceTest, ARemovalThatOutlivesItsPageIsSentOnlyAfterThePageHasGone) {
     auto owner = std::make_unique<QWidget>();
-    auto* view = new DevicesView(*model, *billing, owner.get(), timers);
-    view->list()->rows()[3]->findChild<CorvaneVPNButton*>(QStringLiteral("device.remove"))->click();
+    auto* view = new DevicesView(*model, *billing, clock, owner.get());
+    clickInRow(*view, 3, QStringLiteral("device.remove"));
     QCoreApplication::processEvents();
     ASSERT_EQ(view->removal()->stage(), DeviceRemoval::Stage::waiting);
 
@@ -158,13 +155,13 @@ TEST_F(DeviceRemovalServiceTest, ThePageLoadsTheAddOnsWhenShownAndAddOpensTheChe
     server.on("GET", QStringLiteral("/v1/plans/addons"),
               ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"data", QJsonArray{extra}}})));
 
-    DevicesView view(*model, *billing, nullptr, timers);
-    EXPECT_EQ(view.offerCard(), nullptr);
+    DevicesView view(*model, *billing, clock);
+    EXPECT_TRUE(view.offerCard()->isHidden());
     QSignalSpy addons(billing.get(), &BillingModel::addonsChanged);
     view.show();
     ASSERT_TRUE(addons.wait(kTimeoutMs));
     QCoreApplication::processEvents();
-    ASSERT_NE(view.addButton(), nullptr);
+    ASSERT_FALSE(view.offerCard()->isHidden());
     EXPECT_TRUE(view.addButton()->isEnabled());
     galleryShot(QStringLiteral("devices-offer"), &view, QSize(760, 760));
 

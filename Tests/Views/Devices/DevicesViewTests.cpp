@@ -1,12 +1,14 @@
 #include "../Main/MainWindowFixture.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "DevicesPage.h"
 #include "Kit/Sheet/Confirm.h"
-#include "Views/Devices/DeviceRemoval.h"
 #include "Views/Devices/DeviceRow.h"
+#include "Views/Devices/DevicesList.h"
 #include "Views/Devices/DevicesView.h"
 
 #include "Gallery.h"
+#include "Views/WidgetCensus.h"
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -16,6 +18,10 @@
 #include "Kit/Page/Headers.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Text/Text.h"
+#include "Preferences/ConnectTarget.h"
+#include "Screens/Devices/DeviceRemoval.h"
+#include "Screens/Devices/DevicesScreen.h"
+#include "Support/ManualClock.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -30,12 +36,7 @@ constexpr int kCallTimeoutMs = 10000;
 
 class DevicesTest : public MainWindowTest {
 protected:
-    QStringList listed(const DevicesView& view) const {
-        QStringList ids;
-        for (QWidget* row : view.list()->rows())
-            ids.append(row->objectName().mid(QStringLiteral("device.").size()));
-        return ids;
-    }
+    static QStringList listed(const DevicesView& view) { return view.list()->listed(); }
     // Waits for the unreachable service's answer to a removal or rename to reach the model.
     bool waitForLoadError() {
         if (model->loadError())
@@ -44,13 +45,13 @@ protected:
         return spy.wait(kCallTimeoutMs);
     }
 
-    ManualTimerSource timers;
+    ManualClock clock{QDateTime::currentDateTimeUtc()};
 };
 
 // ---- the undo window ----------------------------------------------------------------------------
 
 TEST_F(DevicesTest, UndoInsideTheWindowMakesNoCall) {
-    DeviceRemoval removal(*model, timers);
+    DeviceRemoval removal(*model, clock);
     const Device pixel = model->devices().devices[3];
     removal.remove(pixel);
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::waiting);
@@ -59,16 +60,16 @@ TEST_F(DevicesTest, UndoInsideTheWindowMakesNoCall) {
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::none);
     EXPECT_FALSE(removal.pending().has_value());
     // Nothing is left that could start the call.
-    EXPECT_EQ(timers.pending(), 0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
 TEST_F(DevicesTest, ASecondRemovalSendsTheFirstAtOnceAndWaitsItsOwnWindow) {
-    DeviceRemoval removal(*model, timers);
+    DeviceRemoval removal(*model, clock);
     removal.remove(model->devices().devices[2]);
     removal.remove(model->devices().devices[3]);
     EXPECT_EQ(removal.pending(), model->devices().devices[3]);
     EXPECT_EQ(removal.stage(), DeviceRemoval::Stage::waiting);
-    EXPECT_EQ(timers.pending(), 1);
+    EXPECT_EQ(clock.activeTimerCount(), 1);
     // The first one's call went at once, without a window; this model has no session, so it fails
     // and the device shows again (a call held under way is the served test's case).
     ASSERT_TRUE(waitForLoadError());
@@ -79,51 +80,57 @@ TEST_F(DevicesTest, ASecondRemovalSendsTheFirstAtOnceAndWaitsItsOwnWindow) {
 
 TEST_F(DevicesTest, LeavingThePageRemovesAWaitingDeviceAtOnce) {
     {
-        DeviceRemoval removal(*model, timers);
+        DeviceRemoval removal(*model, clock);
         removal.remove(model->devices().devices[3]);
     }
-    EXPECT_EQ(timers.pending(), 0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
     EXPECT_TRUE(waitForLoadError());
 }
 
 // ---- the page -----------------------------------------------------------------------------------
 
 TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
-    DevicesView view(*model, *billing, nullptr, timers);
+    DevicesView view(*model, *billing, clock);
     view.resize(800, 900);
+    view.show();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
     EXPECT_EQ(view.list()->header()->summary()->fullText(),
               QStringLiteral("This computer and 3 others · 1 connected now"));
     EXPECT_EQ(view.usageText()->fullText(), QStringLiteral("4 of 5"));
     EXPECT_EQ(view.hintTitle()->fullText(), QStringLiteral("Add a device"));
+    EXPECT_TRUE(view.undoBanner()->isHidden());
 
     // Remove: the device leaves the list and the count at once, with an undo banner.
-    click(view.list()->rows()[3], QStringLiteral("device.remove"));
+    clickInRow(view, 3, QStringLiteral("device.remove"));
+    settle();
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1"}));
     EXPECT_EQ(view.usageText()->fullText(), QStringLiteral("3 of 5"));
-    ASSERT_NE(view.undoBanner(), nullptr);
-    ASSERT_NE(view.undoButton(), nullptr);
+    ASSERT_FALSE(view.undoBanner()->isHidden());
+    ASSERT_FALSE(view.undoButton()->isHidden());
     click(view.undoBanner(), QStringLiteral("devices.undo"));
-    EXPECT_EQ(view.undoBanner(), nullptr);
+    EXPECT_TRUE(view.undoBanner()->isHidden());
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
 
     // After the window the call reaches the model; the unreachable service's failure is reported
     // there, and the device is listed again from the model's unchanged list.
-    click(view.list()->rows()[2], QStringLiteral("device.remove"));
-    timers.advance(DeviceRemoval::undoWindow);
+    clickInRow(view, 2, QStringLiteral("device.remove"));
+    clock.advance(DeviceRemoval::undoWindow);
     ASSERT_TRUE(waitForLoadError());
     EXPECT_EQ(*model->loadError(), QStringLiteral("Couldn't remove the device. Try again."));
     settle();
-    EXPECT_EQ(view.undoBanner(), nullptr);
+    EXPECT_TRUE(view.undoBanner()->isHidden());
     EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1", "and-1"}));
     model->setLoadError(std::nullopt);
 
     // Rename: spaces only cannot be saved; a new name reaches the model, whose failure keeps the
     // editor open with the edited name.
-    click(view.list()->rows()[0], QStringLiteral("device.rename"));
-    ASSERT_EQ(view.renamingID(), QStringLiteral("mac-1"));
-    auto* row = qobject_cast<DeviceRow*>(view.list()->rows()[0]);
+    clickInRow(view, 0, QStringLiteral("device.rename"));
+    settle();
+    ASSERT_EQ(view.screen()->renamingID(), QStringLiteral("mac-1"));
+    DeviceRow* row = view.list()->editor();
+    ASSERT_NE(row, nullptr);
     ASSERT_NE(row->nameField(), nullptr);
+    EXPECT_EQ(row->nameField()->text(), QStringLiteral("Mira's laptop"));
     row->nameField()->setText(QStringLiteral("   "));
     EXPECT_FALSE(row->saveButton()->isEnabled());
     row->nameField()->setText(QStringLiteral("Work laptop"));
@@ -131,17 +138,18 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
     ASSERT_TRUE(waitForLoadError());
     EXPECT_EQ(*model->loadError(), QStringLiteral("Couldn't rename the device. Try again."));
     settle();
-    EXPECT_EQ(view.renamingID(), QStringLiteral("mac-1"));
-    row = qobject_cast<DeviceRow*>(view.list()->rows()[0]);
+    EXPECT_EQ(view.screen()->renamingID(), QStringLiteral("mac-1"));
+    EXPECT_EQ(view.list()->editor(), row);
     EXPECT_EQ(row->nameField()->text(), QStringLiteral("Work laptop"));
     click(row, QStringLiteral("device.cancel"));
-    EXPECT_FALSE(view.renamingID().has_value());
+    EXPECT_FALSE(view.screen()->renamingID().has_value());
+    EXPECT_EQ(view.list()->editor(), nullptr);
 
     click(&view, QStringLiteral("devices.downloads"));
     EXPECT_EQ(windowSheets(&view).current(), MacSheet::downloads());
 
     // Sign Out on this computer asks first, then signs out through the model.
-    click(view.list()->rows()[0], QStringLiteral("device.signOut"));
+    clickInRow(view, 0, QStringLiteral("device.signOut"));
     auto* confirmation = find<ConfirmSheet>(&view, QStringLiteral("confirmation"));
     ASSERT_NE(confirmation, nullptr);
     QSignalSpy phase(model.get(), &AppModel::phaseChanged);
@@ -150,7 +158,7 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
     QTest::keyClick(confirmation, Qt::Key_Return);
     ASSERT_TRUE(gone.wait(kCallTimeoutMs));
     EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
-    click(&view, QStringLiteral("device.signOut"));
+    clickInRow(view, 0, QStringLiteral("device.signOut"));
     confirmation = find<ConfirmSheet>(&view, QStringLiteral("confirmation"));
     ASSERT_NE(confirmation, nullptr);
     click(confirmation, QStringLiteral("confirmSignOut"));
@@ -158,24 +166,87 @@ TEST_F(DevicesTest, ThePageSignsOutRenamesAndOffersDownloads) {
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
 }
 
+// The current row answers the keyboard: F2 renames, Return removes (or signs out this computer).
+TEST_F(DevicesTest, TheKeyboardReachesTheRowsButtons) {
+    DevicesView view(*model, *billing, clock);
+    view.resize(800, 900);
+    view.show();
+    view.list()->toggle()->click();
+    QListView* rows = view.list()->view();
+    rows->setFocus(Qt::TabFocusReason);
+    rows->setCurrentIndex(rows->model()->index(2, 0));
+    QTest::keyClick(rows, Qt::Key_F2);
+    settle();
+    EXPECT_EQ(view.screen()->renamingID(), QStringLiteral("win-1"));
+    ASSERT_NE(view.list()->editor(), nullptr);
+    QTest::keyClick(view.list()->editor()->nameField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view.screen()->renamingID().has_value());
+
+    rows->setCurrentIndex(rows->model()->index(3, 0));
+    QTest::keyClick(rows, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(listed(view), (QStringList{"mac-1", "ios-1", "win-1"}));
+    view.screen()->undo();
+}
+
+// Built once, the page only updates: a minute of status ticks, a switch to another place and a
+// sign-out and in make no widget.
+TEST_F(DevicesTest, ThePageMakesNoWidgetAfterItsFirstBuild) {
+    DevicesView view(*model, *billing, clock);
+    view.resize(800, 900);
+    view.show();
+    view.list()->toggle()->click();
+    settle();
+    const QStringList before = listed(view);
+    ::WidgetCensus census;
+
+    for (int second = 0; second < 60; ++second) {
+        TunnelStatus status = model->tunnelStatus().value_or(TunnelStatus{});
+        status.bytesReceived += 1000;
+        model->setTunnelStatus(status);
+        clock.advance(std::chrono::seconds(1));
+        settle();
+    }
+    const QString elsewhere = model->fetchedLocations().last().code;
+    model->setTarget(ConnectTarget::location(elsewhere));
+    DeviceList devices = model->devices();
+    devices.devices[0].lastLocationCode = elsewhere;
+    model->setDevices(devices);
+    settle();
+
+    const std::optional<User> user = model->user();
+    model->setDevices(DeviceList{});
+    model->setUser(std::nullopt);
+    settle();
+    EXPECT_TRUE(view.list()->listed().isEmpty());
+    model->setUser(user);
+    model->setDevices(devices);
+    settle();
+    view.repaint();
+    EXPECT_EQ(listed(view), before);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
 TEST_F(DevicesTest, Gallery) {
     const QDateTime frozen = QDateTime::currentDateTimeUtc();
     {
-        DevicesView view(*model, *billing, nullptr, timers);
+        DevicesView view(*model, *billing, clock);
         EnvironmentValues::setFixedNow(&view, frozen);
         galleryShot(QStringLiteral("devices"), &view, QSize(760, 760));
     }
     {
-        DevicesView view(*model, *billing, nullptr, timers);
+        DevicesView view(*model, *billing, clock);
         EnvironmentValues::setFixedNow(&view, frozen);
         view.list()->toggle()->click();
-        click(view.list()->rows()[3], QStringLiteral("device.remove"));
-        click(view.list()->rows()[0], QStringLiteral("device.rename"));
+        view.screen()->remove(QStringLiteral("and-1"));
+        view.screen()->startRenaming(QStringLiteral("mac-1"));
+        settle();
         galleryShot(QStringLiteral("devices-expanded-undo-rename"), &view, QSize(760, 900));
     }
     {
         model->setDevices(DeviceList{model->devices().devices, 4, 4});
-        DevicesView view(*model, *billing, nullptr, timers);
+        DevicesView view(*model, *billing, clock);
         EnvironmentValues::setFixedNow(&view, frozen);
         galleryShot(QStringLiteral("devices-at-limit"), &view, QSize(760, 760));
     }

@@ -1,6 +1,7 @@
-#include "Views/Devices/DeviceRemoval.h"
+#include "Screens/Devices/DeviceRemoval.h"
 
 #include "Model/AppModel.h"
+#include "Support/Clock.h"
 #include "Tasks/Launch.h"
 
 #include <QPointer>
@@ -21,12 +22,15 @@ QCoro::Task<> removeThenReport(QPointer<AppModel> model, QString id, QPointer<De
 
 } // namespace
 
-DeviceRemoval::DeviceRemoval(AppModel& model, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_model(model), m_timers(timers) {}
+DeviceRemoval::DeviceRemoval(AppModel& model, Clock& clock, QObject* parent)
+    : QObject(parent), m_model(model), m_window(clock.makeTimer()) {
+    m_window->setSingleShot(true);
+    connect(m_window.get(), &ClockTimer::timeout, this, &DeviceRemoval::windowEnded);
+}
 
 DeviceRemoval::~DeviceRemoval() {
     if (m_stage == Stage::waiting) {
-        m_window.reset();
+        m_window->stop();
         // From the event loop: the page and its parents are being destroyed now, and a failure
         // the model announced at once would reach them half gone.
         QTimer::singleShot(0, &m_model, [model = QPointer<AppModel>(&m_model), id = m_pending->id] {
@@ -40,14 +44,14 @@ void DeviceRemoval::remove(const Device& device) {
     m_pending = device;
     m_stage = Stage::waiting;
     ++m_generation;
-    m_window = m_timers.start(undoWindow, [self = this] { self->windowEnded(); });
+    m_window->start(undoWindow);
     Q_EMIT changed();
 }
 
 void DeviceRemoval::undo() {
     if (m_stage != Stage::waiting)
         return;
-    m_window.reset();
+    m_window->stop();
     m_pending.reset();
     m_stage = Stage::none;
     ++m_generation;
@@ -57,7 +61,7 @@ void DeviceRemoval::undo() {
 void DeviceRemoval::commit() {
     if (m_stage != Stage::waiting)
         return;
-    m_window.reset();
+    m_window->stop();
     const QString id = m_pending->id;
     m_pending.reset();
     m_stage = Stage::none;
@@ -74,7 +78,6 @@ QSet<QString> DeviceRemoval::hiddenIDs() const {
 }
 
 void DeviceRemoval::windowEnded() {
-    m_window.reset();
     m_stage = Stage::removing;
     send(m_pending->id);
     Q_EMIT changed();

@@ -1,7 +1,6 @@
-#include "Views/Devices/DevicesDecisions.h"
+#include "Screens/Devices/DevicesDecisions.h"
 
-#include "Views/Common/TimeTexts.h"
-
+#include "Locale/RelativeTime.h"
 #include "Locale/TextCase.h"
 
 #include <algorithm>
@@ -55,7 +54,12 @@ QString summaryText(const QList<Device>& visible, const std::optional<QString>& 
 QString statusText(const Device& device, const std::optional<QString>& city,
                    const std::optional<QDateTime>& now) {
     if (device.state != Device::State::connected)
-        return QStringLiteral("Last seen ") + formatRelative(device.lastHandshakeAt, now);
+        return QStringLiteral("Last seen ") +
+               (device.lastHandshakeAt
+                    ? locale::formatRelativeTime(*device.lastHandshakeAt,
+                                                 now.value_or(QDateTime::currentDateTimeUtc()),
+                                                 locale::RelativePresentation::named)
+                    : QStringLiteral("never"));
     QString text = QStringLiteral("Connected now");
     if (city)
         text += kDot + *city;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Kit/Support/TimerSource.h"
 #include "Models/Device.h"
 
 #include <QHash>
@@ -14,6 +13,8 @@
 namespace corvane {
 
 class AppModel;
+class Clock;
+class ClockTimer;
 
 // Signing a device out from the devices page: the device leaves the list at once, and the call
 // to the service waits out a short undo window. Undo is offered only until the call starts; from
@@ -26,7 +27,7 @@ public:
 
     static constexpr std::chrono::seconds undoWindow{5};
 
-    DeviceRemoval(AppModel& model, TimerSource& timers, QObject* parent = nullptr);
+    DeviceRemoval(AppModel& model, Clock& clock, QObject* parent = nullptr);
     // The page going away: a device still waiting is removed at once.
     ~DeviceRemoval() override;
 
@@ -54,10 +55,10 @@ private:
     void finished(const QString& id, quint64 generation);
 
     AppModel& m_model;
-    TimerSource& m_timers;
     std::optional<Device> m_pending;
     Stage m_stage = Stage::none;
-    std::unique_ptr<PendingTimer> m_window;
+    // The undo window.
+    std::unique_ptr<ClockTimer> m_window;
     // Devices whose call is under way, with how many calls each has running.
     QHash<QString, int> m_sending;
     // Tells a returning call whether the device it removed is still the pending one.

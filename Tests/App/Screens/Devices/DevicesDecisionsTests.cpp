@@ -1,4 +1,4 @@
-#include "Views/Devices/DevicesDecisions.h"
+#include "Screens/Devices/DevicesDecisions.h"
 
 #include <gtest/gtest.h>
 

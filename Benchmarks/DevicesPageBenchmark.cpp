@@ -1,0 +1,155 @@
+// The devices page at 5, 50 and 500 devices, offscreen over the preview model, the list shown in
+// full: opening it (made, laid out and painted), a device renamed in the model, and an update (a
+// device connects). Each reports the longest stall of the main event loop during the operation
+// (stall_ms; goal: one frame, 16 ms) and, for opening, the heap the open page holds (heap_kb),
+// which should grow with the rows on screen rather than with the list.
+#include "Views/Devices/DevicesView.h"
+
+#include "Billing/BillingModel.h"
+#include "FontManager/FontManager.h"
+#include "Fonts/KitResources.h"
+#include "Fonts/RegisterFonts.h"
+#include "Model/AppModel.h"
+
+#include "StallMeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_devices_page";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* made = new QApplication(argc, argv);
+        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+        return made;
+    }();
+    return *app;
+}
+
+DeviceList generated(int count) {
+    DeviceList list;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < count; ++i) {
+        Device device;
+        device.id = QStringLiteral("d%1").arg(i);
+        device.name = QStringLiteral("Device %1").arg(i);
+        device.platform = i % 3 == 0 ? DevicePlatform::linux : DevicePlatform::ios;
+        device.appVersion = QStringLiteral("1.0.%1").arg(i % 10);
+        device.state = i % 7 == 1 ? Device::State::connected : Device::State::idle;
+        device.lastHandshakeAt = now.addSecs(-60 * i);
+        device.createdAt = now.addDays(-i);
+        list.devices.append(device);
+    }
+    list.used = count;
+    list.limit = count + 5;
+    return list;
+}
+
+// Runs the event loop until nothing is left to do now, and paints what is on screen.
+void settle(QWidget& page) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    page.repaint();
+}
+
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+struct Page {
+    explicit Page(int count)
+        : model(AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready,
+                                  QStringLiteral("d0"))),
+          billing(std::make_unique<BillingModel>(model->billingHost())) {
+        model->setDevices(generated(count));
+    }
+    void open() {
+        view = std::make_unique<DevicesView>(*model, *billing);
+        view->resize(760, 900);
+        view->show();
+        settle(*view);
+        // Every device listed.
+        if (auto* toggle = view->findChild<QAbstractButton*>(QStringLiteral("devices.listToggle")))
+            toggle->click();
+        settle(*view);
+    }
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<BillingModel> billing;
+    std::unique_ptr<DevicesView> view;
+};
+
+void reportStall(benchmark::State& state, double worst) {
+    state.counters["stall_ms"] = benchmark::Counter(worst);
+}
+
+void BM_DevicesOpen(benchmark::State& state) {
+    application();
+    Page page(int(state.range(0)));
+    double worst = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        {
+            bench::StallMeter meter;
+            page.open();
+            worst = std::max(worst, meter.longestMs());
+        }
+        heap = double(heapInUse() - std::min(before, heapInUse())) / 1024.0;
+        state.PauseTiming();
+        page.view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    reportStall(state, worst);
+    state.counters["heap_kb"] = benchmark::Counter(heap);
+}
+
+// The model changes one device, as a rename's answer or a status refresh does.
+template <typename Change> void measureUpdate(benchmark::State& state, Change change) {
+    application();
+    Page page(int(state.range(0)));
+    page.open();
+    double worst = 0;
+    int round = 0;
+    for (auto _ : state) {
+        DeviceList devices = page.model->devices();
+        change(devices.devices[devices.devices.size() / 2], round++);
+        bench::StallMeter meter;
+        page.model->setDevices(devices);
+        settle(*page.view);
+        worst = std::max(worst, meter.longestMs());
+    }
+    reportStall(state, worst);
+}
+
+void BM_DevicesRename(benchmark::State& state) {
+    measureUpdate(state,
+                  [](Device& device, int round) { device.name = QStringLiteral("Renamed %1").arg(round); });
+}
+
+void BM_DevicesUpdate(benchmark::State& state) {
+    measureUpdate(state, [](Device& device, int) {
+        device.state =
+            device.state == Device::State::connected ? Device::State::idle : Device::State::connected;
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_DevicesOpen)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevicesRename)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevicesUpdate)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
