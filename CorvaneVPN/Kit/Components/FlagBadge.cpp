@@ -68,6 +68,13 @@ FlagBadge::FlagBadge(const QString& countryCode, qreal size, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void FlagBadge::setCountryCode(const QString& countryCode) {
+    if (countryCode == m_code)
+        return;
+    m_code = countryCode;
+    update();
+}
+
 QSize FlagBadge::sizeHint() const {
     const int side = int(std::ceil(m_size));
     return {side, side};

@@ -18,6 +18,7 @@ public:
     FlagBadge(const QString& countryCode, qreal size, QWidget* parent = nullptr);
 
     QString countryCode() const { return m_code; }
+    void setCountryCode(const QString& countryCode);
 
     static constexpr qreal kTextScale = 0.62;
 

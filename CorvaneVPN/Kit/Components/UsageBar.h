@@ -19,6 +19,7 @@ public:
 
     double fraction() const { return m_fraction; }
     void setFraction(double fraction);
+    void setColor(Color color);
 
     static constexpr int kHeight = 6;
 
