@@ -33,6 +33,11 @@ void UsageBar::setFraction(double fraction) {
     update();
 }
 
+void UsageBar::setColor(Color color) {
+    m_color = color;
+    update();
+}
+
 QSize UsageBar::sizeHint() const {
     return {kHeight, kHeight};
 }

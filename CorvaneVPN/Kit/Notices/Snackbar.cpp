@@ -85,6 +85,12 @@ Snackbar::Snackbar(const QString& icon, Tone tone, const QString& text, const QS
     Style::kShadow.apply(this);
 }
 
+void Snackbar::setContent(const QString& text, const QString& action, bool busy) {
+    m_message->setText(text);
+    m_action->setText(action);
+    m_action->setEnabled(!busy);
+}
+
 void Snackbar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Shapes::fillRounded(painter, QRectF(rect()), Style::kRadius, Shapes::resolved(P::popover));

@@ -15,7 +15,8 @@ class Text;
 
 // A floating message card of at most 540 points: a symbol in the tone, a message of at most two
 // lines, one text action (disabled while `busy`) and, when `dismiss` is given, a separator and a
-// close button. It keeps no state; the caller rebuilds it with new values.
+// close button. A snackbar shows one notice: its texts and busy state change in place, and another
+// notice is another snackbar.
 class Snackbar : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
 
     Snackbar(const QString& icon, Tone tone, const QString& text, const QString& action, bool busy,
              std::function<void()> perform, std::function<void()> dismiss = {}, QWidget* parent = nullptr);
+
+    void setContent(const QString& text, const QString& action, bool busy);
 
     Tone tone() const { return m_tone; }
     SymbolView* icon() const { return m_icon; }

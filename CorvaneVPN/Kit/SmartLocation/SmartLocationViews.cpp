@@ -106,6 +106,10 @@ FasterLocationCard::FasterLocationCard(const QString& displayName, std::function
     new BorderOverlay(this, Corvane::Radius::card, 1, P::blue, Style::kFasterBorderOpacity);
 }
 
+void FasterLocationCard::setDisplayName(const QString& displayName) {
+    m_message->setText(fasterLocationMessage(displayName));
+}
+
 void FasterLocationCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Shapes::fillRounded(painter, QRectF(rect()), Corvane::Radius::card,

@@ -71,6 +71,7 @@ public:
                        std::function<void()> dismiss, QWidget* parent = nullptr);
 
     Text* message() const { return m_message; }
+    void setDisplayName(const QString& displayName);
     PlainButton* switchButton() const { return m_switch; }
     PlainButton* dismissButton() const { return m_dismiss; }
 

@@ -42,6 +42,15 @@ StatusPill::StatusPill(const QString& text, Tone tone, bool dot, QWidget* parent
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void StatusPill::setContent(const QString& text, Tone tone) {
+    if (text == m_text && tone == m_tone)
+        return;
+    m_text = text;
+    m_tone = tone;
+    updateGeometry();
+    update();
+}
+
 QSize StatusPill::sizeHint() const {
     const QFontMetricsF metrics(font());
     qreal width = std::ceil(metrics.horizontalAdvance(m_text)) + 2 * kHorizontalInset;

@@ -29,6 +29,7 @@ public:
     QString text() const { return m_text; }
     Tone tone() const { return m_tone; }
     bool hasDot() const { return m_dot; }
+    void setContent(const QString& text, Tone tone);
 
     static constexpr qreal kFontSize = 13;
     static constexpr qreal kSpacing = 5;

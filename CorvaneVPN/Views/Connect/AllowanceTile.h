@@ -17,10 +17,12 @@ class AllowanceTile : public QWidget {
 public:
     explicit AllowanceTile(const DataAllowance& allowance, QWidget* parent = nullptr);
 
+    void setAllowance(const DataAllowance& allowance);
+
     Text* usage() const { return m_usage; }
     Text* footnote() const { return m_footnote; }
     UsageBar* bar() const { return m_bar; }
-    // Null unless near the limit.
+    // Shown only near the limit.
     PlainButton* plansButton() const { return m_plans; }
 
     static constexpr int kSpacing = 6;
@@ -35,7 +37,7 @@ private:
     Text* m_usage;
     Text* m_footnote;
     UsageBar* m_bar;
-    PlainButton* m_plans = nullptr;
+    PlainButton* m_plans;
 };
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #include "Views/Connect/ConnectButton.h"
 
-#include "Views/Connect/ConnectDecisions.h"
+#include "Views/Connect/ConnectLook.h"
 
 #include "Color/Palette.h"
 #include "Kit/Look/Environment.h"

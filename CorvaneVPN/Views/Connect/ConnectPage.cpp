@@ -1,8 +1,8 @@
 #include "Views/Connect/ConnectPage.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
+#include "Views/Common/StatusTones.h"
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectionDetails.h"
@@ -10,9 +10,7 @@
 #include "Views/Connect/SuspectWiFiCard.h"
 
 #include "Billing/MacSheets.h"
-#include "Notifications/NotificationsModel.h"
-#include "Preferences/Preferences.h"
-#include "SmartLocation/SmartLocationModel.h"
+#include "Support/Clock.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/FlagBadge.h"
@@ -28,12 +26,10 @@
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/BoolState.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
-
-#include <Tasks/Launch.h>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -48,23 +44,6 @@ namespace {
 
 constexpr std::chrono::seconds kSnackbarLife{5};
 
-QCoro::Task<> runRemedy(QPointer<ConnectPage> page, QPointer<AppModel> model, SnackbarAction action,
-                        QString key) {
-    if (model) {
-        if (action == SnackbarAction::retryRegistration)
-            co_await model->retryDeviceRegistration();
-        else
-            co_await model->refresh();
-    }
-    if (page)
-        page->remedyEnded(key);
-}
-
-QCoro::Task<> signOutOf(QPointer<AppModel> model) {
-    if (model)
-        co_await model->signOut();
-}
-
 // A plain button whose content is laid out by the caller and takes clicks over its whole rectangle.
 class PlaceCardButton : public AbstractButton {
 public:
@@ -74,17 +53,50 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// A widget holding a stack, to show and hide as one.
+QWidget* holding(QLayout* layout) {
+    auto* widget = new QWidget;
+    widget->setLayout(layout);
+    return widget;
+}
+
 } // namespace
 
 ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_choosing(new BoolState(false, this)),
-      m_showingDetails(new BoolState(false, this)) {
+    : QWidget(parent), m_model(model), m_screen(new ConnectScreen(model, systemClock(), this)),
+      m_choosing(new BoolState(false, this)), m_showingDetails(new BoolState(false, this)) {
     setObjectName(QStringLiteral("connectPage"));
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(20, true);
     stack->addWidget(m_column, 1);
     m_snackbarArea = new SnackbarSlot({24, 0, 24, 20});
     stack->addWidget(m_snackbarArea);
+
+    auto* content = new QWidget;
+    auto* column = Stack::vertical(content, 20);
+    m_suspectWiFi = new SuspectWiFiCard(model, m_screen->suspectWiFi().value_or(SuspectWiFiContent{}));
+    column->addWidget(m_suspectWiFi);
+    QPointer<ConnectScreen> screen(m_screen);
+    m_faster = new FasterLocationCard(
+        m_screen->fasterLocation().value_or(QString()), [screen] { screen->switchToFasterLocation(); },
+        [screen] { screen->dismissFasterLocation(); });
+    column->addWidget(m_faster);
+    column->addWidget(buildStatus());
+    column->addWidget(buildPlace());
+    m_column->addWidget(content);
+
+    shows(m_suspectWiFi, m_screen, &ConnectScreen::suspectWiFiChanged, &ConnectScreen::suspectWiFi,
+          [](SuspectWiFiCard* card, const std::optional<SuspectWiFiContent>& shown) {
+              if (shown)
+                  card->setContent(*shown);
+              card->setVisible(shown.has_value());
+          });
+    shows(m_faster, m_screen, &ConnectScreen::fasterLocationChanged, &ConnectScreen::fasterLocation,
+          [](FasterLocationCard* card, const std::optional<QString>& name) {
+              if (name)
+                  card->setDisplayName(*name);
+              card->setVisible(name.has_value());
+          });
 
     m_pickerSheet = new BottomSheet(this, m_choosing, false);
     m_detailsSheet = new BottomSheet(this, m_showingDetails, true);
@@ -93,21 +105,190 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
 
     auto* details = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     connect(details, &QShortcut::activated, this, [this] {
-        if (m_model.connectionState().is<ConnectionState::Connected>())
+        if (m_screen->elapsed())
             setShowingDetails(true);
     });
 
-    // The clock moves the elapsed time in place.
-    connect(&m_clock, &QTimer::timeout, this, &ConnectPage::tickClock);
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    connect(m_screen, &ConnectScreen::kindChanged, this, &ConnectPage::onKind);
+    connect(m_screen, &ConnectScreen::noticeChanged, this, &ConnectPage::showNotice);
+    connect(m_screen, &ConnectScreen::choosePlaceRequested, this, [this] { setChoosing(true); });
+    connect(m_screen, &ConnectScreen::plansRequested, this,
+            [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
+    connect(m_screen, &ConnectScreen::linkRequested, this, [](const QUrl& url) { openURL(url); });
+    showNotice();
 }
 
 ConnectPage::~ConnectPage() = default;
 
+QWidget* ConnectPage::buildStatus() {
+    auto* statusBlock = Stack::column(24, {0, 8, 0, 0});
+    m_button = new ConnectButton(m_screen->kind(), [this] { m_screen->connectAction(); });
+    statusBlock->addWidget(m_button, 0, Qt::AlignHCenter);
+    shows(m_button, m_screen, &ConnectScreen::kindChanged, &ConnectScreen::kind, &ConnectButton::setKind);
+
+    auto* texts = Stack::column(8);
+    m_pill = new StatusPill(QString(), StatusPill::Tone::neutral, true);
+    texts->addWidget(m_pill, 0, Qt::AlignHCenter);
+    shows(m_pill, m_screen, &ConnectScreen::pillChanged, &ConnectScreen::pill,
+          [](StatusPill* pill, const PillContent& content) {
+              pill->setContent(content.text, pillTone(content.tone));
+          });
+
+    m_title = new Text(QString(), CorvaneType::headline().wrapping().aligned(Qt::AlignHCenter));
+    m_title->setObjectName(QStringLiteral("connectTitle"));
+    texts->addWidget(m_title);
+    shows(m_title, m_screen, &ConnectScreen::titleChanged, &ConnectScreen::title, &Text::setText);
+
+    // While connected: how long, and the way to the details.
+    auto* block = Stack::column(4);
+    m_elapsed = new Text(QString(), CorvaneType::control().aligned(Qt::AlignHCenter));
+    m_elapsed->setObjectName(QStringLiteral("connectElapsed"));
+    block->addWidget(m_elapsed);
+    auto* link = new PlaceCardButton(QStringLiteral("connectDetails"));
+    link->setAccessibleName(QStringLiteral("Connection details"));
+    auto* linkRow = Stack::horizontal(link, 3);
+    auto* label = new Text(QStringLiteral("Details"), CorvaneType::headerAction().colored(Look::blueText));
+    auto* chevron = new SymbolView(QStringLiteral("chevron.right"), {10, Font::Weight::bold}, Look::blueText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    linkRow->addWidget(label);
+    linkRow->addWidget(chevron);
+    connect(link, &QAbstractButton::clicked, this, [this] { setShowingDetails(true); });
+    block->addWidget(link, 0, Qt::AlignHCenter);
+    m_connectedBlock = holding(block);
+    texts->addWidget(m_connectedBlock);
+    shows(m_connectedBlock, m_screen, &ConnectScreen::elapsedChanged, &ConnectScreen::elapsed,
+          [this](QWidget* shown, const std::optional<QString>& elapsed) {
+              m_elapsed->setText(elapsed.value_or(QString()));
+              shown->setVisible(elapsed.has_value());
+          });
+
+    m_subtitle = new Text(QString(), CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter));
+    m_subtitle->setObjectName(QStringLiteral("connectSubtitle"));
+    texts->addWidget(m_subtitle);
+    shows(m_subtitle, m_screen, &ConnectScreen::subtitleChanged, &ConnectScreen::subtitle,
+          [](Text* text, const QString& subtitle) {
+              text->setText(subtitle);
+              text->setVisible(!subtitle.isEmpty());
+          });
+    statusBlock->addLayout(texts);
+    return holding(statusBlock);
+}
+
+QWidget* ConnectPage::buildPlace() {
+    auto* placeBlock = Stack::column(12);
+    auto* card = new PlaceCardButton(QStringLiteral("connectPlaceCard"));
+    card->setAccessibleDescription(QStringLiteral("Choose where your IP appears"));
+    auto* cardRow = Stack::row(14);
+    m_flag = new FlagBadge(QString(), 32);
+    cardRow->addWidget(m_flag);
+    auto* lines = Stack::column(3);
+    m_placeCaption = new Text(QString(), CorvaneType::sectionCaption());
+    m_placeTitle = new Text(QString(), CorvaneType::featuredTitle());
+    m_placeIPLabel = new Text(QString(), CorvaneType::lead());
+    lines->addWidget(m_placeCaption);
+    lines->addWidget(m_placeTitle);
+    lines->addWidget(m_placeIPLabel);
+    cardRow->addLayout(lines, 1);
+    Stack::addFlexibleSpace(cardRow, 8);
+    cardRow->addWidget(
+        new SymbolView(QStringLiteral("chevron.up.chevron.down"), {13, Font::Weight::semibold}, P::fgFaint));
+    auto* cardContent = new QWidget;
+    cardContent->setLayout(cardRow);
+    auto* cardFrame = new Card(16, 16, cardContent);
+    cardFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Stack::vertical(card, 0)->addWidget(cardFrame);
+    connect(card, &QAbstractButton::clicked, this, [this] { setChoosing(true); });
+    m_placeCard = card;
+    placeBlock->addWidget(card);
+    connect(m_screen, &ConnectScreen::placeChanged, this, &ConnectPage::showPlace);
+    showPlace();
+
+    m_allowance = new AllowanceTile(m_screen->allowance().value_or(DataAllowance{}));
+    placeBlock->addWidget(m_allowance);
+    shows(m_allowance, m_screen, &ConnectScreen::allowanceChanged, &ConnectScreen::allowance,
+          [](AllowanceTile* tile, const std::optional<DataAllowance>& allowance) {
+              if (allowance)
+                  tile->setAllowance(*allowance);
+              tile->setVisible(allowance.has_value());
+          });
+    return holding(placeBlock);
+}
+
+void ConnectPage::showPlace() {
+    const PlaceCardContent place = m_screen->place();
+    m_placeCard->setAccessibleName(place.accessibleName);
+    m_flag->setCountryCode(place.countryCode);
+    m_placeCaption->setText(place.caption);
+    m_placeTitle->setText(place.title);
+    m_placeIPLabel->setText(place.ipLabel);
+    m_placeIPLabel->setVisible(!place.ipLabel.isEmpty());
+}
+
+void ConnectPage::showNotice() {
+    const std::optional<ConnectNotice> notice = m_screen->notice();
+    const QString key = notice ? notice->key : QString();
+    const bool newKey = key != m_snackbarKey;
+    m_snackbarKey = key;
+    if (newKey)
+        restartAutoClose();
+    if (!notice) {
+        m_snackbar = nullptr;
+        m_snackbarArea->present(nullptr, newKey);
+        return;
+    }
+    if (!newKey && m_snackbar) {
+        m_snackbar->setContent(notice->text, notice->action, notice->busy);
+        return;
+    }
+    const bool failure = notice->kind == ConnectNotice::Kind::failure;
+    QPointer<ConnectScreen> screen(m_screen);
+    // Another notice is another snackbar: it comes in as the old one goes.
+    m_snackbar = new Snackbar(
+        failure ? QStringLiteral("exclamationmark.octagon.fill")
+                : QStringLiteral("exclamationmark.triangle.fill"),
+        failure ? StatusPill::Tone::coral : StatusPill::Tone::amber, notice->text, notice->action,
+        notice->busy,
+        [screen] {
+            if (screen)
+                screen->performNotice();
+        },
+        [screen] {
+            if (screen)
+                screen->dismissNotice();
+        });
+    m_snackbar->setObjectName(QStringLiteral("connectSnackbar"));
+    m_snackbarArea->present(m_snackbar, true);
+}
+
 void ConnectPage::setTimerSource(TimerSource* source) {
     m_timers = source ? source : &TimerSource::system();
     restartAutoClose();
+}
+
+void ConnectPage::restartAutoClose() {
+    m_autoClose.reset();
+    if (m_snackbarKey.isEmpty())
+        return;
+    QPointer<ConnectPage> self(this);
+    const QString key = m_snackbarKey;
+    m_autoClose = m_timers->start(kSnackbarLife, [self, key] {
+        if (self && self->m_snackbarKey == key)
+            self->m_screen->dismissNotice();
+    });
+}
+
+bool ConnectPage::event(QEvent* event) {
+    // A still picture's instant holds the elapsed time.
+    if (EnvironmentValues::isChangeEvent(event))
+        m_screen->setFixedNow(EnvironmentValues::fixedNow(this));
+    return QWidget::event(event);
+}
+
+void ConnectPage::onKind() {
+    // The details only make sense while the connection is up.
+    if (m_screen->kind() != ConnectionState::Kind::protected_)
+        setShowingDetails(false);
 }
 
 bool ConnectPage::isChoosing() const {
@@ -148,287 +329,6 @@ void ConnectPage::onShowingDetails(bool showing) {
             },
             m_openSettings));
     }
-}
-
-void ConnectPage::connectAction() {
-    m_closedBlocker.reset();
-    if (connectButtonAction(m_model.connectionState(), m_model.connectBlocker()) ==
-        ConnectButtonAction::choose) {
-        setChoosing(true);
-        scheduleRebuild();
-        return;
-    }
-    m_model.toggleConnection();
-    scheduleRebuild();
-}
-
-void ConnectPage::dismissSnackbar() {
-    if (m_model.connectionState().is<ConnectionState::Failed>()) {
-        m_model.dismissFailure();
-        return;
-    }
-    if (m_model.switchFailure()) {
-        m_model.setSwitchFailure(std::nullopt);
-        return;
-    }
-    if (const auto visible =
-            visibleBlocker(m_model.connectionState(), m_model.connectBlocker(), m_closedBlocker)) {
-        m_closedBlocker = visible;
-        scheduleRebuild();
-    }
-}
-
-void ConnectPage::remedyEnded(const QString& key) {
-    if (m_busyKey == key) {
-        m_busyKey.clear();
-        scheduleRebuild();
-    }
-}
-
-void ConnectPage::scheduleRebuild() {
-    // A change of the model asked for one already, which shows this one too.
-    if (!m_reads->isPending())
-        m_rebuildLater.request();
-}
-
-void ConnectPage::tickClock() {
-    const auto* connected = m_model.connectionState().as<ConnectionState::Connected>();
-    if (m_elapsed && connected)
-        m_elapsed->setText(elapsedText(connected->since.secsTo(m_reads->now())));
-}
-
-void ConnectPage::rebuild() {
-    PageReads& read = *m_reads;
-    const ConnectionState& state = read(m_model, AppValues::connectionState);
-    const ConnectionState::Kind kind = state.kind();
-    // The details only make sense while the connection is up.
-    if (m_lastKind && *m_lastKind != kind && kind != ConnectionState::Kind::protected_)
-        setShowingDetails(false);
-    m_lastKind = kind;
-
-    if (m_content)
-        m_content->deleteLater();
-    m_content = new QWidget;
-    auto* column = Stack::vertical(m_content, 20);
-    m_elapsed = nullptr;
-
-    if (const auto& trust = read(m_model, AppValues::suspectWiFi))
-        if (const auto content = suspectWiFiContent(*trust, state))
-            column->addWidget(new SuspectWiFiCard(m_model, *content));
-    if (const auto& faster = read(m_model, AppValues::fasterLocation)) {
-        QPointer<AppModel> model(&m_model);
-        column->addWidget(new FasterLocationCard(
-            faster->displayName(),
-            [model] {
-                if (model)
-                    model->switchToFasterLocation();
-            },
-            [model] {
-                if (model)
-                    model->smartLocation().setFasterLocation(std::nullopt);
-            }));
-    }
-
-    // Status block.
-    read.declare(m_model, AppValues::connectBlocker, AppValues::lapsedSubscription, AppValues::targetTitle,
-                 AppValues::targetLocation, AppValues::targetIPLabel);
-    read.declare(m_model.preferences(), PreferenceValues::killSwitch);
-    const ConnectStatus status = connectStatus(m_model);
-    auto* statusBlock = Stack::column(24, {0, 8, 0, 0});
-    m_button = new ConnectButton(kind, [this] { connectAction(); });
-    statusBlock->addWidget(m_button, 0, Qt::AlignHCenter);
-    auto* texts = Stack::column(8);
-    const PillContent pill = statusPill(state);
-    texts->addWidget(new StatusPill(pill.text, pill.tone, true), 0, Qt::AlignHCenter);
-    m_title = new Text(statusTitle(status, m_model.platform().deviceNoun),
-                       CorvaneType::headline().wrapping().aligned(Qt::AlignHCenter));
-    m_title->setObjectName(QStringLiteral("connectTitle"));
-    texts->addWidget(m_title);
-    m_subtitle = nullptr;
-    if (const auto* connected = state.as<ConnectionState::Connected>()) {
-        auto* block = Stack::column(4);
-        m_elapsed = new Text(elapsedText(connected->since.secsTo(read.now())),
-                             CorvaneType::control().aligned(Qt::AlignHCenter));
-        m_elapsed->setObjectName(QStringLiteral("connectElapsed"));
-        block->addWidget(m_elapsed);
-        auto* link = new PlaceCardButton(QStringLiteral("connectDetails"));
-        link->setAccessibleName(QStringLiteral("Connection details"));
-        auto* linkRow = Stack::horizontal(link, 3);
-        auto* label =
-            new Text(QStringLiteral("Details"), CorvaneType::headerAction().colored(Look::blueText));
-        auto* chevron =
-            new SymbolView(QStringLiteral("chevron.right"), {10, Font::Weight::bold}, Look::blueText);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        linkRow->addWidget(label);
-        linkRow->addWidget(chevron);
-        connect(link, &QAbstractButton::clicked, this, [this] { setShowingDetails(true); });
-        block->addWidget(link, 0, Qt::AlignHCenter);
-        texts->addLayout(block);
-    } else {
-        const QString subtitle = statusSubtitle(status);
-        if (!subtitle.isEmpty()) {
-            m_subtitle = new Text(subtitle, CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter));
-            m_subtitle->setObjectName(QStringLiteral("connectSubtitle"));
-            texts->addWidget(m_subtitle);
-        }
-    }
-    statusBlock->addLayout(texts);
-    column->addLayout(statusBlock);
-
-    // Place block.
-    auto* placeBlock = Stack::column(12);
-    auto* card = new PlaceCardButton(QStringLiteral("connectPlaceCard"));
-    card->setAccessibleDescription(QStringLiteral("Choose where your IP appears"));
-    // Read as what it shows: "You will appear in Germany", then the address when there is one.
-    QString cardName = placeCaption(state) + QLatin1Char(' ') + status.placeTitle;
-    if (!status.placeIPLabel.isEmpty())
-        cardName += QStringLiteral(", ") + status.placeIPLabel;
-    card->setAccessibleName(cardName);
-    auto* cardRow = Stack::row(14);
-    const std::optional<Location> location = read(m_model, AppValues::targetLocation);
-    cardRow->addWidget(new FlagBadge(location ? location->countryCode : QString(), 32));
-    auto* lines = Stack::column(3);
-    lines->addWidget(new Text(placeCaption(state), CorvaneType::sectionCaption()));
-    lines->addWidget(new Text(status.placeTitle, CorvaneType::featuredTitle()));
-    if (!status.placeIPLabel.isEmpty())
-        lines->addWidget(new Text(status.placeIPLabel, CorvaneType::lead()));
-    cardRow->addLayout(lines, 1);
-    Stack::addFlexibleSpace(cardRow, 8);
-    cardRow->addWidget(
-        new SymbolView(QStringLiteral("chevron.up.chevron.down"), {13, Font::Weight::semibold}, P::fgFaint));
-    auto* cardContent = new QWidget;
-    cardContent->setLayout(cardRow);
-    auto* cardFrame = new Card(16, 16, cardContent);
-    cardFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Stack::vertical(card, 0)->addWidget(cardFrame);
-    connect(card, &QAbstractButton::clicked, this, [this] { setChoosing(true); });
-    m_placeCard = card;
-    placeBlock->addWidget(card);
-    const std::optional<DataAllowance> allowance = read(m_model, AppValues::visibleAllowance);
-    if (showsAllowanceTile(state, allowance))
-        placeBlock->addWidget(new AllowanceTile(*allowance));
-    column->addLayout(placeBlock);
-
-    m_column->addWidget(m_content);
-
-    // A frozen "now" only moves by the hour, so still pictures stay put.
-    m_clock.setInterval(EnvironmentValues::fixedNow(this) ? 3'600'000 : 1000);
-    if (m_elapsed)
-        m_clock.start();
-    else
-        m_clock.stop();
-
-    rebuildSnackbar();
-}
-
-void ConnectPage::rebuildSnackbar() {
-    PageReads& read = *m_reads;
-    const ConnectionState& state = read(m_model, AppValues::connectionState);
-    const auto visible = visibleBlocker(state, read(m_model, AppValues::connectBlocker), m_closedBlocker);
-    const std::optional<AppModel::SwitchFailure>& switchFailure = read(m_model, AppValues::switchFailure);
-    const bool showsSwitchFailure = switchFailure && !state.is<ConnectionState::Failed>();
-    const QString key = showsSwitchFailure ? QStringLiteral("switch.") + rawValue(switchFailure->reason)
-                                           : snackbarKey(state, visible);
-    const bool newKey = key != m_snackbarKey;
-    if (newKey) {
-        m_snackbarKey = key;
-        m_busyKey.clear();
-        restartAutoClose();
-    }
-    m_snackbar = nullptr;
-
-    std::optional<SnackbarContent> content;
-    QString icon;
-    Tone tone = Tone::amber;
-    bool busy = false;
-    if (const auto* failed = state.as<ConnectionState::Failed>()) {
-        content = failureSnackbar(failed->reason);
-        icon = QStringLiteral("exclamationmark.octagon.fill");
-        tone = Tone::coral;
-    } else if (showsSwitchFailure) {
-        // The connection stayed; the snackbar says why the move did not happen and tries it again.
-        content = failureSnackbar(switchFailure->reason);
-        content->perform = SnackbarAction::retrySwitch;
-        icon = QStringLiteral("exclamationmark.octagon.fill");
-        tone = Tone::coral;
-    } else if (visible) {
-        const auto& access = read(m_model, AppValues::access);
-        const QString reset =
-            access && access->dataAllowance ? allowanceResetText(*access->dataAllowance) : QString();
-        content = blockerSnackbar(*visible, read(m_model, AppValues::lapsedSubscription).has_value(),
-                                  m_model.platform().deviceNoun, reset);
-        icon = QStringLiteral("exclamationmark.triangle.fill");
-        busy = !m_busyKey.isEmpty() && m_busyKey == key;
-        if (busy)
-            content->action = QStringLiteral("Checking…");
-    }
-    if (!content) {
-        m_snackbarArea->present(nullptr, newKey);
-        return;
-    }
-    const SnackbarAction action = content->perform;
-    m_snackbar = new Snackbar(
-        icon, tone, content->text, content->action, busy, [this, action] { performSnackbar(action); },
-        [this] { dismissSnackbar(); });
-    m_snackbar->setObjectName(QStringLiteral("connectSnackbar"));
-    // Another key is another snackbar: it comes in as the old one goes.
-    m_snackbarArea->present(m_snackbar, newKey);
-}
-
-void ConnectPage::restartAutoClose() {
-    m_autoClose.reset();
-    if (m_snackbarKey.isEmpty())
-        return;
-    QPointer<ConnectPage> self(this);
-    const QString key = m_snackbarKey;
-    m_autoClose = m_timers->start(kSnackbarLife, [self, key] {
-        if (!self || self->m_snackbarKey != key)
-            return;
-        self->dismissSnackbar();
-    });
-}
-
-void ConnectPage::performSnackbar(SnackbarAction action) {
-    QPointer<AppModel> model(&m_model);
-    switch (action) {
-    case SnackbarAction::connect:
-        m_model.connect();
-        break;
-    case SnackbarAction::retrySwitch:
-        m_model.retrySwitch();
-        break;
-    case SnackbarAction::manageDevicesAfterDismiss:
-        m_model.dismissFailure();
-        m_model.setScreen(Screen::devices);
-        break;
-    case SnackbarAction::manageDevices:
-        m_model.setScreen(Screen::devices);
-        break;
-    case SnackbarAction::showPlans:
-        windowSheets(this).setCurrent(MacSheet::plans());
-        break;
-    case SnackbarAction::chooseLocationAfterDismiss:
-        m_model.dismissFailure();
-        setChoosing(true);
-        break;
-    case SnackbarAction::openProfile:
-        m_model.notifications().setPendingDestination(NotificationDestination::account(AccountPage::profile));
-        break;
-    case SnackbarAction::signOut:
-        launch(signOutOf(model));
-        break;
-    case SnackbarAction::openSettings:
-        openURL(networkSettingsURL());
-        break;
-    case SnackbarAction::retryRegistration:
-    case SnackbarAction::refresh:
-        m_busyKey = m_snackbarKey;
-        scheduleRebuild();
-        launch(runRemedy(QPointer<ConnectPage>(this), model, action, m_snackbarKey));
-        break;
-    }
-    scheduleRebuild();
 }
 
 } // namespace corvane

@@ -1,31 +1,34 @@
 #pragma once
 
-#include "Kit/Support/PageReads.h"
-#include "Kit/Support/QueuedCall.h"
-
-#include "Views/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectScreen.h"
 
 #include "Kit/Support/TimerSource.h"
 
-#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace corvane {
 
+class AllowanceTile;
 class BoolState;
 class BottomSheet;
 class ConnectButton;
+class FasterLocationCard;
+class FlagBadge;
 class PageColumn;
 class Snackbar;
 class SnackbarSlot;
+class StatusPill;
+class SuspectWiFiCard;
 class Text;
 
 // The connect page: whether traffic is protected, one large button, where the IP appears, and the
-// snackbar that explains a failure or what stands in the way. The picker and the connection
-// details come up in bottom sheets over the page.
+// snackbar that explains a failure or what stands in the way. It is built once and shows its
+// screen's values as they change. The picker and the connection details come up in bottom sheets
+// over the page.
 class ConnectPage : public QWidget {
     Q_OBJECT
 public:
@@ -37,16 +40,18 @@ public:
     // Brings up the settings window from the connection details.
     void setOpenSettings(std::function<void()> openSettings) { m_openSettings = std::move(openSettings); }
 
-    void connectAction();
-    void dismissSnackbar();
+    ConnectScreen& screen() const { return *m_screen; }
+    void connectAction() { m_screen->connectAction(); }
+    void dismissSnackbar() { m_screen->dismissNotice(); }
     bool isChoosing() const;
     bool isShowingDetails() const;
     void setChoosing(bool choosing);
     void setShowingDetails(bool showing);
-    std::optional<ConnectBlocker> closedBlocker() const { return m_closedBlocker; }
+    std::optional<ConnectBlocker> closedBlocker() const { return m_screen->closedBlocker(); }
     QString currentSnackbarKey() const { return m_snackbarKey; }
 
     ConnectButton* connectButton() const { return m_button; }
+    // Null while no notice shows.
     Snackbar* snackbar() const { return m_snackbar; }
     SnackbarSlot* snackbarSlot() const { return m_snackbarArea; }
     Text* titleText() const { return m_title; }
@@ -55,44 +60,46 @@ public:
     BottomSheet* pickerSheet() const { return m_pickerSheet; }
     BottomSheet* detailsSheet() const { return m_detailsSheet; }
 
-    // The remedy of the blocker snackbar finished; the page may be gone by then.
-    void remedyEnded(const QString& key);
+protected:
+    bool event(QEvent* event) override;
 
 private:
-    void scheduleRebuild();
-    void rebuild();
-    void rebuildSnackbar();
-    void performSnackbar(SnackbarAction action);
+    QWidget* buildStatus();
+    QWidget* buildPlace();
+    void showPlace();
+    void showNotice();
     void restartAutoClose();
-    void tickClock();
+    void onKind();
     void onChoosing(bool choosing);
     void onShowingDetails(bool showing);
 
     AppModel& m_model;
+    ConnectScreen* m_screen;
     std::function<void()> m_openSettings;
     TimerSource* m_timers = &TimerSource::system();
     PageColumn* m_column = nullptr;
-    QWidget* m_content = nullptr;
     SnackbarSlot* m_snackbarArea = nullptr;
     Snackbar* m_snackbar = nullptr;
+    SuspectWiFiCard* m_suspectWiFi = nullptr;
+    FasterLocationCard* m_faster = nullptr;
     ConnectButton* m_button = nullptr;
+    StatusPill* m_pill = nullptr;
     Text* m_title = nullptr;
     Text* m_subtitle = nullptr;
+    QWidget* m_connectedBlock = nullptr;
     Text* m_elapsed = nullptr;
     QWidget* m_placeCard = nullptr;
+    FlagBadge* m_flag = nullptr;
+    Text* m_placeCaption = nullptr;
+    Text* m_placeTitle = nullptr;
+    Text* m_placeIPLabel = nullptr;
+    AllowanceTile* m_allowance = nullptr;
     BoolState* m_choosing;
     BoolState* m_showingDetails;
     BottomSheet* m_pickerSheet;
     BottomSheet* m_detailsSheet;
-    std::optional<ConnectBlocker> m_closedBlocker;
     QString m_snackbarKey;
-    QString m_busyKey;
     std::unique_ptr<PendingTimer> m_autoClose;
-    QTimer m_clock;
-    std::optional<ConnectionState::Kind> m_lastKind;
-    PageReads* m_reads = nullptr;
-    // The page's own changes (a closed snackbar, a remedy running) redraw it on its own turn.
-    QueuedCall m_rebuildLater{this, [this] { m_reads->refreshNow(); }};
 };
 
 } // namespace corvane

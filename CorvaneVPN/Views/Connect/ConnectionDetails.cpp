@@ -1,7 +1,7 @@
 #include "Views/Connect/ConnectionDetails.h"
 
+#include "Screens/Connect/ConnectDecisions.h"
 #include "Views/Connect/AllowanceTile.h"
-#include "Views/Connect/ConnectDecisions.h"
 
 #include "Views/Common/ModelValues.h"
 
@@ -140,7 +140,8 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
         column->addWidget(m_elapsed);
         row->addLayout(column);
         Stack::addFlexibleSpace(row, 8);
-        row->addWidget(new StatusPill(QStringLiteral("Protected"), Tone::green, true), 0, Qt::AlignVCenter);
+        row->addWidget(new StatusPill(QStringLiteral("Protected"), StatusPill::Tone::green, true), 0,
+                       Qt::AlignVCenter);
         stack->addLayout(row);
     }
     if (content.showsTraffic) {

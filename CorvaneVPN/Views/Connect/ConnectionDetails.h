@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectDecisions.h"
 
 #include "Kit/Support/BuiltFrom.h"
 

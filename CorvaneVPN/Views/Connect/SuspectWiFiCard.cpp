@@ -1,6 +1,6 @@
 #include "Views/Connect/SuspectWiFiCard.h"
 
-#include "Views/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectDecisions.h"
 
 #include "Model/AppModel.h"
 
@@ -41,25 +41,25 @@ SuspectWiFiCard::SuspectWiFiCard(AppModel& model, const SuspectWiFiContent& cont
     row->addWidget(symbol, 0, Qt::AlignTop);
 
     auto* column = Stack::column(kTextSpacing);
-    m_title = new Text(content.title, CorvaneType::compactTitle().wrapping());
-    m_body = new Text(content.body, CorvaneType::cardText().wrapping());
+    m_title = new Text(QString(), CorvaneType::compactTitle().wrapping());
+    m_body = new Text(QString(), CorvaneType::cardText().wrapping());
     column->addWidget(m_title);
     column->addWidget(m_body);
 
     QPointer<AppModel> guard(&model);
     auto* buttons = Stack::row(kButtonSpacing, {0, 2, 0, 0});
-    if (content.offersConnect)
-        buttons->addWidget(linkButton(QStringLiteral("suspectWiFiConnect"), QStringLiteral("Connect"),
-                                      P::coralText, [guard] {
-                                          if (guard)
-                                              guard->connect();
-                                      }));
-    if (content.offersTrust)
-        buttons->addWidget(linkButton(QStringLiteral("suspectWiFiTrust"),
-                                      QStringLiteral("It's Mine, Trust It"), P::coralText, [guard] {
-                                          if (guard)
-                                              guard->trustSuspectWiFi();
-                                      }));
+    m_connect =
+        linkButton(QStringLiteral("suspectWiFiConnect"), QStringLiteral("Connect"), P::coralText, [guard] {
+            if (guard)
+                guard->connect();
+        });
+    buttons->addWidget(m_connect);
+    m_trust = linkButton(QStringLiteral("suspectWiFiTrust"), QStringLiteral("It's Mine, Trust It"),
+                         P::coralText, [guard] {
+                             if (guard)
+                                 guard->trustSuspectWiFi();
+                         });
+    buttons->addWidget(m_trust);
     buttons->addWidget(linkButton(QStringLiteral("suspectWiFiDismiss"), QStringLiteral("Dismiss"),
                                   P::mutedForeground, [guard] {
                                       if (guard)
@@ -68,6 +68,14 @@ SuspectWiFiCard::SuspectWiFiCard(AppModel& model, const SuspectWiFiContent& cont
     buttons->addStretch(1);
     column->addLayout(buttons);
     row->addLayout(column, 1);
+    setContent(content);
+}
+
+void SuspectWiFiCard::setContent(const SuspectWiFiContent& content) {
+    m_title->setText(content.title);
+    m_body->setText(content.body);
+    m_connect->setVisible(content.offersConnect);
+    m_trust->setVisible(content.offersTrust);
 }
 
 void SuspectWiFiCard::paintEvent(QPaintEvent*) {

@@ -16,6 +16,8 @@ class SuspectWiFiCard : public QWidget {
 public:
     SuspectWiFiCard(AppModel& model, const SuspectWiFiContent& content, QWidget* parent = nullptr);
 
+    void setContent(const SuspectWiFiContent& content);
+
     Text* title() const { return m_title; }
     Text* body() const { return m_body; }
 
@@ -33,6 +35,8 @@ protected:
 private:
     Text* m_title;
     Text* m_body;
+    PlainButton* m_connect;
+    PlainButton* m_trust;
 };
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #include "Views/DedicatedIPs/DedicatedIPDecisions.h"
 
-#include "Views/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectDecisions.h"
 
 #include "Preferences/Preferences.h"
 

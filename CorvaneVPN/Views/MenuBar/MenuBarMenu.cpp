@@ -1,6 +1,5 @@
 #include "Views/MenuBar/MenuBarMenu.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/WindowActions.h"
 
 #include "Preferences/Preferences.h"
@@ -9,7 +8,6 @@
 #include "Appearance/SystemAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Look/LookType.h"
-#include "Kit/Support/PageReads.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Tray/StatusNotifierHost.h"
@@ -27,41 +25,25 @@ namespace corvane {
 
 using Kind = ConnectionState::Kind;
 
-namespace {
-
-std::optional<QString> exitAddress(const std::optional<TunnelStatus>& status) {
-    return status ? status->exitIP : std::nullopt;
-}
-
-} // namespace
-
 MenuBarMenu::MenuBarMenu(AppModel& model, WindowActions& windows, AppUpdateCheck& updateCheck,
                          QObject* parent)
     : QObject(parent), m_model(model), m_windows(windows), m_updateCheck(updateCheck),
-      m_menu(std::make_unique<QMenu>()),
+      m_menu(std::make_unique<QMenu>()), m_screen(new MenuBarScreen(model, updateCheck, this)),
       m_panel(std::make_unique<platform::SystemAppearance>(QDBusConnection::sessionBus())),
       m_quit([] { QApplication::quit(); }) {
     m_menu->setObjectName(QStringLiteral("menuBarMenu"));
-    // Built afresh each time it opens, so it shows the model of that moment.
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarMenu::build);
     connect(m_panel.get(), &platform::SystemAppearance::prefersDarkChanged, this,
             &MenuBarMenu::refreshStatusItem);
-    // The item follows inside each change: at times it is all a person sees of the application.
-    m_itemReads = new PageReads(
-        this, [this] { refreshStatusItem(); }, PageReads::Timing::atOnce);
-    // A host may keep the menu open or read it without asking first: an exported menu follows
-    // every value it shows, once the change that asked for it has run its course (a click on the
-    // menu may be what changed it).
-    m_reads = new PageReads(this, [this] {
-        if (m_notifierItem)
-            build();
-    });
-    m_reads->watch(&m_updateCheck, &AppUpdateCheck::needChanged);
-    // A status comes every second while traffic flows; of it the menu shows only the exit address.
-    connect(&m_model, &AppModel::tunnelStatusChanged, this, [this] {
-        if (m_shownExit.changes(exitAddress(m_model.tunnelStatus())))
-            m_reads->request();
-    });
+    // The item and the menu follow inside each change: a host may keep the menu open or read it
+    // without asking first. A click runs once the menu has closed, so no change comes from inside it.
+    connect(m_screen, &MenuBarScreen::kindChanged, this, &MenuBarMenu::refreshStatusItem);
+    connect(m_screen, &MenuBarScreen::shownChanged, this, &MenuBarMenu::refreshStatusItem);
+    connect(m_screen, &MenuBarScreen::entriesChanged, this, &MenuBarMenu::build);
+    connect(m_screen, &MenuBarScreen::mainWindowRequested, this,
+            [this](const std::optional<MacSheet>& sheet) { m_windows.openMainWindow(sheet); });
+    connect(m_screen, &MenuBarScreen::settingsRequested, this, [this] { m_windows.openSettings(); });
+    connect(m_screen, &MenuBarScreen::quitRequested, this, [this] { m_quit(); });
+    build();
 }
 
 MenuBarMenu::~MenuBarMenu() {
@@ -83,9 +65,9 @@ void MenuBarMenu::startObserving() {
 }
 
 void MenuBarMenu::refreshStatusItem() {
-    PageReads& read = *m_itemReads;
-    applyStatusItem(read(m_model.preferences(), PreferenceValues::showInMenuBar),
-                    read(m_model, AppValues::connectionState).kind());
+    // Until observing starts (at start-up) there is no item.
+    if (m_observing)
+        applyStatusItem(m_screen->isShown(), m_screen->kind());
 }
 
 void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
@@ -102,8 +84,6 @@ void MenuBarMenu::applyStatusItem(bool visible, Kind kind) {
         m_statusItem = nullptr;
     }
     if (notifier && !m_notifierItem) {
-        // The host may read the menu before it asks to show it.
-        build();
         m_notifierItem = std::make_unique<platform::StatusNotifierItem>(
             QStringLiteral("corvanevpn"), QStringLiteral("CorvaneVPN"), m_menu.get(),
             QDBusConnection::sessionBus());
@@ -179,19 +159,7 @@ QString MenuBarMenu::literalTitle(const QString& title) {
 }
 
 void MenuBarMenu::build() {
-    PageReads& read = *m_reads;
-    // The status line and its switch, the account, the allowance, the places to choose (pinned,
-    // smart, recent) and a ready update.
-    read.declare(m_model, AppValues::user, AppValues::connectionState, AppValues::exitCheck,
-                 AppValues::connectBlocker, AppValues::access, AppValues::target, AppValues::targetTitle,
-                 AppValues::targetIPLabel, AppValues::dedicatedIPs, AppValues::locations,
-                 AppValues::connectableLocations, AppValues::smartChoice, AppValues::devices,
-                 AppValues::accessActive, AppValues::visibleAllowance, AppValues::isFree,
-                 AppValues::lapsedSubscription, AppValues::updater);
-    read.declare(m_model.preferences(), PreferenceValues::pinnedDedicatedIPs, PreferenceValues::recents);
-    m_shownExit.changes(exitAddress(m_model.tunnelStatus()));
-    m_entries = menuEntries(m_model, m_windows, m_updateCheck.need(), m_quit);
-    apply(m_menu.get(), m_entries);
+    apply(m_menu.get(), m_screen->entries());
 }
 
 namespace {
@@ -210,28 +178,41 @@ MenuEntry::Kind itemKind(MenuEntry::Kind kind) {
 }
 
 const char* const kInitialsProperty = "corvaneInitials";
+const char* const kKeyProperty = "corvaneKey";
 
 } // namespace
 
 void MenuBarMenu::apply(QMenu* menu, const QList<MenuEntry>& entries) {
-    const QList<QAction*> present = menu->actions();
-    qsizetype at = 0;
+    QHash<QString, QAction*> present;
+    for (QAction* action : menu->actions())
+        present.insert(action->property(kKeyProperty).toString(), action);
+    QList<QAction*> wanted;
+    wanted.reserve(entries.size());
     for (const MenuEntry& entry : entries) {
-        QAction* action = at < present.size() ? present[at] : nullptr;
-        if (!action || kindOf(action) != itemKind(entry.kind)) {
-            QAction* made = insert(menu, entry, action);
-            if (action)
-                remove(menu, action);
-            action = made;
+        QAction* action = present.take(entry.key);
+        if (action && kindOf(action) != itemKind(entry.kind)) {
+            remove(menu, action);
+            action = nullptr;
         }
+        if (!action)
+            action = make(menu, entry);
         dress(action, entry);
-        ++at;
+        wanted.append(action);
     }
-    for (; at < present.size(); ++at)
-        remove(menu, present[at]);
+    for (QAction* gone : std::as_const(present))
+        remove(menu, gone);
+    // Put each item in its place; one that is there already is left alone.
+    for (qsizetype at = 0; at < wanted.size(); ++at) {
+        const QList<QAction*> shown = menu->actions();
+        if (at < shown.size() && shown.at(at) == wanted.at(at))
+            continue;
+        if (shown.contains(wanted.at(at)))
+            menu->removeAction(wanted.at(at));
+        menu->insertAction(at < menu->actions().size() ? menu->actions().at(at) : nullptr, wanted.at(at));
+    }
 }
 
-QAction* MenuBarMenu::insert(QMenu* menu, const MenuEntry& entry, QAction* before) {
+QAction* MenuBarMenu::make(QMenu* menu, const MenuEntry& entry) {
     QAction* action = nullptr;
     if (entry.kind == MenuEntry::Kind::submenu) {
         m_submenus.push_back(std::make_unique<QMenu>());
@@ -242,12 +223,16 @@ QAction* MenuBarMenu::insert(QMenu* menu, const MenuEntry& entry, QAction* befor
                              entry.kind == MenuEntry::Kind::section);
         // Runs once the menu has closed, so an action may change or hide it.
         connect(action, &QAction::triggered, this, [this, action] {
-            if (const std::function<void()> run = m_runs.value(action))
-                QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+            const auto found = m_runs.constFind(action);
+            if (found == m_runs.constEnd())
+                return;
+            QMetaObject::invokeMethod(
+                m_screen, [screen = m_screen, command = *found] { screen->run(command); },
+                Qt::QueuedConnection);
         });
         connect(action, &QObject::destroyed, this, [this, action] { m_runs.remove(action); });
     }
-    menu->insertAction(before, action);
+    action->setProperty(kKeyProperty, entry.key);
     return action;
 }
 
@@ -294,8 +279,8 @@ void MenuBarMenu::dress(QAction* action, const MenuEntry& entry) {
         action->setShortcut(entry.shortcut.isEmpty()
                                 ? QKeySequence()
                                 : QKeySequence(QStringLiteral("Ctrl+") + entry.shortcut.toUpper()));
-        if (entry.run)
-            m_runs.insert(action, entry.run);
+        if (entry.command.kind != MenuCommand::Kind::none)
+            m_runs.insert(action, entry.command);
         else
             m_runs.remove(action);
         return;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Views/MenuBar/MenuEntries.h"
-
-#include "Kit/Support/BuiltFrom.h"
+#include "Screens/MenuBar/MenuBarScreen.h"
 
 #include <QHash>
 #include <QImage>
@@ -19,7 +17,6 @@ class QSystemTrayIcon;
 namespace corvane {
 
 class AppUpdateCheck;
-class PageReads;
 class WindowActions;
 
 namespace platform {
@@ -29,9 +26,10 @@ class SystemAppearance;
 } // namespace platform
 
 // The status-bar item and its menu: a tray item that follows the connection, the "show in menu
-// bar" setting and the panel's light or dark look, and one menu of plain items brought up to date
-// from the model each time it opens. An update changes the items in place: an item that stays keeps
-// its action (and so its id on the bus), and only items that come or go change the layout. Where a
+// bar" setting and the panel's light or dark look, and one menu of plain items that shows its
+// screen's entries. The items are made once and updated in place as the entries change: an entry
+// that stays (by its key) keeps its action, and so its id on the bus, and only entries that come,
+// go or move change the layout. Where a
 // status-notifier host runs (most desktops) the item and the menu go to it over D-Bus, and the menu
 // follows what it shows as that changes; elsewhere the widget tray shows them. Where the desktop has no tray
 // the menu is still built, and the main window stays the way in; a tray host that appears later gets the
@@ -45,11 +43,11 @@ public:
 
     // Applies the current state and follows every change from now on. Called once at start-up.
     void startObserving();
-    // Reads the setting and the connection and applies them to the item, following them from then on.
+    // Applies the setting and the connection to the item.
     void refreshStatusItem();
     // Creates, removes and dresses the item.
     void applyStatusItem(bool visible, ConnectionState::Kind kind);
-    // Brings the menu's items up to date with the model.
+    // Makes the menu's items show the screen's entries; what they show already changes nothing.
     void build();
 
     QMenu* menu() const { return m_menu.get(); }
@@ -59,8 +57,8 @@ public:
     platform::StatusNotifierItem* notifierItem() const { return m_notifierItem.get(); }
     // The item's label for assistive technologies, also without a tray.
     QString statusLabel() const { return m_label; }
-    // What the menu holds after the last build.
-    const QList<MenuEntry>& entries() const { return m_entries; }
+    MenuBarScreen& screen() const { return *m_screen; }
+    QList<MenuEntry> entries() const { return m_screen->entries(); }
     // Replaces how the application quits (tests).
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
@@ -76,10 +74,10 @@ public:
     static constexpr int kDotSide = 5;
 
 private:
-    // Makes the menu's items show the entries, keeping each item whose kind still fits its place.
+    // Makes the menu's items show the entries, keeping each item whose key stays with its kind.
     void apply(QMenu* menu, const QList<MenuEntry>& entries);
-    // A new item of the entry's kind, placed before `before` (at the end when null).
-    QAction* insert(QMenu* menu, const MenuEntry& entry, QAction* before);
+    // A new item of the entry's kind.
+    QAction* make(QMenu* menu, const MenuEntry& entry);
     void remove(QMenu* menu, QAction* action);
     // Writes the entry's title, states and action into the item; equal values change nothing.
     void dress(QAction* action, const MenuEntry& entry);
@@ -89,17 +87,14 @@ private:
     AppUpdateCheck& m_updateCheck;
     std::unique_ptr<QMenu> m_menu;
     std::vector<std::unique_ptr<QMenu>> m_submenus;
+    MenuBarScreen* m_screen;
     // What each item runs when clicked, as of the last update.
-    QHash<QAction*, std::function<void()>> m_runs;
+    QHash<QAction*, MenuCommand> m_runs;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<platform::StatusNotifierItem> m_notifierItem;
     std::unique_ptr<platform::SystemAppearance> m_panel;
     platform::StatusNotifierHost* m_host = nullptr;
-    PageReads* m_itemReads = nullptr;
-    PageReads* m_reads = nullptr;
-    BuiltFrom<std::optional<QString>> m_shownExit;
     QString m_label;
-    QList<MenuEntry> m_entries;
     std::function<void()> m_quit;
     bool m_observing = false;
 };

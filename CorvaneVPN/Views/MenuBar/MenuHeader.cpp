@@ -1,22 +1,18 @@
 #include "Views/MenuBar/MenuHeader.h"
 
-#include "Views/Common/ModelValues.h"
-#include "Views/MenuBar/MenuEntries.h"
+#include "Screens/MenuBar/MenuBarScreen.h"
 
-#include "Color/Palette.h"
 #include "Kit/Controls/Toggle.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QPointer>
 
 namespace corvane {
 
-MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* parent)
-    : QWidget(parent), m_model(model), m_windows(windows) {
+MenuHeader::MenuHeader(MenuBarScreen& screen, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("menuHeader"));
     setFixedWidth(kWidth);
     auto* row = Stack::horizontal(this, 12, Stack::Insets::symmetric(14, 6));
@@ -30,21 +26,19 @@ MenuHeader::MenuHeader(AppModel& model, const WindowActions& windows, QWidget* p
     m_switch = new ToggleSwitch(QStringLiteral("menuHeaderSwitch"));
     m_switch->setAccessibleName(QStringLiteral("Connected"));
     row->addWidget(m_switch);
-    // Any flip runs the action; the switch then shows what the model says.
-    connect(m_switch, &QAbstractButton::clicked, this, [this] {
-        menuHeaderToggle(m_model, m_windows);
-        sync();
+    shows(m_line, &screen, &MenuBarScreen::headerLineChanged, &MenuBarScreen::headerLine, &Text::setText);
+    shows(m_switch, &screen, &MenuBarScreen::headerOnChanged, &MenuBarScreen::isHeaderOn,
+          &ToggleSwitch::setChecked);
+    shows(m_switch, &screen, &MenuBarScreen::signedInChanged, &MenuBarScreen::isSignedIn,
+          &ToggleSwitch::setEnabled);
+    // Any flip runs the action; the switch then shows what the model says, also when nothing changed.
+    QPointer<MenuBarScreen> guard(&screen);
+    connect(m_switch, &QAbstractButton::clicked, this, [this, guard] {
+        if (!guard)
+            return;
+        guard->toggle();
+        m_switch->setChecked(guard->isHeaderOn());
     });
-    auto* reads = new PageReads(this, [this] { sync(); });
-    reads->declare(model, AppValues::user, AppValues::connectionState, AppValues::exitCheck,
-                   AppValues::tunnelStatus, AppValues::connectBlocker);
-    reads->refreshNow();
-}
-
-void MenuHeader::sync() {
-    m_line->setText(menuHeaderLine(m_model));
-    m_switch->setChecked(menuHeaderOn(m_model));
-    m_switch->setEnabled(m_model.user().has_value());
 }
 
 } // namespace corvane

@@ -4,17 +4,16 @@
 
 namespace corvane {
 
-class AppModel;
+class MenuBarScreen;
 class Text;
 class ToggleSwitch;
-class WindowActions;
 
 // The first item of the status-bar menu: the product name, what the connection is doing or what
-// stands in its way, and a switch that connects and disconnects. It follows the model while open.
+// stands in its way, and a switch that connects and disconnects. It follows its screen while open.
 class MenuHeader : public QWidget {
     Q_OBJECT
 public:
-    MenuHeader(AppModel& model, const WindowActions& windows, QWidget* parent = nullptr);
+    explicit MenuHeader(MenuBarScreen& screen, QWidget* parent = nullptr);
 
     Text* line() const { return m_line; }
     ToggleSwitch* toggle() const { return m_switch; }
@@ -22,10 +21,6 @@ public:
     static constexpr int kWidth = 280;
 
 private:
-    void sync();
-
-    AppModel& m_model;
-    const WindowActions& m_windows;
     Text* m_line;
     ToggleSwitch* m_switch;
 };

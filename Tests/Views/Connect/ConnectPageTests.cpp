@@ -1,10 +1,10 @@
 #include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
-#include "../Support/WidgetCensus.h"
 #include "AwaitTask.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "WidgetCensus.h"
 
 #include "Views/Connect/ConnectButton.h"
 #include "Views/Connect/ConnectPage.h"
@@ -120,7 +120,8 @@ TEST_F(ConnectPageTest, ThePlaceCardReadsAsThePlaceItShows) {
     ASSERT_NE(page.placeCard(), nullptr);
     QStringList shown;
     for (Text* text : page.placeCard()->findChildren<Text*>())
-        shown.append(text->fullText());
+        if (text->isVisibleTo(page.placeCard()))
+            shown.append(text->fullText());
     ASSERT_GE(shown.size(), 2);
     QString expected = shown[0] + QLatin1Char(' ') + shown[1];
     if (shown.size() > 2)
@@ -192,9 +193,10 @@ TEST_F(ConnectPageTest, AFailedMoveIsToldOverTheConnectionThatStayed) {
     EXPECT_EQ(model->connectionState(), connectedSinceOneHour());
 }
 
-// The program polls the tunnel every second: a minute of polls that find nothing new keeps every
-// widget of the page, so hover, focus and an open menu stay.
-TEST_F(ConnectPageTest, AMinuteOfStatusPollsKeepsEveryWidget) {
+// The page is built once: a minute of status polls, a move to another place, the connection
+// going down and the session ending and coming back change what it shows in place, so hover,
+// focus and an open menu stay. (The preview's session ends by losing its user and device.)
+TEST_F(ConnectPageTest, StatusPollsAPlaceSwitchAndASignOutAndInMakeNoWidget) {
     auto model = previewModel(connectedSinceOneHour());
     ConnectPage page(*model);
     ManualTimerSource timers;
@@ -203,12 +205,41 @@ TEST_F(ConnectPageTest, AMinuteOfStatusPollsKeepsEveryWidget) {
     page.show();
     test::await(model->pollStatus());
     settle();
-    const test::WidgetCensus census(&page);
+    const WidgetCensus census;
     for (int second = 0; second < 60; ++second) {
         test::await(model->pollStatus());
         settle();
     }
-    EXPECT_TRUE(census.unchanged()) << "a status poll remade the page";
+    EXPECT_EQ(census.made(), 0) << "a status poll remade the page:\n" << census.list().toStdString();
+
+    const ConnectTarget elsewhere = ConnectTarget::location(QStringLiteral("de-fsn"));
+    model->setTarget(elsewhere);
+    settle();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(page.placeCard())
+                    ->text(QAccessible::Name)
+                    .contains(model->title(elsewhere)));
+    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
+
+    EXPECT_EQ(census.made(), 0) << "the page was remade:\n" << census.list().toStdString();
+
+    // Signed out, the page tells what stands in the way: that notice, which arrived, is all that
+    // is made; signed in again, it goes and nothing is made.
+    const User user = *model->user();
+    const QString device = *model->deviceID();
+    model->setUser(std::nullopt);
+    model->setDeviceID(std::nullopt);
+    settle();
+    ASSERT_NE(page.snackbar(), nullptr);
+    const int notice = census.made();
+    EXPECT_EQ(notice, 1 + page.snackbar()->findChildren<QWidget*>().size()) << census.list().toStdString();
+    model->setUser(user);
+    model->setDeviceID(device);
+    settle();
+    EXPECT_EQ(page.titleText()->fullText(), "Click to connect");
+    EXPECT_EQ(page.snackbar(), nullptr);
+    EXPECT_EQ(census.made(), notice) << "the page was remade:\n" << census.list().toStdString();
 }
 
 TEST_F(ConnectPageTest, CheckAgainIsBusyUntilTheRefreshEnds) {
@@ -221,8 +252,8 @@ TEST_F(ConnectPageTest, CheckAgainIsBusyUntilTheRefreshEnds) {
     ASSERT_EQ(model->connectBlocker(), ConnectBlocker::noLocations);
     ASSERT_NE(page.snackbar(), nullptr);
     page.snackbar()->actionButton()->click();
-    // Only the page's own queued rebuild runs; the refresh is still waiting for the service.
-    QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall);
+    // Only the screen's own queued update runs; the refresh is still waiting for the service.
+    QCoreApplication::sendPostedEvents(&page.screen(), QEvent::MetaCall);
     ASSERT_NE(page.snackbar(), nullptr);
     EXPECT_EQ(page.snackbar()->actionButton()->text(), "Checking…");
     EXPECT_FALSE(page.snackbar()->actionButton()->isEnabled());

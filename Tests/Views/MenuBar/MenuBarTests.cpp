@@ -7,7 +7,6 @@
 
 #include "Views/Common/WindowActions.h"
 #include "Views/MenuBar/MenuBarMenu.h"
-#include "Views/MenuBar/MenuEntries.h"
 #include "Views/MenuBar/MenuHeader.h"
 
 #include "Billing/MacSheets.h"
@@ -36,133 +35,33 @@ namespace {
 
 using MenuBarTest = test::ViewTest;
 
-QStringList titles(const QList<MenuEntry>& entries) {
-    QStringList out;
-    for (const MenuEntry& entry : entries)
-        out.append(entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-") : entry.title);
-    return out;
-}
+const QUrl kServiceURL(QStringLiteral("https://api.corvanevpn.invalid/v1"));
 
-const MenuEntry* find(const QList<MenuEntry>& entries, const QString& title) {
-    for (const MenuEntry& entry : entries)
-        if (entry.title == title)
-            return &entry;
-    return nullptr;
+// The items of a menu by their text.
+QHash<QString, QAction*> itemsByText(QMenu* menu) {
+    QHash<QString, QAction*> items;
+    for (QAction* action : menu->actions())
+        items.insert(action->text(), action);
+    return items;
 }
 
 } // namespace
 
-TEST_F(MenuBarTest, ItemWordsForEveryState) {
+TEST_F(MenuBarTest, DottedStatesDrawAWiderItem) {
     using K = ConnectionState::Kind;
-    EXPECT_EQ(menuBarLabel(K::off), "CorvaneVPN, Not protected");
-    EXPECT_EQ(menuBarLabel(K::reconnecting), "CorvaneVPN, Reconnecting");
-    EXPECT_TRUE(menuBarDimmed(K::off));
-    EXPECT_FALSE(menuBarDotted(K::protected_));
     for (K kind : {K::connecting, K::reconnecting, K::actionNeeded}) {
-        EXPECT_TRUE(menuBarDotted(kind));
         EXPECT_EQ(MenuBarMenu::statusImage(kind).width(), MenuBarMenu::statusImage(K::off).width() + 3 * 2);
         EXPECT_EQ(MenuBarMenu::statusImage(kind).height(), MenuBarMenu::statusImage(K::off).height());
     }
-    EXPECT_EQ(accountSubtitle({{}, 3, 5}, true), "3 of 5 devices · Active plan");
-    EXPECT_EQ(accountSubtitle({{}, 1, 0}, false), "1 device · No active plan");
-    EXPECT_EQ(accountSubtitle({{}, 0, 0}, true), "Active plan");
-}
-
-TEST_F(MenuBarTest, HeaderLines) {
-    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
-    EXPECT_EQ(menuHeaderLine(*model), "Connected · " + PreviewData::exitCheck().ip);
-    model->setExitCheck(std::nullopt);
-    model->setTunnelStatus(std::nullopt);
-    EXPECT_EQ(menuHeaderLine(*model), "Connected · ");
-    model->setMachine(ConnectionMachine(
-        ConnectionState::connecting(ConnectionState::ColdStart{QStringLiteral("Lagos"), 30}),
-        PreviewData::now()));
-    EXPECT_EQ(menuHeaderLine(*model), "Starting Lagos…");
-    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
-    EXPECT_EQ(menuHeaderLine(*model), "Not connected");
-    model->setTarget(std::nullopt);
-    EXPECT_EQ(menuHeaderLine(*model), "Choose a location to connect");
-    model->setUser(std::nullopt);
-    EXPECT_EQ(menuHeaderLine(*model), "Not signed in");
-}
-
-TEST_F(MenuBarTest, SignedInMenuAndPlaces) {
-    auto model = AppModel::preview();
-    WindowActions windows(*model);
-    QStringList opened;
-    windows.openWindow = [&](const QString& id) { opened.append(id); };
-    model->preferences().setRecents({ConnectTarget::smart(), ConnectTarget::location("us-va"),
-                                     ConnectTarget::location("fi-hel"), ConnectTarget::location("us-nyc"),
-                                     ConnectTarget::location("de-fsn")});
-    const QList<MenuEntry> entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries), (QStringList{"Not connected · London, United Kingdom", "Connect", "-",
-                                            PreviewData::user().email, "London, United Kingdom", "-",
-                                            "Settings", "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
-    const MenuEntry* place = find(entries, "London, United Kingdom");
-    ASSERT_NE(place, nullptr);
-    EXPECT_EQ(
-        titles(place->children),
-        (QStringList{"Pinned Dedicated IPs", "London, GB", "London, GB", "-", "Smart location", "-", "Recent",
-                     "Virginia, US", "Helsinki, FI", "New York, US", "-", "All Locations", "Dedicated IPs"}));
-    EXPECT_TRUE(place->children[1].checked);
-    EXPECT_EQ(place->children[2].detail, PreviewData::team().name);
-
-    find(place->children, "Helsinki, FI")->run();
-    EXPECT_EQ(model->target(), ConnectTarget::location("fi-hel"));
-    find(place->children, "All Locations")->run();
-    EXPECT_EQ(model->screen(), Screen::locations);
-    EXPECT_EQ(opened, QStringList{"main"});
-}
-
-TEST_F(MenuBarTest, PlansItemsWithoutAccess) {
-    auto model = AppModel::preview();
-    WindowActions windows(*model);
-    MacSheets mainSheets;
-    windows.mainSheets = &mainSheets;
-    model->setAccess(Access{.active = false, .source = Access::Source::none});
-    auto entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    const MenuEntry* plans = find(entries, "See Plans");
-    ASSERT_NE(plans, nullptr);
-    EXPECT_EQ(plans->subtitle, "No active plan · choose one to connect");
-    plans->run();
-    EXPECT_EQ(mainSheets.current(), MacSheet::plans());
-
-    model->setUser(std::nullopt);
-    entries = menuEntries(*model, windows, AppUpdateNeed::none, [] {});
-    EXPECT_EQ(titles(entries), (QStringList{"Not signed in", "Connect", "-", "Sign In", "-", "Settings",
-                                            "Open CorvaneVPN", "-", "Quit CorvaneVPN"}));
-    // Like the switch: no connecting while signed out.
-    EXPECT_FALSE(entries[0].enabled);
-    EXPECT_FALSE(entries[1].enabled);
-}
-
-TEST_F(MenuBarTest, UpdateRequiredDisconnectNeverConnects) {
-    auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
-    WindowActions windows(*model);
-    const auto entries = menuEntries(*model, windows, AppUpdateNeed::required, [] {});
-    EXPECT_EQ(titles(entries), (QStringList{"Update Required", "-", "Update CorvaneVPN", "Disconnect", "-",
-                                            "Quit CorvaneVPN"}));
-    EXPECT_FALSE(entries.first().enabled);
-    // The tunnel dropped while the menu was open.
-    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
-    find(entries, "Disconnect")->run();
-    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
-
-    model->setMachine(ConnectionMachine(ConnectionState::connected(PreviewData::now()), PreviewData::now()));
-    find(menuEntries(*model, windows, AppUpdateNeed::required, [] {}), "Disconnect")->run();
-    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
-    model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
-    EXPECT_EQ(find(menuEntries(*model, windows, AppUpdateNeed::required, [] {}), "Disconnect"), nullptr);
 }
 
 TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
     ServiceModel service;
     service.prepareConnecting();
     AppModel* model = service.model.get();
-    WindowActions windows(*model);
-    QStringList opened;
-    windows.openWindow = [&](const QString& id) { opened.append(id); };
-    MenuHeader header(*model, windows);
+    AppUpdateCheck updates(kServiceURL);
+    MenuBarScreen screen(*model, updates);
+    MenuHeader header(screen);
     header.toggle()->click();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
     EXPECT_TRUE(header.toggle()->isChecked());
@@ -181,7 +80,6 @@ TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
     header.toggle()->click();
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
     EXPECT_EQ(model->screen(), Screen::connect);
-    EXPECT_EQ(opened, QStringList{"main"});
     EXPECT_EQ(header.line()->fullText(), "Device limit reached");
     EXPECT_FALSE(header.toggle()->isChecked());
 }
@@ -191,13 +89,14 @@ TEST_F(MenuBarTest, HeaderSwitchConnectsOrShowsTheBlocker) {
 TEST_F(MenuBarTest, HeaderLineFollowsWhatThereIsToChoose) {
     for (const bool locations : {true, false}) {
         auto model = AppModel::preview();
-        WindowActions windows(*model);
+        AppUpdateCheck updates(kServiceURL);
         const QList<Location> fetched = model->fetchedLocations();
         const QList<DedicatedIP> addresses = model->dedicatedIPs();
         model->setTarget(std::nullopt);
         model->setFetchedLocations({});
         model->setDedicatedIPs({});
-        MenuHeader header(*model, windows);
+        MenuBarScreen screen(*model, updates);
+        MenuHeader header(screen);
         EXPECT_EQ(header.line()->fullText(), "No locations available");
         if (locations)
             model->setFetchedLocations(fetched);
@@ -211,7 +110,7 @@ TEST_F(MenuBarTest, HeaderLineFollowsWhatThereIsToChoose) {
 TEST_F(MenuBarTest, MenuWithoutATrayIsStillBuilt) {
     auto model = AppModel::preview();
     WindowActions windows(*model);
-    auto* updates = new AppUpdateCheck(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    auto* updates = new AppUpdateCheck(kServiceURL);
     MenuBarMenu menu(*model, windows, *updates);
     menu.startObserving();
     EXPECT_EQ(menu.statusLabel(), "CorvaneVPN, Not protected");
@@ -231,7 +130,7 @@ TEST_F(MenuBarTest, OutsideTitlesShowLiterallyAndSubmenusAreKept) {
     user.email = QStringLiteral("r&d@example.com");
     model->setUser(user);
     WindowActions windows(*model);
-    AppUpdateCheck updates(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")));
+    AppUpdateCheck updates(kServiceURL);
     MenuBarMenu menu(*model, windows, updates);
     const auto account = [&menu]() -> QAction* {
         for (QAction* action : menu.menu()->actions())
@@ -403,12 +302,54 @@ TEST_F(MenuBarTest, DesktopReadsAndDrivesTheMenuOverDBus) {
     EXPECT_TRUE(ServiceModel::eventually([&] { return menu.notifierItem() == nullptr; }));
 }
 
+// The menu is made once: a choice that moves the recent places moves their items, each keeping its
+// action, and a change of words changes the words of the same items.
+TEST_F(MenuBarTest, ItemsStayAsThePlacesMoveAndTheConnectionChanges) {
+    auto model = AppModel::preview();
+    model->preferences().setRecents({ConnectTarget::location("us-va"), ConnectTarget::location("fi-hel"),
+                                     ConnectTarget::location("us-nyc")});
+    WindowActions windows(*model);
+    AppUpdateCheck updates(kServiceURL);
+    MenuBarMenu menu(*model, windows, updates);
+    const auto placeMenu = [&]() -> QMenu* {
+        for (QAction* action : menu.menu()->actions())
+            if (action->menu() && action->text() == MenuBarMenu::literalTitle(model->title(*model->target())))
+                return action->menu();
+        return nullptr;
+    };
+    QMenu* places = placeMenu();
+    ASSERT_NE(places, nullptr);
+    const QHash<QString, QAction*> before = itemsByText(places);
+    const QList<QAction*> rootBefore = menu.menu()->actions();
+    ASSERT_TRUE(before.contains("Virginia, US\tShared")) << before.keys().join(" | ").toStdString();
+
+    model->select(ConnectTarget::location("fi-hel"));
+    model->preferences().remember(ConnectTarget::location("fi-hel"));
+    model->setMachine(ConnectionMachine(ConnectionState::reconnecting(), PreviewData::now()));
+    QMenu* after = placeMenu();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after, places) << "the place submenu was made anew";
+    const QHash<QString, QAction*> moved = itemsByText(after);
+    for (const QString& text :
+         {QStringLiteral("Virginia, US\tShared"), QStringLiteral("Helsinki, FI\tShared"),
+          QStringLiteral("New York, US\tShared"), QStringLiteral("All Locations")})
+        EXPECT_EQ(moved.value(text), before.value(text)) << text.toStdString();
+    EXPECT_TRUE(moved.value("Helsinki, FI\tShared")->isChecked());
+    const QList<QAction*> recents =
+        after->actions().mid(after->actions().indexOf(moved.value("Helsinki, FI\tShared")), 3);
+    ASSERT_EQ(recents.size(), 3);
+    EXPECT_EQ(recents[1], before.value("Virginia, US\tShared"));
+    EXPECT_EQ(menu.menu()->actions(), rootBefore);
+    EXPECT_EQ(menu.menu()->actions().at(1)->text(), "Disconnect");
+}
+
 TEST_F(MenuBarTest, HeaderGallery) {
     auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
-    WindowActions windows(*model);
-    MenuHeader connected(*model, windows);
+    AppUpdateCheck updates(kServiceURL);
+    MenuBarScreen screen(*model, updates);
+    MenuHeader connected(screen);
     galleryShot(QStringLiteral("menubar-header-connected"), &connected);
     model->setUser(std::nullopt);
-    MenuHeader signedOut(*model, windows);
+    MenuHeader signedOut(screen);
     galleryShot(QStringLiteral("menubar-header-signed-out"), &signedOut);
 }

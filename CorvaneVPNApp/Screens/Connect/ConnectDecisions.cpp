@@ -1,11 +1,9 @@
-#include "Views/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectDecisions.h"
 
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
 #include "SmartLocation/SmartLocationModel.h"
 
-#include "Color/Palette.h"
-#include "Kit/Look/Look.h"
 #include "Locale/DateFormat.h"
 #include "Locale/TextCase.h"
 
@@ -16,8 +14,6 @@
 
 namespace corvane {
 
-namespace P = Corvane::Palette;
-
 ConnectStatus connectStatus(const AppModel& model) {
     return ConnectStatus{model.connectionState(),          model.connectBlocker(), model.lapsedSubscription(),
                          model.preferences().killSwitch(), placeTitle(model),      placeIPLabel(model)};
@@ -27,17 +23,17 @@ PillContent statusPill(const ConnectionState& state) {
     const ConnectionState::Kind kind = state.kind();
     switch (kind) {
     case ConnectionState::Kind::connecting:
-        return {stateWord(kind), Tone::blue};
+        return {stateWord(kind), StatusTone::blue};
     case ConnectionState::Kind::protected_:
-        return {stateWord(kind), Tone::green};
+        return {stateWord(kind), StatusTone::green};
     case ConnectionState::Kind::actionNeeded:
-        return {stateWord(kind), Tone::coral};
+        return {stateWord(kind), StatusTone::coral};
     case ConnectionState::Kind::reconnecting:
-        return {stateWord(kind), Tone::amber};
+        return {stateWord(kind), StatusTone::amber};
     case ConnectionState::Kind::off:
         break;
     }
-    return {stateWord(kind), Tone::neutral};
+    return {stateWord(kind), StatusTone::neutral};
 }
 
 QString statusTitle(const ConnectStatus& status, const QString& deviceNoun) {
@@ -183,13 +179,13 @@ ConnectButtonAction connectButtonAction(const ConnectionState& state, std::optio
 
 AllowanceFigures allowanceFigures(const DataAllowance& allowance) {
     if (allowance.limitBytes <= 0)
-        return {1, Look::amberText, true};
+        return {1, true};
     const double ratio = double(allowance.usedBytes) / double(allowance.limitBytes);
     if (ratio >= 1)
-        return {1, Look::amberText, true};
+        return {1, true};
     if (ratio >= DataAllowance::nearlyUsedFraction)
-        return {ratio, Look::amberText, true};
-    return {std::max(ratio, 0.0), P::green, false};
+        return {ratio, true};
+    return {std::max(ratio, 0.0), false};
 }
 
 QString allowanceResetText(const DataAllowance& allowance) {
@@ -324,22 +320,6 @@ std::optional<SuspectWiFiContent> suspectWiFiContent(const WiFiTrust& trust, con
 }
 
 // ---- connect button -----------------------------------------------------------------------------
-
-ConnectButtonColors connectButtonColors(ConnectionState::Kind kind) {
-    switch (kind) {
-    case ConnectionState::Kind::off:
-        break;
-    case ConnectionState::Kind::connecting:
-        return {Look::softFill, P::blue, Look::trackFill, P::foreground};
-    case ConnectionState::Kind::protected_:
-        return {P::greenTint, P::green, P::greenDeep, P::onDeep};
-    case ConnectionState::Kind::reconnecting:
-        return {P::amberTint, Look::amberText, P::amberDeep, P::onDeep};
-    case ConnectionState::Kind::actionNeeded:
-        return {P::coralTint, P::coral, P::coralDeep, P::onDeep};
-    }
-    return {Look::softFill, P::lineStrong, Look::trackFill, P::foreground};
-}
 
 QString connectButtonLabel(ConnectionState::Kind kind) {
     return kind == ConnectionState::Kind::off || kind == ConnectionState::Kind::actionNeeded

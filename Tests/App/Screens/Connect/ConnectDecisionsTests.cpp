@@ -1,14 +1,10 @@
-#include "Views/Connect/ConnectDecisions.h"
-
-#include "Color/Palette.h"
-#include "Kit/Look/Look.h"
+#include "Screens/Connect/ConnectDecisions.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace corvane;
-namespace P = Corvane::Palette;
 
 namespace {
 
@@ -96,12 +92,13 @@ TEST(ConnectStatusTexts, TitleAndSubtitleFollowStateAndBlocker) {
 }
 
 TEST(ConnectStatusTexts, PillForEveryState) {
-    EXPECT_EQ(statusPill(ConnectionState::connecting()), (PillContent{"Connecting", Tone::blue}));
-    EXPECT_EQ(statusPill(ConnectionState::connected({})), (PillContent{"Protected", Tone::green}));
+    EXPECT_EQ(statusPill(ConnectionState::connecting()), (PillContent{"Connecting", StatusTone::blue}));
+    EXPECT_EQ(statusPill(ConnectionState::connected({})), (PillContent{"Protected", StatusTone::green}));
     EXPECT_EQ(statusPill(ConnectionState::failed(FailureReason::noNetwork)),
-              (PillContent{"Action needed", Tone::coral}));
-    EXPECT_EQ(statusPill(ConnectionState::disconnected()), (PillContent{"Not protected", Tone::neutral}));
-    EXPECT_EQ(statusPill(ConnectionState::reconnecting()), (PillContent{"Reconnecting", Tone::amber}));
+              (PillContent{"Action needed", StatusTone::coral}));
+    EXPECT_EQ(statusPill(ConnectionState::disconnected()),
+              (PillContent{"Not protected", StatusTone::neutral}));
+    EXPECT_EQ(statusPill(ConnectionState::reconnecting()), (PillContent{"Reconnecting", StatusTone::amber}));
     EXPECT_EQ(placeCaption(ConnectionState::connected({})), "Your IP appears in");
     EXPECT_EQ(placeCaption(ConnectionState::reconnecting()), "You will appear in");
 }
@@ -127,10 +124,10 @@ TEST(ConnectAllowance, TileShowsWhileDownAndFromEightyPercentWhileConnected) {
 }
 
 TEST(ConnectAllowance, FiguresAndTexts) {
-    EXPECT_EQ(allowanceFigures(allowance(100, 80)), (AllowanceFigures{0.8, Look::amberText, true}));
-    EXPECT_EQ(allowanceFigures(allowance(100, 79)), (AllowanceFigures{0.79, P::green, false}));
-    EXPECT_EQ(allowanceFigures(allowance(100, 150)), (AllowanceFigures{1, Look::amberText, true}));
-    EXPECT_EQ(allowanceFigures(allowance(0, 0)), (AllowanceFigures{1, Look::amberText, true}));
+    EXPECT_EQ(allowanceFigures(allowance(100, 80)), (AllowanceFigures{0.8, true}));
+    EXPECT_EQ(allowanceFigures(allowance(100, 79)), (AllowanceFigures{0.79, false}));
+    EXPECT_EQ(allowanceFigures(allowance(100, 150)), (AllowanceFigures{1, true}));
+    EXPECT_EQ(allowanceFigures(allowance(0, 0)), (AllowanceFigures{1, true}));
 
     EXPECT_EQ(allowanceFootnote(allowance(100, 79)), allowanceResetText(allowance(100, 79)));
     EXPECT_EQ(allowanceFootnote(allowance(10 * GB, 8 * GB)),
@@ -238,12 +235,8 @@ TEST(ConnectSuspectWiFi, TextsAndButtonsByVerdictAndState) {
     EXPECT_FALSE(suspectWiFiContent(WiFiTrust::trusted(), down));
 }
 
-TEST(ConnectButtonLook, ColoursLabelsAndSpinner) {
+TEST(ConnectButtonLook, LabelsAndSpinner) {
     using K = ConnectionState::Kind;
-    EXPECT_EQ(connectButtonColors(K::off),
-              (ConnectButtonColors{Look::softFill, P::lineStrong, Look::trackFill, P::foreground}));
-    EXPECT_EQ(connectButtonColors(K::reconnecting).ring, Look::amberText);
-    EXPECT_EQ(connectButtonColors(K::actionNeeded).inner, P::coralDeep);
     EXPECT_EQ(connectButtonLabel(K::off), "Connect");
     EXPECT_EQ(connectButtonLabel(K::actionNeeded), "Connect");
     EXPECT_EQ(connectButtonLabel(K::connecting), "Disconnect");

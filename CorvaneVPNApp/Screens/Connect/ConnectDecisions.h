@@ -1,12 +1,12 @@
 #pragma once
 
-// What the connect page and its pieces show, decided from plain values so that tables test it
-// without widgets. The page reads the model, hands the values here and draws the answers.
+// What the connect page, its pieces and the tray show, decided from plain values so that tables test
+// it without widgets. The connect screen reads the model, hands the values here and publishes the
+// answers; the views draw them.
 
 #include "Model/AppModel.h"
 
-#include "Color/Color.h"
-#include "Kit/Status/StatusPill.h"
+#include "Screens/StatusTone.h"
 
 #include <QString>
 #include <QUrl>
@@ -16,11 +16,10 @@
 namespace corvane {
 
 using ConnectBlocker = AppModel::ConnectBlocker;
-using Tone = StatusPill::Tone;
 
 struct PillContent {
     QString text;
-    Tone tone = Tone::neutral;
+    StatusTone tone = StatusTone::neutral;
     bool operator==(const PillContent&) const = default;
 };
 
@@ -62,9 +61,9 @@ enum class ConnectButtonAction { choose, toggle };
 ConnectButtonAction connectButtonAction(const ConnectionState& state, std::optional<ConnectBlocker> blocker);
 
 // ---- allowance ----------------------------------------------------------------------------------
+// Near the limit the view draws the bar in amber, else in green.
 struct AllowanceFigures {
     double fraction = 0;
-    Color color;
     bool nearLimit = false;
     bool operator==(const AllowanceFigures&) const = default;
 };
@@ -115,14 +114,6 @@ struct SuspectWiFiContent {
 std::optional<SuspectWiFiContent> suspectWiFiContent(const WiFiTrust& trust, const ConnectionState& state);
 
 // ---- connect button -----------------------------------------------------------------------------
-struct ConnectButtonColors {
-    Color disc;
-    Color ring;
-    Color inner;
-    Color symbol;
-    bool operator==(const ConnectButtonColors&) const = default;
-};
-ConnectButtonColors connectButtonColors(ConnectionState::Kind kind);
 QString connectButtonLabel(ConnectionState::Kind kind);
 bool connectButtonSpins(ConnectionState::Kind kind);
 // The arc's angle in degrees for a time in seconds: one turn every 1.2 s, 0 in still pictures.

@@ -1,20 +1,41 @@
 #pragma once
 
-// The status-bar menu as plain entries, built from the model each time the menu opens, so that
-// tests read what the menu holds without a tray. Every entry is a plain menu item: most desktops
-// show a tray's menu through D-Bus, which carries titles, states and images but no widgets.
+// The status-bar menu as plain entries, decided from the model, so that tests read what the menu
+// holds without a tray. Every entry is a plain menu item: most desktops show a tray's menu through
+// D-Bus, which carries titles, states and images but no widgets.
 
 #include "Model/AppModel.h"
+#include "Notifications/Screen.h"
 #include "Shell/AppUpdateCheck.h"
 
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include <optional>
 
 namespace corvane {
 
-class WindowActions;
+// What an item does when clicked.
+struct MenuCommand {
+    enum class Kind {
+        none,
+        toggle,        // the header switch's rules
+        disconnect,    // only ever a disconnect
+        select,        // choose `target`
+        showScreen,    // `screen` in the main window
+        invite,        // the invitation, in the main window
+        billing,       // the plans without a paid plan, else billing
+        showPlans,     // the plans over the main window
+        showMain,      // the main window
+        installUpdate, // the update that is ready
+        settings,
+        quit,
+    };
+    Kind kind = Kind::none;
+    std::optional<ConnectTarget> target;
+    Screen screen = Screen::connect;
+    bool operator==(const MenuCommand&) const = default;
+};
 
 struct MenuEntry {
     enum class Kind { action, plain, separator, section, submenu };
@@ -26,8 +47,12 @@ struct MenuEntry {
     bool checked = false;
     QString shortcut; // "," or "q" with the platform's command modifier
     QString initials; // drawn as the entry's image (the account item)
-    std::function<void()> run;
+    MenuCommand command;
     QList<MenuEntry> children;
+    // Tells the entry apart from the others of its menu, whatever it shows: an item that stays
+    // keeps its place in the tray (and its id on the bus) as its words change.
+    QString key;
+    friend bool operator==(const MenuEntry& a, const MenuEntry& b);
 };
 
 // The tray's words and look for the connection.
@@ -43,14 +68,10 @@ bool menuHeaderOn(const AppModel& model);
 QString menuStatusLine(const AppModel& model);
 // The item that does what the header's switch does: "Disconnect" while up, else "Connect".
 QString menuToggleTitle(const AppModel& model);
-// The header switch: disconnects while up; while down connects unless a blocker stands in the way,
-// which brings up the connect page instead.
-void menuHeaderToggle(AppModel& model, const WindowActions& windows);
 // "3 of 5 devices · Active plan" and its variants.
 QString accountSubtitle(const DeviceList& devices, bool accessActive);
 
-// The whole menu for this moment. `quit` ends the application.
-QList<MenuEntry> menuEntries(AppModel& model, const WindowActions& windows, AppUpdateNeed need,
-                             std::function<void()> quit);
+// The whole menu for this moment.
+QList<MenuEntry> menuEntries(const AppModel& model, AppUpdateNeed need);
 
 } // namespace corvane

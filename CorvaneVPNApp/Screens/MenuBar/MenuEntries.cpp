@@ -1,14 +1,8 @@
-#include "Views/MenuBar/MenuEntries.h"
+#include "Screens/MenuBar/MenuEntries.h"
 
-#include "Views/Common/WindowActions.h"
-
-#include "Billing/MacSheet.h"
-#include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
 #include "Shell/AppUpdating.h"
 #include "SmartLocation/SmartLocationModel.h"
-
-#include <QPointer>
 
 namespace corvane {
 
@@ -91,19 +85,6 @@ QString menuToggleTitle(const AppModel& model) {
     return menuHeaderOn(model) ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
 }
 
-void menuHeaderToggle(AppModel& model, const WindowActions& windows) {
-    if (model.connectionState().isActive()) {
-        model.toggleConnection();
-        return;
-    }
-    if (model.connectBlocker()) {
-        model.setScreen(Screen::connect);
-        windows.openMainWindow();
-        return;
-    }
-    model.toggleConnection();
-}
-
 QString accountSubtitle(const DeviceList& devices, bool accessActive) {
     const QString plan = accessActive ? QStringLiteral("Active plan") : QStringLiteral("No active plan");
     if (devices.limit >= 1)
@@ -113,42 +94,54 @@ QString accountSubtitle(const DeviceList& devices, bool accessActive) {
     return plan;
 }
 
-namespace {
-
-MenuEntry separator() {
-    return {MenuEntry::Kind::separator};
+bool operator==(const MenuEntry& a, const MenuEntry& b) {
+    return a.kind == b.kind && a.title == b.title && a.subtitle == b.subtitle && a.detail == b.detail &&
+           a.enabled == b.enabled && a.checked == b.checked && a.shortcut == b.shortcut &&
+           a.initials == b.initials && a.command == b.command && a.key == b.key && a.children == b.children;
 }
 
-MenuEntry action(QString title, std::function<void()> run, QString subtitle = {}, QString shortcut = {}) {
+namespace {
+
+using Command = MenuCommand::Kind;
+
+MenuEntry separator(QString key) {
+    MenuEntry entry{MenuEntry::Kind::separator};
+    entry.key = std::move(key);
+    return entry;
+}
+
+MenuEntry section(QString title) {
+    MenuEntry entry{MenuEntry::Kind::section, title};
+    entry.key = QStringLiteral("section:") + title;
+    return entry;
+}
+
+MenuEntry action(QString key, QString title, MenuCommand command, QString subtitle = {},
+                 QString shortcut = {}) {
     MenuEntry entry;
+    entry.key = std::move(key);
     entry.title = std::move(title);
-    entry.run = std::move(run);
+    entry.command = std::move(command);
     entry.subtitle = std::move(subtitle);
     entry.shortcut = std::move(shortcut);
     return entry;
 }
 
-struct Context {
-    QPointer<AppModel> model;
-    const WindowActions* windows;
+MenuCommand screen(Screen screen) {
+    return {Command::showScreen, std::nullopt, screen};
+}
 
-    void showMain() const { windows->openMainWindow(); }
-    void showPlans() const { windows->openMainWindow(MacSheet::plans()); }
-    std::function<void()> screen(Screen screen) const {
-        return [*this, screen] {
-            if (model)
-                model->setScreen(screen);
-            showMain();
-        };
-    }
-};
+QString targetKey(const ConnectTarget& target) {
+    if (target.isSmart())
+        return QStringLiteral("smart");
+    if (const auto id = target.dedicatedIPID())
+        return QStringLiteral("ip:") + *id;
+    return QStringLiteral("location:") + target.locationCode();
+}
 
-MenuEntry targetItem(const Context& context, const AppModel& model, const ConnectTarget& target,
+MenuEntry targetItem(const AppModel& model, const QString& section, const ConnectTarget& target,
                      const QString& title, const QString& detail) {
-    MenuEntry entry = action(title, [model = context.model, target] {
-        if (model)
-            model->select(target);
-    });
+    MenuEntry entry = action(section + targetKey(target), title, {Command::select, target});
     entry.detail = detail;
     entry.checked = model.target() == target;
     return entry;
@@ -159,8 +152,9 @@ QString shortNameOr(const AppModel& model, const QString& code) {
     return location ? location->shortName() : code;
 }
 
-MenuEntry placeItem(const Context& context, const AppModel& model) {
+MenuEntry placeItem(const AppModel& model) {
     MenuEntry place{MenuEntry::Kind::submenu};
+    place.key = QStringLiteral("place");
     place.title = model.target() ? model.title(*model.target()) : QStringLiteral("Choose a Location");
     place.subtitle = model.target() ? model.ipLabel(*model.target())
                                     : QStringLiteral("A shared location or your dedicated IP");
@@ -170,20 +164,20 @@ MenuEntry placeItem(const Context& context, const AppModel& model) {
     QList<MenuEntry> pinnedItems;
     for (const DedicatedIP& ip : model.dedicatedIPs())
         if (pinned.contains(ip.id))
-            pinnedItems.append(
-                targetItem(context, model, ConnectTarget::dedicatedIP(ip.id, ip.locationCode),
-                           shortNameOr(model, ip.locationCode),
-                           ip.owner.isPersonal() ? QStringLiteral("Personal") : ip.owner.name));
+            pinnedItems.append(targetItem(
+                model, QStringLiteral("pinned:"), ConnectTarget::dedicatedIP(ip.id, ip.locationCode),
+                shortNameOr(model, ip.locationCode),
+                ip.owner.isPersonal() ? QStringLiteral("Personal") : ip.owner.name));
     if (!pinnedItems.isEmpty()) {
-        items.append({MenuEntry::Kind::section, QStringLiteral("Pinned Dedicated IPs")});
+        items.append(section(QStringLiteral("Pinned Dedicated IPs")));
         items.append(pinnedItems);
         shown = true;
     }
     if (!model.connectableLocations().isEmpty()) {
         if (shown)
-            items.append(separator());
+            items.append(separator(QStringLiteral("-smart")));
         const auto smart = model.location(ConnectTarget::smart());
-        items.append(targetItem(context, model, ConnectTarget::smart(), SmartLocationModel::title(),
+        items.append(targetItem(model, {}, ConnectTarget::smart(), SmartLocationModel::title(),
                                 smart ? smart->shortName() : QStringLiteral("Fastest")));
         shown = true;
     }
@@ -193,120 +187,102 @@ MenuEntry placeItem(const Context& context, const AppModel& model) {
             recents.append(target);
     if (!recents.isEmpty()) {
         if (shown)
-            items.append(separator());
-        items.append({MenuEntry::Kind::section, QStringLiteral("Recent")});
+            items.append(separator(QStringLiteral("-recent")));
+        items.append(section(QStringLiteral("Recent")));
         for (const ConnectTarget& target : recents.mid(0, 3))
-            items.append(targetItem(context, model, target, shortNameOr(model, target.locationCode()),
-                                    target.kind() == ConnectTarget::Kind::dedicatedIP
-                                        ? QStringLiteral("Dedicated")
-                                        : QStringLiteral("Shared")));
+            items.append(targetItem(
+                model, QStringLiteral("recent:"), target, shortNameOr(model, target.locationCode()),
+                target.kind() == ConnectTarget::Kind::dedicatedIP ? QStringLiteral("Dedicated")
+                                                                  : QStringLiteral("Shared")));
         shown = true;
     }
     if (shown)
-        items.append(separator());
-    items.append(action(QStringLiteral("All Locations"), context.screen(Screen::locations)));
-    items.append(action(QStringLiteral("Dedicated IPs"), context.screen(Screen::dedicatedIPs)));
+        items.append(separator(QStringLiteral("-lists")));
+    items.append(
+        action(QStringLiteral("locations"), QStringLiteral("All Locations"), screen(Screen::locations)));
+    items.append(action(QStringLiteral("dedicatedIPs"), QStringLiteral("Dedicated IPs"),
+                        screen(Screen::dedicatedIPs)));
     return place;
 }
 
-MenuEntry accountItem(const Context& context, const AppModel& model, const User& user) {
+MenuEntry accountItem(const AppModel& model, const User& user) {
     MenuEntry account{MenuEntry::Kind::submenu};
+    account.key = QStringLiteral("account");
     account.title = user.email;
     account.initials = user.initials();
     account.subtitle = accountSubtitle(model.devices(), model.accessActive());
     account.children = {
-        action(QStringLiteral("Account"), context.screen(Screen::user)),
-        action(QStringLiteral("Devices"), context.screen(Screen::devices)),
-        action(QStringLiteral("Invite Friends"),
-               [context] {
-                   if (context.model)
-                       context.model->notifications().setPendingDestination(
-                           NotificationDestination::invite());
-                   context.showMain();
-               }),
-        separator(),
-        action(QStringLiteral("Billing"),
-               [context] {
-                   if (!context.model) {
-                       context.showMain();
-                       return;
-                   }
-                   const bool plans = context.model->isFree() || !context.model->subscription();
-                   context.windows->openMainWindow(plans ? MacSheet::plans() : MacSheet::billing());
-               }),
+        action(QStringLiteral("user"), QStringLiteral("Account"), screen(Screen::user)),
+        action(QStringLiteral("devices"), QStringLiteral("Devices"), screen(Screen::devices)),
+        action(QStringLiteral("invite"), QStringLiteral("Invite Friends"), {Command::invite}),
+        separator(QStringLiteral("-billing")),
+        action(QStringLiteral("billing"), QStringLiteral("Billing"), {Command::billing}),
     };
     return account;
 }
 
 } // namespace
 
-QList<MenuEntry> menuEntries(AppModel& model, const WindowActions& windows, AppUpdateNeed need,
-                             std::function<void()> quit) {
-    const Context context{QPointer<AppModel>(&model), &windows};
+QList<MenuEntry> menuEntries(const AppModel& model, AppUpdateNeed need) {
     QList<MenuEntry> entries;
+    const MenuEntry quit = action(QStringLiteral("quit"), QStringLiteral("Quit CorvaneVPN"), {Command::quit},
+                                  {}, QStringLiteral("q"));
     if (need == AppUpdateNeed::required) {
         MenuEntry notice{MenuEntry::Kind::plain, QStringLiteral("Update Required"),
                          QStringLiteral("This version no longer works with CorvaneVPN's servers")};
+        notice.key = QStringLiteral("updateRequired");
         notice.enabled = false;
         entries.append(notice);
-        entries.append(separator());
-        entries.append(action(QStringLiteral("Update CorvaneVPN"), [context] { context.showMain(); }));
+        entries.append(separator(QStringLiteral("-update")));
+        entries.append(
+            action(QStringLiteral("update"), QStringLiteral("Update CorvaneVPN"), {Command::showMain}));
         // Only ever a disconnect: a tunnel that dropped meanwhile is not started again.
         if (model.connectionState().isActive())
-            entries.append(action(QStringLiteral("Disconnect"), [model = context.model] {
-                if (model)
-                    model->disconnect();
-            }));
-        entries.append(separator());
-        entries.append(action(QStringLiteral("Quit CorvaneVPN"), quit, {}, QStringLiteral("q")));
+            entries.append(
+                action(QStringLiteral("disconnect"), QStringLiteral("Disconnect"), {Command::disconnect}));
+        entries.append(separator(QStringLiteral("-quit")));
+        entries.append(quit);
         return entries;
     }
     // The header as two items: the status line, and the switch's action with the switch's rules.
     MenuEntry status{MenuEntry::Kind::plain, menuStatusLine(model)};
+    status.key = QStringLiteral("status");
     status.enabled = false;
     entries.append(status);
-    MenuEntry toggle = action(menuToggleTitle(model), [model = context.model, windows = context.windows] {
-        if (model)
-            menuHeaderToggle(*model, *windows);
-    });
+    MenuEntry toggle = action(QStringLiteral("toggle"), menuToggleTitle(model), {Command::toggle});
     toggle.enabled = model.user().has_value();
     entries.append(toggle);
-    entries.append(separator());
+    entries.append(separator(QStringLiteral("-account")));
     if (const auto& user = model.user()) {
-        entries.append(accountItem(context, model, *user));
+        entries.append(accountItem(model, *user));
         if (const auto allowance = model.visibleAllowance())
-            entries.append(action(
-                allowance->usageText(), [context] { context.showPlans(); },
-                allowance->resetText() + QStringLiteral(" · See plans")));
+            entries.append(action(QStringLiteral("allowance"), allowance->usageText(), {Command::showPlans},
+                                  allowance->resetText() + QStringLiteral(" · See plans")));
         if (model.accessActive())
-            entries.append(placeItem(context, model));
+            entries.append(placeItem(model));
         else if (!model.isFree())
-            entries.append(model.lapsedSubscription()
-                               ? action(
-                                     QStringLiteral("Renew Plan"), [context] { context.showPlans(); },
-                                     QStringLiteral("Your plan has ended · renew it to connect"))
-                               : action(
-                                     QStringLiteral("See Plans"), [context] { context.showPlans(); },
-                                     QStringLiteral("No active plan · choose one to connect")));
+            entries.append(
+                model.lapsedSubscription()
+                    ? action(QStringLiteral("plans"), QStringLiteral("Renew Plan"), {Command::showPlans},
+                             QStringLiteral("Your plan has ended · renew it to connect"))
+                    : action(QStringLiteral("plans"), QStringLiteral("See Plans"), {Command::showPlans},
+                             QStringLiteral("No active plan · choose one to connect")));
     } else {
-        entries.append(action(QStringLiteral("Sign In"), context.screen(Screen::connect)));
+        entries.append(action(QStringLiteral("signIn"), QStringLiteral("Sign In"), screen(Screen::connect)));
     }
-    entries.append(separator());
+    entries.append(separator(QStringLiteral("-windows")));
     if (const auto& updater = model.updater())
         if (const auto version = updater->readyVersion()) {
-            std::weak_ptr<AppUpdating> weak = updater;
-            entries.append(
-                action(QStringLiteral("Version ") + *version + QStringLiteral(" Is Ready"), [weak] {
-                    if (const auto strong = weak.lock())
-                        strong->checkForUpdates();
-                }));
-            entries.append(separator());
+            entries.append(action(QStringLiteral("updateReady"),
+                                  QStringLiteral("Version ") + *version + QStringLiteral(" Is Ready"),
+                                  {Command::installUpdate}));
+            entries.append(separator(QStringLiteral("-updateReady")));
         }
-    entries.append(action(
-        QStringLiteral("Settings"), [context] { context.windows->openSettings(); }, {}, QStringLiteral(",")));
-    entries.append(action(QStringLiteral("Open CorvaneVPN"), [context] { context.showMain(); }));
-    entries.append(separator());
-    entries.append(action(QStringLiteral("Quit CorvaneVPN"), quit, {}, QStringLiteral("q")));
+    entries.append(action(QStringLiteral("settings"), QStringLiteral("Settings"), {Command::settings}, {},
+                          QStringLiteral(",")));
+    entries.append(action(QStringLiteral("main"), QStringLiteral("Open CorvaneVPN"), {Command::showMain}));
+    entries.append(separator(QStringLiteral("-quit")));
+    entries.append(quit);
     return entries;
 }
 
