@@ -33,11 +33,6 @@ void UsageBar::setFraction(double fraction) {
     update();
 }
 
-void UsageBar::setColor(Color color) {
-    m_color = color;
-    update();
-}
-
 QSize UsageBar::sizeHint() const {
     return {kHeight, kHeight};
 }
