@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -12,5 +14,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     corvane::finishLaunchedWork(std::chrono::seconds(10));
+    // The application a run made goes before the process ends, as the program's does: left to the
+    // exit, Qt's caches would let go of their fonts after the font engines' storage is gone.
+    delete QCoreApplication::instance();
     return 0;
 }

@@ -28,6 +28,11 @@ void AppliedAppearance::apply(std::optional<ColorScheme> scheme) {
     update();
 }
 
+void AppliedAppearance::awaitDesktop(std::chrono::milliseconds limit) {
+    if (!m_applied)
+        m_system->waitForPreference(limit);
+}
+
 void AppliedAppearance::update() {
     const ColorScheme scheme =
         m_applied.value_or(m_system->prefersDark() ? ColorScheme::dark : ColorScheme::light);

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,10 @@ public:
     // A scheme, or none to follow the desktop.
     void apply(std::optional<ColorScheme> scheme);
     std::optional<ColorScheme> applied() const { return m_applied; }
+
+    // Before a first window shows: where the scheme follows the desktop, waits at most `limit` for
+    // the desktop's answer, so that the window's first frame is drawn in it and not light.
+    void awaitDesktop(std::chrono::milliseconds limit);
 
     // The scheme colours resolve to now; safe to read on any thread.
     ColorScheme scheme() const { return m_scheme.load(std::memory_order_relaxed); }

@@ -6,6 +6,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace corvane::platform {
 
@@ -75,6 +77,16 @@ void SystemAppearance::startRead(const QString& method) {
                 log().info("No colour-scheme preference from the desktop; using light");
                 finishRead(std::nullopt);
             });
+}
+
+bool SystemAppearance::waitForPreference(std::chrono::milliseconds limit) {
+    if (m_hasRead)
+        return true;
+    QEventLoop loop;
+    connect(this, &SystemAppearance::preferenceRead, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return m_hasRead;
 }
 
 void SystemAppearance::finishRead(std::optional<bool> prefersDark) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace corvane::platform {
@@ -14,7 +15,8 @@ namespace corvane::platform {
 // or a portal the desktop counts as light.
 //
 // The first read is asynchronous, so that no start waits on the bus: until its answer the desktop
-// counts as light, and a dark answer announces itself like any later change.
+// counts as light, and a dark answer announces itself like any later change. A start that is
+// about to show its first window waits a moment for that answer (waitForPreference).
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
     bool prefersDark() const { return m_prefersDark; }
     // Whether the first read has ended, with an answer or without one.
     bool hasReadPreference() const { return m_hasRead; }
+    // Waits at most `limit` for the first read to end, so that a first window can be drawn in the
+    // desktop's appearance; only timers and bus answers run meanwhile, no input. True once read.
+    bool waitForPreference(std::chrono::milliseconds limit);
 
 Q_SIGNALS:
     void prefersDarkChanged(bool prefersDark);

@@ -153,6 +153,35 @@ TEST(AppliedAppearance, FollowsTheDesktopWhenNothingIsApplied) {
     EXPECT_EQ(appearance.scheme(), ColorScheme::dark);
 }
 
+// Before a first window shows, the desktop's answer is in where the scheme follows it: on a dark
+// desktop that window's first frame is dark. A failed read ends the wait too; an applied scheme
+// waits for nothing.
+TEST(AppliedAppearance, BeforeAFirstWindowTheDesktopsAnswerIsIn) {
+    using namespace std::chrono_literals;
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferDark);
+    ASSERT_TRUE(portal);
+    const auto following = [](const QString& service) {
+        return std::make_unique<AppliedAppearance>(
+            std::make_unique<SystemAppearance>(QDBusConnection::sessionBus(), service));
+    };
+
+    const auto dark = following(portal->service());
+    ASSERT_EQ(dark->scheme(), ColorScheme::light) << "nothing answered yet";
+    dark->awaitDesktop(5s);
+    EXPECT_EQ(dark->scheme(), ColorScheme::dark);
+
+    const auto noPortal = following(QStringLiteral("com.hollin.corvanevpn.test.NoPortal"));
+    noPortal->awaitDesktop(5s);
+    EXPECT_TRUE(noPortal->system().hasReadPreference());
+    EXPECT_EQ(noPortal->scheme(), ColorScheme::light);
+
+    const auto applied = following(portal->service());
+    applied->apply(ColorScheme::light);
+    applied->awaitDesktop(5s);
+    EXPECT_FALSE(applied->system().hasReadPreference()) << "no wait for an answer that shows nothing";
+    EXPECT_EQ(applied->scheme(), ColorScheme::light);
+}
+
 TEST(AppliedAppearance, SwitchingRecoloursTokensAndRedrawsOpenWindows) {
     auto& appearance = test::settledAppearance();
     appearance.apply(ColorScheme::light);

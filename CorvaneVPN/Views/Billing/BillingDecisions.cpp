@@ -208,4 +208,12 @@ bool writeReceipt(const QString& path, const QByteArray& document) {
     return file.commit();
 }
 
+QString receiptSavedText(const QString& path, const QString& home) {
+    QString shown = QDir::cleanPath(path);
+    const QString homeFolder = QDir::cleanPath(home);
+    if (homeFolder != QStringLiteral("/") && shown.startsWith(homeFolder + QLatin1Char('/')))
+        shown = QStringLiteral("~") + shown.mid(homeFolder.size());
+    return QStringLiteral("Saved to %1.").arg(QDir::toNativeSeparators(shown));
+}
+
 } // namespace corvane

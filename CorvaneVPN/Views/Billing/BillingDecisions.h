@@ -101,5 +101,7 @@ QString receiptFileName(const Invoice& invoice);
 // Writes the document at the path at once or not at all, replacing what is there (a link is
 // replaced, never followed out of its folder). False when it can't.
 bool writeReceipt(const QString& path, const QByteArray& document);
+// The sentence under the receipts once one is saved: where it went, the home folder written "~".
+QString receiptSavedText(const QString& path, const QString& home);
 
 } // namespace corvane

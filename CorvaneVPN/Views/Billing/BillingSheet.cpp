@@ -34,6 +34,7 @@
 #include "Views/Checkout/CountStepper.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -513,6 +514,11 @@ QWidget* BillingSheet::receiptsSection() {
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 22);
     column->addWidget(rowsCard(rows));
+    if (m_savedReceipt) {
+        auto* saved = muted(*m_savedReceipt, CorvaneType::rowDetail().colored(P::greenText));
+        saved->setObjectName(QStringLiteral("billing.receipt.saved"));
+        column->addWidget(saved);
+    }
     const BillingModel::InvoicePages pages = (*m_reads)(m_billing, BillingValues::invoicePages);
     if (pages.page < pages.last) {
         auto* more = link(QStringLiteral("billing.receipts.more"), QStringLiteral("Show More"));
@@ -527,16 +533,25 @@ QWidget* BillingSheet::receiptsSection() {
 void BillingSheet::saveReceipt(const Invoice& invoice) {
     askForSaveLocation(this, receiptFileName(invoice), QStringLiteral("PDF (*.pdf)"),
                        [this, id = invoice.id](const QString& target) {
-                           if (!target.isEmpty())
-                               m_actions->run(
-                                   [this, id, target] { return downloadReceipt(m_billing, id, target); });
+                           if (target.isEmpty())
+                               return;
+                           m_savedReceipt.reset();
+                           m_reads->refreshNow();
+                           m_actions->run([this, id, target] {
+                               return downloadReceipt(m_billing, id, target, QPointer<BillingSheet>(this));
+                           });
                        });
 }
 
-QCoro::Task<> BillingSheet::downloadReceipt(BillingModel& billing, QString invoiceID, QString path) {
+QCoro::Task<> BillingSheet::downloadReceipt(BillingModel& billing, QString invoiceID, QString path,
+                                            QPointer<BillingSheet> sheet) {
     const QByteArray document = co_await billing.downloadInvoice(invoiceID);
     if (!writeReceipt(path, document))
         throw std::runtime_error("the receipt could not be written");
+    if (!sheet)
+        co_return;
+    sheet->m_savedReceipt = receiptSavedText(path, QDir::homePath());
+    sheet->m_reads->refreshNow();
 }
 
 } // namespace corvane

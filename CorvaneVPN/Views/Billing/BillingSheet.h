@@ -54,7 +54,8 @@ private:
     QWidget* renewalPicker(const BillingDetails& billing);
 
     void saveReceipt(const Invoice& invoice);
-    static QCoro::Task<> downloadReceipt(BillingModel& billing, QString invoiceID, QString path);
+    static QCoro::Task<> downloadReceipt(BillingModel& billing, QString invoiceID, QString path,
+                                         QPointer<BillingSheet> sheet);
 
     AppModel& m_model;
     BillingModel& m_billing;
@@ -65,6 +66,8 @@ private:
     // The stored seats the editor last took.
     BuiltFrom<qint64> m_storedSeats;
     bool m_loaded = false;
+    // Where the last receipt saved from this sheet went; none once another save starts.
+    std::optional<QString> m_savedReceipt;
     PageReads* m_reads;
 };
 

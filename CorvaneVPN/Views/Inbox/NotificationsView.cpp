@@ -5,6 +5,7 @@
 #include "Views/Inbox/NotificationSheet.h"
 
 #include "Views/Common/ModelValues.h"
+#include "Views/Onboarding/SettingsMissingHint.h"
 
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
@@ -151,13 +152,8 @@ QWidget* NotificationsView::permissionCard() {
     texts->addWidget(new Text(QStringLiteral("Hear about new sign-ins, your plan and outages as they happen. "
                                              "Everything also stays here."),
                               CorvaneType::rowDetail().wrapping(), content));
-    if (card->denied && m_settingsMissing) {
-        auto* hint = new Text(QStringLiteral("Your desktop's settings can't be opened from here. Open them "
-                                             "yourself and turn on notifications for CorvaneVPN."),
-                              CorvaneType::rowDetail().colored(P::amberText).wrapping(), content);
-        hint->setObjectName(QStringLiteral("settingsMissing"));
-        texts->addWidget(hint);
-    }
+    if (card->denied && m_settingsMissing)
+        texts->addWidget(settingsMissingHint(SettingsPane::notifications, content));
     row->addLayout(texts, 1);
     auto* button = new CorvaneVPNButton(QStringLiteral("permission"), card->button,
                                         {CorvaneVPNButtonStyle::Variant::primary, 30}, content);

@@ -116,4 +116,11 @@ bool opensExtensionSettings(const TunnelDriverError& failure) {
     return failure.kind() == Kind::extensionNotApproved;
 }
 
+bool showsSettingsMissing(const State& state) {
+    if (!state.settingsMissing)
+        return false;
+    return showsApproval(state) || permissionRefused(state) ||
+           (state.failure && opensExtensionSettings(*state.failure));
+}
+
 } // namespace corvane::AllowVPNDecisions

@@ -18,6 +18,8 @@ struct State {
     std::optional<TunnelDriverError> failure;
     bool installedCopy = false;
     bool moveFailed = false;
+    // "Open Settings" found no settings program on this desktop.
+    bool settingsMissing = false;
 };
 
 struct Step {
@@ -50,6 +52,10 @@ PrimaryAction primaryAction(const State& state);
 bool primaryEnabled(const State& state);
 // Space above the button row: tighter under the notice of a refused permission.
 int buttonRowSpacing(const State& state);
+
+// Where to go by hand, under what sent the person to the settings: the approval, the refusal's
+// notice or the failure that opened them.
+bool showsSettingsMissing(const State& state);
 
 // An allow attempt ends: any error that is not the driver's counts as the extension not approved.
 TunnelDriverError failureOf(std::exception_ptr error);

@@ -2,6 +2,7 @@
 
 #include "Views/Common/ModelValues.h"
 #include "Views/Onboarding/PermissionPanel.h"
+#include "Views/Onboarding/SettingsMissingHint.h"
 #include "Views/Onboarding/StepRow.h"
 
 #include "Model/AppModel.h"
@@ -191,7 +192,7 @@ QWidget* AllowVPNView::permissionContent() {
     {
         auto* open =
             new PlainButton(QStringLiteral("openVPNSettings"), QStringLiteral("Open Settings"), content);
-        connect(open, &PlainButton::clicked, this, [this] { m_openSettings(SettingsPane::vpn); });
+        connect(open, &PlainButton::clicked, this, [this] { openSettings(SettingsPane::vpn); });
         auto* notice =
             new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
                            QStringLiteral("The VPN wasn't allowed"),
@@ -205,6 +206,7 @@ QWidget* AllowVPNView::permissionContent() {
     }
     if (!refused)
         addFailure(column, m_state, content);
+    addSettingsMissing(column, refused ? SettingsPane::vpn : SettingsPane::extension, content);
     // The row's spacing: the refused one always, the rest of the usual one coming and going.
     D::State refusedState = unrefused;
     refusedState.failure = TunnelDriverError::vpnPermissionDenied();
@@ -247,11 +249,12 @@ QWidget* AllowVPNView::approvalContent() {
     column->addSpacing(28);
     addSteps(column, D::approvalSteps(), content);
     addFailure(column, m_state, content);
+    addSettingsMissing(column, SettingsPane::extension, content);
     column->addSpacing(32);
     auto* buttons = Stack::row(32);
     auto* open =
         primaryButton(QStringLiteral("openExtensionSettings"), QStringLiteral("Open Settings"), content);
-    connect(open, &CorvaneVPNButton::clicked, this, [this] { m_openSettings(SettingsPane::extension); });
+    connect(open, &CorvaneVPNButton::clicked, this, [this] { openSettings(SettingsPane::extension); });
     buttons->addWidget(open);
     buttons->addWidget(notNowButton(content));
     buttons->addStretch(1);
@@ -268,6 +271,21 @@ QWidget* AllowVPNView::notNowButton(QWidget* parent) {
     notNow->setToolTip(QStringLiteral("Your desktop asks again the first time you connect."));
     connect(notNow, &PlainButton::clicked, this, [this] { m_model.skipPermission(); });
     return notNow;
+}
+
+void AllowVPNView::openSettings(SettingsPane pane) {
+    if (m_openSettings(pane) || m_state.settingsMissing)
+        return;
+    m_state.settingsMissing = true;
+    // The button goes with the content: rebuilt after this click is done.
+    m_reads->refreshNow();
+}
+
+void AllowVPNView::addSettingsMissing(QVBoxLayout* column, SettingsPane pane, QWidget* parent) {
+    if (!D::showsSettingsMissing(m_state))
+        return;
+    column->addSpacing(16);
+    column->addWidget(settingsMissingHint(pane, parent));
 }
 
 void AllowVPNView::allow() {
@@ -289,7 +307,7 @@ QCoro::Task<> AllowVPNView::runAllow() {
     }
     m_state.failure = failure;
     if (failure && D::opensExtensionSettings(*failure))
-        m_openSettings(SettingsPane::extension);
+        openSettings(SettingsPane::extension);
     m_state.busy = false;
     m_reads->refreshNow();
 }

@@ -46,6 +46,9 @@ private:
     // last content, it comes wrapped in a Reveal that rebuild() sets moving; otherwise it stands
     // as it is, or is left out (none).
     QWidget* refusalPart(const char* name, QWidget* part, bool showsWhenRefused, QWidget* parent);
+    // Opens the pane; where no settings program is known, the content says where to go instead.
+    void openSettings(SettingsPane pane);
+    void addSettingsMissing(QVBoxLayout* column, SettingsPane pane, QWidget* parent);
     void allow();
     void move();
     QCoro::Task<> runAllow();

@@ -13,6 +13,7 @@
 
 #include "Color/Palette.h"
 #include "Kit/Controls/AbstractButton.h"
+#include "Kit/Layout/CurrentPageStack.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/StagedBuild.h"
 #include "Kit/Paint/Shapes.h"
@@ -22,7 +23,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -109,7 +109,7 @@ SettingsView::SettingsView(AppModel& model, BillingModel& billing, platform::Def
     line->setObjectName(QStringLiteral("settingsTopLine"));
     stack->addWidget(line);
     auto* pages = new QWidget(this);
-    m_stack = new QStackedLayout(pages);
+    m_stack = new CurrentPageStack(pages);
     m_build = new StagedBuild(pages);
     stack->addWidget(pages, 1);
 

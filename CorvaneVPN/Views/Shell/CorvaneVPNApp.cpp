@@ -178,6 +178,10 @@ CorvaneVPNApp::~CorvaneVPNApp() {
 }
 
 void CorvaneVPNApp::showMainWindow() {
+    // The first frame in the desktop's appearance. A running portal has answered during the
+    // composition; one started on demand gets a moment before the window comes light.
+    constexpr std::chrono::milliseconds desktopAnswerWait{250};
+    AppliedAppearance::shared().awaitDesktop(desktopAnswerWait);
     m_mainWindow->present();
 }
 

@@ -3,18 +3,17 @@
 #include "Views/Main/Screens.h"
 #include "Views/Shell/WindowPresentation.h"
 
+#include "Kit/Layout/CurrentPageStack.h"
 #include "Kit/Support/AccessibleElement.h"
 
 #include "Shell/AppUpdateCheck.h"
-
-#include <QStackedLayout>
 
 namespace corvane {
 
 SettingsWindow::SettingsWindow(AppModel& model, AppUpdateCheck& updateCheck,
                                std::function<QWidget*(QWidget*)> makeSettings, QWidget* parent)
     : QWidget(parent, Qt::Window), m_model(model), m_updateCheck(updateCheck),
-      m_makeSettings(std::move(makeSettings)), m_stack(new QStackedLayout(this)) {
+      m_makeSettings(std::move(makeSettings)), m_stack(new CurrentPageStack(this)) {
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(QStringLiteral("CorvaneVPN Settings"));
     setAccessibleRole(this, QAccessible::Window);
@@ -41,11 +40,14 @@ void SettingsWindow::follow() {
             m_stack->addWidget(m_updateRequired);
         }
         m_stack->setCurrentWidget(m_updateRequired);
+        m_stack->setSizeConstraint(QLayout::SetDefaultConstraint);
         setFixedSize(kUpdateRequiredSize);
         return;
     }
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Each tab sizes the window to its page, as a desktop's settings window does.
+    m_stack->setSizeConstraint(QLayout::SetFixedSize);
     // Hidden and never opened, it builds the settings on its first showing, unless the screen of a
     // required update is to be replaced now.
     if (m_settings || m_updateRequired || isVisible())

@@ -4,11 +4,10 @@
 
 #include <functional>
 
-class QStackedLayout;
-
 namespace corvane {
 
 class AppModel;
+class CurrentPageStack;
 
 class AppUpdateCheck;
 
@@ -37,7 +36,7 @@ private:
     AppModel& m_model;
     AppUpdateCheck& m_updateCheck;
     std::function<QWidget*(QWidget*)> m_makeSettings;
-    QStackedLayout* m_stack;
+    CurrentPageStack* m_stack;
     QWidget* m_settings = nullptr;
     QWidget* m_updateRequired = nullptr;
 };

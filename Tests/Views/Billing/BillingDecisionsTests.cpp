@@ -214,6 +214,26 @@ TEST(BillingSheetReceipts, FileNamesCannotLeaveTheFolder) {
     }
 }
 
+TEST(BillingSheetReceipts, TheSavedSentenceNamesWhereTheReceiptWentWithHomeAsTilde) {
+    const struct {
+        const char* path;
+        const char* home;
+        const char* sentence;
+    } cases[] = {
+        {"/home/mira/Downloads/CorvaneVPN CV-0042.pdf", "/home/mira",
+         "Saved to ~/Downloads/CorvaneVPN CV-0042.pdf."},
+        {"/home/mira/CorvaneVPN CV-0042.pdf", "/home/mira/", "Saved to ~/CorvaneVPN CV-0042.pdf."},
+        // Only the home folder itself, not a neighbour whose name begins the same.
+        {"/home/mirabel/a.pdf", "/home/mira", "Saved to /home/mirabel/a.pdf."},
+        {"/tmp/a.pdf", "/home/mira", "Saved to /tmp/a.pdf."},
+        {"/srv/a.pdf", "/", "Saved to /srv/a.pdf."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(receiptSavedText(QString::fromUtf8(c.path), QString::fromUtf8(c.home)),
+                  QString::fromUtf8(c.sentence))
+            << c.path;
+}
+
 TEST(BillingSheetReceipts, WritingReplacesALinkInsteadOfWritingThroughIt) {
     QTemporaryDir chosen;
     QTemporaryDir elsewhere;

@@ -9,6 +9,9 @@
 
 #include "Billing/BillingModel.h"
 #include "Billing/SheetActions.h"
+#include "Views/Billing/BillingDecisions.h"
+
+#include "Kit/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +66,28 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     watch = test::whenFileDialogShows(&sheet, test::choosing(path));
     find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && !sheet.actions().busy(); }, kWaitMs));
-    // The receipt lands where the person chose, as the document the service gave.
+    // The receipt lands where the person chose, as the document the service gave, and the sheet
+    // says where it went.
     EXPECT_EQ(sheet.actions().message(), std::nullopt);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("%PDF-"));
+    const auto savedLine = [&] {
+        QCoreApplication::processEvents();
+        auto* line = sheet.findChild<Text*>(QStringLiteral("billing.receipt.saved"));
+        return line && line->isVisibleTo(&sheet) ? line->fullText() : QString();
+    };
+    EXPECT_EQ(savedLine().toStdString(), receiptSavedText(path, QDir::homePath()).toStdString());
+
+    // A save that can't be written says so, and the last confirmation goes.
+    const QString nowhere = folder.filePath(QStringLiteral("missing/") + suggested.first());
+    watch = test::whenFileDialogShows(&sheet, test::choosing(nowhere));
+    find(QStringLiteral("billing.receipt.save.") + invoice.id)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.actions().message().has_value(); }, kWaitMs));
+    EXPECT_EQ(sheet.actions().message(),
+              QStringLiteral("That didn't work. Check your connection and try again."));
+    EXPECT_EQ(savedLine().toStdString(), "");
+    EXPECT_FALSE(QFile::exists(nowhere));
 
     // Another card made the default: the service is told and the reloaded cards move the mark.
     std::optional<SavedCard> other;

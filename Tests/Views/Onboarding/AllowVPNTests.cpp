@@ -99,19 +99,47 @@ TEST(AllowVPNDecisions, AnErrorOfAnotherKindCountsAsNotApprovedAndOpensTheSettin
     EXPECT_FALSE(D::opensExtensionSettings(Error::vpnPermissionDenied()));
 }
 
-// A driver whose install is refused at once.
-class RefusingDriver : public SimulatedDriver {
+// Where to go by hand shows only beside what sent the person to the settings, once no settings
+// program was found.
+TEST(AllowVPNDecisions, WhereToGoByHandShowsWhereTheSettingsWereAskedFor) {
+    const auto missing = [](D::State state) {
+        state.settingsMissing = true;
+        return state;
+    };
+    D::State approval;
+    approval.awaitingApproval = true;
+    const QList<std::tuple<const char*, D::State, bool>> cases = {
+        {"refused", missing(failed(Error::vpnPermissionDenied())), true},
+        {"not approved", missing(failed(Error::extensionNotApproved())), true},
+        {"approval", missing(approval), true},
+        {"extension failed", missing(failed(Error::extensionFailed(2))), false},
+        {"outside applications", missing(failed(Error::extensionOutsideApplications())), false},
+        {"nothing failed", missing({}), false},
+        {"settings program found", failed(Error::vpnPermissionDenied()), false},
+    };
+    for (const auto& [name, state, shows] : cases)
+        EXPECT_EQ(D::showsSettingsMissing(state), shows) << name;
+}
+
+// A driver whose install fails at once with the given error.
+class FailingDriver : public SimulatedDriver {
 public:
-    using SimulatedDriver::SimulatedDriver;
+    FailingDriver(platform::Defaults* suite, Error error)
+        : SimulatedDriver(suite), m_error(std::move(error)) {}
     QCoro::Task<void> install() override {
-        throw Error::vpnPermissionDenied();
+        throw m_error;
         co_return;
     }
+
+private:
+    Error m_error;
 };
 
 class AllowVPNScreen : public test::ViewTest {
 protected:
     QList<SettingsPane> opened;
+    // Whether the desktop has a settings program that the screen can open.
+    bool settingsProgram = true;
     int moves = 0;
     int reveals = 0;
     bool moveFails = false;
@@ -135,11 +163,13 @@ protected:
     std::unique_ptr<AllowVPNView> screen(AppModel& model, std::optional<Error> failure = std::nullopt) {
         return std::make_unique<AllowVPNView>(model, nullptr, failure, mover(), [this](SettingsPane pane) {
             opened.append(pane);
-            return true;
+            return settingsProgram;
         });
     }
 
-    static std::unique_ptr<AppModel> refusingModel() {
+    static std::unique_ptr<AppModel> refusingModel() { return failingModel(Error::vpnPermissionDenied()); }
+
+    static std::unique_ptr<AppModel> failingModel(const Error& error) {
         auto secrets = std::make_shared<InMemorySecretStore>();
         auto* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.refusing.") +
                                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -149,8 +179,8 @@ protected:
         auto api = std::make_shared<CorvaneVPNAPI>(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")),
                                                    session);
         auto model =
-            std::make_unique<AppModel>(api, secrets, std::make_shared<RefusingDriver>(suite), preferences,
-                                       AppPlatform::preview(QStringLiteral("computer")));
+            std::make_unique<AppModel>(api, secrets, std::make_shared<FailingDriver>(suite, error),
+                                       preferences, AppPlatform::preview(QStringLiteral("computer")));
         preferences->setParent(model.get());
         model->setPhase(AppModel::Phase::needsPermission);
         return model;
@@ -210,6 +240,62 @@ TEST_F(AllowVPNScreen, ARefusedPermissionShowsTheNoticeAndTryAgain) {
 
     find<PlainButton>(view.get(), "notNow")->click();
     EXPECT_EQ(model->phase(), AppModel::Phase::ready);
+}
+
+// Every way the screen sends the person to the desktop's settings; on a desktop without a known
+// settings program each one says where to go instead of doing nothing.
+TEST_F(AllowVPNScreen, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
+    const QString vpnHint = QStringLiteral("Your desktop's settings can't be opened from here. Open them "
+                                           "yourself and turn CorvaneVPN on in the network settings.");
+    struct Way {
+        const char* name;
+        std::optional<Error> failure;
+        bool awaitingApproval;
+        // Clicked after an allow attempt; none where the attempt itself opens the settings.
+        const char* button;
+        SettingsPane pane;
+    };
+    const Way ways[] = {
+        {"allow-vpn-refused-settings-missing", Error::vpnPermissionDenied(), false, "openVPNSettings",
+         SettingsPane::vpn},
+        {"allow-vpn-not-approved-settings-missing", Error::extensionNotApproved(), false, nullptr,
+         SettingsPane::extension},
+        {"allow-vpn-approval-settings-missing", std::nullopt, true, "openExtensionSettings",
+         SettingsPane::extension},
+    };
+    for (const Way& way : ways) {
+        for (const bool program : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (program ? " with a settings program" : " without"));
+            settingsProgram = program;
+            opened.clear();
+            auto model = way.failure ? failingModel(*way.failure)
+                                     : AppModel::preview(ConnectionState::disconnected(),
+                                                         AppModel::Phase::needsPermission);
+            model->setAwaitingApproval(way.awaitingApproval);
+            auto view = screen(*model);
+            if (way.failure) {
+                find<CorvaneVPNButton>(view.get(), "primary")->click();
+                QCoreApplication::processEvents();
+                ASSERT_EQ(view->state().failure, way.failure);
+            }
+            if (way.button) {
+                auto* button = find<QAbstractButton>(view.get(), way.button);
+                ASSERT_NE(button, nullptr);
+                button->click();
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(opened, QList<SettingsPane>{way.pane});
+            const QList<Text*> hints =
+                view->content()->findChildren<Text*>(QStringLiteral("settingsMissing"));
+            if (program) {
+                EXPECT_TRUE(hints.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(hints.size(), 1);
+            EXPECT_EQ(hints.first()->fullText(), vpnHint);
+            test::galleryShot(QString::fromLatin1(way.name), view.get(), QSize(840, 560));
+        }
+    }
 }
 
 TEST_F(AllowVPNScreen, TheRefusedNoticeSpringsInWhileTheBodyAndTheRowSpacingGo) {

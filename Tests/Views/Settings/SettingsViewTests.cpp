@@ -16,6 +16,7 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 #include "Views/Settings/ProtectionSettingsPage.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shell/SettingsWindow.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
 #include "Billing/BillingModel.h"
@@ -23,6 +24,7 @@
 #include "Model/AppPlatform.h"
 #include "Notifications/NotificationsModel.h"
 #include "Preferences/Preferences.h"
+#include "Shell/AppUpdateCheck.h"
 #include "TrustedNetworks/TrustedNetwork.h"
 #include "TrustedNetworks/WiFiNetwork.h"
 
@@ -189,6 +191,44 @@ TEST_F(SettingsViewTest, OnScreenATabsFirstPageArrivesInLaterTurnsAndIsKept) {
     EXPECT_FALSE(view.page(SettingsTab::network)->isVisible());
     EXPECT_TRUE(general->isVisible());
     EXPECT_EQ(view.tab(), SettingsTab::general);
+}
+
+// Each tab sizes the window to its own page, as a desktop's settings window does: coming back from a
+// tall page, a short one has its own height again.
+TEST_F(SettingsViewTest, TheWindowTakesTheHeightOfEachTabsPage) {
+    auto model = AppModel::preview();
+    BillingModel billing(model->billingHost());
+    platform::Defaults& defaults = freshDefaults();
+    AppUpdateCheck check(QUrl(QStringLiteral("http://127.0.0.1:9/v1")));
+    SettingsWindow window(*model, check, [&](QWidget* parent) {
+        auto* view = new SettingsView(*model, billing, defaults, parent);
+        return view;
+    });
+    window.show();
+    auto* view = window.findChild<SettingsView*>(QStringLiteral("settingsView"));
+    ASSERT_NE(view, nullptr);
+    const auto heightOn = [&](SettingsTab tab) {
+        view->select(tab);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->page(tab) && view->page(tab)->isVisible(); }, kWaitMs));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return window.height();
+    };
+    // Every page built once first: what a page loads on its first showing changes its height.
+    for (SettingsTab tab : SettingsTabs::all())
+        heightOn(tab);
+    QCoreApplication::processEvents();
+    QHash<SettingsTab, int> heights;
+    for (SettingsTab tab : SettingsTabs::all())
+        heights.insert(tab, heightOn(tab));
+    // Back the other way, every tab after a different one: each has the height it had.
+    QList<SettingsTab> back = SettingsTabs::all();
+    std::reverse(back.begin(), back.end());
+    for (SettingsTab tab : back)
+        EXPECT_EQ(heightOn(tab), heights.value(tab)) << SettingsTabs::rawValue(tab).toStdString();
+    const auto [shortest, tallest] = std::minmax_element(heights.cbegin(), heights.cend());
+    EXPECT_LT(*shortest + 100, *tallest);
+    EXPECT_EQ(window.width(), SettingsView::kWidth);
 }
 
 TEST_F(SettingsViewTest, AboutMenuItemOpensTheWindowOnAbout) {

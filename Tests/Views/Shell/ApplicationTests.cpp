@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -133,17 +134,39 @@ TEST_F(Application, BothWindowsComeBackWhenAskedForAndReadAsFramesWithTheProgram
 }
 
 // The desktop's theme gives the icon when it has one of the name the entries use; the bundle's
-// own drawing otherwise.
+// own drawings otherwise, one per size: each size asked for is drawn from the smallest drawing at
+// least as large (scaled down to it), or from the largest there is.
 TEST(ApplicationIcon, TheBundlesOwnFilesStandInForAThemeWithoutIt) {
     QTemporaryDir resources;
-    const QString folder = resources.filePath(QStringLiteral("icons/hicolor/48x48/apps"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QImage square(48, 48, QImage::Format_ARGB32);
-    square.fill(Qt::red);
-    ASSERT_TRUE(square.save(folder + QStringLiteral("/com.hollin.corvanevpn.png")));
+    const auto draw = [&](int edge, QColor colour) {
+        const QString folder = resources.filePath(QStringLiteral("icons/hicolor/%1x%1/apps").arg(edge));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage square(edge, edge, QImage::Format_ARGB32);
+        square.fill(colour);
+        ASSERT_TRUE(square.save(folder + QStringLiteral("/com.hollin.corvanevpn.png")));
+    };
+    draw(16, Qt::red);
+    draw(48, Qt::blue);
+    // Not a size folder: left out.
+    ASSERT_TRUE(QDir().mkpath(resources.filePath(QStringLiteral("icons/hicolor/scalable/apps"))));
+    ASSERT_TRUE(QFile::copy(
+        resources.filePath(QStringLiteral("icons/hicolor/16x16/apps/com.hollin.corvanevpn.png")),
+        resources.filePath(QStringLiteral("icons/hicolor/scalable/apps/com.hollin.corvanevpn.png"))));
+
     const QIcon icon = applicationIcon(resources.path());
-    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
-    EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(24, 24), QColor(Qt::red));
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    const struct {
+        int asked;
+        int drawn;
+        QColor colour;
+    } cases[] = {
+        {16, 16, Qt::red}, {12, 12, Qt::red}, {32, 32, Qt::blue}, {48, 48, Qt::blue}, {96, 48, Qt::blue}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QImage drawn = icon.pixmap(c.asked).toImage();
+        EXPECT_EQ(drawn.size(), QSize(c.drawn, c.drawn));
+        EXPECT_EQ(drawn.pixelColor(c.drawn / 2, c.drawn / 2), c.colour);
+    }
 }
 
 struct FakeUpdater : AppUpdating {
