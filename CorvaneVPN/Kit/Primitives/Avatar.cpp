@@ -20,6 +20,13 @@ Avatar::Avatar(const QString& initials, qreal size, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void Avatar::setInitials(const QString& initials) {
+    if (m_initials == initials)
+        return;
+    m_initials = initials;
+    update();
+}
+
 QSize Avatar::sizeHint() const {
     const int side = int(std::ceil(m_size));
     return {side, side};

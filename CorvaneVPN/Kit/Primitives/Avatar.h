@@ -12,6 +12,7 @@ public:
     Avatar(const QString& initials, qreal size, QWidget* parent = nullptr);
 
     QString initials() const { return m_initials; }
+    void setInitials(const QString& initials);
     qreal diameter() const { return m_size; }
 
     static constexpr qreal kFontScale = 0.38;

@@ -1,9 +1,9 @@
 #include "Views/Account/ProfileForm.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Screens/SignIn/SignInDecisions.h"
 #include "Views/Account/ProfileFormRules.h"
 #include "Views/Common/ModelValues.h"
-#include "Views/SignIn/SignInDecisions.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"

@@ -1,6 +1,5 @@
 #include "Views/Settings/AboutSettingsPage.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/ProtectionDecisions.h"
@@ -12,7 +11,7 @@
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
-#include "Shell/AppUpdating.h"
+#include "Screens/Settings/AboutSettingsScreen.h"
 #include "Shell/BundleUpdateEntries.h"
 
 #include "Bundle/Bundle.h"
@@ -25,7 +24,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Support/Binding.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -63,7 +62,8 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
 
 AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow,
                                      const platform::Bundle& bundle, QWidget* parent)
-    : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)), m_bundle(bundle) {
+    : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)), m_bundle(bundle),
+      m_screen(new AboutSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("aboutSettings"));
     auto* stack = Stack::vertical(this, 20, {24, 28, 24, 28});
 
@@ -106,10 +106,7 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     auto* update = Stack::horizontal(m_updateRow, 16);
     update->addStretch(1);
     m_update = button(QStringLiteral("checkForUpdates"), QString(), m_updateRow);
-    connect(m_update, &QAbstractButton::clicked, this, [this] {
-        if (const auto& updater = m_model.updater())
-            updater->checkForUpdates();
-    });
+    connect(m_update, &QAbstractButton::clicked, m_screen, &AboutSettingsScreen::checkForUpdates);
     update->addWidget(m_update);
     m_beta = new SettingCheckbox(QStringLiteral("betaUpdates"), QStringLiteral("Get beta updates"),
                                  std::nullopt, false, m_updateRow);
@@ -165,24 +162,18 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     stack->addLayout(footer);
     stack->addStretch(1);
 
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
+    m_beta->setVisible(betaFeedURL(m_bundle).has_value());
+    shows(this, m_screen, &AboutSettingsScreen::updateCheckChanged, &AboutSettingsScreen::updateCheck,
+          [](AboutSettingsPage* page, const AboutUpdateShown& shown) {
+              page->m_updateRow->setVisible(shown.canCheck);
+              page->m_update->setText(D::updateButtonTitle(shown.readyVersion));
+          });
+    shows(m_protectionRow, m_screen, &AboutSettingsScreen::protectionShownChanged,
+          &AboutSettingsScreen::protectionShown, &QWidget::setVisible);
 }
 
 void AboutSettingsPage::setShowLicences(std::function<void()> show) {
     m_showLicences = std::move(show);
-}
-
-void AboutSettingsPage::refresh() {
-    const std::shared_ptr<AppUpdating>& updater = (*m_reads)(m_model, AppValues::updater);
-    // The updater is an interface; the one that is an object announces a downloaded version.
-    if (auto* observed = dynamic_cast<QObject*>(updater.get()))
-        connect(observed, SIGNAL(readyVersionChanged()), this, SLOT(refresh()), Qt::UniqueConnection);
-    const bool canUpdate = updater && updater->canCheckForUpdates();
-    m_updateRow->setVisible(canUpdate);
-    m_update->setText(D::updateButtonTitle(updater ? updater->readyVersion() : std::nullopt));
-    m_beta->setVisible(betaFeedURL(m_bundle).has_value());
-    m_protectionRow->setVisible((*m_reads)(m_model, AppValues::protection).hasDeviceProtection());
 }
 
 void AboutSettingsPage::present(const MacSheet& sheet) {

@@ -8,9 +8,9 @@
 
 namespace corvane {
 
+class AboutSettingsScreen;
 class AppModel;
 class CorvaneVPNButton;
-class PageReads;
 class SettingCheckbox;
 class Text;
 
@@ -34,9 +34,6 @@ public:
 
     CorvaneVPNButton* updateButton() const { return m_update; }
 
-public Q_SLOTS:
-    void refresh();
-
 private:
     void present(const class MacSheet& sheet);
 
@@ -48,7 +45,7 @@ private:
     CorvaneVPNButton* m_update;
     SettingCheckbox* m_beta;
     QWidget* m_protectionRow;
-    PageReads* m_reads;
+    AboutSettingsScreen* m_screen;
 };
 
 } // namespace corvane

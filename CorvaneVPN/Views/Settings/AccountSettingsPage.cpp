@@ -1,7 +1,6 @@
 #include "Views/Settings/AccountSettingsPage.h"
 
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -14,7 +13,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -33,39 +32,28 @@ namespace D = SettingsDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 AccountSettingsPage::AccountSettingsPage(AppModel& model, OpenMainWindow openMainWindow, QWidget* parent)
-    : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)) {
+    : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)),
+      m_screen(new AccountSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("accountSettings"));
     setFixedHeight(kHeight);
-    Stack::vertical(this, 0, {0, 28, 0, 28});
+    auto* stack = Stack::vertical(this, 0, {0, 28, 0, 28});
     m_setupSheet = new PageSheet(this);
     m_setUpTwoFactor = [this] {
         m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
     };
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    m_launching = new LoadingIndicator(this);
+    m_signedOut = signedOut();
+    m_signedIn = signedIn();
+    for (QWidget* part : {m_launching, m_signedOut, m_signedIn}) {
+        part->hide();
+        stack->addWidget(part, 1, Qt::AlignCenter);
+    }
+    shows(this, m_screen, &AccountSettingsScreen::accountChanged, &AccountSettingsScreen::account,
+          &AccountSettingsPage::apply);
 }
 
 void AccountSettingsPage::setTwoFactorSetup(std::function<void()> setUp) {
     m_setUpTwoFactor = std::move(setUp);
-}
-
-void AccountSettingsPage::rebuild() {
-    if (m_content) {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    if ((*m_reads)(m_model, AppValues::user))
-        m_content = signedIn();
-    else if ((*m_reads)(m_model, AppValues::phase) == AppModel::Phase::launching)
-        m_content = launching();
-    else
-        m_content = signedOut();
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1, Qt::AlignCenter);
-}
-
-QWidget* AccountSettingsPage::launching() {
-    return new LoadingIndicator(this);
 }
 
 QWidget* AccountSettingsPage::signedOut() {
@@ -92,70 +80,31 @@ QWidget* AccountSettingsPage::signedOut() {
 }
 
 QWidget* AccountSettingsPage::signedIn() {
-    const User& user = *(*m_reads)(m_model, AppValues::user);
     auto* page = new QWidget(this);
     auto* stack = Stack::vertical(page, 22);
 
     auto* header = Stack::column(4);
-    auto* avatar = new Avatar(user.initials(), 64, page);
-    header->addWidget(avatar, 0, Qt::AlignHCenter);
+    m_avatar = new Avatar(QString(), 64, page);
+    header->addWidget(m_avatar, 0, Qt::AlignHCenter);
     header->addSpacing(6);
-    header->addWidget(new Text(user.name, CorvaneType::smallTitle(), page), 0, Qt::AlignHCenter);
-    auto* email = new Text(user.email, CorvaneType::caption(), page);
-    email->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    header->addWidget(email, 0, Qt::AlignHCenter);
+    m_name = new Text(QString(), CorvaneType::smallTitle(), page);
+    header->addWidget(m_name, 0, Qt::AlignHCenter);
+    m_email = new Text(QString(), CorvaneType::caption(), page);
+    m_email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    header->addWidget(m_email, 0, Qt::AlignHCenter);
     stack->addLayout(header);
 
-    auto* gridHolder = new QWidget(page);
-    gridHolder->setFixedWidth(kGridWidth);
-    auto* grid = new QGridLayout(gridHolder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    const auto addRow = [&](const QString& name, const QString& label, const QString& value,
-                            std::optional<QString> detail, std::optional<D::RowAction> action) {
-        grid->addWidget(new Text(label, CorvaneType::compactValue(), gridHolder), row, 0,
-                        Qt::AlignRight | Qt::AlignTop);
-        auto* values = Stack::column(2);
-        auto* valueText = new Text(value, CorvaneType::keyValue().wrapping(), gridHolder);
-        valueText->setObjectName(name + QStringLiteral("Value"));
-        valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        values->addWidget(valueText);
-        if (detail)
-            values->addWidget(new Text(*detail, CorvaneType::caption().wrapping(), gridHolder));
-        grid->addLayout(values, row, 1, Qt::AlignTop);
-        if (action) {
-            auto* button = new CorvaneVPNButton(name + QStringLiteral("Action"), action->title,
-                                                {Variant::outline, 30}, gridHolder);
-            connect(button, &QAbstractButton::clicked, this, [this, action = *action] { run(action); });
-            grid->addWidget(button, row, 2, Qt::AlignRight | Qt::AlignTop);
-        }
-        ++row;
-    };
-
-    PageReads& read = *m_reads;
-    const bool isFree = read(m_model, AppValues::isFree);
-    const std::optional<Subscription>& subscription = read(m_model, AppValues::subscription);
-    const std::optional<Subscription> lapsed = read(m_model, AppValues::lapsedSubscription);
-    if (const std::optional<Access>& access = read(m_model, AppValues::access))
-        addRow(QStringLiteral("plan"), QStringLiteral("Plan"), D::planText(access, subscription, lapsed),
-               std::nullopt,
-               D::planAction(subscription, read(m_model, AppValues::accessActive), isFree, lapsed));
-    const QList<Team>& teams = read(m_model, AppValues::teams);
-    if (const auto team = D::teamText(teams))
-        addRow(QStringLiteral("team"), D::teamLabel(teams), *team, std::nullopt, D::teamAction(teams));
-    const std::optional<MfaOverview>& mfa = read(m_model, AppValues::mfa);
-    addRow(QStringLiteral("twoFactor"), QStringLiteral("Two-factor"), D::twoFactorText(mfa), std::nullopt,
-           D::twoFactorAction(mfa));
-    const DeviceList& devices = read(m_model, AppValues::devices);
-    addRow(QStringLiteral("devices"), QStringLiteral("Devices"), D::devicesText(devices.used, devices.limit),
-           read(m_model, AppValues::thisDevice) ? std::optional<QString>(tr("Including this computer"))
-                                                : std::nullopt,
-           D::RowAction{QStringLiteral("Manage"),
-                        D::OpenDestination{NotificationDestination::screen(Screen::devices)}});
-    stack->addWidget(gridHolder, 0, Qt::AlignHCenter);
+    m_gridHolder = new QWidget(page);
+    m_gridHolder->setFixedWidth(kGridWidth);
+    m_grid = new QGridLayout(m_gridHolder);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(12);
+    m_grid->setColumnStretch(1, 1);
+    for (const QString& name : {QStringLiteral("plan"), QStringLiteral("team"), QStringLiteral("twoFactor"),
+                                QStringLiteral("devices")})
+        addRow(name);
+    stack->addWidget(m_gridHolder, 0, Qt::AlignHCenter);
 
     auto* buttons = Stack::row(8);
     buttons->addStretch(1);
@@ -171,6 +120,58 @@ QWidget* AccountSettingsPage::signedIn() {
     buttons->addStretch(1);
     stack->addLayout(buttons);
     return page;
+}
+
+void AccountSettingsPage::addRow(const QString& name) {
+    const int line = m_grid->rowCount();
+    Row row;
+    row.label = new Text(QString(), CorvaneType::compactValue(), m_gridHolder);
+    m_grid->addWidget(row.label, line, 0, Qt::AlignRight | Qt::AlignTop);
+    auto* values = Stack::column(2);
+    row.value = new Text(QString(), CorvaneType::keyValue().wrapping(), m_gridHolder);
+    row.value->setObjectName(name + QStringLiteral("Value"));
+    row.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    values->addWidget(row.value);
+    row.detail = new Text(QString(), CorvaneType::caption().wrapping(), m_gridHolder);
+    values->addWidget(row.detail);
+    m_grid->addLayout(values, line, 1, Qt::AlignTop);
+    row.action = new CorvaneVPNButton(name + QStringLiteral("Action"), QString(), {Variant::outline, 30},
+                                      m_gridHolder);
+    connect(row.action, &QAbstractButton::clicked, this, [this, name] {
+        if (const std::optional<SettingsDecisions::RowAction>& effect = m_rows[name].effect)
+            run(*effect);
+    });
+    m_grid->addWidget(row.action, line, 2, Qt::AlignRight | Qt::AlignTop);
+    m_rows.insert(name, row);
+}
+
+void AccountSettingsPage::showRow(Row& row, const std::optional<AccountRowShown>& shown) {
+    row.label->setVisible(shown.has_value());
+    row.value->setVisible(shown.has_value());
+    row.detail->setVisible(shown && shown->detail);
+    row.action->setVisible(shown && shown->action);
+    row.effect = shown ? shown->action : std::nullopt;
+    if (!shown)
+        return;
+    row.label->setText(shown->label);
+    row.value->setText(shown->value);
+    row.detail->setText(shown->detail.value_or(QString()));
+    if (shown->action)
+        row.action->setText(shown->action->title);
+}
+
+void AccountSettingsPage::apply(const AccountShown& shown) {
+    using State = AccountShown::State;
+    m_launching->setVisible(shown.state == State::launching);
+    m_signedOut->setVisible(shown.state == State::signedOut);
+    m_signedIn->setVisible(shown.state == State::signedIn);
+    m_avatar->setInitials(shown.initials);
+    m_name->setText(shown.name);
+    m_email->setText(shown.email);
+    showRow(m_rows[QStringLiteral("plan")], shown.plan);
+    showRow(m_rows[QStringLiteral("team")], shown.team);
+    showRow(m_rows[QStringLiteral("twoFactor")], shown.twoFactor);
+    showRow(m_rows[QStringLiteral("devices")], shown.devices);
 }
 
 void AccountSettingsPage::run(const D::RowAction& action) {

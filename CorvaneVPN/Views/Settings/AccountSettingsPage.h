@@ -2,25 +2,29 @@
 
 #include "Kit/Sheet/Confirm.h"
 
-#include "Views/Settings/SettingsDecisions.h"
+#include "Screens/Settings/AccountSettingsScreen.h"
 #include "Views/Sheets/OpenMainWindow.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QStackedLayout;
+class QGridLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
+class Avatar;
+class CorvaneVPNButton;
 class PageSheet;
+class Text;
 
 // The account tab: who is signed in with a summary of plan, teams, two-factor and devices, each row
 // with at most one action that leads into the main window or a sheet there; signing out behind a
-// confirmation. Signed out it offers to sign in; while the application launches, a spinner.
+// confirmation. Signed out it offers to sign in; while the application launches, a spinner. Each of
+// the three is made once and shown while it applies.
 class AccountSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -36,10 +40,20 @@ public:
     static constexpr int kGridWidth = 440;
 
 private:
-    void rebuild();
+    // The widgets of one summary line, made once.
+    struct Row {
+        Text* label;
+        Text* value;
+        Text* detail;
+        CorvaneVPNButton* action;
+        std::optional<SettingsDecisions::RowAction> effect;
+    };
+
     QWidget* signedIn();
     QWidget* signedOut();
-    QWidget* launching();
+    void addRow(const QString& name);
+    void showRow(Row& row, const std::optional<AccountRowShown>& shown);
+    void apply(const AccountShown& shown);
     void run(const SettingsDecisions::RowAction& action);
     void open(const NotificationDestination& destination);
     void present(const MacSheet& sheet);
@@ -48,8 +62,16 @@ private:
     AppModel& m_model;
     OpenMainWindow m_openMainWindow;
     std::function<void()> m_setUpTwoFactor;
-    QWidget* m_content = nullptr;
-    PageReads* m_reads;
+    AccountSettingsScreen* m_screen;
+    QWidget* m_launching;
+    QWidget* m_signedOut;
+    QWidget* m_signedIn;
+    Avatar* m_avatar = nullptr;
+    Text* m_name = nullptr;
+    Text* m_email = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QWidget* m_gridHolder = nullptr;
+    QHash<QString, Row> m_rows;
     QPointer<ConfirmSheet> m_confirm;
     PageSheet* m_setupSheet = nullptr;
 };

@@ -1,13 +1,14 @@
 #include "Views/Settings/GeneralSettingsPage.h"
 
 #include "Views/Common/MainWindowPresence.h"
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Settings/LoginItem.h"
 #include "Views/Settings/SettingsDecisions.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
+#include "Screens/Settings/GeneralSettingsScreen.h"
+#include "Screens/Settings/SettingsDecisions.h"
 #include "Shell/CrashReporting.h"
 
 #include "Color/AppliedAppearance.h"
@@ -15,7 +16,7 @@
 #include "Kit/Compose/ListSection.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Support/Binding.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -34,7 +35,8 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, QWidget* parent)
 
 GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginItem> loginItem,
                                          QWidget* parent)
-    : QWidget(parent), m_model(model), m_preferences(model.preferences()), m_loginItem(std::move(loginItem)) {
+    : QWidget(parent), m_model(model), m_preferences(model.preferences()), m_loginItem(std::move(loginItem)),
+      m_screen(new GeneralSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("generalSettings"));
     auto* outer = Stack::vertical(this, 0);
     auto* grid = new SettingsGrid(this);
@@ -116,16 +118,11 @@ GeneralSettingsPage::GeneralSettingsPage(AppModel& model, std::unique_ptr<LoginI
     // The taskbar entry follows the two settings at once.
     for (auto changed : {&Preferences::showInMenuBarChanged, &Preferences::showInDockChanged})
         connect(&prefs, changed, this, [&prefs] { MainWindowPresence::updateActivationPolicy(prefs); });
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
+    shows(m_hideDataUsage, m_screen, &GeneralSettingsScreen::hideDataUsageShownChanged,
+          &GeneralSettingsScreen::hideDataUsageShown, &QWidget::setVisible);
 }
 
 GeneralSettingsPage::~GeneralSettingsPage() = default;
-
-void GeneralSettingsPage::refresh() {
-    m_hideDataUsage->setVisible(
-        SettingsDecisions::showsHideDataUsage((*m_reads)(m_model, AppValues::isFree)));
-}
 
 void GeneralSettingsPage::setOpenAtLogin(bool on) {
     // The preference, and the box bound to it, end on what the desktop really does.

@@ -7,8 +7,8 @@
 namespace corvane {
 
 class AppModel;
+class GeneralSettingsScreen;
 class LoginItem;
-class PageReads;
 class Preferences;
 class SettingCheckbox;
 class Text;
@@ -25,7 +25,6 @@ public:
     Text* loginFailure() const { return m_loginFailure; }
 
 private:
-    void refresh();
     void setOpenAtLogin(bool on);
     void setCrashReports(bool on);
 
@@ -35,7 +34,7 @@ private:
     SettingCheckbox* m_openAtLogin;
     SettingCheckbox* m_hideDataUsage;
     Text* m_loginFailure;
-    PageReads* m_reads;
+    GeneralSettingsScreen* m_screen;
 };
 
 } // namespace corvane

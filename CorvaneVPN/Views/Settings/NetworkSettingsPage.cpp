@@ -1,14 +1,9 @@
 #include "Views/Settings/NetworkSettingsPage.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 
 #include "Model/AppModel.h"
 #include "Preferences/Preferences.h"
-#include "TrustedNetworks/TrustNetworkError.h"
-#include "TrustedNetworks/TrustedNetwork.h"
-
-#include "Tasks/Launch.h"
 
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
@@ -18,7 +13,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Support/Binding.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
@@ -43,33 +38,59 @@ namespace D = SettingsDecisions;
 
 namespace {
 
+// A switch's line under it, and whether it can be changed now.
+void showSetting(SettingCheckbox* box, const SettingShown& shown) {
+    box->setDetail(shown.detail);
+    box->setEnabled(shown.enabled);
+}
+
+PlainButton* toolbarButton(const QString& name, const QString& text, const QString& help, QWidget* parent) {
+    auto* button = new PlainButton(name, text, parent);
+    button->setToolTip(plainToolTip(help));
+    button->setFont(CorvaneType::smallCaption().font);
+    setForegroundColor(button, P::foreground);
+    return button;
+}
+
+} // namespace
+
+// One trusted network; made once for its network and updated in place.
 class NetworkRow : public QWidget {
 public:
-    NetworkRow(const TrustedNetwork& network, int index, bool selected, TrustedNetworkList* list)
-        : QWidget(list), m_list(list), m_ssid(network.ssid), m_striped(index % 2 == 1), m_selected(selected) {
-        setObjectName(QStringLiteral("trusted-") + network.ssid);
+    NetworkRow(const QString& ssid, TrustedNetworkList* list) : QWidget(list), m_list(list), m_ssid(ssid) {
+        setObjectName(QStringLiteral("trusted-") + ssid);
         setFixedHeight(TrustedNetworkList::kRowHeight);
-        setToolTip(plainToolTip(D::trustedNetworkHelp(network).value_or(QString())));
         setContextMenuPolicy(Qt::CustomContextMenu);
         connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            // The row's own, so it goes with the row when the list is rebuilt under it.
+            // The row's own, so it goes with the row when its network is removed under it.
             auto* menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->addAction(tr("Remove"), m_list, [list = m_list, ssid = m_ssid] { list->remove(ssid); });
             menu->popup(mapToGlobal(at));
         });
         auto* row = Stack::horizontal(this, 8, {8, 0, 8, 0});
-        const bool warn = network.needsDetails();
-        auto* icon = new SymbolView(warn ? QStringLiteral("exclamationmark.triangle.fill")
-                                         : QStringLiteral("lock.fill"),
-                                    {12, Font::Weight::regular}, warn ? Look::amberText : P::green, this);
-        icon->setFrameWidth(16);
-        row->addWidget(icon);
-        row->addWidget(new Text(network.ssid, CorvaneType::keyValue().eliding(Qt::ElideRight), this), 1);
+        m_icon = new SymbolView(QString(), {12, Font::Weight::regular}, P::green, this);
+        m_icon->setFrameWidth(16);
+        row->addWidget(m_icon);
+        row->addWidget(new Text(ssid, CorvaneType::keyValue().eliding(Qt::ElideRight), this), 1);
         row->addSpacing(12 - 8);
-        row->addWidget(new Text(D::trustedNetworkDetail(network),
-                                CorvaneType::smallCaption().colored(warn ? P::amberText : P::mutedForeground),
-                                this));
+        m_detail = new Text(QString(), CorvaneType::smallCaption(), this);
+        row->addWidget(m_detail);
+    }
+
+    void show(const TrustedNetworkShown& network, int index, bool selected) {
+        setToolTip(plainToolTip(network.help.value_or(QString())));
+        const bool warn = network.byNameOnly;
+        m_icon->setName(warn ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("lock.fill"));
+        m_icon->setColor(warn ? Look::amberText : P::green);
+        m_detail->setStyle(CorvaneType::smallCaption().colored(warn ? P::amberText : P::mutedForeground));
+        m_detail->setText(network.detail);
+        const bool striped = index % 2 == 1;
+        if (striped != m_striped || selected != m_selected) {
+            m_striped = striped;
+            m_selected = selected;
+            update();
+        }
     }
 
 protected:
@@ -89,29 +110,23 @@ protected:
 private:
     TrustedNetworkList* m_list;
     QString m_ssid;
-    bool m_striped;
-    bool m_selected;
+    SymbolView* m_icon;
+    Text* m_detail;
+    bool m_striped = false;
+    bool m_selected = false;
 };
 
-PlainButton* toolbarButton(const QString& name, const QString& text, const QString& help, QWidget* parent) {
-    auto* button = new PlainButton(name, text, parent);
-    button->setToolTip(plainToolTip(help));
-    button->setFont(CorvaneType::smallCaption().font);
-    setForegroundColor(button, P::foreground);
-    return button;
-}
-
-} // namespace
-
-TrustedNetworkList::TrustedNetworkList(Preferences& preferences, std::function<void()> trustCurrent,
-                                       QWidget* parent)
-    : QWidget(parent), m_preferences(preferences) {
+TrustedNetworkList::TrustedNetworkList(NetworkSettingsScreen& screen, QWidget* parent)
+    : QWidget(parent), m_screen(screen) {
     setObjectName(QStringLiteral("trustedNetworks"));
     setMaximumWidth(kMaxWidth);
     setFocusPolicy(Qt::StrongFocus);
     auto* stack = Stack::vertical(this, 0, Stack::Insets::all(1));
     auto* rows = new QWidget(this);
     m_rows = Stack::vertical(rows, 0);
+    m_empty = new Text(tr("No trusted networks"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), rows);
+    m_empty->setMinimumHeight(kRowHeight);
+    m_rows->addWidget(m_empty);
     stack->addWidget(rows);
     auto* toolbar = new QWidget(this);
     toolbar->setObjectName(QStringLiteral("trustedToolbar"));
@@ -119,7 +134,7 @@ TrustedNetworkList::TrustedNetworkList(Preferences& preferences, std::function<v
     auto* tools = Stack::horizontal(toolbar, 4, {8, 0, 8, 0});
     auto* add = toolbarButton(QStringLiteral("addCurrentNetwork"), tr("+  Add Current Network"),
                               tr("Trust the network this computer is on"), toolbar);
-    connect(add, &QAbstractButton::clicked, this, std::move(trustCurrent));
+    connect(add, &QAbstractButton::clicked, &screen, &NetworkSettingsScreen::trustCurrentNetwork);
     tools->addWidget(add);
     auto* divider = new QWidget(toolbar);
     divider->setFixedSize(1, 14);
@@ -132,19 +147,19 @@ TrustedNetworkList::TrustedNetworkList(Preferences& preferences, std::function<v
     tools->addWidget(remove);
     tools->addStretch(1);
     stack->addWidget(toolbar);
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    showNetworks();
+    connect(&screen, &NetworkSettingsScreen::trustedNetworksChanged, this, &TrustedNetworkList::showNetworks);
 }
 
 void TrustedNetworkList::select(std::optional<QString> ssid) {
     if (m_selection == ssid)
         return;
     m_selection = std::move(ssid);
-    rebuild();
+    showNetworks();
 }
 
 void TrustedNetworkList::remove(const QString& ssid) {
-    m_preferences.removeTrustedNetwork(ssid);
+    m_screen.removeTrustedNetwork(ssid);
     if (m_selection == ssid)
         select(std::nullopt);
 }
@@ -154,23 +169,31 @@ void TrustedNetworkList::removeSelected() {
         remove(*m_selection);
 }
 
-void TrustedNetworkList::rebuild() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+void TrustedNetworkList::showNetworks() {
+    const QList<TrustedNetworkShown> networks = m_screen.trustedNetworks();
+    QHash<QString, NetworkRow*> kept;
+    for (const TrustedNetworkShown& network : networks) {
+        NetworkRow* row = m_rowsBySsid.take(network.ssid);
+        kept.insert(network.ssid, row ? row : new NetworkRow(network.ssid, this));
+    }
+    // The networks no longer trusted.
+    for (NetworkRow* gone : std::as_const(m_rowsBySsid)) {
+        m_rows->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rowsBySsid = kept;
+    for (qsizetype i = 0; i < networks.size(); ++i) {
+        NetworkRow* row = m_rowsBySsid.value(networks[i].ssid);
+        row->show(networks[i], int(i), m_selection == networks[i].ssid);
+        // In the list's order: a row already in place stays where it is.
+        if (m_rows->indexOf(row) != int(i)) {
+            m_rows->removeWidget(row);
+            m_rows->insertWidget(int(i), row);
         }
-        delete item;
+        row->setVisible(true);
     }
-    const QList<TrustedNetwork> networks = (*m_reads)(m_preferences, PreferenceValues::trustedNetworkList);
-    for (qsizetype i = 0; i < networks.size(); ++i)
-        m_rows->addWidget(new NetworkRow(networks[i], int(i), m_selection == networks[i].ssid, this));
-    if (networks.isEmpty()) {
-        auto* empty =
-            new Text(tr("No trusted networks"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), this);
-        empty->setMinimumHeight(kRowHeight);
-        m_rows->addWidget(empty);
-    }
+    m_empty->setVisible(networks.isEmpty());
     m_removeButton->setEnabled(m_selection.has_value());
 }
 
@@ -197,13 +220,13 @@ void TrustedNetworkList::keyPressEvent(QKeyEvent* event) {
 }
 
 NetworkSettingsPage::NetworkSettingsPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_preferences(model.preferences()) {
+    : QWidget(parent), m_screen(new NetworkSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("networkSettings"));
     auto* outer = Stack::vertical(this, 0);
     auto* grid = new SettingsGrid(this);
     outer->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
-    Preferences& prefs = m_preferences;
+    Preferences& prefs = model.preferences();
 
     ListSection* connection = grid->addSection(tr("Connection"));
     m_stayConnected = new SettingCheckbox(QStringLiteral("stayConnected"), QStringLiteral("Stay connected"),
@@ -229,8 +252,7 @@ NetworkSettingsPage::NetworkSettingsPage(AppModel& model, QWidget* parent)
         settingNote(tr("CorvaneVPN doesn't reconnect by itself on these networks. If one turns up on a "
                        "router it hasn't seen there, it connects and tells you."),
                     this));
-    m_list = new TrustedNetworkList(
-        prefs, [this] { launch(trustCurrentNetwork(), this); }, this);
+    m_list = new TrustedNetworkList(*m_screen, this);
     trusted->addRow(m_list);
     m_problem = settingNote(QString(), this);
     m_problem->setObjectName(QStringLiteral("wifiProblem"));
@@ -249,47 +271,15 @@ NetworkSettingsPage::NetworkSettingsPage(AppModel& model, QWidget* parent)
          &Preferences::setUseCorvaneDNS);
     dns->addRow(dnsMenu, Qt::AlignLeft);
 
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
-}
-
-void NetworkSettingsPage::refresh() {
-    const bool isFree = (*m_reads)(m_model, AppValues::isFree);
-    m_stayConnected->setDetail(D::stayConnectedDetail(isFree));
-    m_stayConnected->setEnabled(!isFree);
-    const bool killSwitch = (*m_reads)(m_preferences, PreferenceValues::killSwitch);
-    m_localNetwork->setDetail(D::localNetworkDetail(killSwitch));
-    m_localNetwork->setEnabled(killSwitch);
-}
-
-void NetworkSettingsPage::setWiFiProblem(std::optional<D::WiFiProblem> problem) {
-    m_wifiProblem = problem;
-    m_problem->setText(problem ? D::wifiProblemText(*problem) : QString());
-    m_problem->setVisible(problem.has_value());
-}
-
-QCoro::Task<> NetworkSettingsPage::trustCurrentNetwork() {
-    std::optional<WiFiNetwork> network;
-    if (m_model.platform().currentWiFi) {
-        QCoro::Task<std::optional<WiFiNetwork>> reading = m_model.platform().currentWiFi();
-        network = co_await guarded(this, std::move(reading));
-    }
-    if (!network) {
-        setWiFiProblem(D::WiFiProblem::notOnWiFi);
-        Q_EMIT trustAttemptFinished();
-        co_return;
-    }
-    try {
-        m_preferences.trust(*network, QDateTime::currentDateTimeUtc());
-    } catch (const TrustNetworkError&) {
-        setWiFiProblem(D::WiFiProblem::openNetwork);
-        Q_EMIT trustAttemptFinished();
-        co_return;
-    }
-    setWiFiProblem(std::nullopt);
-    QCoro::Task<> checking = m_model.checkWiFiTrust();
-    co_await guarded(this, std::move(checking));
-    Q_EMIT trustAttemptFinished();
+    shows(m_stayConnected, m_screen, &NetworkSettingsScreen::stayConnectedChanged,
+          &NetworkSettingsScreen::stayConnected, &showSetting);
+    shows(m_localNetwork, m_screen, &NetworkSettingsScreen::localNetworkChanged,
+          &NetworkSettingsScreen::localNetwork, &showSetting);
+    shows(m_problem, m_screen, &NetworkSettingsScreen::wifiProblemChanged,
+          &NetworkSettingsScreen::wifiProblemText, [](Text* line, const std::optional<QString>& text) {
+              line->setText(text.value_or(QString()));
+              line->setVisible(text.has_value());
+          });
 }
 
 } // namespace corvane

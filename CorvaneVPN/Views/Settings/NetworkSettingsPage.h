@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Views/Settings/SettingsDecisions.h"
+#include "Screens/Settings/NetworkSettingsScreen.h"
 
-#include <QCoroTask>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -13,18 +13,17 @@ namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
-class PageReads;
-class Preferences;
+class NetworkRow;
 class SettingCheckbox;
 class Text;
 
 // The trusted Wi-Fi networks in a bordered box with an add and a remove button under them. A click
-// selects a row (a second click deselects it); the selection belongs to the list.
+// selects a row (a second click deselects it); the selection belongs to the list. A row is made
+// when its network arrives and kept while it is trusted.
 class TrustedNetworkList : public QWidget {
     Q_OBJECT
 public:
-    TrustedNetworkList(Preferences& preferences, std::function<void()> trustCurrent,
-                       QWidget* parent = nullptr);
+    explicit TrustedNetworkList(NetworkSettingsScreen& screen, QWidget* parent = nullptr);
 
     const std::optional<QString>& selection() const { return m_selection; }
     void select(std::optional<QString> ssid);
@@ -40,13 +39,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void rebuild();
+    void showNetworks();
 
-    Preferences& m_preferences;
+    NetworkSettingsScreen& m_screen;
     std::optional<QString> m_selection;
     QVBoxLayout* m_rows;
+    QHash<QString, NetworkRow*> m_rowsBySsid;
+    Text* m_empty;
     QWidget* m_removeButton;
-    PageReads* m_reads;
 };
 
 // Network settings: connection switches the tunnel obeys, trusted Wi-Fi, the protocol and DNS.
@@ -55,27 +55,15 @@ class NetworkSettingsPage : public QWidget {
 public:
     explicit NetworkSettingsPage(AppModel& model, QWidget* parent = nullptr);
 
+    NetworkSettingsScreen& screen() const { return *m_screen; }
     TrustedNetworkList* trustedList() const { return m_list; }
-    const std::optional<SettingsDecisions::WiFiProblem>& wifiProblem() const { return m_wifiProblem; }
-    // Adds the network this computer is on; a failure shows under the list.
-    QCoro::Task<> trustCurrentNetwork();
-
-Q_SIGNALS:
-    // An add of the current network ended, well or not.
-    void trustAttemptFinished();
 
 private:
-    void refresh();
-    void setWiFiProblem(std::optional<SettingsDecisions::WiFiProblem> problem);
-
-    AppModel& m_model;
-    Preferences& m_preferences;
+    NetworkSettingsScreen* m_screen;
     SettingCheckbox* m_stayConnected;
     SettingCheckbox* m_localNetwork;
     TrustedNetworkList* m_list;
     Text* m_problem;
-    PageReads* m_reads;
-    std::optional<SettingsDecisions::WiFiProblem> m_wifiProblem;
 };
 
 } // namespace corvane

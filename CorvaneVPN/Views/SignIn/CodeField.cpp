@@ -1,6 +1,6 @@
 #include "Views/SignIn/CodeField.h"
 
-#include "Views/SignIn/SignInDecisions.h"
+#include "Screens/SignIn/SignInDecisions.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"

@@ -1,6 +1,6 @@
 #include "Views/SignIn/MethodCard.h"
 
-#include "Views/SignIn/SignInDecisions.h"
+#include "Screens/SignIn/SignInDecisions.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/IconTile.h"
@@ -21,12 +21,30 @@ namespace corvane {
 
 namespace P = Corvane::Palette;
 
+namespace {
+
+Color tileColour(SignInDecisions::MethodTint tint) {
+    switch (tint) {
+    case SignInDecisions::MethodTint::green:
+        return P::green;
+    case SignInDecisions::MethodTint::amber:
+        return Look::amberText;
+    case SignInDecisions::MethodTint::violet:
+        return P::violet;
+    case SignInDecisions::MethodTint::blue:
+        break;
+    }
+    return P::blue;
+}
+
+} // namespace
+
 MethodCard::MethodCard(SecondFactorMethod method, QWidget* parent)
     : AbstractButton(QStringLiteral("methodCard-") + rawValue(method), parent), m_method(method) {
     const auto content = SignInDecisions::methodContent(method);
     setText(content.title);
     auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kPadding));
-    auto* tile = new IconTile(content.symbol, content.tint, kTile, this);
+    auto* tile = new IconTile(content.symbol, tileColour(content.tint), kTile, this);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto* texts = Stack::column(kTextSpacing);

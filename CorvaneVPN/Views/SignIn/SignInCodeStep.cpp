@@ -1,19 +1,17 @@
 #include "Views/SignIn/SignInCodeStep.h"
 
-#include "Views/Common/ModelValues.h"
+#include "Screens/SignIn/SignInDecisions.h"
 #include "Views/SignIn/CodeField.h"
-#include "Views/SignIn/SignInDecisions.h"
 
-#include "SignIn/SignInFlow.h"
+#include "Screens/SignIn/SignInScreen.h"
 
 #include "Color/AppliedAppearance.h"
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -21,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -40,13 +37,13 @@ QString codeSentSubtitle(const QString& email) {
 
 } // namespace
 
-SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
-    : SignInStepView(parent), m_flow(flow), m_tick(new QTimer(this)) {
+SignInCodeStep::SignInCodeStep(SignInScreen& screen, QWidget* parent) : QWidget(parent) {
+    SignInFlow& flow = screen.flow();
     auto* stack = Stack::vertical(this, kStepSpacing);
     auto* back = signInButton(QStringLiteral("useAnotherEmail"), tr("Use another email"), Variant::ghost, 32,
                               this, false);
     back->setSymbol(CorvaneVPNButton::LabelSymbol{QStringLiteral("arrow.left"), false, 13});
-    connect(back, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.restart(); }); });
+    connect(back, &QAbstractButton::clicked, &flow, &SignInFlow::restart);
     stack->addWidget(leadingAligned(back, this));
 
     m_header = new SignInStepHeader(std::nullopt, tr("Check your email"), QString(), this);
@@ -57,12 +54,8 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     auto* entryStack = Stack::vertical(entry, 12);
     entryStack->addWidget(new Text(tr("Verification code"), CorvaneType::formLabel(), entry));
     m_code = new CodeField(QStringLiteral("code"), entry);
-    connect(m_code, &CodeField::codeEdited, this,
-            [this](const QString& code) { act([this, code] { m_flow.setCode(code); }); });
-    connect(m_code, &CodeField::completed, this, [this] {
-        if (!m_flow.busy())
-            act([this] { m_flow.submitCode(); });
-    });
+    connect(m_code, &CodeField::codeEdited, &flow, &SignInFlow::setCode);
+    connect(m_code, &CodeField::completed, &screen, &SignInScreen::submitCodeWhenFree);
     entryStack->addWidget(m_code, 0, Qt::AlignLeft);
     m_error = new SignInErrorLine(entry);
     entryStack->addWidget(m_error);
@@ -77,7 +70,7 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     m_resend = new PlainButton(QStringLiteral("sendNewCode"), tr("send a new code"), resend);
     m_resend->setFont(CorvaneType::formLink().font);
     setForegroundColor(m_resend, Look::blueText);
-    connect(m_resend, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.sendCode(); }); });
+    connect(m_resend, &QAbstractButton::clicked, &flow, &SignInFlow::sendCode);
     row->addWidget(m_resend);
     m_countdown = new Text(QString(), muted, resend);
     m_countdown->setObjectName(QStringLiteral("resendCountdown"));
@@ -85,42 +78,24 @@ SignInCodeStep::SignInCodeStep(SignInFlow& flow, QWidget* parent)
     row->addStretch(1);
     stack->addWidget(resend);
 
-    m_tick->setInterval(1000);
-    reads().watch(m_tick, &QTimer::timeout);
-    reads().watch(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged);
-    reads().refreshNow();
+    shows(this, &screen, &SignInScreen::codeStepChanged, &SignInScreen::codeStep, &SignInCodeStep::apply);
+    connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, this,
+            [this, &screen] { m_header->setSubtitle(codeSentSubtitle(screen.codeStep().sentTo)); });
 }
 
-void SignInCodeStep::refresh() {
-    m_header->setSubtitle(codeSentSubtitle(reads()(m_flow, SignInValues::email)));
-    const QString& code = reads()(m_flow, SignInValues::code);
-    if (m_code->code() != code)
-        m_code->setCode(code);
-    const std::optional<QString>& error = reads()(m_flow, SignInValues::error);
-    m_code->setInvalid(error.has_value());
-    m_error->show(error);
-    const bool busy = reads()(m_flow, SignInValues::busy);
-    m_checking->setVisible(busy);
-    const auto countdown =
-        SignInDecisions::resendCountdown(reads()(m_flow, SignInValues::resendAt), reads().now());
-    m_resend->setVisible(!countdown);
-    m_resend->setEnabled(!busy);
-    m_countdown->setVisible(countdown.has_value());
-    if (countdown)
-        m_countdown->setText(*countdown);
-}
-
-void SignInCodeStep::showEvent(QShowEvent* event) {
-    SignInStepView::showEvent(event);
-    // The wait went on while hidden.
-    reads().refreshNow();
-    if (!EnvironmentValues::isSnapshotRendering(this))
-        m_tick->start();
-}
-
-void SignInCodeStep::hideEvent(QHideEvent* event) {
-    m_tick->stop();
-    SignInStepView::hideEvent(event);
+void SignInCodeStep::apply(const SignInCodeShown& shown) {
+    m_header->setSubtitle(codeSentSubtitle(shown.sentTo));
+    // A code the flow cleared after a rejection shows cleared; what the person types is already there.
+    if (m_code->code() != shown.code)
+        m_code->setCode(shown.code);
+    m_code->setInvalid(shown.error.has_value());
+    m_error->show(shown.error);
+    m_checking->setVisible(shown.checking);
+    m_resend->setVisible(!shown.resendCountdown);
+    m_resend->setEnabled(shown.canResend);
+    m_countdown->setVisible(shown.resendCountdown.has_value());
+    if (shown.resendCountdown)
+        m_countdown->setText(*shown.resendCountdown);
 }
 
 } // namespace corvane

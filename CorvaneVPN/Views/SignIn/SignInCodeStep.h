@@ -2,40 +2,34 @@
 
 #include "Views/SignIn/SignInStepParts.h"
 
-class QTimer;
-
 namespace corvane {
 
 class CodeField;
 class PlainButton;
 class SignInErrorLine;
-class SignInFlow;
+class SignInScreen;
 class SignInStepHeader;
+struct SignInCodeShown;
 
 // The code step: back to the e-mail, the six boxes, and the line that offers a new code once the
-// service's resend delay has passed (redrawn each second while shown). The subtitle's colours are
-// written into its text, so it is redrawn when the appearance changes.
-class SignInCodeStep : public SignInStepView {
+// service's resend delay has passed. The subtitle's colours are written into its text, so it is
+// written again when the appearance changes.
+class SignInCodeStep : public QWidget {
     Q_OBJECT
 public:
-    explicit SignInCodeStep(SignInFlow& flow, QWidget* parent = nullptr);
-    void refresh() override;
+    explicit SignInCodeStep(SignInScreen& screen, QWidget* parent = nullptr);
 
     CodeField* codeField() const { return m_code; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    SignInFlow& m_flow;
+    void apply(const SignInCodeShown& shown);
+
     SignInStepHeader* m_header;
     CodeField* m_code;
     SignInErrorLine* m_error;
     Text* m_checking;
     Text* m_countdown;
     PlainButton* m_resend;
-    QTimer* m_tick;
 };
 
 } // namespace corvane

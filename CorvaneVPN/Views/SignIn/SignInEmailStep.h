@@ -2,37 +2,29 @@
 
 #include "Views/SignIn/SignInStepParts.h"
 
-#include <functional>
-
 class QLabel;
 
 namespace corvane {
 
 class LabeledField;
 class SignInErrorLine;
-class SignInFlow;
+class SignInScreen;
+struct SignInEmailShown;
 
 // The first step: Apple and Google where web sign-in is offered (with Cancel while the browser
 // sign-in runs), the e-mail field, Continue and the terms line.
-class SignInEmailStep : public SignInStepView {
+class SignInEmailStep : public QWidget {
     Q_OBJECT
 public:
-    struct Providers {
-        bool apple = false;
-        bool google = false;
-        std::function<void()> signInWithApple;
-        std::function<void()> signInWithGoogle;
-        std::function<void()> cancel;
-    };
-
-    SignInEmailStep(SignInFlow& flow, Providers providers, QWidget* parent = nullptr);
-    void refresh() override;
+    explicit SignInEmailStep(SignInScreen& screen, QWidget* parent = nullptr);
 
 private:
-    SignInFlow& m_flow;
-    CorvaneVPNButton* m_apple = nullptr;
-    CorvaneVPNButton* m_google = nullptr;
-    CorvaneVPNButton* m_cancel = nullptr;
+    void apply(const SignInEmailShown& shown);
+
+    CorvaneVPNButton* m_apple;
+    CorvaneVPNButton* m_google;
+    CorvaneVPNButton* m_cancel;
+    QWidget* m_divider;
     LabeledField* m_email;
     SignInErrorLine* m_error;
     CorvaneVPNButton* m_continue;

@@ -1,14 +1,12 @@
 #include "Views/SignIn/SignInNameStep.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/SignIn/LabeledField.h"
-#include "Views/SignIn/SignInDecisions.h"
 
-#include "SignIn/SignInFlow.h"
+#include "Screens/SignIn/SignInScreen.h"
 
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +17,8 @@ namespace corvane {
 
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-SignInNameStep::SignInNameStep(SignInFlow& flow, QWidget* parent) : SignInStepView(parent), m_flow(flow) {
+SignInNameStep::SignInNameStep(SignInScreen& screen, QWidget* parent) : QWidget(parent) {
+    SignInFlow& flow = screen.flow();
     auto* stack = Stack::vertical(this, kStepSpacing);
     stack->addWidget(new SignInStepHeader(std::nullopt, tr("What should we call you?"),
                                           tr("We'll use your name on invoices and team invitations."), this));
@@ -28,46 +27,42 @@ SignInNameStep::SignInNameStep(SignInFlow& flow, QWidget* parent) : SignInStepVi
     auto* names = Stack::row(12);
     m_first = new LabeledField(QStringLiteral("firstName"), tr("First name"), QString(), form);
     m_last = new LabeledField(QStringLiteral("lastName"), tr("Last name"), QString(), form);
-    actOnTextChange(m_first->edit(), [this](const QString& text) { m_flow.setFirstName(text); });
-    actOnTextChange(m_last->edit(), [this](const QString& text) { m_flow.setLastName(text); });
-    connect(m_last->edit(), &QLineEdit::returnPressed, this,
-            [this] { act([this] { m_flow.submitName(); }); });
+    connect(m_first->edit(), &QLineEdit::textChanged, &flow, &SignInFlow::setFirstName);
+    connect(m_last->edit(), &QLineEdit::textChanged, &flow, &SignInFlow::setLastName);
+    connect(m_last->edit(), &QLineEdit::returnPressed, &flow, &SignInFlow::submitName);
     names->addWidget(m_first, 1);
     names->addWidget(m_last, 1);
     formStack->addLayout(names);
     m_error = new SignInErrorLine(form);
     formStack->addWidget(m_error);
     m_continue = signInButton(QStringLiteral("nameContinue"), QString(), Variant::primary, 44, form);
-    connect(m_continue, &QAbstractButton::clicked, this, [this] { act([this] { m_flow.submitName(); }); });
+    connect(m_continue, &QAbstractButton::clicked, &flow, &SignInFlow::submitName);
     formStack->addWidget(m_continue);
     stack->addWidget(form);
-    reads().refreshNow();
+    shows(this, &screen, &SignInScreen::nameStepChanged, &SignInScreen::nameStep, &SignInNameStep::apply);
 }
 
-void SignInNameStep::refresh() {
-    syncText(m_first->edit(), reads()(m_flow, SignInValues::firstName));
-    syncText(m_last->edit(), reads()(m_flow, SignInValues::lastName));
-    m_error->show(reads()(m_flow, SignInValues::error));
-    const bool busy = reads()(m_flow, SignInValues::busy);
-    m_continue->setText(SignInDecisions::nameContinueLabel(busy));
-    m_continue->setEnabled(!busy && reads()(m_flow, SignInValues::canSubmitName));
+void SignInNameStep::apply(const SignInNameShown& shown) {
+    showText(m_first->edit(), shown.firstName);
+    showText(m_last->edit(), shown.lastName);
+    m_error->show(shown.error);
+    m_continue->setText(shown.continueLabel);
+    m_continue->setEnabled(shown.canContinue);
 }
 
-SignInDoneStep::SignInDoneStep(SignInFlow& flow, const AppModel& model, QWidget* parent)
-    : SignInStepView(parent), m_flow(flow), m_model(model) {
+SignInDoneStep::SignInDoneStep(SignInScreen& screen, QWidget* parent) : QWidget(parent) {
     auto* stack = Stack::vertical(this, kStepSpacing);
     m_header = new SignInStepHeader(std::nullopt, tr("You're signed in"), QString(), this);
     stack->addWidget(m_header);
     m_error = new SignInErrorLine(this);
     stack->addWidget(m_error);
     stack->addWidget(new LoadingIndicator(this), 0, Qt::AlignLeft);
-    reads().refreshNow();
+    shows(this, &screen, &SignInScreen::doneStepChanged, &SignInScreen::doneStep, &SignInDoneStep::apply);
 }
 
-void SignInDoneStep::refresh() {
-    const DeviceList& devices = reads()(m_model, AppValues::devices);
-    m_header->setSubtitle(SignInDecisions::doneSubtitle(devices.used, devices.limit));
-    m_error->show(reads()(m_flow, SignInValues::error));
+void SignInDoneStep::apply(const SignInDoneShown& shown) {
+    m_header->setSubtitle(shown.subtitle);
+    m_error->show(shown.error);
 }
 
 } // namespace corvane

@@ -4,20 +4,21 @@
 
 namespace corvane {
 
-class AppModel;
 class LabeledField;
 class SignInErrorLine;
-class SignInFlow;
+class SignInScreen;
+struct SignInDoneShown;
+struct SignInNameShown;
 
 // The name of a new account: first and last name side by side, then Continue.
-class SignInNameStep : public SignInStepView {
+class SignInNameStep : public QWidget {
     Q_OBJECT
 public:
-    explicit SignInNameStep(SignInFlow& flow, QWidget* parent = nullptr);
-    void refresh() override;
+    explicit SignInNameStep(SignInScreen& screen, QWidget* parent = nullptr);
 
 private:
-    SignInFlow& m_flow;
+    void apply(const SignInNameShown& shown);
+
     LabeledField* m_first;
     LabeledField* m_last;
     SignInErrorLine* m_error;
@@ -25,15 +26,14 @@ private:
 };
 
 // The last step while the session starts: where this computer stands among the account's devices.
-class SignInDoneStep : public SignInStepView {
+class SignInDoneStep : public QWidget {
     Q_OBJECT
 public:
-    SignInDoneStep(SignInFlow& flow, const AppModel& model, QWidget* parent = nullptr);
-    void refresh() override;
+    explicit SignInDoneStep(SignInScreen& screen, QWidget* parent = nullptr);
 
 private:
-    SignInFlow& m_flow;
-    const AppModel& m_model;
+    void apply(const SignInDoneShown& shown);
+
     SignInStepHeader* m_header;
     SignInErrorLine* m_error;
 };

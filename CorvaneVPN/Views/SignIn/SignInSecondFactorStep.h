@@ -2,37 +2,56 @@
 
 #include "Views/SignIn/SignInStepParts.h"
 
+#include "Models/SignIn/SecondFactor.h"
+
+#include <QHash>
+#include <QList>
+
 class QLineEdit;
+class QVBoxLayout;
 
 namespace corvane {
 
 class CodeField;
+class MethodCard;
 class SignInErrorLine;
-class SignInFlow;
+class SignInScreen;
+struct SignInSecondFactorShown;
 
 // The second-factor step: the list of offered methods, or the chosen method's screen (passkey,
-// recovery code or authenticator code), with the links back underneath. Rebuilt when the method
-// changes.
-class SignInSecondFactorStep : public SignInStepView {
+// recovery code or authenticator code), with the links back underneath. Each part is made once and
+// shown while the flow is on it.
+class SignInSecondFactorStep : public QWidget {
     Q_OBJECT
 public:
-    explicit SignInSecondFactorStep(SignInFlow& flow, QWidget* parent = nullptr);
-    void refresh() override;
+    explicit SignInSecondFactorStep(SignInScreen& screen, QWidget* parent = nullptr);
 
 private:
-    QWidget* chooser();
-    QWidget* passkeyBody();
-    QWidget* recoveryBody();
-    QWidget* authenticatorBody();
-    QWidget* bottomLinks(bool methodChosen);
+    QWidget* chooser(SignInScreen& screen);
+    QWidget* passkeyBody(SignInScreen& screen);
+    QWidget* recoveryBody(SignInScreen& screen);
+    QWidget* authenticatorBody(SignInScreen& screen);
+    QWidget* bottomLinks(SignInScreen& screen);
+    void apply(const SignInSecondFactorShown& shown);
+    void showMethods(const QList<SecondFactorMethod>& methods);
 
-    SignInFlow& m_flow;
-    SignInErrorLine* m_error = nullptr;
-    CorvaneVPNButton* m_passkey = nullptr;
-    QLineEdit* m_recovery = nullptr;
-    CorvaneVPNButton* m_recoveryContinue = nullptr;
-    CodeField* m_code = nullptr;
-    Text* m_checking = nullptr;
+    SignInStepHeader* m_header;
+    QWidget* m_chooser;
+    QVBoxLayout* m_cardStack;
+    QHash<SecondFactorMethod, MethodCard*> m_cards;
+    QList<SecondFactorMethod> m_methodsShown;
+    QWidget* m_passkeyBody;
+    QWidget* m_recoveryBody;
+    QWidget* m_authenticatorBody;
+    SignInErrorLine* m_passkeyError;
+    SignInErrorLine* m_recoveryError;
+    SignInErrorLine* m_codeError;
+    CorvaneVPNButton* m_passkey;
+    QLineEdit* m_recovery;
+    CorvaneVPNButton* m_recoveryContinue;
+    CodeField* m_code;
+    Text* m_checking;
+    QWidget* m_otherMethod;
 };
 
 } // namespace corvane

@@ -3,7 +3,6 @@
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Support/PageReads.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -41,6 +40,10 @@ SignInStepHeader::SignInStepHeader(std::optional<QString> eyebrow, const QString
     stack->addWidget(m_subtitle);
 }
 
+void SignInStepHeader::setTitle(const QString& text) {
+    m_title->setText(text);
+}
+
 void SignInStepHeader::setSubtitle(const QString& text) {
     m_subtitle->setText(text);
 }
@@ -56,31 +59,6 @@ SignInErrorLine::SignInErrorLine(QWidget* parent) : QWidget(parent) {
 void SignInErrorLine::show(const std::optional<QString>& error) {
     m_text->setText(error.value_or(QString()));
     setVisible(error.has_value());
-}
-
-SignInStepView::SignInStepView(QWidget* parent)
-    : QWidget(parent), m_reads(new PageReads(this, [this] { refresh(); })) {}
-
-void SignInStepView::leave() {
-    delete m_reads;
-    m_reads = nullptr;
-}
-
-void SignInStepView::act(const std::function<void()>& action) {
-    action();
-    if (m_reads)
-        m_reads->refreshNow();
-}
-
-namespace {
-constexpr const char* kSyncingProperty = "corvaneSyncingText";
-}
-
-void SignInStepView::actOnTextChange(QLineEdit* edit, std::function<void(const QString&)> write) {
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, write = std::move(write)](const QString& text) {
-        if (!edit->property(kSyncingProperty).toBool())
-            act([&write, &text] { write(text); });
-    });
 }
 
 CorvaneVPNButton* signInButton(const QString& objectName, const QString& text,
@@ -100,12 +78,9 @@ QWidget* leadingAligned(QWidget* button, QWidget* parent) {
     return holder;
 }
 
-void syncText(QLineEdit* edit, const QString& text) {
-    if (edit->text() == text)
-        return;
-    edit->setProperty(kSyncingProperty, true);
-    edit->setText(text);
-    edit->setProperty(kSyncingProperty, false);
+void showText(QLineEdit* edit, const QString& text) {
+    if (!edit->hasFocus() && edit->text() != text)
+        edit->setText(text);
 }
 
 } // namespace corvane

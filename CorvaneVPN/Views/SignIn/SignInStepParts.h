@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -12,8 +11,6 @@ class QLineEdit;
 
 namespace corvane {
 
-class PageReads;
-class SignInFlow;
 class Text;
 
 // The header every sign-in step opens with: an optional upper-case eyebrow, the display title and
@@ -25,6 +22,7 @@ public:
                      QWidget* parent = nullptr);
     QLabel* title() const { return m_title; }
     QLabel* subtitle() const { return m_subtitle; }
+    void setTitle(const QString& text);
     void setSubtitle(const QString& text);
 
     static constexpr int kSpacing = 8;
@@ -46,36 +44,15 @@ private:
     Text* m_text;
 };
 
-// One step of the sign-in screen. refresh() redraws it from what it reads through reads(), and
-// runs again after a change of any of that; a step's constructor ends with reads().refreshNow().
-class SignInStepView : public QWidget {
-    Q_OBJECT
-public:
-    explicit SignInStepView(QWidget* parent = nullptr);
-    virtual void refresh() = 0;
-    // Taken off the screen (and deleted later): it reads nothing more, as the flow may go first.
-    void leave();
-
-protected:
-    PageReads& reads() const { return *m_reads; }
-    // Does what the person asked for, then redraws at once: the step answers under the key or click.
-    void act(const std::function<void()>& action);
-    // Acts on every change of the field's text however it came (typing, pasting, assistive
-    // technology), never on the step's own syncText.
-    void actOnTextChange(QLineEdit* edit, std::function<void(const QString&)> write);
-
-private:
-    PageReads* m_reads;
-};
-
 // A labelled button of the sign-in screen, filling the width unless told otherwise.
 CorvaneVPNButton* signInButton(const QString& objectName, const QString& text,
                                CorvaneVPNButtonStyle::Variant variant, qreal height, QWidget* parent,
                                bool fillsWidth = true);
 // A ghost link at the leading edge of its row.
 QWidget* leadingAligned(QWidget* button, QWidget* parent);
-// Writes the flow's text into an edit only when it differs, so the cursor stays put while typing.
-void syncText(QLineEdit* edit, const QString& text);
+// Shows the flow's text in a field the person is not typing in: what they type stays as typed,
+// and the flow's own changes (names from Apple, the address kept on a restart) show.
+void showText(QLineEdit* edit, const QString& text);
 
 inline constexpr int kStepSpacing = 32;
 

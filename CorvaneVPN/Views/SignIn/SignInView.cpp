@@ -1,6 +1,5 @@
 #include "Views/SignIn/SignInView.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/SignInCodeStep.h"
@@ -10,20 +9,16 @@
 
 #include "Links/Links.h"
 #include "Model/AppModel.h"
-#include "Model/ProviderSignIn.h"
-#include "SignIn/AppleSignIn.h"
-#include "SignIn/GoogleSignIn.h"
-
-#include "Problems/FailureReason.h"
 
 #include "Color/ForegroundColor.h"
 #include "Color/Palette.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -83,10 +78,6 @@ protected:
 
 } // namespace
 
-SignInView::Providers SignInView::availableProviders() {
-    return {AppleSignIn::isAvailable(), GoogleSignIn::isAvailable()};
-}
-
 SignInView::SignInView(AppModel& model, QWidget* parent)
     : SignInView(
           model,
@@ -96,9 +87,7 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
 
 SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,
                        QWidget* parent)
-    : QWidget(parent), m_model(model),
-      m_flow(new SignInFlow(model, SignInFlow::SecondFactorStart::list, std::move(passkeyAssertion), this)),
-      m_providers(availableProviders()) {
+    : QWidget(parent), m_model(model), m_screen(new SignInScreen(model, std::move(passkeyAssertion), this)) {
     setObjectName(QStringLiteral("signInView"));
     setFont(CorvaneType::rowText().font);
     auto* frame = Stack::horizontal(this, 0);
@@ -112,13 +101,25 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
         return new QSpacerItem(0, kStepPadding, QSizePolicy::Minimum, QSizePolicy::Preferred);
     };
     centring->addSpacerItem(padding());
-    m_stepHolder = new QWidget(stepPanel);
-    m_stepHolder->setMaximumWidth(kStepMaxWidth);
-    m_stepHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_stepStack = Stack::vertical(m_stepHolder, 0);
+    auto* stepHolder = new QWidget(stepPanel);
+    stepHolder->setMaximumWidth(kStepMaxWidth);
+    stepHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* steps = Stack::vertical(stepHolder, 0);
+    // Only the flow's step shows; a hidden one takes no room.
+    m_steps = {
+        {SignInFlowStep::email, new SignInEmailStep(*m_screen, stepHolder)},
+        {SignInFlowStep::code, new SignInCodeStep(*m_screen, stepHolder)},
+        {SignInFlowStep::twoFactor, new SignInSecondFactorStep(*m_screen, stepHolder)},
+        {SignInFlowStep::name, new SignInNameStep(*m_screen, stepHolder)},
+        {SignInFlowStep::done, new SignInDoneStep(*m_screen, stepHolder)},
+    };
+    for (SignInFlowStep step : allSignInFlowSteps()) {
+        m_steps[step]->hide();
+        steps->addWidget(m_steps[step]);
+    }
     auto* across = Stack::row(0);
     across->addStretch(0);
-    across->addWidget(m_stepHolder, 1);
+    across->addWidget(stepHolder, 1);
     across->addStretch(0);
     centring->addStretch(1);
     // Signed out by the service: why, above the steps and as wide as they are, until signed in again.
@@ -126,6 +127,10 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     m_notice->setMaximumWidth(kStepMaxWidth);
     m_notice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Stack::vertical(m_notice, 0, {0, 0, 0, 16});
+    m_noticeCard = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
+                                  QString(), QString(), {}, m_notice);
+    m_noticeCard->setObjectName(QStringLiteral("signedOutNotice"));
+    m_notice->layout()->addWidget(m_noticeCard);
     m_notice->hide();
     auto* noticeAcross = Stack::row(0);
     noticeAcross->addStretch(0);
@@ -137,123 +142,39 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
     centring->addSpacerItem(padding());
     frame->addWidget(stepPanel, 1);
 
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
+    shows(this, m_screen, &SignInScreen::stepChanged, &SignInScreen::step, &SignInView::showStep);
+    shows(this, m_screen, &SignInScreen::noticeChanged, &SignInScreen::notice, &SignInView::showNotice);
 }
 
-void SignInView::refresh() {
-    const std::optional<FailureReason>& reason = (*m_reads)(m_model, AppValues::sessionEndReason);
-    if (m_noticeFrom.changes(reason))
-        showNotice(reason);
-    const StepShown shown{(*m_reads)(*m_flow, SignInValues::step), (*m_reads)(*m_flow, SignInValues::method),
-                          (*m_reads)(*m_flow, SignInValues::methods)};
-    if (m_stepFrom.changes(shown))
-        rebuildStep();
-    m_notice->setVisible(reason.has_value() && shown.step != SignInFlow::Step::done);
+void SignInView::showStep(SignInFlowStep step) {
+    for (auto [shown, widget] : m_steps.asKeyValueRange())
+        if (shown != step)
+            widget->hide();
+    m_steps[step]->show();
 }
 
-void SignInView::showNotice(const std::optional<FailureReason>& reason) {
-    qDeleteAll(m_notice->findChildren<NoticeCard*>(QString(), Qt::FindDirectChildrenOnly));
-    if (!reason)
-        return;
-    auto* notice = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("exclamationmark.triangle.fill"),
-                                  title(*reason), message(*reason), {}, m_notice);
-    notice->setObjectName(QStringLiteral("signedOutNotice"));
-    m_notice->layout()->addWidget(notice);
+void SignInView::showNotice(const std::optional<SignInNotice>& notice) {
+    if (notice) {
+        m_noticeCard->title()->setText(notice->title);
+        m_noticeCard->message()->setText(notice->message);
+    }
+    m_notice->setVisible(notice.has_value());
 }
 
-void SignInView::setProviders(Providers providers) {
-    m_providers = providers;
-    rebuildStep();
-}
-
-AppleSignIn& SignInView::apple() {
-    if (!m_apple)
-        m_apple = new AppleSignIn(this);
-    return *m_apple;
-}
-
-GoogleSignIn& SignInView::google() {
-    if (!m_google)
-        m_google = new GoogleSignIn(this);
-    return *m_google;
-}
-
-void SignInView::signInWithApple() {
-    if (m_flow->busy())
-        return;
-    m_flow->signIn(SignInFlow::Provider::apple, appleSignIn(m_model, apple()));
-}
-
-void SignInView::signInWithGoogle() {
-    if (m_flow->busy())
-        return;
-    m_flow->signIn(SignInFlow::Provider::google, googleSignIn(m_model, google()));
-}
-
-void SignInView::cancelProviderSignIn() {
-    if (!m_flow->waitingFor())
-        return;
-    // The flow first, so that the browser's end reaches a job that is no longer its own.
-    m_flow->cancel();
-    for (WebAuthenticator* web : browsers())
-        web->cancel();
-}
-
-QList<WebAuthenticator*> SignInView::browsers() const {
-    QList<WebAuthenticator*> running;
-    if (m_apple)
-        running.append(&m_apple->web());
-    if (m_google)
-        running.append(&m_google->web());
-    return running;
+bool SignInView::event(QEvent* event) {
+    if (EnvironmentValues::isChangeEvent(event))
+        m_screen->setFixedNow(EnvironmentValues::fixedNow(this));
+    return QWidget::event(event);
 }
 
 void SignInView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    const bool back = isActiveWindow();
-    for (WebAuthenticator* web : browsers()) {
-        if (back)
-            web->personReturned();
-        else
-            web->personLeft();
-    }
-}
-
-void SignInView::rebuildStep() {
-    SignInStepView* next = nullptr;
-    switch (m_flow->step()) {
-    case SignInFlow::Step::email:
-        next = new SignInEmailStep(*m_flow,
-                                   {m_providers.apple, m_providers.google, [this] { signInWithApple(); },
-                                    [this] { signInWithGoogle(); }, [this] { cancelProviderSignIn(); }},
-                                   m_stepHolder);
-        break;
-    case SignInFlow::Step::code:
-        next = new SignInCodeStep(*m_flow, m_stepHolder);
-        break;
-    case SignInFlow::Step::twoFactor:
-        next = new SignInSecondFactorStep(*m_flow, m_stepHolder);
-        break;
-    case SignInFlow::Step::name:
-        next = new SignInNameStep(*m_flow, m_stepHolder);
-        break;
-    case SignInFlow::Step::done:
-        next = new SignInDoneStep(*m_flow, m_model, m_stepHolder);
-        break;
-    }
-    if (m_step) {
-        // Out of the tree at once (its click handler may still be running), deleted later.
-        m_stepStack->removeWidget(m_step);
-        m_step->leave();
-        m_step->hide();
-        m_step->setParent(nullptr);
-        m_step->deleteLater();
-    }
-    m_step = next;
-    m_stepStack->addWidget(m_step);
+    if (isActiveWindow())
+        m_screen->personReturned();
+    else
+        m_screen->personLeft();
 }
 
 void SignInView::paintEvent(QPaintEvent*) {

@@ -1,28 +1,23 @@
 #pragma once
 
+#include "Screens/SignIn/SignInScreen.h"
 #include "SignIn/SignInFlow.h"
 
-#include "Problems/FailureReason.h"
-
-#include "Kit/Support/BuiltFrom.h"
-
-#include <QPointer>
+#include <QHash>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
 class AppleSignIn;
 class GoogleSignIn;
-class PageReads;
-class SignInStepView;
-class WebAuthenticator;
+class NoticeCard;
+class Text;
 
 // The whole main window while the application is signed out: the brand panel beside the step
 // panel, which shows the sign-in flow's current step. Every effect goes through the flow; the flow
-// ends by starting the model's session, and the root view then replaces this screen.
+// ends by starting the model's session, and the root view then replaces this screen. Every step is
+// made once and shown while the flow is on it.
 class SignInView : public QWidget {
     Q_OBJECT
 public:
@@ -32,19 +27,12 @@ public:
     SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction passkeyAssertion,
                QWidget* parent = nullptr);
 
-    SignInFlow& flow() const { return *m_flow; }
-    SignInStepView* currentStep() const { return m_step; }
+    SignInScreen& screen() const { return *m_screen; }
+    SignInFlow& flow() const { return m_screen->flow(); }
 
     // Whether the Apple and Google buttons are offered; tests and pictures may say.
-    struct Providers {
-        bool apple = false;
-        bool google = false;
-    };
-    static Providers availableProviders();
-    void setProviders(Providers providers);
-    // The browsers behind the two buttons, made on first use.
-    AppleSignIn& apple();
-    GoogleSignIn& google();
+    using Providers = SignInScreen::Providers;
+    void setProviders(Providers providers) { m_screen->setProviders(providers); }
 
     static constexpr int kBrandWidth = 400;
     static constexpr int kBrandPadding = 48;
@@ -52,41 +40,24 @@ public:
     static constexpr int kStepPadding = 40;
 
     // Stops a running Apple or Google sign-in: the wait ends and nothing it brings back is taken.
-    void cancelProviderSignIn();
+    void cancelProviderSignIn() { m_screen->cancelProviderSignIn(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Coming back to this window tells a waiting browser sign-in that the person may have given up.
     void changeEvent(QEvent* event) override;
+    // A picture's fixed instant reaches the resend wait.
+    bool event(QEvent* event) override;
 
 private:
-    // What the step on screen was made for: another step, method or list of methods makes a new one.
-    struct StepShown {
-        SignInFlow::Step step;
-        std::optional<SecondFactorMethod> method;
-        QList<SecondFactorMethod> methods;
-        bool operator==(const StepShown&) const = default;
-    };
-
-    void refresh();
-    void showNotice(const std::optional<FailureReason>& reason);
-    void rebuildStep();
-    void signInWithApple();
-    void signInWithGoogle();
-    QList<WebAuthenticator*> browsers() const;
+    void showStep(SignInFlowStep step);
+    void showNotice(const std::optional<SignInNotice>& notice);
 
     AppModel& m_model;
-    SignInFlow* m_flow;
-    Providers m_providers;
-    QPointer<AppleSignIn> m_apple;
-    QPointer<GoogleSignIn> m_google;
+    SignInScreen* m_screen;
     QWidget* m_notice;
-    QWidget* m_stepHolder;
-    QVBoxLayout* m_stepStack;
-    SignInStepView* m_step = nullptr;
-    BuiltFrom<StepShown> m_stepFrom;
-    BuiltFrom<std::optional<FailureReason>> m_noticeFrom;
-    PageReads* m_reads;
+    NoticeCard* m_noticeCard;
+    QHash<SignInFlowStep, QWidget*> m_steps;
 };
 
 } // namespace corvane

@@ -33,6 +33,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Text/Text.h"
+#include "Views/WidgetCensus.h"
 
 #include "AwaitTask.h"
 
@@ -50,6 +51,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+#include <functional>
 
 namespace corvane {
 namespace {
@@ -419,11 +422,11 @@ TEST_F(SettingsViewTest, NetworkAddsSelectsAndRemovesTheCurrentWiFi) {
     auto* remove = find<QWidget>(&page, QStringLiteral("removeSelected"));
     EXPECT_FALSE(remove->isEnabled());
 
-    QSignalSpy finished(&page, &NetworkSettingsPage::trustAttemptFinished);
+    QSignalSpy finished(&page.screen(), &NetworkSettingsScreen::trustAttemptFinished);
     click(find<QWidget>(&page, QStringLiteral("addCurrentNetwork")));
     ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs));
     ASSERT_EQ(model->preferences().trustedNetworkList().size(), 1);
-    EXPECT_EQ(page.wifiProblem(), std::nullopt);
+    EXPECT_EQ(page.screen().wifiProblem(), std::nullopt);
     test::settle();
 
     click(find<QWidget>(&page, QStringLiteral("trusted-Home")));
@@ -449,7 +452,9 @@ TEST_F(SettingsViewTest, NetworkExplainsWhyTheCurrentWiFiCannotBeTrusted) {
     for (const auto& c : cases) {
         auto model = modelOnWiFi(c.network);
         NetworkSettingsPage page(*model);
-        test::await(page.trustCurrentNetwork());
+        QSignalSpy finished(&page.screen(), &NetworkSettingsScreen::trustAttemptFinished);
+        page.screen().trustCurrentNetwork();
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs));
         EXPECT_TRUE(model->preferences().trustedNetworkList().isEmpty());
         auto* line = find<Text>(&page, QStringLiteral("wifiProblem"));
         EXPECT_EQ(line->fullText(), c.line);
@@ -514,6 +519,62 @@ TEST_F(SettingsViewTest, AccountSetsUpTwoFactorInASheetOverThePage) {
     click(find<QWidget>(&page, QStringLiteral("twoFactorAction")));
     ASSERT_TRUE(page.setupSheet()->isPresented());
     EXPECT_NE(qobject_cast<TwoFactorSetupView*>(page.setupSheet()->content()), nullptr);
+}
+
+// ---- widgets made once --------------------------------------------------------------------
+
+// A tab is made once and then only updated: a minute of status polls, a location switch, a
+// sign-out and back, a plan change and the kill switch make no widget in any of them; a trusted
+// network that arrives makes its row on the network tab (the row, its icon and its two texts).
+TEST_F(SettingsViewTest, TabsMakeNoWidgetAfterTheirFirstBuildButRowsForArrivals) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(AppModel&)> make;
+        // Widgets made for what arrived.
+        int arrivals;
+    } tabs[] = {
+        {"general",
+         [](AppModel& model) {
+             return new GeneralSettingsPage(model, std::make_unique<RecordingLoginItem>());
+         },
+         0},
+        {"network", [](AppModel& model) { return new NetworkSettingsPage(model); }, 4},
+        {"account", [](AppModel& model) { return new AccountSettingsPage(model, {}); }, 0},
+    };
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.name);
+        auto model = AppModel::preview();
+        Preferences& prefs = model->preferences();
+        prefs.setTrustedNetworkList({TrustedNetwork{QStringLiteral("Home"), {}, std::nullopt, std::nullopt}});
+        std::unique_ptr<QWidget> page(tab.make(*model));
+        page->resize(560, 600);
+        page->show();
+        test::settle();
+        WidgetCensus census;
+        for (int second = 0; second < 60; ++second) {
+            test::await(model->pollStatus());
+            test::settle();
+        }
+        const std::optional<ConnectTarget> target = model->target();
+        model->setTarget(std::nullopt);
+        test::settle();
+        model->setTarget(target);
+        test::settle();
+        const std::optional<User> user = model->user();
+        model->setUser(std::nullopt);
+        test::settle();
+        model->setUser(user);
+        test::settle();
+        model->simulateFreeTier(false, 0.5);
+        test::settle();
+        prefs.setKillSwitch(!prefs.killSwitch());
+        test::settle();
+        QList<TrustedNetwork> networks = prefs.trustedNetworkList();
+        networks.append(TrustedNetwork{QStringLiteral("Office"), {}, std::nullopt, std::nullopt});
+        prefs.setTrustedNetworkList(networks);
+        test::settle();
+        EXPECT_EQ(census.made(), tab.arrivals) << census.list().toStdString();
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Text/Text.h"
+#include "Views/WidgetCensus.h"
 
 #include <gtest/gtest.h>
 
@@ -170,15 +171,16 @@ TEST_F(SignInViewTest, Gallery) {
 TEST_F(SignInViewTest, TheSignedOutNoticeFollowsTheModel) {
     auto model = signedOutModel();
     SignInView view(*model, noPasskey());
-    EXPECT_EQ(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice")), nullptr);
+    auto* notice = find<NoticeCard>(&view, "signedOutNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisibleTo(&view));
     model->setSessionEndReason(FailureReason::signedOut);
     QCoreApplication::processEvents();
-    auto* notice = view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice"));
-    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(&view));
     EXPECT_EQ(notice->message()->fullText(), message(FailureReason::signedOut));
     model->setSessionEndReason(std::nullopt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.findChild<NoticeCard*>(QStringLiteral("signedOutNotice")), nullptr);
+    EXPECT_FALSE(notice->isVisibleTo(&view));
 }
 
 // In the smallest window the notice takes the steps' width, shows its lines whole and pushes the
@@ -318,9 +320,9 @@ TEST_F(SignInViewTest, OnlyAuthenticatorOffersNoOtherMethod) {
                                     {SecondFactorMethod::totp}, SecondFactorMethod::totp,
                                     std::chrono::seconds(0));
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("chooseAnotherMethod")), nullptr);
-    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("startAgain")), nullptr);
-    EXPECT_NE(view.findChild<CodeField*>(QStringLiteral("secondCode")), nullptr);
+    EXPECT_FALSE(find<QWidget>(&view, "chooseAnotherMethod")->isVisibleTo(&view));
+    EXPECT_TRUE(find<QWidget>(&view, "startAgain")->isVisibleTo(&view));
+    EXPECT_TRUE(find<CodeField>(&view, "secondCode")->isVisibleTo(&view));
 }
 
 TEST_F(SignInViewTest, NameStepNeedsBothNames) {
@@ -337,6 +339,45 @@ TEST_F(SignInViewTest, NameStepNeedsBothNames) {
     QTest::keyClicks(find<QLineEdit>(&view, "lastName"), QStringLiteral("Lovelace"));
     EXPECT_TRUE(proceed->isEnabled());
     EXPECT_EQ(view.flow().lastName(), QStringLiteral("  Lovelace"));
+}
+
+// Every step, method and notice is made with the screen and only shown or hidden after: a sign-in
+// walked from the address to done and back, a signed-out notice coming and going, and the
+// resend countdown running make no widget.
+TEST_F(SignInViewTest, WalkingThroughTheStepsMakesNoWidget) {
+    auto model = signedOutModel();
+    SignInView view(*model, noPasskey());
+    view.setProviders({true, true});
+    view.resize(kWindow);
+    view.show();
+    QCoreApplication::processEvents();
+    WidgetCensus census;
+    using M = SecondFactorMethod;
+    const auto walk = [&](SignInFlow::Step step, QList<SecondFactorMethod> methods,
+                          std::optional<SecondFactorMethod> method) {
+        view.flow().configureForPreview(step, QStringLiteral("ada@example.com"), methods, method,
+                                        std::chrono::seconds(30));
+        QCoreApplication::processEvents();
+    };
+    QTest::keyClicks(find<QLineEdit>(&view, "email"), QStringLiteral("ada@example.com"));
+    walk(SignInFlow::Step::code, {}, std::nullopt);
+    QTest::keyClicks(find<CodeField>(&view, "code")->input(), QStringLiteral("123"));
+    walk(SignInFlow::Step::twoFactor, {M::passkey, M::totp, M::recoveryCode}, std::nullopt);
+    view.flow().choose(M::recoveryCode);
+    QCoreApplication::processEvents();
+    view.flow().choose(std::nullopt);
+    walk(SignInFlow::Step::twoFactor, {M::totp, M::passkey}, M::passkey);
+    walk(SignInFlow::Step::twoFactor, {M::totp}, M::totp);
+    walk(SignInFlow::Step::name, {}, std::nullopt);
+    model->setSessionEndReason(FailureReason::signedOut);
+    QCoreApplication::processEvents();
+    walk(SignInFlow::Step::done, {}, std::nullopt);
+    view.flow().restart();
+    model->setSessionEndReason(std::nullopt);
+    QCoreApplication::processEvents();
+    model->setSessionEndReason(FailureReason::signedOut);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 // ---- a whole sign-in against the development service --------------------------------------

@@ -1,7 +1,4 @@
-#include "Views/SignIn/SignInDecisions.h"
-
-#include "Color/Palette.h"
-#include "Kit/Look/Look.h"
+#include "Screens/SignIn/SignInDecisions.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -10,8 +7,6 @@
 #include <limits>
 
 namespace corvane::SignInDecisions {
-
-namespace P = Corvane::Palette;
 
 namespace {
 QString tr(const char* text) {
@@ -36,18 +31,18 @@ bool breaksMarkup(const QString& address) {
 MethodContent methodContent(SecondFactorMethod method) {
     switch (method) {
     case SecondFactorMethod::passkey:
-        return {QStringLiteral("touchid"), P::green, QStringLiteral("Passkey"),
+        return {QStringLiteral("touchid"), MethodTint::green, QStringLiteral("Passkey"),
                 QStringLiteral("Use your fingerprint, face or security key")};
     case SecondFactorMethod::recoveryCode:
-        return {QStringLiteral("lifepreserver"), Look::amberText, QStringLiteral("Recovery code"),
+        return {QStringLiteral("lifepreserver"), MethodTint::amber, QStringLiteral("Recovery code"),
                 QStringLiteral("Use one of the codes you saved")};
     case SecondFactorMethod::emailOtp:
-        return {QStringLiteral("envelope.fill"), P::violet, QStringLiteral("Email code"),
+        return {QStringLiteral("envelope.fill"), MethodTint::violet, QStringLiteral("Email code"),
                 QStringLiteral("Get a code by email")};
     case SecondFactorMethod::totp:
         break;
     }
-    return {QStringLiteral("key"), P::blue, QStringLiteral("Authenticator app"),
+    return {QStringLiteral("key"), MethodTint::blue, QStringLiteral("Authenticator app"),
             QStringLiteral("Enter the 6-digit code from your app")};
 }
 

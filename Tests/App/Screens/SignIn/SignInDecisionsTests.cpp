@@ -1,7 +1,7 @@
 // What the sign-in screen shows, decided without widgets.
 
+#include "Screens/SignIn/SignInDecisions.h"
 #include "SignIn/AppleSignIn.h"
-#include "Views/SignIn/SignInDecisions.h"
 
 #include "SignIn/SocialSignInFailure.h"
 #include "SignIn/TaskCancelled.h"

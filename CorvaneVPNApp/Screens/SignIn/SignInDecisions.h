@@ -2,7 +2,6 @@
 
 #include "SignIn/SignInFlow.h"
 
-#include "Color/Color.h"
 #include "Models/SignIn/SecondFactor.h"
 
 #include <QDateTime>
@@ -15,10 +14,13 @@ namespace corvane {
 // What the sign-in screen shows, decided from the flow's state without widgets.
 namespace SignInDecisions {
 
+// The colour of a method's tile, by name; the view maps it to the palette.
+enum class MethodTint { green, amber, violet, blue };
+
 // A second-factor method as its card offers it.
 struct MethodContent {
     QString symbol;
-    Color tint;
+    MethodTint tint;
     QString title;
     QString subtitle;
     bool operator==(const MethodContent&) const = default;
