@@ -33,6 +33,7 @@
 #include "Color/AppliedAppearance.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Text/Text.h"
+#include "TunnelCommandsSettled.h"
 #include "Views/WidgetCensus.h"
 
 #include "AwaitTask.h"
@@ -574,6 +575,8 @@ TEST_F(SettingsViewTest, TabsMakeNoWidgetAfterTheirFirstBuildButRowsForArrivals)
         prefs.setTrustedNetworkList(networks);
         test::settle();
         EXPECT_EQ(census.made(), tab.arrivals) << census.list().toStdString();
+        page.reset();
+        EXPECT_TRUE(test::tunnelCommandsSettled(*model));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
 
+#include "TunnelCommandsSettled.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -186,6 +188,7 @@ TEST_F(MenuBarScreenTest, UpdateRequiredDisconnectNeverConnects) {
     model->setMachine(ConnectionMachine(ConnectionState::disconnected(), PreviewData::now()));
     screen.run(find(entries, "Disconnect")->command);
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+    EXPECT_TRUE(test::tunnelCommandsSettled(*model));
     EXPECT_EQ(find(menuEntries(*model, AppUpdateNeed::required), "Disconnect"), nullptr);
 }
 

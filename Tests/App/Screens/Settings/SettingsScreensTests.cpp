@@ -12,6 +12,8 @@
 #include "TrustedNetworks/TrustedNetwork.h"
 #include "TrustedNetworks/WiFiNetwork.h"
 
+#include "TunnelCommandsSettled.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -145,6 +147,7 @@ TEST(NetworkSettingsScreenTest, ATabClosedDuringTheWiFiReadDropsIt) {
     settle();
     EXPECT_TRUE(model->preferences().trustedNetworkList().isEmpty());
     EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(test::tunnelCommandsSettled(*model));
 }
 
 TEST(NetworkSettingsScreenTest, ANetworkTrustedByNameOnlyWarns) {
