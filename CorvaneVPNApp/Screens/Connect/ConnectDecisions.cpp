@@ -382,17 +382,7 @@ ConnectionDetailsContent connectionDetailsContent(const AppModel& model) {
 }
 
 QString protectionValue(bool paused, PhishingProtection level) {
-    if (paused)
-        return QStringLiteral("Paused");
-    switch (level) {
-    case PhishingProtection::off:
-        return QStringLiteral("Off");
-    case PhishingProtection::standard:
-        return QStringLiteral("Standard");
-    case PhishingProtection::strict:
-        return QStringLiteral("Strict");
-    }
-    return {};
+    return paused ? QStringLiteral("Paused") : title(level);
 }
 
 QString byteCountText(quint64 bytes, bool binary) {

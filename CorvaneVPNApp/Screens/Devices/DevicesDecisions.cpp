@@ -67,19 +67,7 @@ QString statusText(const Device& device, const std::optional<QString>& city,
 }
 
 QString platformWord(DevicePlatform platform) {
-    switch (platform) {
-    case DevicePlatform::ios:
-        return QStringLiteral("iOS");
-    case DevicePlatform::macos:
-        return QStringLiteral("macOS");
-    case DevicePlatform::windows:
-        return QStringLiteral("Windows");
-    case DevicePlatform::linux:
-        return QStringLiteral("Linux");
-    case DevicePlatform::android:
-        return QStringLiteral("Android");
-    }
-    return {};
+    return displayName(platform);
 }
 
 QString platformSymbol(DevicePlatform platform) {

@@ -35,6 +35,7 @@
 #include "Kit/Text/Text.h"
 #include "TunnelCommandsSettled.h"
 #include "Views/WidgetCensus.h"
+#include "WiFiPreviewModel.h"
 
 #include "AwaitTask.h"
 
@@ -403,18 +404,7 @@ TEST_F(SettingsViewTest, NotificationsShowTheirLoadFailureButNotTheInboxes) {
 
 // ---- network ---------------------------------------------------------------------------------
 
-QCoro::Task<std::optional<WiFiNetwork>> reading(std::optional<WiFiNetwork> network) {
-    co_return network;
-}
-
-std::unique_ptr<AppModel> modelOnWiFi(std::optional<WiFiNetwork> network) {
-    AppPlatform platform = AppPlatform::preview(QStringLiteral("computer"));
-    platform.currentWiFi = [network] { return reading(network); };
-    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready,
-                                   QStringLiteral("mac-1"), std::move(platform));
-    model->preferences().setTrustedNetworkList({});
-    return model;
-}
+using test::modelOnWiFi;
 
 TEST_F(SettingsViewTest, NetworkAddsSelectsAndRemovesTheCurrentWiFi) {
     auto model = modelOnWiFi(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:ff"), true));

@@ -13,6 +13,7 @@
 #include "TrustedNetworks/WiFiNetwork.h"
 
 #include "TunnelCommandsSettled.h"
+#include "WiFiPreviewModel.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +47,7 @@ TEST(GeneralSettingsScreenTest, OffersHideDataUsageOnlyOnTheFreePlan) {
 
 // ---- network ---------------------------------------------------------------------------------
 
-QCoro::Task<std::optional<WiFiNetwork>> reading(std::optional<WiFiNetwork> network) {
-    co_return network;
-}
-
-std::unique_ptr<AppModel> modelOnWiFi(std::optional<WiFiNetwork> network) {
-    AppPlatform platform = AppPlatform::preview(QStringLiteral("computer"));
-    platform.currentWiFi = [network] { return reading(network); };
-    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready,
-                                   QStringLiteral("mac-1"), std::move(platform));
-    model->preferences().setTrustedNetworkList({});
-    return model;
-}
+using test::modelOnWiFi;
 
 TEST(NetworkSettingsScreenTest, SwitchLinesFollowThePlanAndTheKillSwitchAndAnnounceOnlyAChange) {
     auto model = modelOnWiFi(std::nullopt);
