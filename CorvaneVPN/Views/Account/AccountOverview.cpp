@@ -1,16 +1,15 @@
 #include "Views/Account/AccountOverview.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/AddonsCard.h"
-#include "Views/Common/ContentSlot.h"
-#include "Views/Common/ModelValues.h"
+#include "Views/Common/StatusTones.h"
 #include "Views/Team/InvitationsCard.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
+#include "Kit/Compose/Reveal.h"
 #include "Kit/Compose/StateContainer.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
@@ -21,15 +20,10 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
-#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
-
-#include <QPointer>
-#include <QTimer>
 
 namespace corvane {
 
@@ -46,81 +40,87 @@ PlainButton* linkButton(const QString& objectName, const QString& title, QWidget
     return button;
 }
 
+CorvaneVPNButtonStyle::Variant variant(A::ButtonLook look) {
+    return look == A::ButtonLook::outline ? CorvaneVPNButtonStyle::Variant::outline
+                                          : CorvaneVPNButtonStyle::Variant::cta;
+}
+
 } // namespace
 
-AccountOverview::AccountOverview(AppModel& model, BillingModel& billing, AccountTabBinding& tab,
+AccountOverview::AccountOverview(AccountOverviewScreen& screen, BillingModel& billing, AccountTabBinding& tab,
                                  Actions actions, QWidget* parent)
-    : QWidget(parent), m_model(model), m_tab(tab), m_actions(std::move(actions)) {
+    : QWidget(parent), m_screen(screen), m_tab(tab), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("accountOverview"));
     auto* column = Stack::vertical(this, kSectionSpacing);
-    m_plan = new ContentSlot(this);
-    m_access = new ContentSlot(this);
-    m_teams = new ContentSlot(this);
-    m_signOut = new ContentSlot(this);
-    column->addWidget(m_plan);
-    column->addWidget(m_access);
-    column->addWidget(new AddonsCard(model, this));
+    column->addWidget(makePlanCard());
+    column->addWidget(makeAccessSection());
+    column->addWidget(new AddonsCard(screen, this));
     column->addWidget(new InvitationsCard(billing, this));
-    column->addWidget(m_teams);
-    column->addWidget(m_signOut);
-
-    auto* reads = new PageReads(this, [this] { sync(); });
-    reads->declare(model, AppValues::isFree, AppValues::accessActive, AppValues::subscription,
-                   AppValues::access, AppValues::lapsedSubscription, AppValues::devices,
-                   AppValues::dedicatedIPs, AppValues::mfa, AppValues::teams);
-    reads->refreshNow();
+    column->addWidget(makeTeamCards());
+    column->addWidget(makeSignOutCard());
+    shows(this, &m_screen, &AccountOverviewScreen::planChanged, &AccountOverviewScreen::plan,
+          &AccountOverview::showPlan);
+    shows(this, &m_screen, &AccountOverviewScreen::accessChanged, &AccountOverviewScreen::access,
+          &AccountOverview::showAccess);
+    shows(this, &m_screen, &AccountOverviewScreen::teamsChanged, &AccountOverviewScreen::teams,
+          &AccountOverview::showTeams);
+    shows(m_signOutDetail, &m_screen, &AccountOverviewScreen::signOutDetailChanged,
+          &AccountOverviewScreen::signOutDetail, &Text::setText);
 }
 
-void AccountOverview::sync() {
-    if (m_planFrom.changes({m_model.isFree(), m_model.accessActive(), m_model.subscription(),
-                            m_model.access(), m_model.lapsedSubscription()}))
-        m_plan->setContent(planCard());
-    if (m_accessFrom.changes({A::devicesInUse(m_model.devices().used, m_model.devices().limit),
-                              A::dedicatedIPSummary(m_model.dedicatedIPs()), m_model.mfa()}))
-        m_access->setContent(accessSection());
-    if (m_teamsFrom.changes(m_model.teams()))
-        m_teams->setContent(teamCards());
-    if (m_signOutFrom.changes(m_model.devices().limit))
-        m_signOut->setContent(signOutCard());
+AccountOverview::~AccountOverview() = default;
+
+DisclosureCard* AccountOverview::teamCard(const QString& teamID) const {
+    return qobject_cast<DisclosureCard*>(m_teamCards->row(teamID));
 }
 
-QWidget* AccountOverview::planCard() {
-    const A::PlanInputs& inputs = *m_planFrom.value();
+QWidget* AccountOverview::makePlanCard() {
     auto* content = new QWidget;
     auto* column = Stack::vertical(content, 12);
     auto* top = Stack::row(8);
     top->addWidget(new Text(QStringLiteral("Your plan"), CorvaneType::sectionCaption(), content));
     top->addStretch(1);
-    const A::Pill pill = A::planPill(inputs);
-    auto* pillView = new StatusPill(pill.text, pill.tone, true, content);
-    pillView->setObjectName(QStringLiteral("account.planPill"));
-    top->addWidget(pillView);
+    m_planPill = new StatusPill(QString(), StatusPill::Tone::neutral, true, content);
+    m_planPill->setObjectName(QStringLiteral("account.planPill"));
+    top->addWidget(m_planPill);
     column->addLayout(top);
-    auto* title = new Text(A::planTitle(inputs), CorvaneType::headline().wrapping(), content);
-    title->setObjectName(QStringLiteral("account.planTitle"));
-    column->addWidget(title);
-    if (const auto detail = A::planDetail(inputs)) {
-        auto* line = new Text(*detail, CorvaneType::lead().wrapping(), content);
-        line->setObjectName(QStringLiteral("account.planDetail"));
-        column->addWidget(line);
-    }
-    if (const auto action = A::planAction(inputs)) {
-        if (action->title) {
-            auto* button = new CorvaneVPNButton(QStringLiteral("account.planAction"), *action->title,
-                                                {action->variant, 40}, content);
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, sheet = action->opens] { windowSheets(this).setCurrent(sheet); });
-            column->addWidget(button, 0, Qt::AlignLeft);
-        } else if (action->note) {
-            column->addWidget(new Text(*action->note, CorvaneType::rowDetail().wrapping(), content));
-        }
-    }
-    auto* card = new Card(16, 12, content);
-    card->setObjectName(QStringLiteral("account.planCard"));
-    return card;
+    m_planTitle = new Text(QString(), CorvaneType::headline().wrapping(), content);
+    m_planTitle->setObjectName(QStringLiteral("account.planTitle"));
+    column->addWidget(m_planTitle);
+    m_planDetail = new Text(QString(), CorvaneType::lead().wrapping(), content);
+    m_planDetail->setObjectName(QStringLiteral("account.planDetail"));
+    column->addWidget(m_planDetail);
+    m_planAction = new CorvaneVPNButton(QStringLiteral("account.planAction"), QString(),
+                                        {CorvaneVPNButtonStyle::Variant::cta, 40}, content);
+    connect(m_planAction, &QAbstractButton::clicked, this, [this] {
+        if (const auto action = m_screen.plan().action; action && action->opens)
+            windowSheets(this).setCurrent(*action->opens);
+    });
+    column->addWidget(m_planAction, 0, Qt::AlignLeft);
+    m_planNote = new Text(QString(), CorvaneType::rowDetail().wrapping(), content);
+    column->addWidget(m_planNote);
+    m_planCard = new Card(16, 12, content);
+    m_planCard->setObjectName(QStringLiteral("account.planCard"));
+    return m_planCard;
 }
 
-QWidget* AccountOverview::accessSection() {
+void AccountOverview::showPlan(const PlanCardShown& plan) {
+    m_planPill->setContent(plan.pill.text, pillTone(plan.pill.tone));
+    m_planTitle->setText(plan.title);
+    m_planDetail->setVisible(plan.detail.has_value());
+    m_planDetail->setText(plan.detail.value_or(QString()));
+    const bool button = plan.action && plan.action->title;
+    m_planAction->setVisible(button);
+    if (button) {
+        m_planAction->setText(*plan.action->title);
+        m_planAction->setButtonStyle({variant(plan.action->variant), 40});
+    }
+    const bool note = plan.action && !plan.action->title && plan.action->note;
+    m_planNote->setVisible(note);
+    m_planNote->setText(note ? *plan.action->note : QString());
+}
+
+QWidget* AccountOverview::makeAccessSection() {
     auto* section = new QWidget;
     auto* column = Stack::vertical(section, 8);
     auto* label = new Text(QStringLiteral("Your access"), CorvaneType::sectionCaption(), section);
@@ -130,63 +130,73 @@ QWidget* AccountOverview::accessSection() {
     auto* rows = new QWidget;
     auto* stack = Stack::vertical(rows, 0);
     const Color muted = Corvane::Palette::mutedForeground;
-    const AccessRows& shown = *m_accessFrom.value();
-    stack->addWidget(new InfoRow(QStringLiteral("Devices"), muted, shown.devices, rows));
+    auto* devices = new InfoRow(QStringLiteral("Devices"), muted, QString(), rows);
+    m_devices = static_cast<Text*>(devices->value());
+    stack->addWidget(devices);
     stack->addWidget(new RowDivider(rows));
-    auto* ips = new InfoRow(QStringLiteral("Dedicated IPs"), muted, shown.dedicatedIPs, rows);
+    auto* ips = new InfoRow(QStringLiteral("Dedicated IPs"), muted, QString(), rows);
     ips->setObjectName(QStringLiteral("account.dedicatedIPs"));
+    m_dedicatedIPs = static_cast<Text*>(ips->value());
     stack->addWidget(ips);
     stack->addWidget(new RowDivider(rows));
 
     auto* value = new QWidget;
     auto* valueRow = Stack::horizontal(value, 12);
-    const A::Pill pill = A::twoFactorPill(shown.mfa);
-    valueRow->addWidget(new StatusPill(pill.text, pill.tone, true, value), 0, Qt::AlignVCenter);
-    if (const auto button = A::twoFactorButton(shown.mfa)) {
-        const bool manage = *button == A::TwoFactorButton::manage;
-        auto* link = linkButton(manage ? QStringLiteral("account.manageTwoFactor")
-                                       : QStringLiteral("account.setUpTwoFactor"),
-                                manage ? QStringLiteral("Manage") : QStringLiteral("Set Up"), value);
-        connect(link, &QAbstractButton::clicked, this, [this, manage] {
-            if (manage)
-                m_tab.set(AccountTab::security);
-            else if (m_actions.setUpTwoFactor)
-                m_actions.setUpTwoFactor();
-        });
-        valueRow->addWidget(link, 0, Qt::AlignVCenter);
-    }
+    m_twoFactorPill = new StatusPill(QString(), StatusPill::Tone::amber, true, value);
+    valueRow->addWidget(m_twoFactorPill, 0, Qt::AlignVCenter);
+    m_manageTwoFactor =
+        linkButton(QStringLiteral("account.manageTwoFactor"), QStringLiteral("Manage"), value);
+    connect(m_manageTwoFactor, &QAbstractButton::clicked, this, [this] { m_tab.set(AccountTab::security); });
+    valueRow->addWidget(m_manageTwoFactor, 0, Qt::AlignVCenter);
+    m_setUpTwoFactor = linkButton(QStringLiteral("account.setUpTwoFactor"), QStringLiteral("Set Up"), value);
+    connect(m_setUpTwoFactor, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.setUpTwoFactor)
+            m_actions.setUpTwoFactor();
+    });
+    valueRow->addWidget(m_setUpTwoFactor, 0, Qt::AlignVCenter);
     stack->addWidget(new InfoRow(QStringLiteral("Two-factor sign-in"), muted, value, rows));
     column->addWidget(new Card(0, 12, rows));
     return section;
 }
 
-QWidget* AccountOverview::teamCards() {
-    if (m_model.teams().isEmpty())
-        return nullptr;
-    auto* holder = new QWidget;
-    auto* column = Stack::vertical(holder, kSectionSpacing);
-    for (const Team& team : m_model.teams()) {
-        auto* card = new DisclosureCard(QStringLiteral("team.") + team.id, team.name, A::teamSummary(team),
-                                        new TeamMembersContent(m_model, team), holder);
-        card->setOpen(m_openTeams.contains(team.id));
-        connect(card->header(), &QAbstractButton::clicked, this, [this, card, id = team.id] {
-            if (card->isOpen())
-                m_openTeams.insert(id);
-            else
-                m_openTeams.remove(id);
-        });
-        column->addWidget(card);
-    }
-    return holder;
+void AccountOverview::showAccess(const AccessShown& access) {
+    m_devices->setText(access.devices);
+    m_dedicatedIPs->setText(access.dedicatedIPs);
+    m_twoFactorPill->setContent(access.twoFactor.text, pillTone(access.twoFactor.tone));
+    m_manageTwoFactor->setVisible(access.twoFactorButton == A::TwoFactorButton::manage);
+    m_setUpTwoFactor->setVisible(access.twoFactorButton == A::TwoFactorButton::setUp);
 }
 
-QWidget* AccountOverview::signOutCard() {
+QWidget* AccountOverview::makeTeamCards() {
+    m_teams = new QWidget;
+    m_teamCards = std::make_unique<KeyedRows<TeamShown>>(
+        m_teams, [](const TeamShown& shown) { return shown.team.id; },
+        [this](const TeamShown& shown) -> QWidget* {
+            return new DisclosureCard(QStringLiteral("team.") + shown.team.id, shown.team.name, shown.summary,
+                                      new TeamMembersContent(m_screen, shown.team.id));
+        },
+        [](QWidget* widget, const TeamShown& shown) {
+            auto* card = static_cast<DisclosureCard*>(widget);
+            card->header()->title()->setText(shown.team.name);
+            card->header()->summary()->setText(shown.summary);
+            card->body()->findChild<TeamMembersContent*>()->show(shown);
+        },
+        KeyedRows<TeamShown>::Dividers::none, kSectionSpacing);
+    return m_teams;
+}
+
+void AccountOverview::showTeams(const QList<TeamShown>& teams) {
+    m_teamCards->assign(teams);
+    m_teams->setVisible(!teams.isEmpty());
+}
+
+QWidget* AccountOverview::makeSignOutCard() {
     auto* content = new QWidget;
     auto* row = Stack::horizontal(content, 8);
     auto* texts = Stack::column(4);
     texts->addWidget(new Text(QStringLiteral("Sign out of this computer"), CorvaneType::rowTitle(), content));
-    texts->addWidget(
-        new Text(A::signOutDetail(*m_signOutFrom.value()), CorvaneType::rowDetail().wrapping(), content));
+    m_signOutDetail = new Text(QString(), CorvaneType::rowDetail().wrapping(), content);
+    texts->addWidget(m_signOutDetail);
     row->addLayout(texts, 1);
     Stack::addFlexibleSpace(row, 8);
     auto* button = new CorvaneVPNButton(QStringLiteral("account.signOut"), QStringLiteral("Sign Out"),
@@ -201,96 +211,70 @@ QWidget* AccountOverview::signOutCard() {
 
 // ---- team members ---------------------------------------------------------------------------
 
-TeamMembersContent::TeamMembersContent(AppModel& model, const Team& team, QWidget* parent)
-    : QWidget(parent), m_model(model), m_teamID(team.id) {
-    Stack::vertical(this, 0);
-    m_body = new ContentSlot(this);
-    layout()->addWidget(m_body);
-    auto* reads = new PageReads(this, [this] { sync(); });
-    reads->declare(model, AppValues::teams, AppValues::teamMembers, AppValues::teamMembersFailed);
-    reads->refreshNow();
+TeamMembersContent::TeamMembersContent(AccountOverviewScreen& screen, const QString& teamID, QWidget* parent)
+    : QWidget(parent), m_screen(screen), m_teamID(teamID) {
+    auto* column = Stack::vertical(this, 0);
+    m_progress = new QWidget(this);
+    Stack::horizontal(m_progress, 0, Stack::Insets::all(16))
+        ->addWidget(new LoadingIndicator(m_progress), 0, Qt::AlignLeft);
+    column->addWidget(m_progress);
+
+    m_failure = new QWidget(this);
+    m_failure->setObjectName(QStringLiteral("team.failure"));
+    auto* failureRow = Stack::horizontal(m_failure, 8, Stack::Insets::symmetric(20, 14));
+    m_failureText = new Text(QString(), CorvaneType::lead().wrapping(), m_failure);
+    failureRow->addWidget(m_failureText, 1);
+    m_retry = linkButton(QStringLiteral("team.retry"), QStringLiteral("Retry"), m_failure);
+    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_screen.loadMembers(m_teamID); });
+    failureRow->addWidget(m_retry, 0, Qt::AlignVCenter);
+    column->addWidget(m_failure);
+
+    auto* members = new QWidget(this);
+    m_members = std::make_unique<KeyedRows<MemberShown>>(
+        members, [](const MemberShown& member) { return member.id; },
+        [](const MemberShown& member) -> QWidget* {
+            return new InfoRow(member.key, Corvane::Palette::foreground,
+                               new Text(QString(), CorvaneType::secondaryValue().aligned(Qt::AlignRight |
+                                                                                         Qt::AlignVCenter)));
+        },
+        [](QWidget* widget, const MemberShown& member) {
+            auto* row = static_cast<InfoRow*>(widget);
+            row->key()->setText(member.key);
+            static_cast<Text*>(row->value())->setText(member.value);
+        },
+        KeyedRows<MemberShown>::Dividers::after);
+    column->addWidget(members);
+
+    m_buttonRow = new QWidget(this);
+    m_details = linkButton(QStringLiteral("team.details"), QString(), m_buttonRow, CorvaneType::quietLink());
+    Stack::horizontal(m_buttonRow, 0, Stack::Insets::symmetric(20, 14))
+        ->addWidget(m_details, 1, Qt::AlignLeft);
+    connect(m_details, &QAbstractButton::clicked, this, [this] {
+        for (const TeamShown& shown : m_screen.teams())
+            if (shown.team.id == m_teamID)
+                windowSheets(this).setCurrent(MacSheet::team(shown.team));
+    });
+    column->addWidget(m_buttonRow);
+}
+
+TeamMembersContent::~TeamMembersContent() = default;
+
+void TeamMembersContent::show(const TeamShown& team) {
+    m_hasMembers = team.members.has_value();
+    m_progress->setVisible(!m_hasMembers);
+    m_failure->setVisible(m_hasMembers && team.failure.has_value());
+    m_failureText->setText(team.failure.value_or(QString()));
+    m_retry->setVisible(team.offersRetry);
+    m_members->assign(team.members.value_or(QList<MemberShown>()));
+    m_buttonRow->setVisible(m_hasMembers);
+    m_details->setText(team.buttonTitle);
 }
 
 void TeamMembersContent::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The list is asked for the first time the card is opened while the model holds none.
-    if (!m_model.teamMembers().contains(m_teamID) && !EnvironmentValues::isSnapshotRendering(this))
-        load();
-}
-
-void TeamMembersContent::load() {
-    // One load at a time for the card; a new one only after the last has answered.
-    if (m_loading)
-        return;
-    for (const Team& team : m_model.teams()) {
-        if (team.id == m_teamID) {
-            m_loading = true;
-            launch(runLoad(team), this);
-        }
-    }
-}
-
-QCoro::Task<> TeamMembersContent::runLoad(Team team) {
-    QCoro::Task<> loading = m_model.loadMembers(std::move(team));
-    co_await guarded(this, std::move(loading));
-    m_loading = false;
-}
-
-void TeamMembersContent::sync() {
-    std::optional<Team> team;
-    for (const Team& t : m_model.teams())
-        if (t.id == m_teamID)
-            team = t;
-    if (!team)
-        return;
-    const auto members = m_model.teamMembers().constFind(m_teamID);
-    if (!m_shown.changes({*team,
-                          members == m_model.teamMembers().cend() ? std::nullopt : std::optional(*members),
-                          m_model.teamMembersFailed().contains(m_teamID)}))
-        return;
-    auto* body = new QWidget;
-    auto* column = Stack::vertical(body, 0);
-    if (!m_shown.value()->members) {
-        auto* progress = new QWidget(body);
-        Stack::horizontal(progress, 0, Stack::Insets::all(16))
-            ->addWidget(new LoadingIndicator(progress), 0, Qt::AlignLeft);
-        column->addWidget(progress);
-        m_body->setContent(body);
-        return;
-    }
-    if (m_shown.value()->failed) {
-        auto* failure = new QWidget(body);
-        failure->setObjectName(QStringLiteral("team.failure"));
-        auto* row = Stack::horizontal(failure, 8, Stack::Insets::symmetric(20, 14));
-        row->addWidget(new Text(A::membersFailure(team->role), CorvaneType::lead().wrapping(), failure), 1);
-        if (A::offersMembersRetry(team->role)) {
-            auto* retry = linkButton(QStringLiteral("team.retry"), QStringLiteral("Retry"), failure);
-            connect(retry, &QAbstractButton::clicked, this, [this] { load(); });
-            row->addWidget(retry, 0, Qt::AlignVCenter);
-        }
-        column->addWidget(failure);
-    }
-    for (const TeamMember& member : *m_shown.value()->members) {
-        column->addWidget(new InfoRow(
-            A::memberKey(member), Corvane::Palette::foreground,
-            [&] {
-                auto* value =
-                    new Text(A::memberValue(member),
-                             CorvaneType::secondaryValue().aligned(Qt::AlignRight | Qt::AlignVCenter), body);
-                return value;
-            }(),
-            body));
-        column->addWidget(new RowDivider(body));
-    }
-    auto* button = linkButton(QStringLiteral("team.details"), A::teamButtonTitle(team->role), body,
-                              CorvaneType::quietLink());
-    auto* buttonRow = new QWidget(body);
-    Stack::horizontal(buttonRow, 0, Stack::Insets::symmetric(20, 14))->addWidget(button, 1, Qt::AlignLeft);
-    button->setParent(buttonRow);
-    connect(button, &QAbstractButton::clicked, this,
-            [this, team = *team] { windowSheets(this).setCurrent(MacSheet::team(team)); });
-    column->addWidget(buttonRow);
-    m_body->setContent(body);
+    // The list is asked for the first time the card is opened while the screen holds none.
+    if (!m_hasMembers && !EnvironmentValues::isSnapshotRendering(this))
+        m_screen.loadMembers(m_teamID);
 }
 
 } // namespace corvane

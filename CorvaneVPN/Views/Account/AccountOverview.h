@@ -1,28 +1,31 @@
 #pragma once
 
-#include "Views/Account/AccountOverviewDecisions.h"
+#include "Views/Account/KeyedRows.h"
 
-#include "Kit/Support/BuiltFrom.h"
+#include "Screens/Account/AccountOverviewScreen.h"
 
-#include "Models/Teams/Team.h"
-
-#include <QCoroTask>
-#include <QHash>
-#include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QAbstractButton;
 
 namespace corvane {
 
 class AccountTabBinding;
-class AppModel;
 class BillingModel;
-class ContentSlot;
+class Card;
+class CorvaneVPNButton;
+class DisclosureCard;
+class PlainButton;
+class StatusPill;
+class Text;
 
 // The account page's first tab: the plan card, "Your access", the add-on offers, pending team
-// invitations, a card per team with its members, and signing this computer out. It keeps no state
-// of its own; the page presents the sign-out confirmation and the two-factor setup.
+// invitations, a card per team with its members, and signing this computer out. Its widgets are
+// made once and show what the overview's screen says; a team card that stays keeps its widgets,
+// open or closed. The page presents the sign-out confirmation and the two-factor setup.
 class AccountOverview : public QWidget {
     Q_OBJECT
 public:
@@ -31,73 +34,67 @@ public:
         std::function<void()> setUpTwoFactor;
     };
 
-    AccountOverview(AppModel& model, BillingModel& billing, AccountTabBinding& tab, Actions actions,
-                    QWidget* parent = nullptr);
+    AccountOverview(AccountOverviewScreen& screen, BillingModel& billing, AccountTabBinding& tab,
+                    Actions actions, QWidget* parent = nullptr);
+    ~AccountOverview() override;
 
-    ContentSlot* planSlot() const { return m_plan; }
-    ContentSlot* accessSlot() const { return m_access; }
-    ContentSlot* teamsSlot() const { return m_teams; }
+    Card* planCard() const { return m_planCard; }
+    // The team's card; null when the account has no such team.
+    DisclosureCard* teamCard(const QString& teamID) const;
 
 private:
-    // What the access rows show.
-    struct AccessRows {
-        QString devices;
-        QString dedicatedIPs;
-        std::optional<MfaOverview> mfa;
-        bool operator==(const AccessRows&) const = default;
-    };
+    QWidget* makePlanCard();
+    QWidget* makeAccessSection();
+    QWidget* makeTeamCards();
+    QWidget* makeSignOutCard();
+    void showPlan(const PlanCardShown& plan);
+    void showAccess(const AccessShown& access);
+    void showTeams(const QList<TeamShown>& teams);
 
-    // Builds again only the parts whose inputs changed.
-    void sync();
-    QWidget* planCard();
-    QWidget* accessSection();
-    QWidget* teamCards();
-    QWidget* signOutCard();
-
-    AppModel& m_model;
+    AccountOverviewScreen& m_screen;
     AccountTabBinding& m_tab;
     Actions m_actions;
-    BuiltFrom<AccountOverviewDecisions::PlanInputs> m_planFrom;
-    BuiltFrom<AccessRows> m_accessFrom;
-    BuiltFrom<QList<Team>> m_teamsFrom;
-    BuiltFrom<qint64> m_signOutFrom;
-    // The teams whose cards the person opened, kept when the cards are made again.
-    QSet<QString> m_openTeams;
-    ContentSlot* m_plan;
-    ContentSlot* m_access;
-    ContentSlot* m_teams;
-    ContentSlot* m_signOut;
+
+    Card* m_planCard = nullptr;
+    StatusPill* m_planPill = nullptr;
+    Text* m_planTitle = nullptr;
+    Text* m_planDetail = nullptr;
+    CorvaneVPNButton* m_planAction = nullptr;
+    Text* m_planNote = nullptr;
+    Text* m_devices = nullptr;
+    Text* m_dedicatedIPs = nullptr;
+    StatusPill* m_twoFactorPill = nullptr;
+    PlainButton* m_manageTwoFactor = nullptr;
+    PlainButton* m_setUpTwoFactor = nullptr;
+    QWidget* m_teams = nullptr;
+    std::unique_ptr<KeyedRows<TeamShown>> m_teamCards;
+    Text* m_signOutDetail = nullptr;
 };
 
 // A team card's content: the failure line, the members and the team button; a progress indicator
-// that asks the model for the list while it has none.
+// that asks the screen for the list while it has none.
 class TeamMembersContent : public QWidget {
     Q_OBJECT
 public:
-    TeamMembersContent(AppModel& model, const Team& team, QWidget* parent = nullptr);
+    TeamMembersContent(AccountOverviewScreen& screen, const QString& teamID, QWidget* parent = nullptr);
+    ~TeamMembersContent() override;
+
+    void show(const TeamShown& team);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // What the card's content shows of the model.
-    struct Shown {
-        Team team;
-        std::optional<QList<TeamMember>> members;
-        bool failed = false;
-        bool operator==(const Shown&) const = default;
-    };
-
-    void sync();
-    void load();
-    QCoro::Task<> runLoad(Team team);
-
-    AppModel& m_model;
+    AccountOverviewScreen& m_screen;
     QString m_teamID;
-    bool m_loading = false;
-    // Another team's members arriving leaves this card as it is.
-    BuiltFrom<Shown> m_shown;
-    ContentSlot* m_body;
+    bool m_hasMembers = false;
+    QWidget* m_progress;
+    QWidget* m_failure;
+    Text* m_failureText;
+    QAbstractButton* m_retry;
+    std::unique_ptr<KeyedRows<MemberShown>> m_members;
+    QWidget* m_buttonRow;
+    PlainButton* m_details;
 };
 
 } // namespace corvane

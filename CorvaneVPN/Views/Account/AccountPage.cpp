@@ -2,28 +2,24 @@
 
 #include "Kit/Sheet/PageSheet.h"
 #include "Views/Account/AccountOverview.h"
-#include "Views/Account/AccountOverviewDecisions.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/PrivacyPage.h"
 #include "Views/Account/ProfileForm.h"
 #include "Views/Account/SecurityPage.h"
-#include "Views/Common/ContentSlot.h"
 #include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
-#include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Page/StagedPageHost.h"
 #include "Kit/Primitives/Avatar.h"
 #include "Kit/Primitives/FilterChip.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
-#include "Tasks/Launch.h"
+#include "Screens/Account/AccountOverviewScreen.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
-
-#include <QPointer>
 
 namespace corvane {
 
@@ -49,7 +45,7 @@ QWidget* makeAccountTab(AccountTab tab, AppModel& model, QWidget* parent) {
 } // namespace
 
 UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing) {
+    : QWidget(parent), m_model(model), m_billing(billing), m_screen(new AccountOverviewScreen(model, this)) {
     setObjectName(QStringLiteral("userView"));
     m_tab = AccountTabBinding::find(parent);
     if (!m_tab)
@@ -61,7 +57,7 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
 
     auto* header = new QWidget;
     auto* headerColumn = Stack::vertical(header, 10);
-    m_avatar = new ContentSlot(header);
+    m_avatar = new Avatar(QString(), kAvatarSize, header);
     headerColumn->addWidget(m_avatar, 0, Qt::AlignHCenter);
     auto* texts = Stack::column(2);
     m_name = new Text(QString(), CorvaneType::headline().aligned(Qt::AlignCenter), header);
@@ -72,6 +68,12 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
     texts->addWidget(m_line);
     headerColumn->addLayout(texts);
     page->addWidget(header);
+    shows(this, m_screen, &AccountOverviewScreen::headerChanged, &AccountOverviewScreen::header,
+          [](UserView* view, const AccountHeaderShown& shown) {
+              view->m_avatar->setInitials(shown.initials);
+              view->m_name->setText(shown.name);
+              view->m_line->setText(shown.line);
+          });
 
     auto* chips = new QWidget;
     auto* chipRow = Stack::horizontal(chips, 8);
@@ -88,21 +90,12 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
     page->addWidget(m_content);
     m_sheet = new PageSheet(this);
 
-    connect(&model, &AppModel::userChanged, this, &UserView::syncHeader);
     connect(m_tab, &AccountTabBinding::changed, this, &UserView::syncTab);
-    syncHeader();
     syncTab();
 }
 
 QWidget* UserView::tabContent() const {
     return m_content->page();
-}
-
-void UserView::syncHeader() {
-    const std::optional<User>& user = m_model.user();
-    m_avatar->setContent(new Avatar(user ? user->initials() : QStringLiteral("?"), kAvatarSize));
-    m_name->setText(user ? user->name : QString());
-    m_line->setText(AccountOverviewDecisions::headerLine(user));
 }
 
 void UserView::syncTab() {
@@ -114,7 +107,7 @@ void UserView::syncTab() {
     m_content->setPage(
         QStringLiteral("account.content.") + rawValue(tab), [this, tab](QWidget* parent) -> QWidget* {
             if (tab == AccountTab::overview)
-                return new AccountOverview(m_model, m_billing, *m_tab,
+                return new AccountOverview(*m_screen, m_billing, *m_tab,
                                            {[this] { confirmSignOut(); }, [this] { setUpTwoFactor(); }},
                                            parent);
             return makeAccountTab(tab, m_model, parent);
@@ -122,7 +115,7 @@ void UserView::syncTab() {
 }
 
 void UserView::confirmSignOut() {
-    corvane::confirmSignOut(this, m_model);
+    corvane::confirmSignOut(this, [screen = m_screen] { screen->signOut(); });
 }
 
 void UserView::setUpTwoFactor() {

@@ -6,10 +6,11 @@
 
 namespace corvane {
 
+class AccountOverviewScreen;
 class AccountTabBinding;
 class AppModel;
+class Avatar;
 class BillingModel;
-class ContentSlot;
 class FilterChip;
 class PageSheet;
 class StagedPageHost;
@@ -17,12 +18,14 @@ class Text;
 
 // The account page: the person's avatar, name, address and the month they joined, a chip per tab,
 // and the chosen tab below them. The tab is the hosting window's (found on the widget tree), so it
-// outlives the page; a page without a host keeps its own, starting on the overview.
+// outlives the page; a page without a host keeps its own, starting on the overview. The header and
+// the overview show what the overview's screen says.
 class UserView : public QWidget {
     Q_OBJECT
 public:
     UserView(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
 
+    AccountOverviewScreen* screen() const { return m_screen; }
     AccountTabBinding& tab() const { return *m_tab; }
     QList<FilterChip*> chips() const { return m_chips; }
     QWidget* tabContent() const;
@@ -31,15 +34,15 @@ public:
     PageSheet* sheet() const { return m_sheet; }
 
 private:
-    void syncHeader();
     void syncTab();
     void confirmSignOut();
     void setUpTwoFactor();
 
     AppModel& m_model;
     BillingModel& m_billing;
+    AccountOverviewScreen* m_screen;
     AccountTabBinding* m_tab;
-    ContentSlot* m_avatar;
+    Avatar* m_avatar;
     Text* m_name;
     Text* m_line;
     QList<FilterChip*> m_chips;

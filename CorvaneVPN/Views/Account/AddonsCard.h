@@ -1,29 +1,19 @@
 #pragma once
 
-#include "Models/Location.h"
-
-#include <QList>
 #include <QWidget>
 
 namespace corvane {
 
-class AppModel;
+class AccountOverviewScreen;
 class Card;
+class RowDivider;
 
-// Which rows the add-ons card shows: none at all unless the access is active and paid; the
-// residential row when any location offers a residential IP (available or not).
-struct AddonsCardRows {
-    bool visible = false;
-    bool residential = false;
-    friend bool operator==(const AddonsCardRows&, const AddonsCardRows&) = default;
-};
-AddonsCardRows addonsCardRows(bool accessActive, bool isFree, const QList<Location>& locations);
-
-// The IP add-ons of a paid account, each with "Add", which opens the IP purchase sheet.
+// The IP add-ons of a paid account, each with "Add", which opens the IP purchase sheet; nothing at
+// all unless the screen offers them. Made once; the residential row shows when a location offers it.
 class AddonsCard : public QWidget {
     Q_OBJECT
 public:
-    explicit AddonsCard(AppModel& model, QWidget* parent = nullptr);
+    explicit AddonsCard(const AccountOverviewScreen& screen, QWidget* parent = nullptr);
 
     static constexpr qreal kRadius = 12;
     static constexpr int kRowSpacing = 12;
@@ -32,12 +22,10 @@ public:
     static constexpr int kButtonHeight = 32;
 
 private:
-    void rebuild();
     QWidget* row(const QString& name, const QString& title, const QString& detail, bool residential);
 
-    AppModel& m_model;
-    AddonsCardRows m_shown;
-    Card* m_card = nullptr;
+    RowDivider* m_divider;
+    QWidget* m_residential;
 };
 
 } // namespace corvane

@@ -1,10 +1,7 @@
 #include "Views/Account/PrivacyPage.h"
 
-#include "Model/FailureLog.h"
-
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Account/PrivacyPageDecisions.h"
-#include "Views/Common/ModelValues.h"
+#include "Views/Account/PictureMoment.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/StepUp/StepUpView.h"
 
@@ -16,17 +13,15 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
 #include "Kit/Support/SaveLocation.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
-#include "Tasks/Launch.h"
+#include "Support/Clock.h"
 #include "Type/CorvaneType.h"
 
-#include <QFileInfo>
 #include <QPointer>
-#include <QPushButton>
 
 namespace corvane {
 
@@ -59,34 +54,29 @@ PlainButton* link(const char* name, const QString& text) {
 
 } // namespace
 
-PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_column(Stack::vertical(this, kSpacing)),
-      m_messageText(new ActionMessageText), m_stepUpSheet(new PageSheet(this)) {
-    setObjectName(QStringLiteral("privacy-page"));
-    m_column->addWidget(listsRow());
-    m_column->addWidget(m_messageText);
-    m_column->addStretch(1);
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
-}
+PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent) : PrivacyPage(model, systemClock(), parent) {}
 
-// A copy downloaded for a save dialog that is still open goes with the page.
-PrivacyPage::~PrivacyPage() {
-    if (m_awaitingLocation)
-        m_model.removeDataExportFiles();
+PrivacyPage::PrivacyPage(AppModel& model, Clock& clock, QWidget* parent)
+    : QWidget(parent), m_model(model), m_screen(new PrivacyScreen(model, clock, this)),
+      m_stepUpSheet(new PageSheet(this)), m_messageText(new ActionMessageText) {
+    setObjectName(QStringLiteral("privacy-page"));
+    followPictureMoment(this, m_screen, m_screen->clock());
+    QVBoxLayout* column = Stack::vertical(this, kSpacing);
+    column->addWidget(listsRow());
+    column->addWidget(exportCard());
+    column->addWidget(deletionCard());
+    column->addWidget(m_messageText);
+    column->addStretch(1);
+    shows(m_messageText, m_screen, &PrivacyScreen::messageChanged, &PrivacyScreen::message,
+          &ActionMessageText::setMessage);
+    connect(m_screen, &PrivacyScreen::locationRequested, this, &PrivacyPage::askForLocation);
+    connect(m_screen, &PrivacyScreen::copySaved, this, [](const QUrl& folder) { openURL(folder); });
+    connect(m_screen, &PrivacyScreen::stepUpRequested, this, &PrivacyPage::askToConfirm);
 }
 
 void PrivacyPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    launch(load(), this);
-}
-
-QCoro::Task<> PrivacyPage::load() {
-    QCoro::Task<> loading = m_model.loadDataExport();
-    co_await guarded(this, std::move(loading));
+    m_screen->load();
 }
 
 QWidget* PrivacyPage::listsRow() {
@@ -110,44 +100,53 @@ QWidget* PrivacyPage::listsRow() {
 }
 
 QWidget* PrivacyPage::exportCard() {
-    const std::optional<DataExport>& dataExport = (*m_reads)(m_model, AppValues::dataExport);
-    const T::ExportControls controls = T::exportControls(dataExport, m_exporting);
     auto* content = new QWidget;
     QVBoxLayout* column = Stack::vertical(content, 12);
     QHBoxLayout* header = Stack::row(12);
-    auto* title =
-        new CardTitle(QStringLiteral("Get a copy of your data"), T::exportDetail(dataExport, m_reads->now()));
+    auto* title = new CardTitle(QStringLiteral("Get a copy of your data"), QString(), content);
     title->setObjectName(QStringLiteral("export-title"));
+    shows(title, m_screen, &PrivacyScreen::exportDetailChanged, &PrivacyScreen::exportDetail,
+          &CardTitle::setDetail);
     header->addWidget(title, 1, Qt::AlignTop);
     Stack::addFlexibleSpace(header, 12);
-    using Trailing = T::ExportControls::Trailing;
-    if (controls.trailing == Trailing::preparingPill) {
-        header->addWidget(new StatusPill(QStringLiteral("Preparing"), StatusPill::Tone::amber, true), 0,
-                          Qt::AlignTop);
-    } else {
-        const bool save = controls.trailing == Trailing::saveButton;
-        auto* button =
-            new CorvaneVPNButton(save ? QStringLiteral("save-copy") : QStringLiteral("prepare-copy"),
-                                 controls.buttonLabel, {save ? Variant::primary : Variant::outline, 40});
-        button->setEnabled(controls.buttonEnabled);
-        connect(button, &CorvaneVPNButton::clicked, this,
-                save ? &PrivacyPage::saveCopy : &PrivacyPage::requestCopy);
-        header->addWidget(button, 0, Qt::AlignTop);
-    }
+    m_preparing = new StatusPill(QStringLiteral("Preparing"), StatusPill::Tone::amber, true, content);
+    header->addWidget(m_preparing, 0, Qt::AlignTop);
+    m_exportButton =
+        new CorvaneVPNButton(QStringLiteral("prepare-copy"), QString(), {Variant::outline, 40}, content);
+    connect(m_exportButton, &CorvaneVPNButton::clicked, m_screen, [this] {
+        if (m_screen->exportControls().trailing == T::ExportControls::Trailing::saveButton)
+            m_screen->saveCopy();
+        else
+            m_screen->requestCopy();
+    });
+    header->addWidget(m_exportButton, 0, Qt::AlignTop);
     column->addLayout(header);
     QHBoxLayout* links = Stack::row(16);
-    if (controls.newCopyLink) {
-        auto* again = link("prepare-new-copy", QStringLiteral("Prepare a New Copy"));
-        again->setEnabled(controls.newCopyEnabled);
-        connect(again, &PlainButton::clicked, this, &PrivacyPage::requestCopy);
-        links->addWidget(again);
-    }
+    m_newCopy = link("prepare-new-copy", QStringLiteral("Prepare a New Copy"));
+    connect(m_newCopy, &PlainButton::clicked, m_screen, &PrivacyScreen::requestCopy);
+    links->addWidget(m_newCopy);
     auto* policy = link("privacy-policy", QStringLiteral("Privacy Policy"));
     connect(policy, &PlainButton::clicked, this, [] { openURL(Links::website(QStringLiteral("/privacy"))); });
     links->addWidget(policy);
     links->addStretch(1);
     column->addLayout(links);
+    shows(this, m_screen, &PrivacyScreen::exportControlsChanged, &PrivacyScreen::exportControls,
+          &PrivacyPage::showExport);
     return new Card(16, kRadius, content);
+}
+
+// The button is named for what it does now, as the trailing control of each state was.
+void PrivacyPage::showExport(const T::ExportControls& controls) {
+    using Trailing = T::ExportControls::Trailing;
+    const bool save = controls.trailing == Trailing::saveButton;
+    m_preparing->setVisible(controls.trailing == Trailing::preparingPill);
+    m_exportButton->setVisible(controls.trailing != Trailing::preparingPill);
+    m_exportButton->setObjectName(save ? QStringLiteral("save-copy") : QStringLiteral("prepare-copy"));
+    m_exportButton->setButtonStyle({save ? Variant::primary : Variant::outline, 40});
+    m_exportButton->setText(controls.buttonLabel);
+    m_exportButton->setEnabled(controls.buttonEnabled);
+    m_newCopy->setVisible(controls.newCopyLink);
+    m_newCopy->setEnabled(controls.newCopyEnabled);
 }
 
 QWidget* PrivacyPage::deletionCard() {
@@ -159,144 +158,37 @@ QWidget* PrivacyPage::deletionCard() {
                                      "you sign in again.")),
         1, Qt::AlignVCenter);
     Stack::addFlexibleSpace(row, 12);
-    auto* button = new CorvaneVPNButton(QStringLiteral("delete-profile"), T::deleteLabel(m_deleting),
+    auto* button = new CorvaneVPNButton(QStringLiteral("delete-profile"), m_screen->deleteLabel(),
                                         {Variant::destructive, 40});
-    button->setEnabled(!m_deleting);
+    shows(button, m_screen, &PrivacyScreen::deleteLabelChanged, &PrivacyScreen::deleteLabel,
+          &CorvaneVPNButton::setText);
+    shows(button, m_screen, &PrivacyScreen::deletingChanged, &PrivacyScreen::isDeleting,
+          [](CorvaneVPNButton* b, bool deleting) { b->setEnabled(!deleting); });
     connect(button, &CorvaneVPNButton::clicked, this, &PrivacyPage::askToDelete);
     row->addWidget(button);
     return new Card(16, kRadius, content);
 }
 
-// Later, not now: the clicked button that asked for the rebuild is inside the old cards.
-void PrivacyPage::rebuild() {
-    if (m_cards) {
-        m_cards->hide();
-        m_cards->setParent(nullptr);
-        m_cards->deleteLater();
-    }
-    m_cards = new QWidget;
-    QVBoxLayout* column = Stack::vertical(m_cards, kSpacing);
-    column->addWidget(exportCard());
-    column->addWidget(deletionCard());
-    m_column->insertWidget(1, m_cards);
-    m_messageText->setMessage(m_message);
-}
-
-void PrivacyPage::requestCopy() {
-    if (m_exporting)
-        return;
-    m_exporting = true;
-    m_message.reset();
-    rebuild();
-    launch(runRequest(), this);
-}
-
-QCoro::Task<> PrivacyPage::runRequest() {
-    bool failed = false;
-    try {
-        QCoro::Task<> requesting = m_model.requestDataExport();
-        co_await guarded(this, std::move(requesting));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        failed = true;
-    }
-    if (failed)
-        m_message = ActionMessage{
-            QStringLiteral("Couldn't ask for your data. Check your connection and try again."), true};
-    m_exporting = false;
-    rebuild();
-}
-
-void PrivacyPage::saveCopy() {
-    if (m_exporting)
-        return;
-    m_exporting = true;
-    m_message.reset();
-    rebuild();
-    launch(runSave(), this);
-}
-
-// The downloaded copy never outlives the save: it goes once it is in place, on a cancel or a
-// failure, and with the page when the page goes during the download or while the dialog is open.
-QCoro::Task<> PrivacyPage::runSave() {
-    AppModel& model = m_model;
-    std::optional<QUrl> downloaded;
-    try {
-        QCoro::Task<QUrl> downloading = model.downloadDataExport();
-        downloaded = co_await guarded(this, std::move(downloading));
-    } catch (const ContextDestroyed&) {
-        model.removeDataExportFiles();
-        throw;
-    } catch (...) {
-        noteFailure(QStringLiteral("data export download"));
-    }
-    if (!downloaded) {
-        m_message = ActionMessage{
-            QStringLiteral("Couldn't download your data. Check your connection and try again."), true};
-        m_exporting = false;
-        rebuild();
-        co_return;
-    }
-    const QString file = downloaded->toLocalFile();
-    m_awaitingLocation = true;
-    askForSaveLocation(this, QFileInfo(file).fileName(), QStringLiteral("JSON (*.json)"),
-                       [this, file](const QString& destination) { placeCopy(file, destination); });
-}
-
-void PrivacyPage::placeCopy(const QString& file, const QString& destination) {
-    m_awaitingLocation = false;
-    if (!destination.isEmpty()) {
-        if (saveExportCopy(file, destination))
-            openURL(QUrl::fromLocalFile(QFileInfo(destination).absolutePath()));
-        else
-            m_message =
-                ActionMessage{QStringLiteral("Couldn't save your data there. Choose another folder."), true};
-    }
-    m_model.removeDataExportFiles();
-    m_exporting = false;
-    rebuild();
+void PrivacyPage::askForLocation(const QString& suggestedName) {
+    askForSaveLocation(this, suggestedName, QStringLiteral("JSON (*.json)"),
+                       [screen = m_screen](const QString& destination) { screen->placeCopy(destination); });
 }
 
 void PrivacyPage::askToDelete() {
     ConfirmSheet* alert =
         confirm(this, {.title = QStringLiteral("Delete your profile?"),
-                       .message = T::deleteAlertMessage(m_model.subscription()),
+                       .message = m_screen->deleteQuestion(),
                        .choices = {{QStringLiteral("confirm-delete"), QStringLiteral("Delete Profile"), true,
-                                    [this] { deleteProfile(); }}},
+                                    [screen = m_screen] { screen->deleteProfile(); }}},
                        .defaultChoice = -1});
     alert->setObjectName(QStringLiteral("delete-alert"));
 }
 
-void PrivacyPage::deleteProfile() {
-    m_deleting = true;
-    m_message.reset();
-    rebuild();
-    launch(runDelete(), this);
-}
-
-QCoro::Task<> PrivacyPage::runDelete() {
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> deleting = m_model.deleteProfile();
-        co_await guarded(this, std::move(deleting));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        const T::DeleteFailure failed = T::deleteFailure(error);
-        if (failed.stepUp)
-            m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<PrivacyPage>(this)] {
-                if (self)
-                    self->deleteProfile();
-            }));
-        else
-            m_message = ActionMessage{failed.text, true};
-    }
-    m_deleting = false;
-    rebuild();
+void PrivacyPage::askToConfirm() {
+    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<PrivacyScreen>(m_screen)] {
+        if (screen)
+            screen->deleteProfile();
+    }));
 }
 
 } // namespace corvane

@@ -2,35 +2,40 @@
 
 #include "Views/Common/AccountComponents.h"
 
-#include <QCoroTask>
+#include "Screens/Account/PrivacyScreen.h"
+
+#include <QDateTime>
 #include <QWidget>
 
-class QVBoxLayout;
+#include <optional>
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
+class Clock;
+class CorvaneVPNButton;
 class PageSheet;
+class PlainButton;
+class StatusPill;
 
 // The account page about personal data: what is kept and never logged, a copy of the data to
 // prepare and save, the privacy policy, and the deletion of the profile (behind a confirmation and,
-// when the service asks, the step-up sheet).
+// when the service asks, the step-up sheet). Its widgets are made once and show what its screen
+// says.
 class PrivacyPage : public QWidget {
     Q_OBJECT
 public:
     explicit PrivacyPage(AppModel& model, QWidget* parent = nullptr);
-    ~PrivacyPage() override;
+    // `clock` moves the relative time of a copy being prepared.
+    PrivacyPage(AppModel& model, Clock& clock, QWidget* parent = nullptr);
 
-    bool isExporting() const { return m_exporting; }
-    bool isDeleting() const { return m_deleting; }
-    const std::optional<ActionMessage>& message() const { return m_message; }
+    PrivacyScreen* screen() const { return m_screen; }
+    bool isExporting() const { return m_screen->isExporting(); }
+    bool isDeleting() const { return m_screen->isDeleting(); }
+    std::optional<ActionMessage> message() const { return m_screen->message(); }
     PageSheet* stepUpSheet() const { return m_stepUpSheet; }
 
-    void requestCopy();
-    void saveCopy();
     void askToDelete();
-    void deleteProfile();
 
     static constexpr int kSpacing = 16;
     static constexpr qreal kRadius = 12;
@@ -42,25 +47,18 @@ private:
     QWidget* listsRow();
     QWidget* exportCard();
     QWidget* deletionCard();
-    void rebuild();
-    QCoro::Task<> load();
-    QCoro::Task<> runRequest();
-    QCoro::Task<> runSave();
-    void placeCopy(const QString& file, const QString& destination);
-    QCoro::Task<> runDelete();
+    void showExport(const PrivacyPageText::ExportControls& controls);
+    void askForLocation(const QString& suggestedName);
+    void askToConfirm();
 
     AppModel& m_model;
-    QVBoxLayout* m_column;
-    QWidget* m_cards = nullptr;
-    ActionMessageText* m_messageText;
+    PrivacyScreen* m_screen;
     PageSheet* m_stepUpSheet;
-    bool m_deleting = false;
-    PageReads* m_reads;
-    bool m_exporting = false;
-    bool m_loaded = false;
-    // A downloaded copy waits for the save dialog's answer.
-    bool m_awaitingLocation = false;
-    std::optional<ActionMessage> m_message;
+    StatusPill* m_preparing = nullptr;
+    // "Prepare a Copy", or "Save Copy" once a copy is ready.
+    CorvaneVPNButton* m_exportButton = nullptr;
+    PlainButton* m_newCopy = nullptr;
+    ActionMessageText* m_messageText;
 };
 
 } // namespace corvane

@@ -1,9 +1,9 @@
 #include "Views/Account/ProfileForm.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Screens/Account/ProfileFormRules.h"
 #include "Screens/SignIn/SignInDecisions.h"
-#include "Views/Account/ProfileFormRules.h"
-#include "Views/Common/ModelValues.h"
+#include "Views/Common/StatusTones.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"
@@ -14,11 +14,9 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Links/Links.h"
 #include "Model/AppModel.h"
-#include "Security/TypedText.h"
-#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 
 #include <QComboBox>
@@ -27,7 +25,6 @@
 
 namespace corvane {
 
-namespace P = Corvane::Palette;
 namespace R = ProfileFormRules;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
@@ -47,20 +44,23 @@ CorvaneVPNButton* button(const char* name, const QString& text, Variant variant)
     return new CorvaneVPNButton(QString::fromLatin1(name), text, {variant, kButtonHeight});
 }
 
+void showButton(CorvaneVPNButton* button, const FormButtonShown& shown) {
+    button->setText(shown.text);
+    button->setEnabled(shown.enabled);
+}
+
 } // namespace
 
 ProfileForm::ProfileForm(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_messageText(new ActionMessageText),
-      m_stepUpSheet(new PageSheet(this)) {
+    : QWidget(parent), m_model(model), m_screen(new ProfileScreen(model, this)),
+      m_messageText(new ActionMessageText), m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("profile-form"));
     QVBoxLayout* column = Stack::vertical(this, kSpacing);
     column->addWidget(profileCard());
     column->addWidget(phoneCard());
     column->addWidget(m_messageText);
     column->addStretch(1);
-    connect(m_stepUpSheet, &PageSheet::closed, this, &ProfileForm::refresh);
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
+    followScreen();
 }
 
 QWidget* ProfileForm::profileCard() {
@@ -114,24 +114,33 @@ QWidget* ProfileForm::profileCard() {
                             Links::website().host() + QStringLiteral(".")));
     column->addWidget(countryBlock);
 
-    connect(m_save, &CorvaneVPNButton::clicked, this, &ProfileForm::saveName);
-    connect(m_name->lineEdit(), &QLineEdit::returnPressed, this, &ProfileForm::saveName);
-    connect(m_name->lineEdit(), &QLineEdit::textChanged, this, &ProfileForm::refresh);
-    connect(m_change, &CorvaneVPNButton::clicked, this, &ProfileForm::changeEmail);
-    connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &ProfileForm::changeEmail);
-    connect(m_email->lineEdit(), &QLineEdit::textChanged, this, &ProfileForm::refresh);
+    connect(m_save, &CorvaneVPNButton::clicked, m_screen, &ProfileScreen::saveName);
+    connect(m_name->lineEdit(), &QLineEdit::returnPressed, m_screen, &ProfileScreen::saveName);
+    connect(m_name->lineEdit(), &QLineEdit::textChanged, m_screen, &ProfileScreen::setNameDraft);
+    connect(m_change, &CorvaneVPNButton::clicked, m_screen, &ProfileScreen::changeEmail);
+    connect(m_email->lineEdit(), &QLineEdit::returnPressed, m_screen, &ProfileScreen::changeEmail);
+    connect(m_email->lineEdit(), &QLineEdit::textChanged, m_screen, &ProfileScreen::setEmailDraft);
     connect(m_country, &QComboBox::activated, this,
-            [this](int index) { setCountry(m_country->itemData(index).toString()); });
+            [this](int index) { m_screen->setCountry(m_country->itemData(index).toString()); });
     return new Card(16, kRadius, content);
 }
 
 QWidget* ProfileForm::phoneCard() {
     auto* content = new QWidget;
     QVBoxLayout* column = Stack::vertical(content, 12);
-    m_phoneHeader = Stack::row(10);
-    m_phoneHeader->addWidget(label(QStringLiteral("Phone number")));
-    Stack::addFlexibleSpace(m_phoneHeader, 0);
-    column->addLayout(m_phoneHeader);
+    QHBoxLayout* phoneHeader = Stack::row(10);
+    phoneHeader->addWidget(label(QStringLiteral("Phone number")));
+    Stack::addFlexibleSpace(phoneHeader, 0);
+    m_phoneStatus = new QWidget;
+    QHBoxLayout* status = Stack::horizontal(m_phoneStatus, 8);
+    m_phoneNumber = new Text(QString(), Look::number(), m_phoneStatus);
+    m_phoneNumber->setObjectName(QStringLiteral("phone-on-file"));
+    status->addWidget(m_phoneNumber);
+    m_phonePill = new StatusPill(QString(), StatusPill::Tone::amber, true, m_phoneStatus);
+    m_phonePill->setObjectName(QStringLiteral("phone-status"));
+    status->addWidget(m_phonePill);
+    phoneHeader->addWidget(m_phoneStatus);
+    column->addLayout(phoneHeader);
 
     m_codeEntry = new QWidget;
     QVBoxLayout* codeColumn = Stack::vertical(m_codeEntry, 12);
@@ -164,45 +173,71 @@ QWidget* ProfileForm::phoneCard() {
         hint(QStringLiteral("Used to confirm free trials and for renewal reminders if you turn them on. "
                             "Include your country code.")));
 
-    connect(m_phone->lineEdit(), &QLineEdit::textChanged, this, &ProfileForm::refresh);
-    connect(m_phone->lineEdit(), &QLineEdit::returnPressed, this, &ProfileForm::sendCode);
-    connect(m_send, &CorvaneVPNButton::clicked, this, &ProfileForm::sendCode);
-    connect(m_sms, &CorvaneVPNButton::clicked, this, [this] {
-        m_channel = PhoneChannel::sms;
-        refresh();
-    });
-    connect(m_whatsapp, &CorvaneVPNButton::clicked, this, [this] {
-        m_channel = PhoneChannel::whatsapp;
-        refresh();
-    });
+    connect(m_phone->lineEdit(), &QLineEdit::textChanged, m_screen, &ProfileScreen::setPhoneDraft);
+    connect(m_phone->lineEdit(), &QLineEdit::returnPressed, m_screen, &ProfileScreen::sendCode);
+    connect(m_send, &CorvaneVPNButton::clicked, m_screen, &ProfileScreen::sendCode);
+    connect(m_sms, &CorvaneVPNButton::clicked, m_screen, [this] { m_screen->setChannel(PhoneChannel::sms); });
+    connect(m_whatsapp, &CorvaneVPNButton::clicked, m_screen,
+            [this] { m_screen->setChannel(PhoneChannel::whatsapp); });
     // Only the first six digits stay, whatever is typed or pasted.
     connect(m_code->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
         const QString kept = SignInDecisions::cleanedCode(typed);
         if (kept != typed)
             m_code->lineEdit()->setText(kept);
-        refresh();
     });
-    connect(m_code->lineEdit(), &QLineEdit::returnPressed, this, &ProfileForm::confirmCode);
-    connect(m_confirm, &CorvaneVPNButton::clicked, this, &ProfileForm::confirmCode);
-    connect(another, &CorvaneVPNButton::clicked, this, &ProfileForm::useAnotherNumber);
+    connect(m_code->lineEdit(), &QLineEdit::textChanged, m_screen, &ProfileScreen::setCodeDraft);
+    connect(m_code->lineEdit(), &QLineEdit::returnPressed, m_screen, &ProfileScreen::confirmCode);
+    connect(m_confirm, &CorvaneVPNButton::clicked, m_screen, &ProfileScreen::confirmCode);
+    connect(another, &CorvaneVPNButton::clicked, m_screen, &ProfileScreen::useAnotherNumber);
     return new Card(16, kRadius, content);
+}
+
+void ProfileForm::followScreen() {
+    shows(this, m_screen, &ProfileScreen::storedNameChanged, &ProfileScreen::storedName,
+          [](ProfileForm* form, const QString& stored) { follow(form->m_name, form->m_shownName, stored); });
+    shows(
+        this, m_screen, &ProfileScreen::storedEmailChanged, &ProfileScreen::storedEmail,
+        [](ProfileForm* form, const QString& stored) { follow(form->m_email, form->m_shownEmail, stored); });
+    connect(m_screen, &ProfileScreen::countryChanged, this, &ProfileForm::fillCountries);
+    // The picker shows what is stored again once an action ends, so a failed save shows what is stored.
+    connect(m_screen, &ProfileScreen::savingChanged, this, [this] {
+        if (!m_screen->saving())
+            fillCountries();
+    });
+    fillCountries();
+    shows(m_save, m_screen, &ProfileScreen::saveNameChanged, &ProfileScreen::saveNameButton, showButton);
+    shows(m_change, m_screen, &ProfileScreen::changeEmailChanged, &ProfileScreen::changeEmailButton,
+          showButton);
+    shows(m_send, m_screen, &ProfileScreen::sendCodeChanged, &ProfileScreen::sendCodeButton, showButton);
+    shows(m_confirm, m_screen, &ProfileScreen::confirmCodeChanged, &ProfileScreen::confirmCodeButton,
+          showButton);
+    shows(m_country, m_screen, &ProfileScreen::countryEnabledChanged, &ProfileScreen::countryEnabled,
+          &QWidget::setEnabled);
+    shows(this, m_screen, &ProfileScreen::channelChanged, &ProfileScreen::channel, &ProfileForm::showChannel);
+    shows(this, m_screen, &ProfileScreen::codeSentToChanged, &ProfileScreen::codeSentTo,
+          &ProfileForm::showCodeSent);
+    shows(this, m_screen, &ProfileScreen::phoneOnFileChanged, &ProfileScreen::phoneOnFile,
+          &ProfileForm::showPhoneOnFile);
+    shows(m_messageText, m_screen, &ProfileScreen::messageChanged, &ProfileScreen::message,
+          &ActionMessageText::setMessage);
+    connect(m_screen, &ProfileScreen::phoneConfirmed, m_phone->lineEdit(), &QLineEdit::clear);
+    connect(m_screen, &ProfileScreen::stepUpRequested, this, &ProfileForm::askToConfirm);
 }
 
 void ProfileForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     load();
-    refresh();
 }
 
 // Coming on screen shows what is stored, whatever was typed before.
 void ProfileForm::load() {
-    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
-    if (!user || m_saving)
+    // Signed out, nothing is stored; during a save the fields hold what is being saved.
+    if (m_screen->storedEmail().isEmpty() || m_screen->saving())
         return;
-    m_shownName = user->name;
-    m_shownEmail = user->email;
-    m_name->lineEdit()->setText(user->name);
-    m_email->lineEdit()->setText(user->email);
+    m_shownName = m_screen->storedName();
+    m_shownEmail = m_screen->storedEmail();
+    m_name->lineEdit()->setText(*m_shownName);
+    m_email->lineEdit()->setText(*m_shownEmail);
 }
 
 void ProfileForm::follow(InputBox* box, std::optional<QString>& shown, const QString& stored) {
@@ -215,8 +250,7 @@ void ProfileForm::follow(InputBox* box, std::optional<QString>& shown, const QSt
 }
 
 void ProfileForm::fillCountries() {
-    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
-    const QString current = user ? user->country.value_or(QString()) : QString();
+    const QString current = m_screen->country();
     m_shownCountry = current;
     m_country->blockSignals(true);
     m_country->clear();
@@ -228,155 +262,38 @@ void ProfileForm::fillCountries() {
     m_country->blockSignals(false);
 }
 
-void ProfileForm::refresh() {
-    const std::optional<User>& user = (*m_reads)(m_model, AppValues::user);
-    if (user) {
-        follow(m_name, m_shownName, user->name);
-        follow(m_email, m_shownEmail, user->email);
-    }
-    if (m_shownCountry != (user ? user->country.value_or(QString()) : QString()))
-        fillCountries();
-    const bool saving = m_saving.has_value();
-    const auto caption = [this](Field field, const char* idle, const char* busy) {
-        return QString::fromUtf8(m_saving == field ? busy : idle);
-    };
-    m_save->setText(caption(Field::name, "Save", "Saving…"));
-    m_save->setEnabled(!saving && R::canSaveName(m_name->lineEdit()->text(), user));
-    m_change->setText(caption(Field::email, "Change", "Saving…"));
-    m_change->setEnabled(!saving && R::emailChanged(m_email->lineEdit()->text(), user) &&
-                         R::emailLooksValid(m_email->lineEdit()->text()));
-    m_country->setEnabled(m_saving != Field::country);
-    m_send->setText(caption(Field::sendCode, "Send Code", "Sending…"));
-    m_send->setEnabled(!saving && R::normalizedPhone(m_phone->lineEdit()->text()).has_value());
-    m_confirm->setText(caption(Field::confirmPhone, "Confirm", "Confirming…"));
-    m_confirm->setEnabled(!saving && m_code->lineEdit()->text().size() == 6);
+void ProfileForm::showChannel(PhoneChannel channel) {
     m_sms->setButtonStyle(
-        {m_channel == PhoneChannel::sms ? Variant::secondary : Variant::ghost, kButtonHeight});
+        {channel == PhoneChannel::sms ? Variant::secondary : Variant::ghost, kButtonHeight});
     m_whatsapp->setButtonStyle(
-        {m_channel == PhoneChannel::whatsapp ? Variant::secondary : Variant::ghost, kButtonHeight});
+        {channel == PhoneChannel::whatsapp ? Variant::secondary : Variant::ghost, kButtonHeight});
+}
 
-    m_codeEntry->setVisible(m_codeSentTo.has_value());
-    m_numberEntry->setVisible(!m_codeSentTo);
-    if (m_codeSentTo)
-        m_codeSentText->setText(QStringLiteral("Enter the 6-digit code sent to ") + *m_codeSentTo +
+// A code waiting for its number shows its field; without one the number's field is back, the code
+// gone.
+void ProfileForm::showCodeSent(const std::optional<QString>& number) {
+    m_codeEntry->setVisible(number.has_value());
+    m_numberEntry->setVisible(!number);
+    if (number)
+        m_codeSentText->setText(QStringLiteral("Enter the 6-digit code sent to ") + *number +
                                 QStringLiteral("."));
-    delete m_phoneStatus;
-    m_phoneStatus = nullptr;
-    if (user && user->phoneE164 && !m_codeSentTo) {
-        m_phoneStatus = new QWidget;
-        QHBoxLayout* row = Stack::horizontal(m_phoneStatus, 8);
-        auto* number = new Text(*user->phoneE164, Look::number());
-        number->setObjectName(QStringLiteral("phone-on-file"));
-        row->addWidget(number);
-        const bool confirmed = user->phoneVerifiedAt.has_value();
-        auto* pill = new StatusPill(confirmed ? QStringLiteral("Confirmed") : QStringLiteral("Not confirmed"),
-                                    confirmed ? StatusPill::Tone::green : StatusPill::Tone::amber, true);
-        pill->setObjectName(QStringLiteral("phone-status"));
-        row->addWidget(pill);
-        m_phoneHeader->addWidget(m_phoneStatus);
-    }
-    m_messageText->setMessage(m_message);
+    else
+        m_code->lineEdit()->clear();
 }
 
-void ProfileForm::saveName() {
-    if (m_saving || !R::canSaveName(m_name->lineEdit()->text(), m_model.user()))
+void ProfileForm::showPhoneOnFile(const std::optional<PhoneOnFile>& phone) {
+    m_phoneStatus->setVisible(phone.has_value());
+    if (!phone)
         return;
-    const QString name = trimmedSpacesAndTabs(m_name->lineEdit()->text());
-    run(Field::name, QStringLiteral("Name saved."),
-        [this, name] { return m_model.updateProfile(name, std::nullopt, std::nullopt); });
+    m_phoneNumber->setText(phone->number);
+    m_phonePill->setContent(phone->status, pillTone(phone->tone));
 }
 
-void ProfileForm::changeEmail() {
-    const QString typed = m_email->lineEdit()->text();
-    if (m_saving || !R::emailChanged(typed, m_model.user()) || !R::emailLooksValid(typed))
-        return;
-    const QString address = trimmedSpacesAndTabs(typed);
-    run(Field::email, QStringLiteral("Check ") + address + QStringLiteral(" to confirm the change."),
-        [this, address] { return m_model.updateProfile(std::nullopt, std::nullopt, address); });
-}
-
-void ProfileForm::setCountry(const QString& code) {
-    const std::optional<QString> current = m_model.user() ? m_model.user()->country : std::nullopt;
-    if (code.isEmpty() || code == current || m_saving)
-        return;
-    run(Field::country, QStringLiteral("Country saved."),
-        [this, code] { return m_model.updateProfile(std::nullopt, code, std::nullopt); });
-}
-
-void ProfileForm::sendCode() {
-    const std::optional<QString> number = R::normalizedPhone(m_phone->lineEdit()->text());
-    if (m_saving || !number)
-        return;
-    const PhoneChannel channel = m_channel;
-    run(Field::sendCode, std::nullopt,
-        [this, number = *number, channel] { return sendCodeTo(number, channel); });
-}
-
-QCoro::Task<> ProfileForm::sendCodeTo(QString number, PhoneChannel channel) {
-    QCoro::Task<> sending = m_model.sendPhoneCode(number, channel);
-    co_await guarded(this, std::move(sending));
-    m_codeSentTo = number;
-}
-
-void ProfileForm::confirmCode() {
-    const QString code = m_code->lineEdit()->text();
-    if (m_saving || !m_codeSentTo || code.size() != 6)
-        return;
-    run(Field::confirmPhone, QStringLiteral("Phone number confirmed."),
-        [this, number = *m_codeSentTo, code] { return confirm(number, code); });
-}
-
-QCoro::Task<> ProfileForm::confirm(QString number, QString code) {
-    QCoro::Task<> confirming = m_model.confirmPhone(std::move(number), std::move(code));
-    co_await guarded(this, std::move(confirming));
-    m_codeSentTo.reset();
-    m_code->lineEdit()->clear();
-    m_phone->lineEdit()->clear();
-}
-
-void ProfileForm::useAnotherNumber() {
-    m_codeSentTo.reset();
-    m_code->lineEdit()->clear();
-    refresh();
-}
-
-void ProfileForm::retry(Field field) {
-    if (field == Field::email)
-        changeEmail();
-    else if (field == Field::sendCode)
-        sendCode();
-}
-
-void ProfileForm::run(Field field, std::optional<QString> success, std::function<QCoro::Task<>()> action) {
-    m_saving = field;
-    m_message.reset();
-    refresh();
-    launch(runAction(field, std::move(success), std::move(action)), this);
-}
-
-QCoro::Task<> ProfileForm::runAction(Field field, std::optional<QString> success,
-                                     std::function<QCoro::Task<>()> action) {
-    const QPointer<ProfileForm> self(this);
-    QCoro::Task<std::optional<std::exception_ptr>> working = outcomeOf(std::move(action));
-    const std::optional<std::exception_ptr> outcome = co_await guarded(this, std::move(working));
-    if (!outcome)
-        co_return;
-    const std::exception_ptr error = *outcome;
-    m_saving.reset();
-    if (!error) {
-        if (success)
-            m_message = ActionMessage{*success, false};
-    } else if (const R::Failure failed = R::failure(error); failed.stepUp) {
-        m_stepUpSheet->present(new StepUpView(m_model, [self, field] {
-            if (self)
-                self->retry(field);
-        }));
-    } else {
-        m_message = ActionMessage{failed.text, true};
-    }
-    // The picker reads the stored country again, so a failed save shows what is stored.
-    fillCountries();
-    refresh();
+void ProfileForm::askToConfirm() {
+    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<ProfileScreen>(m_screen)] {
+        if (screen)
+            screen->resume();
+    }));
 }
 
 } // namespace corvane

@@ -1,9 +1,8 @@
 #include "Views/Account/SecurityPage.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Views/Account/PictureMoment.h"
 #include "Views/Account/RecoveryCodesSheet.h"
-#include "Views/Account/SecurityPageDecisions.h"
-#include "Views/Common/ModelValues.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -13,19 +12,16 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
-#include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
-#include "Locale/DateFormat.h"
 #include "Model/AppModel.h"
-#include "Tasks/Launch.h"
+#include "Support/Clock.h"
 #include "Type/CorvaneType.h"
 
 #include <QPointer>
-#include <QPushButton>
 
 namespace corvane {
 
@@ -39,20 +35,12 @@ constexpr int kRowSpacing = 12;
 constexpr int kRowInset = 20;
 constexpr int kRowVertical = 12;
 
-QWidget* labels(const QString& title, const QString& detail, Color detailColor) {
-    auto* column = new QWidget;
-    QVBoxLayout* layout = Stack::vertical(column, 2);
-    layout->addWidget(new Text(title, CorvaneType::itemTitle()));
-    layout->addWidget(new Text(detail, CorvaneType::caption().colored(detailColor)));
-    return column;
-}
-
 QHBoxLayout* rowLayout(QWidget* row) {
     return Stack::horizontal(row, kRowSpacing, Stack::Insets::symmetric(kRowInset, kRowVertical));
 }
 
-SymbolView* icon(const QString& name) {
-    auto* view = new SymbolView(name, SymbolStyle{15}, P::fgSoft);
+SymbolView* icon(QWidget* parent) {
+    auto* view = new SymbolView(QString(), SymbolStyle{15}, P::fgSoft, parent);
     view->setFrameWidth(20);
     return view;
 }
@@ -63,220 +51,233 @@ PlainButton* linkButton(const char* name, const QString& text, Color color) {
     return button;
 }
 
+// A row of a list on the page: an icon, a title over a detail line, and a button at the end.
+class ListRow : public QWidget {
+public:
+    explicit ListRow(QWidget* parent = nullptr) : QWidget(parent), m_layout(rowLayout(this)) {
+        m_icon = icon(this);
+        m_layout->addWidget(m_icon);
+        auto* labels = new QWidget(this);
+        QVBoxLayout* column = Stack::vertical(labels, 2);
+        m_title = new Text(QString(), CorvaneType::itemTitle(), labels);
+        column->addWidget(m_title);
+        m_detail = new Text(QString(), CorvaneType::caption(), labels);
+        column->addWidget(m_detail);
+        m_layout->addWidget(labels, 1);
+    }
+
+    void show(const QString& symbol, const QString& title, const QString& detail, Color detailColor) {
+        m_icon->setName(symbol);
+        m_title->setText(title);
+        m_detail->setText(detail);
+        m_detail->setStyle(CorvaneType::caption().colored(detailColor));
+    }
+    void addButton(CorvaneVPNButton* button) {
+        button->setParent(this);
+        m_layout->addWidget(button);
+    }
+
+private:
+    QHBoxLayout* m_layout;
+    SymbolView* m_icon;
+    Text* m_title;
+    Text* m_detail;
+};
+
 } // namespace
 
-SecurityPage::SecurityPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_column(Stack::vertical(this, kSpacing)),
-      m_messageText(new ActionMessageText), m_setupSheet(new PageSheet(this)),
-      m_stepUpSheet(new PageSheet(this)), m_codesSheet(new PageSheet(this)) {
+SecurityPage::SecurityPage(AppModel& model, QWidget* parent) : SecurityPage(model, systemClock(), parent) {}
+
+SecurityPage::SecurityPage(AppModel& model, Clock& clock, QWidget* parent)
+    : QWidget(parent), m_model(model), m_screen(new SecurityScreen(model, clock, this)),
+      m_setupSheet(new PageSheet(this)), m_stepUpSheet(new PageSheet(this)),
+      m_codesSheet(new PageSheet(this)), m_messageText(new ActionMessageText) {
     setObjectName(QStringLiteral("security-page"));
-    m_column->addWidget(m_messageText);
-    m_column->addStretch(1);
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    followPictureMoment(this, m_screen, m_screen->clock());
+    QVBoxLayout* column = Stack::vertical(this, kSpacing);
+    column->addWidget(twoFactorCard());
+    column->addWidget(factorsSection());
+    column->addWidget(sessionsSection());
+    column->addWidget(m_messageText);
+    column->addStretch(1);
+
+    connect(m_screen, &SecurityScreen::factorsChanged, this, &SecurityPage::showFactors);
+    connect(m_screen, &SecurityScreen::sessionsChanged, this, &SecurityPage::showSessions);
+    connect(m_screen, &SecurityScreen::busyChanged, this, &SecurityPage::showBusy);
+    showFactors();
+    showSessions();
+    showBusy();
+    shows(m_messageText, m_screen, &SecurityScreen::messageChanged, &SecurityScreen::message,
+          &ActionMessageText::setMessage);
+    connect(m_screen, &SecurityScreen::stepUpRequested, this, &SecurityPage::askToConfirm);
+    connect(m_screen, &SecurityScreen::setupRequested, this, &SecurityPage::openSetup);
+    connect(m_screen, &SecurityScreen::codesIssued, this, &SecurityPage::showCodes);
 }
 
-// Later, not now: the clicked button that asked for the rebuild is inside the old content.
-void SecurityPage::rebuild() {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = new QWidget;
-    QVBoxLayout* column = Stack::vertical(m_content, kSpacing);
-    column->addWidget(twoFactorCard());
-    const std::optional<MfaOverview>& mfa = (*m_reads)(m_model, AppValues::mfa);
-    if (mfa && !mfa->factors.isEmpty())
-        column->addWidget(factorsSection());
-    if (!(*m_reads)(m_model, AppValues::sessions).isEmpty())
-        column->addWidget(sessionsSection());
-    m_column->insertWidget(0, m_content);
-    m_messageText->setMessage(m_message);
-}
+SecurityPage::~SecurityPage() = default;
 
 QWidget* SecurityPage::twoFactorCard() {
     auto* content = new QWidget;
     QHBoxLayout* row = Stack::horizontal(content, kRowSpacing);
-    const std::optional<MfaOverview>& mfa = (*m_reads)(m_model, AppValues::mfa);
-    row->addWidget(new CardTitle(QStringLiteral("Two-factor sign-in"), T::twoFactorDetail(mfa)), 1,
-                   Qt::AlignTop);
+    m_twoFactorTitle = new CardTitle(QStringLiteral("Two-factor sign-in"), QString(), content);
+    row->addWidget(m_twoFactorTitle, 1, Qt::AlignTop);
     Stack::addFlexibleSpace(row, kRowSpacing);
-    switch (T::twoFactorControl(mfa)) {
-    case T::TwoFactorControl::onPill:
-        row->addWidget(new StatusPill(QStringLiteral("On"), StatusPill::Tone::green, true), 0, Qt::AlignTop);
-        break;
-    case T::TwoFactorControl::setUpButton: {
-        auto* setUp = new CorvaneVPNButton(QStringLiteral("set-up-two-factor"),
-                                           QStringLiteral("Set Up Two-Factor"), {Variant::primary, 40});
-        connect(setUp, &CorvaneVPNButton::clicked, this, &SecurityPage::openSetup);
-        row->addWidget(setUp, 0, Qt::AlignTop);
-        break;
-    }
-    case T::TwoFactorControl::none:
-        break;
-    }
+    m_onPill = new StatusPill(QStringLiteral("On"), StatusPill::Tone::green, true, content);
+    row->addWidget(m_onPill, 0, Qt::AlignTop);
+    m_setUp = new CorvaneVPNButton(QStringLiteral("set-up-two-factor"), QStringLiteral("Set Up Two-Factor"),
+                                   {Variant::primary, 40}, content);
+    connect(m_setUp, &CorvaneVPNButton::clicked, this, &SecurityPage::openSetup);
+    row->addWidget(m_setUp, 0, Qt::AlignTop);
+    shows(this, m_screen, &SecurityScreen::twoFactorChanged, &SecurityScreen::twoFactor,
+          [](SecurityPage* page, const TwoFactorCardShown& shown) {
+              page->m_twoFactorTitle->setDetail(shown.detail);
+              page->m_onPill->setVisible(shown.control == T::TwoFactorControl::onPill);
+              page->m_setUp->setVisible(shown.control == T::TwoFactorControl::setUpButton);
+          });
     return new Card(16, kRadius, content);
 }
 
 QWidget* SecurityPage::factorsSection() {
-    const MfaOverview mfa = *(*m_reads)(m_model, AppValues::mfa);
-    auto* add = linkButton("add-another-way", QStringLiteral("Add Another Way"), Look::blueText);
-    add->setEnabled(!m_busy);
-    connect(add, &PlainButton::clicked, this, [this] {
-        m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<SecurityPage>(this)] {
-            if (self)
-                self->retry(Add{});
-        }));
-    });
-    auto* section = new ListSection(QStringLiteral("Ways to confirm it's you"), std::nullopt, add);
-    section->setSpacing(kSectionSpacing);
-    for (const MfaFactor& factor : mfa.factors) {
-        auto* row = new QWidget;
-        QHBoxLayout* layout = rowLayout(row);
-        layout->addWidget(icon(factor.kind == MfaFactor::Kind::passkey ? QStringLiteral("person.badge.key")
-                                                                       : QStringLiteral("lock.rotation")));
-        layout->addWidget(labels(T::factorName(factor),
-                                 QStringLiteral("Added ") + locale::formatDate(factor.createdAt, u"yMMMd"),
-                                 P::mutedForeground),
-                          1);
-        auto* remove = new CorvaneVPNButton(QStringLiteral("remove-") + factor.id, QStringLiteral("Remove"),
-                                            {Variant::destructive, 30});
-        remove->setEnabled(!m_busy);
-        connect(remove, &CorvaneVPNButton::clicked, this, [this, factor] { askToRemove(factor); });
-        layout->addWidget(remove);
-        section->addRow(row);
-    }
+    m_addAnother = linkButton("add-another-way", QStringLiteral("Add Another Way"), Look::blueText);
+    connect(m_addAnother, &PlainButton::clicked, m_screen, &SecurityScreen::addAnotherWay);
+    m_factorsSection =
+        new ListSection(QStringLiteral("Ways to confirm it's you"), std::nullopt, m_addAnother);
+    m_factorsSection->setSpacing(kSectionSpacing);
+
+    auto* factors = new QWidget;
+    m_factorRows = std::make_unique<KeyedRows<FactorShown>>(
+        factors, [](const FactorShown& shown) { return shown.factor.id; },
+        [this](const FactorShown& shown) -> QWidget* {
+            auto* row = new ListRow;
+            auto* remove = new CorvaneVPNButton(QStringLiteral("remove-") + shown.factor.id,
+                                                QStringLiteral("Remove"), {Variant::destructive, 30});
+            connect(remove, &CorvaneVPNButton::clicked, this, [this, id = shown.factor.id] {
+                for (const FactorShown& listed : m_screen->factors())
+                    if (listed.factor.id == id)
+                        askToRemove(listed.factor);
+            });
+            row->addButton(remove);
+            return row;
+        },
+        [](QWidget* row, const FactorShown& shown) {
+            static_cast<ListRow*>(row)->show(shown.factor.kind == MfaFactor::Kind::passkey
+                                                 ? QStringLiteral("person.badge.key")
+                                                 : QStringLiteral("lock.rotation"),
+                                             shown.name, shown.added, P::mutedForeground);
+        },
+        KeyedRows<FactorShown>::Dividers::between);
+    m_factorsSection->addRow(factors);
+
     auto* codes = new QWidget;
     QHBoxLayout* codesRow = rowLayout(codes);
-    codesRow->addWidget(new Text(QStringLiteral("Recovery codes left"), CorvaneType::lead()));
+    codesRow->addWidget(new Text(QStringLiteral("Recovery codes left"), CorvaneType::lead(), codes));
     Stack::addFlexibleSpace(codesRow, 0);
-    auto* count =
-        new Text(T::recoveryCount(mfa.recoveryCodesRemaining,
-                                  T::recoveryCodeTotal(mfa.recoveryCodesRemaining,
-                                                       (*m_reads)(m_model, AppValues::recoveryCodeSetSize))),
-                 CorvaneType::itemTitle().colored(
-                     T::recoveryCountIsLow(mfa.recoveryCodesRemaining) ? P::amberText : P::foreground));
-    count->setObjectName(QStringLiteral("recovery-count"));
-    codesRow->addWidget(count);
-    auto* fresh =
-        new CorvaneVPNButton(QStringLiteral("new-codes"), T::newCodesLabel(m_busy), {Variant::outline, 30});
-    fresh->setEnabled(!m_busy);
-    connect(fresh, &CorvaneVPNButton::clicked, this,
-            [this] { run(NewCodes{}, std::nullopt, [this] { return newCodes(); }); });
-    codesRow->addWidget(fresh);
-    section->addRow(codes);
-    section->setFooter(QStringLiteral("New recovery codes replace the ones you have now."));
-    return section;
+    m_recoveryCount = new Text(QString(), CorvaneType::itemTitle(), codes);
+    m_recoveryCount->setObjectName(QStringLiteral("recovery-count"));
+    codesRow->addWidget(m_recoveryCount);
+    m_newCodes = new CorvaneVPNButton(QStringLiteral("new-codes"), T::newCodesLabel(false),
+                                      {Variant::outline, 30}, codes);
+    connect(m_newCodes, &CorvaneVPNButton::clicked, m_screen, &SecurityScreen::getNewCodes);
+    codesRow->addWidget(m_newCodes);
+    m_factorsSection->addRow(codes);
+    m_factorsSection->setFooter(QStringLiteral("New recovery codes replace the ones you have now."));
+    shows(m_recoveryCount, m_screen, &SecurityScreen::recoveryChanged, &SecurityScreen::recovery,
+          [](Text* count, const RecoveryCodesShown& shown) {
+              count->setText(shown.count);
+              count->setStyle(CorvaneType::itemTitle().colored(shown.low ? P::amberText : P::foreground));
+          });
+    return m_factorsSection;
 }
 
 QWidget* SecurityPage::sessionsSection() {
-    const QList<SignedInSession> sessions = (*m_reads)(m_model, AppValues::sessions);
-    PlainButton* others = nullptr;
-    if (T::offersSignOutOthers(sessions)) {
-        others = linkButton("sign-out-others", QStringLiteral("Sign Out Everywhere Else"), P::coralText);
-        others->setEnabled(!m_busy);
-        connect(others, &PlainButton::clicked, this, [this] {
-            run(std::nullopt, QStringLiteral("Signed out everywhere else."),
-                [this] { return m_model.revokeOtherSessions(); });
-        });
+    m_signOutOthers = linkButton("sign-out-others", QStringLiteral("Sign Out Everywhere Else"), P::coralText);
+    connect(m_signOutOthers, &PlainButton::clicked, m_screen, &SecurityScreen::signOutOthers);
+    shows(m_signOutOthers, m_screen, &SecurityScreen::offersSignOutOthersChanged,
+          &SecurityScreen::offersSignOutOthers, &QWidget::setVisible);
+    m_sessionsSection =
+        new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, m_signOutOthers);
+    m_sessionsSection->setSpacing(kSectionSpacing);
+    auto* sessions = new QWidget;
+    m_sessionRows = std::make_unique<KeyedRows<SessionShown>>(
+        sessions, [](const SessionShown& shown) { return shown.session.id; },
+        [](const SessionShown&) -> QWidget* { return new ListRow; },
+        [this](QWidget* widget, const SessionShown& shown) {
+            auto* row = static_cast<ListRow*>(widget);
+            const SignedInSession& session = shown.session;
+            row->show(session.isApp ? QStringLiteral("laptopcomputer.and.iphone") : QStringLiteral("globe"),
+                      session.label, shown.detail, session.isCurrent ? P::greenText : P::mutedForeground);
+            // The current session has no sign-out; another one gets its button when it shows.
+            const QString name = QStringLiteral("sign-out-") + session.id;
+            auto* signOut = row->findChild<CorvaneVPNButton*>(name);
+            if (!signOut && !session.isCurrent) {
+                signOut = new CorvaneVPNButton(name, QStringLiteral("Sign Out"), {Variant::destructive, 30});
+                connect(signOut, &CorvaneVPNButton::clicked, this, [this, id = session.id] {
+                    for (const SessionShown& listed : m_screen->sessions())
+                        if (listed.session.id == id)
+                            m_screen->signOut(listed.session);
+                });
+                row->addButton(signOut);
+            }
+            if (signOut) {
+                signOut->setVisible(!session.isCurrent);
+                signOut->setEnabled(!m_screen->isBusy());
+            }
+        },
+        KeyedRows<SessionShown>::Dividers::between);
+    m_sessionsSection->addRow(sessions);
+    return m_sessionsSection;
+}
+
+void SecurityPage::showFactors() {
+    const QList<FactorShown> factors = m_screen->factors();
+    m_factorRows->assign(factors);
+    m_factorsSection->setVisible(!factors.isEmpty());
+    showBusy();
+}
+
+void SecurityPage::showSessions() {
+    const QList<SessionShown> sessions = m_screen->sessions();
+    m_sessionRows->assign(sessions);
+    m_sessionsSection->setVisible(!sessions.isEmpty());
+}
+
+// Every control waits while an action runs.
+void SecurityPage::showBusy() {
+    const bool busy = m_screen->isBusy();
+    m_addAnother->setEnabled(!busy);
+    m_newCodes->setText(T::newCodesLabel(busy));
+    m_newCodes->setEnabled(!busy);
+    m_signOutOthers->setEnabled(!busy);
+    for (CorvaneVPNButton* button : findChildren<CorvaneVPNButton*>()) {
+        const QString name = button->objectName();
+        if (name.startsWith(QLatin1String("remove-")) || name.startsWith(QLatin1String("sign-out-")))
+            button->setEnabled(!busy);
     }
-    auto* section = new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, others);
-    section->setSpacing(kSectionSpacing);
-    const QDateTime now = m_reads->now();
-    for (const SignedInSession& session : sessions) {
-        auto* row = new QWidget;
-        QHBoxLayout* layout = rowLayout(row);
-        layout->addWidget(
-            icon(session.isApp ? QStringLiteral("laptopcomputer.and.iphone") : QStringLiteral("globe")));
-        layout->addWidget(labels(session.label, T::sessionDetail(session, now),
-                                 session.isCurrent ? P::greenText : P::mutedForeground),
-                          1);
-        if (!session.isCurrent) {
-            auto* signOut = new CorvaneVPNButton(QStringLiteral("sign-out-") + session.id,
-                                                 QStringLiteral("Sign Out"), {Variant::destructive, 30});
-            signOut->setEnabled(!m_busy);
-            connect(signOut, &CorvaneVPNButton::clicked, this, [this, session] {
-                run(std::nullopt, QStringLiteral("Signed out."),
-                    [this, session] { return m_model.revokeSession(session); });
-            });
-            layout->addWidget(signOut);
-        }
-        section->addRow(row);
-    }
-    return section;
 }
 
 void SecurityPage::askToRemove(const MfaFactor& factor) {
-    auto remove = [this, factor] { retry(Remove{factor}); };
+    auto remove = [screen = m_screen, factor] { screen->removeFactor(factor); };
     ConfirmSheet* alert = confirm(this, {.title = T::removalTitle(factor),
-                                         .message = T::removalMessage(m_model.mfa()),
+                                         .message = m_screen->removalMessage(),
                                          .choices = {{QStringLiteral("confirm-remove"),
                                                       QStringLiteral("Remove"), true, std::move(remove)}},
                                          .defaultChoice = -1});
     alert->setObjectName(QStringLiteral("remove-alert"));
 }
 
-void SecurityPage::retry(const Action& action) {
-    if (const auto* remove = std::get_if<Remove>(&action)) {
-        const MfaFactor factor = remove->factor;
-        run(*remove, QStringLiteral("Removed."), [this, factor] { return m_model.removeFactor(factor); });
-    } else if (std::holds_alternative<Add>(action)) {
-        openSetup();
-    } else {
-        run(NewCodes{}, std::nullopt, [this] { return newCodes(); });
-    }
+void SecurityPage::askToConfirm() {
+    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<SecurityScreen>(m_screen)] {
+        if (screen)
+            screen->resume();
+    }));
 }
 
 void SecurityPage::openSetup() {
     m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
 }
 
-void SecurityPage::showCodes(QStringList codes) {
-    m_codesSheet->present(new RecoveryCodesSheet(std::move(codes)));
-    rebuild();
-}
-
-QCoro::Task<> SecurityPage::newCodes() {
-    QCoro::Task<QStringList> issuing = m_model.regenerateRecoveryCodes();
-    const QStringList codes = co_await guarded(this, std::move(issuing));
-    showCodes(codes);
-}
-
-void SecurityPage::run(std::optional<Action> repeat, std::optional<QString> success,
-                       std::function<QCoro::Task<>()> action) {
-    m_busy = true;
-    m_message.reset();
-    rebuild();
-    launch(runAction(std::move(repeat), std::move(success), std::move(action)), this);
-}
-
-// The model's work runs to its end; only what touches the page is skipped when it has gone.
-QCoro::Task<> SecurityPage::runAction(std::optional<Action> repeat, std::optional<QString> success,
-                                      std::function<QCoro::Task<>()> action) {
-    const QPointer<SecurityPage> self(this);
-    QCoro::Task<std::optional<std::exception_ptr>> working = outcomeOf(std::move(action));
-    const std::optional<std::exception_ptr> outcome = co_await guarded(this, std::move(working));
-    if (!outcome)
-        co_return;
-    const std::exception_ptr error = *outcome;
-    if (!error) {
-        if (success)
-            m_message = ActionMessage{*success, false};
-    } else {
-        const T::Failure failed = T::failure(error, repeat.has_value());
-        if (failed.stepUp) {
-            const Action pending = *repeat;
-            m_stepUpSheet->present(new StepUpView(m_model, [self, pending] {
-                if (self)
-                    self->retry(pending);
-            }));
-        } else {
-            m_message = ActionMessage{failed.text, true};
-        }
-    }
-    m_busy = false;
-    rebuild();
+void SecurityPage::showCodes(const QStringList& codes) {
+    m_codesSheet->present(new RecoveryCodesSheet(codes));
 }
 
 } // namespace corvane

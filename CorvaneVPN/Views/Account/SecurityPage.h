@@ -1,48 +1,43 @@
 #pragma once
 
+#include "Views/Account/KeyedRows.h"
 #include "Views/Common/AccountComponents.h"
 
-#include "Models/SignIn/SecondFactor.h"
+#include "Screens/Account/SecurityScreen.h"
 
-#include <QCoroTask>
+#include <QDateTime>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
-#include <variant>
 
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
+class Clock;
+class CorvaneVPNButton;
+class ListSection;
 class PageSheet;
+class PlainButton;
+class StatusPill;
 
 // The account page about signing in: whether two-factor sign-in is on, the second factors with
-// their removal, the recovery codes left and a new set, and where the account is signed in. Every
-// change goes through the model and one runner that shows the result line and turns the service's
-// demand to confirm it's you into the step-up sheet, after which the action is repeated.
+// their removal, the recovery codes left and a new set, and where the account is signed in. Its
+// widgets are made once and show what its screen says; the step-up, the enrolment of another way
+// and the new codes open in sheets over it.
 class SecurityPage : public QWidget {
     Q_OBJECT
 public:
-    // The actions repeated after the person confirms it's them.
-    struct Remove {
-        MfaFactor factor;
-        bool operator==(const Remove&) const = default;
-    };
-    struct Add {
-        bool operator==(const Add&) const = default;
-    };
-    struct NewCodes {
-        bool operator==(const NewCodes&) const = default;
-    };
-    using Action = std::variant<Remove, Add, NewCodes>;
-
     explicit SecurityPage(AppModel& model, QWidget* parent = nullptr);
+    // `clock` moves the sessions' relative times.
+    SecurityPage(AppModel& model, Clock& clock, QWidget* parent = nullptr);
+    ~SecurityPage() override;
 
-    bool isBusy() const { return m_busy; }
-    const std::optional<ActionMessage>& message() const { return m_message; }
+    SecurityScreen* screen() const { return m_screen; }
+    bool isBusy() const { return m_screen->isBusy(); }
+    std::optional<ActionMessage> message() const { return m_screen->message(); }
     PageSheet* stepUpSheet() const { return m_stepUpSheet; }
     PageSheet* setupSheet() const { return m_setupSheet; }
     PageSheet* codesSheet() const { return m_codesSheet; }
@@ -52,30 +47,35 @@ public:
     static constexpr qreal kRadius = 12;
 
 private:
-    void rebuild();
     QWidget* twoFactorCard();
     QWidget* factorsSection();
     QWidget* sessionsSection();
+    void showFactors();
+    void showSessions();
+    void showBusy();
     void askToRemove(const MfaFactor& factor);
-    void retry(const Action& action);
+    void askToConfirm();
     void openSetup();
-    void showCodes(QStringList codes);
-    void run(std::optional<Action> repeat, std::optional<QString> success,
-             std::function<QCoro::Task<>()> action);
-    QCoro::Task<> runAction(std::optional<Action> repeat, std::optional<QString> success,
-                            std::function<QCoro::Task<>()> action);
-    QCoro::Task<> newCodes();
+    void showCodes(const QStringList& codes);
 
     AppModel& m_model;
-    QVBoxLayout* m_column;
-    QWidget* m_content = nullptr;
-    ActionMessageText* m_messageText;
+    SecurityScreen* m_screen;
     PageSheet* m_setupSheet;
     PageSheet* m_stepUpSheet;
     PageSheet* m_codesSheet;
-    PageReads* m_reads;
-    bool m_busy = false;
-    std::optional<ActionMessage> m_message;
+
+    CardTitle* m_twoFactorTitle = nullptr;
+    StatusPill* m_onPill = nullptr;
+    CorvaneVPNButton* m_setUp = nullptr;
+    ListSection* m_factorsSection = nullptr;
+    PlainButton* m_addAnother = nullptr;
+    std::unique_ptr<KeyedRows<FactorShown>> m_factorRows;
+    Text* m_recoveryCount = nullptr;
+    CorvaneVPNButton* m_newCodes = nullptr;
+    ListSection* m_sessionsSection = nullptr;
+    PlainButton* m_signOutOthers = nullptr;
+    std::unique_ptr<KeyedRows<SessionShown>> m_sessionRows;
+    ActionMessageText* m_messageText;
 };
 
 } // namespace corvane

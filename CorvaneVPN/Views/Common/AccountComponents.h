@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kit/Text/Text.h"
+#include "Screens/Account/ActionMessage.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,13 +11,6 @@
 class QLineEdit;
 
 namespace corvane {
-
-// The result line of an account page's last action: a confirmation or a failure sentence.
-struct ActionMessage {
-    QString text;
-    bool failed = false;
-    friend bool operator==(const ActionMessage&, const ActionMessage&) = default;
-};
 
 // Shows an ActionMessage as a message line, red for a failure and green for a confirmation, wrapping;
 // without one it is hidden and takes no space.

@@ -17,10 +17,16 @@ QString signOutMessage(qint64 deviceLimit) {
 }
 
 ConfirmSheet* confirmSignOut(QWidget* owner, AppModel& model, const QString& message) {
-    auto signOut = [model = QPointer<AppModel>(&model)] {
-        if (model)
-            launch(model->signOut(), model.data());
-    };
+    return confirmSignOut(
+        owner,
+        [model = QPointer<AppModel>(&model)] {
+            if (model)
+                launch(model->signOut(), model.data());
+        },
+        message);
+}
+
+ConfirmSheet* confirmSignOut(QWidget* owner, std::function<void()> signOut, const QString& message) {
     return confirm(owner,
                    {.title = QCoreApplication::translate("SignOutConfirmation", "Sign out of this computer?"),
                     .message = message,

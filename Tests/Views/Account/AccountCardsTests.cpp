@@ -6,6 +6,7 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Screens/Account/AccountOverviewScreen.h"
 #include "Views/Account/AddonsCard.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Common/AccountComponents.h"
@@ -60,7 +61,8 @@ TEST_F(AccountCards, AddOpensTheIPPurchaseSheet) {
     locations[1] = withResidential(locations[1], true);
     served.model->setFetchedLocations(locations);
     served.model->setAccess(PreviewData::access());
-    AddonsCard card(*served.model);
+    AccountOverviewScreen screen(*served.model);
+    AddonsCard card(screen);
     render(&card, QSize(560, 200));
     card.findChild<CorvaneVPNButton*>("add-residential-ip")->click();
     EXPECT_EQ(windowSheets(&card).current(), MacSheet::buyIP(true));

@@ -1,4 +1,4 @@
-#include "Views/Account/AccountOverviewDecisions.h"
+#include "Screens/Account/AccountOverviewDecisions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace corvane {
 namespace {
 
 namespace A = AccountOverviewDecisions;
-using Tone = StatusPill::Tone;
-using Variant = CorvaneVPNButtonStyle::Variant;
+using Tone = StatusTone;
+using Variant = A::ButtonLook;
 
 class AccountOverviewDecisionsTest : public ::testing::Test {
 protected:

@@ -109,7 +109,7 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
 }
 
 // Account data arrives while a team card is open: unrelated news leaves the card as it is, and news
-// of the team makes the card again, still open.
+// of the team shows in the same card, still open.
 TEST_F(AccountPageTest, AnOpenedTeamCardStaysOpenWhenAccountDataChanges) {
     UserView page(*model, *billing);
     page.resize(800, 1200);

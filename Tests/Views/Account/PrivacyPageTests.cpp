@@ -6,8 +6,8 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
+#include "Screens/Account/PrivacyPageDecisions.h"
 #include "Views/Account/PrivacyPage.h"
-#include "Views/Account/PrivacyPageDecisions.h"
 #include "Views/Common/OpenURL.h"
 
 #include "Kit/Controls/Button.h"

@@ -8,8 +8,8 @@
 #include "ViewTestSupport.h"
 
 #include "Kit/Sheet/PageSheet.h"
+#include "Screens/Account/ProfileFormRules.h"
 #include "Views/Account/ProfileForm.h"
-#include "Views/Account/ProfileFormRules.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Kit/Controls/Button.h"

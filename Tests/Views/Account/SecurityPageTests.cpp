@@ -10,9 +10,9 @@
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/PageSheet.h"
+#include "Screens/Account/SecurityPageDecisions.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Account/SecurityPage.h"
-#include "Views/Account/SecurityPageDecisions.h"
 #include "Views/SignIn/MethodCard.h"
 #include "Views/StepUp/StepUpView.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Billing/MacSheet.h"
-#include "Kit/Controls/ButtonStyle.h"
-#include "Kit/Status/StatusPill.h"
 #include "Models/Account/Access.h"
 #include "Models/Account/Subscription.h"
 #include "Models/Account/User.h"
 #include "Models/DedicatedIP.h"
+#include "Models/Location.h"
 #include "Models/SignIn/SecondFactor.h"
 #include "Models/Teams/Team.h"
+#include "Screens/StatusTone.h"
 
 #include <QList>
 #include <QString>
@@ -32,14 +32,17 @@ struct PlanInputs {
 
 struct Pill {
     QString text;
-    StatusPill::Tone tone;
+    StatusTone tone = StatusTone::neutral;
     bool operator==(const Pill&) const = default;
 };
+
+// How the plan card's button is drawn: as the page's call to action, or outlined.
+enum class ButtonLook { cta, outline };
 
 // A button of the plan card, or the App Store sentence in its place.
 struct PlanAction {
     std::optional<QString> title;
-    CorvaneVPNButtonStyle::Variant variant = CorvaneVPNButtonStyle::Variant::cta;
+    ButtonLook variant = ButtonLook::cta;
     std::optional<MacSheet> opens;
     std::optional<QString> note;
     bool operator==(const PlanAction&) const = default;
@@ -78,5 +81,14 @@ QString roleWord(Team::Role role);
 QString signOutDetail(qint64 limit);
 
 } // namespace AccountOverviewDecisions
+
+// Which rows the add-ons card shows: none at all unless the access is active and paid; the
+// residential row when any location offers a residential IP (available or not).
+struct AddonsCardRows {
+    bool visible = false;
+    bool residential = false;
+    friend bool operator==(const AddonsCardRows&, const AddonsCardRows&) = default;
+};
+AddonsCardRows addonsCardRows(bool accessActive, bool isFree, const QList<Location>& locations);
 
 } // namespace corvane

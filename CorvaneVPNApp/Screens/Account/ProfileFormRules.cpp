@@ -1,4 +1,4 @@
-#include "Views/Account/ProfileFormRules.h"
+#include "Screens/Account/ProfileFormRules.h"
 
 #include "Model/ServiceProblem.h"
 

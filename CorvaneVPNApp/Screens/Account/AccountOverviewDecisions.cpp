@@ -1,9 +1,11 @@
-#include "Views/Account/AccountOverviewDecisions.h"
+#include "Screens/Account/AccountOverviewDecisions.h"
 
 #include "Locale/DateFormat.h"
 #include "Locale/TextCase.h"
 
 #include <QMap>
+
+#include <algorithm>
 
 namespace corvane::AccountOverviewDecisions {
 
@@ -30,7 +32,7 @@ QString headerLine(const std::optional<User>& user) {
 }
 
 Pill planPill(const PlanInputs& inputs) {
-    using Tone = StatusPill::Tone;
+    using Tone = StatusTone;
     if (inputs.isFree)
         return {QStringLiteral("Free"), Tone::neutral};
     if (inputs.accessActive && inputs.subscription && inputs.subscription->endsAtPeriodEnd)
@@ -82,7 +84,7 @@ std::optional<QString> planDetail(const PlanInputs& inputs) {
 }
 
 std::optional<PlanAction> planAction(const PlanInputs& inputs) {
-    using Variant = CorvaneVPNButtonStyle::Variant;
+    using Variant = ButtonLook;
     if (inputs.isFree)
         return PlanAction{QStringLiteral("See Plans"), Variant::cta, MacSheet::plans(), std::nullopt};
     if (inputs.accessActive) {
@@ -122,8 +124,8 @@ QString dedicatedIPSummary(const QList<DedicatedIP>& ips) {
 }
 
 Pill twoFactorPill(const std::optional<MfaOverview>& mfa) {
-    return mfa && mfa->enabled ? Pill{QStringLiteral("On"), StatusPill::Tone::green}
-                               : Pill{QStringLiteral("Off"), StatusPill::Tone::amber};
+    return mfa && mfa->enabled ? Pill{QStringLiteral("On"), StatusTone::green}
+                               : Pill{QStringLiteral("Off"), StatusTone::amber};
 }
 
 std::optional<TwoFactorButton> twoFactorButton(const std::optional<MfaOverview>& mfa) {
@@ -181,3 +183,16 @@ QString signOutDetail(qint64 limit) {
 }
 
 } // namespace corvane::AccountOverviewDecisions
+
+namespace corvane {
+
+AddonsCardRows addonsCardRows(bool accessActive, bool isFree, const QList<Location>& locations) {
+    if (!accessActive || isFree)
+        return {};
+    const bool residential = std::any_of(locations.begin(), locations.end(), [](const Location& location) {
+        return location.residential.has_value();
+    });
+    return {true, residential};
+}
+
+} // namespace corvane

@@ -1,4 +1,4 @@
-#include "Views/Account/SecurityPageDecisions.h"
+#include "Screens/Account/SecurityPageDecisions.h"
 
 #include "Locale/DateFormat.h"
 #include "Locale/RelativeTime.h"

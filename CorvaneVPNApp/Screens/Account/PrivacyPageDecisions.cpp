@@ -1,4 +1,4 @@
-#include "Views/Account/PrivacyPageDecisions.h"
+#include "Screens/Account/PrivacyPageDecisions.h"
 
 #include "Model/ServiceProblem.h"
 

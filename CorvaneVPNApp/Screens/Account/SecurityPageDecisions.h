@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Color/Color.h"
 #include "Models/Account/SignedInSession.h"
 #include "Models/SignIn/SecondFactor.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <exception>
