@@ -75,10 +75,14 @@ public:
     void addButton(CorvaneVPNButton* button) {
         button->setParent(this);
         m_layout->addWidget(button);
+        m_button = button;
     }
+    // The row's button; none until one is added.
+    CorvaneVPNButton* button() const { return m_button; }
 
 private:
     QHBoxLayout* m_layout;
+    CorvaneVPNButton* m_button = nullptr;
     SymbolView* m_icon;
     Text* m_title;
     Text* m_detail;
@@ -159,11 +163,12 @@ QWidget* SecurityPage::factorsSection() {
             row->addButton(remove);
             return row;
         },
-        [](QWidget* row, const FactorShown& shown) {
-            static_cast<ListRow*>(row)->show(shown.factor.kind == MfaFactor::Kind::passkey
-                                                 ? QStringLiteral("person.badge.key")
-                                                 : QStringLiteral("lock.rotation"),
-                                             shown.name, shown.added, P::mutedForeground);
+        [this](QWidget* widget, const FactorShown& shown) {
+            auto* row = static_cast<ListRow*>(widget);
+            row->show(shown.factor.kind == MfaFactor::Kind::passkey ? QStringLiteral("person.badge.key")
+                                                                    : QStringLiteral("lock.rotation"),
+                      shown.name, shown.added, P::mutedForeground);
+            row->button()->setEnabled(!m_screen->isBusy());
         },
         KeyedRows<FactorShown>::Dividers::between);
     m_factorsSection->addRow(factors);
@@ -207,10 +212,10 @@ QWidget* SecurityPage::sessionsSection() {
             row->show(session.isApp ? QStringLiteral("laptopcomputer.and.iphone") : QStringLiteral("globe"),
                       session.label, shown.detail, session.isCurrent ? P::greenText : P::mutedForeground);
             // The current session has no sign-out; another one gets its button when it shows.
-            const QString name = QStringLiteral("sign-out-") + session.id;
-            auto* signOut = row->findChild<CorvaneVPNButton*>(name);
+            CorvaneVPNButton* signOut = row->button();
             if (!signOut && !session.isCurrent) {
-                signOut = new CorvaneVPNButton(name, QStringLiteral("Sign Out"), {Variant::destructive, 30});
+                signOut = new CorvaneVPNButton(QStringLiteral("sign-out-") + session.id,
+                                               QStringLiteral("Sign Out"), {Variant::destructive, 30});
                 connect(signOut, &CorvaneVPNButton::clicked, this, [this, id = session.id] {
                     for (const SessionShown& listed : m_screen->sessions())
                         if (listed.session.id == id)
@@ -232,7 +237,6 @@ void SecurityPage::showFactors() {
     const QList<FactorShown> factors = m_screen->factors();
     m_factorRows->assign(factors);
     m_factorsSection->setVisible(!factors.isEmpty());
-    showBusy();
 }
 
 void SecurityPage::showSessions() {
@@ -248,11 +252,9 @@ void SecurityPage::showBusy() {
     m_newCodes->setText(T::newCodesLabel(busy));
     m_newCodes->setEnabled(!busy);
     m_signOutOthers->setEnabled(!busy);
-    for (CorvaneVPNButton* button : findChildren<CorvaneVPNButton*>()) {
-        const QString name = button->objectName();
-        if (name.startsWith(QLatin1String("remove-")) || name.startsWith(QLatin1String("sign-out-")))
-            button->setEnabled(!busy);
-    }
+    // The rows stay; shown again, their buttons follow.
+    m_factorRows->assign(m_screen->factors());
+    m_sessionRows->assign(m_screen->sessions());
 }
 
 void SecurityPage::askToRemove(const MfaFactor& factor) {
