@@ -4,7 +4,8 @@
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Screens/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Views/DedicatedIPs/DedicatedIPLook.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
 #include "Billing/MacSheets.h"
@@ -27,7 +28,7 @@ using corvane::test::galleryShot;
 using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 namespace P = Corvane::Palette;
-using Tone = StatusPill::Tone;
+using Tone = StatusTone;
 
 namespace {
 
@@ -139,17 +140,21 @@ TEST_F(DedicatedIPsTest, ResidentialBlock) {
     EXPECT_EQ(upstreamLine(std::nullopt), std::nullopt);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::up), std::nullopt);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->button, "Use a Shared IP for Now");
-    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->dot, P::coral);
+    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->dot, Tone::coral);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::sharedFallback)->button,
               "Go Back to the Residential IP");
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::quotaExceeded)->button, std::nullopt);
-    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::unavailable)->dot, Look::amberText);
+    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::unavailable)->dot, Tone::amber);
 
     const QDateTime reset(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
-    EXPECT_EQ(usageFigures({5, 0, reset, false}), (UsageFigures{0, P::green}));
-    EXPECT_EQ(usageFigures({150, 100, reset, false}), (UsageFigures{1, Look::amberText}));
-    EXPECT_EQ(usageFigures({80, 100, reset, false}), (UsageFigures{0.8, Look::amberText}));
-    EXPECT_EQ(usageFigures({79, 100, reset, false}), (UsageFigures{0.79, P::green}));
+    EXPECT_EQ(usageFigures({5, 0, reset, false}), (UsageFigures{0, Tone::green}));
+    EXPECT_EQ(usageFigures({150, 100, reset, false}), (UsageFigures{1, Tone::amber}));
+    EXPECT_EQ(usageFigures({80, 100, reset, false}), (UsageFigures{0.8, Tone::amber}));
+    EXPECT_EQ(usageFigures({79, 100, reset, false}), (UsageFigures{0.79, Tone::green}));
+    // The dot and the bar draw those tones in the kit's colours.
+    EXPECT_EQ(dedicatedIPToneColor(Tone::coral), P::coral);
+    EXPECT_EQ(dedicatedIPToneColor(Tone::amber), Look::amberText);
+    EXPECT_EQ(dedicatedIPToneColor(Tone::green), P::green);
     EXPECT_EQ(usageText({5, 0, reset, false}), "5 bytes of Zero KB this month · resets Mar 5, 2026");
     EXPECT_EQ(usageText({1'500'000'000, 50'000'000'000, reset, false}),
               "1.5 GB of 50 GB this month · resets Mar 5, 2026");
@@ -238,7 +243,10 @@ TEST_F(DedicatedIPsTest, ClickingThroughThePage) {
     page.findChild<QAbstractButton*>("ipHeader-d1")->click();
     settle();
     EXPECT_EQ(page.openID(), "d1");
-    EXPECT_EQ(page.findChild<QAbstractButton*>("release-d2"), nullptr);
+    // A team's address is never released from here.
+    auto* teamRelease = page.findChild<QAbstractButton*>("release-d2");
+    EXPECT_TRUE(!teamRelease || teamRelease->isHidden());
+    EXPECT_FALSE(page.findChild<QAbstractButton*>("release-d1")->isHidden());
     page.findChild<QAbstractButton*>("release-d1")->click();
     settle();
     page.findChild<QAbstractButton*>("releaseConfirm-d1")->click();
