@@ -233,6 +233,29 @@ TEST_F(DedicatedIPsScreenTest, AReleaseUnderWayEndsWithoutTheScreen) {
     EXPECT_GT(count("GET", "/v1/dedicated-ips"), listings);
 }
 
+// Connect goes through an address that can carry traffic; the one in use disconnects instead.
+TEST_F(DedicatedIPsScreenTest, ConnectsThroughAnAddressThatMayAndDisconnectsTheOneInUse) {
+    QList<DedicatedIP> ips = model->dedicatedIPs();
+    ips[1].status = DedicatedIP::Status::quarantined;
+    model->setDedicatedIPs(ips);
+    settle();
+    const std::optional<ConnectTarget> before = model->target();
+    screen->connectOrDisconnect(QStringLiteral("team"));
+    EXPECT_EQ(model->target(), before);
+    EXPECT_TRUE(model->connectionState().is<ConnectionState::Disconnected>());
+
+    ASSERT_TRUE(item("own").connectEnabled);
+    screen->connectOrDisconnect(QStringLiteral("own"));
+    EXPECT_EQ(model->target(), ConnectTarget::dedicatedIP(QStringLiteral("own"), QStringLiteral("gb-lon")));
+    ASSERT_TRUE(model->connectionState().isActive());
+    settle();
+    EXPECT_TRUE(item("own").inUse);
+    EXPECT_EQ(screen->summary().inUse, QStringLiteral("192.0.2.1"));
+    screen->connectOrDisconnect(QStringLiteral("own"));
+    EXPECT_FALSE(model->connectionState().isActive());
+    settleTunnelCommands();
+}
+
 TEST_F(DedicatedIPsScreenTest, ButtonsAskThePageForTheirSheets) {
     QList<MacSheet> sheets;
     QObject::connect(screen.get(), &DedicatedIPsScreen::sheetRequested,
