@@ -5,7 +5,9 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Screens/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Views/DedicatedIPs/AddressList.h"
 #include "Views/DedicatedIPs/DedicatedIPLook.h"
+#include "Views/DedicatedIPs/DedicatedIPRow.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
 #include "Billing/MacSheets.h"
@@ -15,6 +17,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Toggle.h"
+#include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Text/Text.h"
@@ -253,6 +256,50 @@ TEST_F(DedicatedIPsTest, ClickingThroughThePage) {
     settle();
     QTRY_VERIFY_WITH_TIMEOUT(!page.state("d1").releasing, 30000);
     EXPECT_EQ(page.state("d1").releaseError, releaseFailureText());
+}
+
+// Showing them all opens the owner filters; a filter leaves out the others' rows, and each address
+// that stays keeps its row, in the card or under it.
+TEST_F(DedicatedIPsTest, TheOwnerFilterKeepsTheRowsThatStay) {
+    auto model = AppModel::preview();
+    DedicatedIPsPage page(*model);
+    page.resize(760, 1500);
+    page.show();
+    settle();
+    const auto rowsByID = [&page] {
+        QHash<QString, DedicatedIPRow*> rows;
+        for (DedicatedIPRow* row : page.list()->rows())
+            rows.insert(row->item().ip.id, row);
+        return rows;
+    };
+    const auto shownIDs = [&page] {
+        QStringList ids;
+        for (DedicatedIPRow* row : page.list()->rows())
+            if (row->isVisibleTo(&page))
+                ids.append(row->item().ip.id);
+        return ids;
+    };
+    const QHash<QString, DedicatedIPRow*> before = rowsByID();
+    ASSERT_EQ(before.size(), 5);
+    EXPECT_EQ(shownIDs().size(), AddressList::kPreview);
+    auto* personal = page.findChild<QAbstractButton*>("ownerChip-1");
+    ASSERT_NE(personal, nullptr);
+    EXPECT_FALSE(personal->isVisibleTo(&page));
+
+    page.list()->toggle()->click();
+    settle();
+    EXPECT_TRUE(page.list()->isExpanded());
+    EXPECT_TRUE(personal->isVisibleTo(&page));
+    EXPECT_EQ(shownIDs().size(), 5);
+    personal->click();
+    settle();
+    EXPECT_EQ(shownIDs(), (QStringList{"d1", "d5"}));
+    EXPECT_EQ(rowsByID().value("d1"), before.value("d1"));
+    EXPECT_EQ(rowsByID().value("d5"), before.value("d5"));
+    page.findChild<QAbstractButton*>("ownerChip-0")->click();
+    settle();
+    EXPECT_EQ(shownIDs().size(), 5);
+    EXPECT_EQ(rowsByID().value("d1"), before.value("d1"));
 }
 
 TEST_F(DedicatedIPsTest, EmptyPageLeadsToPlansOrANewAddress) {
