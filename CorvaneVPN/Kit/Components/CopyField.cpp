@@ -84,6 +84,11 @@ void CopyField::setTimerSource(TimerSource* source) {
     m_timers = source ? source : &TimerSource::system();
 }
 
+void CopyField::setValue(const QString& value) {
+    m_value = value;
+    m_text->setText(value);
+}
+
 void CopyField::copy() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();

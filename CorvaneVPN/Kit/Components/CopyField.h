@@ -33,6 +33,7 @@ public:
     CopyField(const QString& value, const QString& label, bool boxed, qreal size, QWidget* parent = nullptr);
 
     QString value() const { return m_value; }
+    void setValue(const QString& value);
     bool isCopied() const { return m_copied; }
     Text* valueText() const { return m_text; }
     AbstractButton* copyButton() const { return m_button; }

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "Views/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Screens/DedicatedIPs/DedicatedIPsScreen.h"
 
-#include <QHash>
-#include <QSet>
+#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
 
 namespace corvane {
 
+class AddressList;
 class BillingModel;
-class PageColumn;
-class PageReads;
 class PageSheet;
-
-// What a row keeps while the page lives; rows are drawn afresh from it on every change.
-struct DedicatedIPRowState {
-    bool confirmingRelease = false;
-    bool releasing = false;
-    std::optional<QString> releaseError;
-    bool fallbackBusy = false;
-    std::optional<QString> fallbackError;
-};
 
 // The dedicated IPs page: a health summary, the addresses with one row open at a time (connect,
 // copy, health, who may use it, pin, release, and a residential address's provider and data),
-// and a way to plans or a new address when there is none.
+// and a way to plans or a new address when there is none. Its widgets are made once and show what
+// its screen says.
 class DedicatedIPsPage : public QWidget {
     Q_OBJECT
 public:
@@ -36,47 +26,36 @@ public:
     DedicatedIPsPage(AppModel& model, BillingModel& billing, std::optional<QString> openID = std::nullopt,
                      QWidget* parent = nullptr);
 
-    void toggle(const QString& id);
-    void setFilter(const OwnerFilter& filter);
-    std::optional<QString> openID() const { return m_openID; }
-    const DedicatedIPRowState state(const QString& id) const { return m_rows.value(id); }
+    DedicatedIPsScreen* screen() const { return m_screen; }
+    AddressList* list() const { return m_list; }
+    std::optional<QString> openID() const { return m_screen->openID(); }
+    DedicatedIPRowState state(const QString& id) const { return m_screen->state(id); }
     // Where the step-up before a release shows.
     PageSheet* stepUpSheet() const { return m_stepUpSheet; }
 
-    // Row actions.
-    void connectOrDisconnect(const DedicatedIP& ip);
-    void askToRelease(const QString& id, bool asking);
-    void release(const DedicatedIP& ip);
-    void setSharedFallback(const DedicatedIP& ip, bool on);
-    void setPinned(const QString& id, bool pinned);
+    // Row actions, as the rows' buttons run them.
+    void release(const DedicatedIP& ip) { m_screen->release(ip.id); }
+    void setSharedFallback(const DedicatedIP& ip, bool on) { m_screen->setSharedFallback(ip.id, on); }
 
-    // Ends of the requests; the page may be gone by then.
-    void releaseEnded(const QString& id, std::optional<QString> error, bool stepUp);
-    void fallbackEnded(const QString& id, bool failed);
-
-Q_SIGNALS:
-    // The service wants the person to confirm who they are before releasing; the confirmed
-    // release runs through release() again.
-    void stepUpRequired(const corvane::DedicatedIP& ip);
+protected:
+    bool event(QEvent* event) override;
 
 private:
     DedicatedIPsPage(AppModel& model, BillingModel* billing, std::optional<QString> openID, QWidget* parent);
+    QWidget* makeNotice();
+    QWidget* makeSummary();
+    QWidget* makeEmpty();
+    QWidget* makeOffer();
     void presentStepUp(const DedicatedIP& ip);
-    void scheduleRebuild();
-    void rebuild();
-    QWidget* summaryCard();
-    QWidget* emptyCard();
+    void followFixedNow();
 
     AppModel& m_model;
     BillingModel* m_billing;
+    DedicatedIPsScreen* m_screen;
     PageSheet* m_stepUpSheet;
-    OwnerFilter m_filter = OwnerFilter::all();
-    std::optional<QString> m_openID;
-    QHash<QString, DedicatedIPRowState> m_rows;
-    QSet<QString> m_expandedLists;
-    PageColumn* m_column;
+    std::optional<QDateTime> m_fixedNow;
     QWidget* m_body = nullptr;
-    PageReads* m_reads = nullptr;
+    AddressList* m_list = nullptr;
 };
 
 } // namespace corvane

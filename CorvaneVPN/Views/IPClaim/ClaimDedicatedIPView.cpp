@@ -1,7 +1,6 @@
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Color/Palette.h"
 #include "Kit/Components/FlagBadge.h"
@@ -10,20 +9,16 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
-#include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/PageSheet.h"
-#include "Kit/Sheet/SheetContent.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
-#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
-#include "Views/Common/ModelValues.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 
 namespace corvane {
@@ -33,17 +28,70 @@ using Variant = CorvaneVPNButtonStyle::Variant;
 
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, ClaimKind kind,
                                            QWidget* parent)
-    : SheetContent(parent), m_model(model), m_billing(billing), m_kind(kind) {
+    : SheetContent(parent), m_model(model), m_screen(new IPClaimScreen(model, billing, kind, this)),
+      m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("claimIPSheet"));
     setSheetContentSize(this, kSize);
     Stack::vertical(this, 0);
-    m_stepUpSheet = new PageSheet(this);
-    connect(m_stepUpSheet, &PageSheet::closed, this, [this] {
-        if (m_steppingUp)
-            finishStepUp(false);
-    });
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    auto* content = new QWidget(this);
+    auto* column = Stack::vertical(content, 18, Stack::Insets::all(28));
+    const ClaimTexts texts = m_screen->texts();
+
+    auto* heading = Stack::column(6);
+    auto* title = new QLabel(texts.title, content);
+    title->setTextFormat(Qt::PlainText);
+    displayTitle(title, CorvaneType::sheetHeading);
+    heading->addWidget(title);
+    heading->addWidget(new Text(texts.subtitle, CorvaneType::lead().wrapping(), content));
+    column->addLayout(heading);
+
+    auto* list = new QWidget;
+    m_rows = Stack::vertical(list, 2);
+    m_none =
+        new Text(QStringLiteral("None are free right now. Check back soon."), CorvaneType::rowDetail(), list);
+    m_rows->addWidget(m_none);
+    m_rows->addStretch(1);
+    column->addWidget(new CorvaneVPNScroll(list, content), 1);
+
+    auto* error = new Text(QString(), CorvaneType::errorLine().wrapping(), content);
+    error->setObjectName(QStringLiteral("claim.error"));
+    shows(error, m_screen, &IPClaimScreen::errorChanged, &IPClaimScreen::error,
+          [](Text* text, const std::optional<QString>& line) {
+              text->setText(line.value_or(QString()));
+              text->setVisible(line.has_value());
+          });
+    column->addWidget(error);
+
+    auto* buttons = Stack::row(8);
+    auto* notNow = new CorvaneVPNButton(QStringLiteral("claim.notNow"), QStringLiteral("Not Now"),
+                                        {Variant::outline, 40}, content);
+    connect(notNow, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
+    auto* main = new CorvaneVPNButton(QStringLiteral("claim.main"), m_screen->mainLabel(),
+                                      {Variant::primary, 40}, content);
+    shows(main, m_screen, &IPClaimScreen::mainLabelChanged, &IPClaimScreen::mainLabel,
+          &QAbstractButton::setText);
+    shows(main, m_screen, &IPClaimScreen::canClaimChanged, &IPClaimScreen::canClaim, &QWidget::setEnabled);
+    connect(main, &QAbstractButton::clicked, m_screen, &IPClaimScreen::claim);
+    buttons->addWidget(notNow);
+    buttons->addStretch(1);
+    buttons->addWidget(main);
+    column->addLayout(buttons);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), content, nullptr, nullptr,
+                                 Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, notNow, &QAbstractButton::click);
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), content, nullptr, nullptr,
+                                Qt::WidgetWithChildrenShortcut);
+    connect(enter, &QShortcut::activated, main, &QAbstractButton::click);
+    layout()->addWidget(content);
+
+    showPlaces();
+    connect(m_screen, &IPClaimScreen::placesChanged, this, &ClaimDedicatedIPView::showPlaces);
+    connect(m_screen, &IPClaimScreen::checkoutRequested, this,
+            [this](const CheckoutOrder& order) { windowSheets(this).setCurrent(MacSheet::checkout(order)); });
+    connect(m_screen, &IPClaimScreen::claimed, this, [this] { closeSheet(this); });
+    connect(m_screen, &IPClaimScreen::stepUpRequired, this, &ClaimDedicatedIPView::presentStepUp);
+    connect(m_stepUpSheet, &PageSheet::closed, m_screen, [this] { m_screen->finishStepUp(false); });
 }
 
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, bool residential,
@@ -55,133 +103,41 @@ void ClaimDedicatedIPView::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Shapes::resolved(P::popover));
 }
 
-void ClaimDedicatedIPView::claim() {
-    if (!m_chosen)
-        return;
-    if (const std::optional<CheckoutOrder> order = claimOrder(m_kind, m_billing.currency(), *m_chosen)) {
-        windowSheets(this).setCurrent(MacSheet::checkout(*order));
-        return;
+// Each place keeps its row: one that stays is updated, one that came is made, one that went goes.
+void ClaimDedicatedIPView::showPlaces() {
+    const QList<ClaimPlace> places = m_screen->places();
+    QHash<QString, SelectableRow*> kept;
+    QWidget* list = m_none->parentWidget();
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const ClaimPlace& place = places.at(i);
+        SelectableRow* row = m_rowOf.take(place.code);
+        if (!row) {
+            row = new SelectableRow(QStringLiteral("claim.location.") + place.code, place.name, place.detail,
+                                    place.chosen, new FlagBadge(place.countryCode, 20), list);
+            const QString code = place.code;
+            connect(row, &QAbstractButton::clicked, m_screen, [this, code] { m_screen->choose(code); });
+        }
+        row->title()->setText(place.name);
+        if (row->detail())
+            row->detail()->setText(place.detail);
+        row->setSelected(place.chosen);
+        if (auto* flag = row->findChild<FlagBadge*>())
+            flag->setCountryCode(place.countryCode);
+        // After the empty line, in the places' order.
+        m_rows->removeWidget(row);
+        m_rows->insertWidget(int(i) + 1, row);
+        kept.insert(place.code, row);
     }
-    m_busy = true;
-    m_error.reset();
-    m_reads->refreshNow();
-    launch(lease(QPointer<ClaimDedicatedIPView>(this), m_model, m_kind, *m_chosen));
+    qDeleteAll(m_rowOf);
+    m_rowOf = std::move(kept);
+    m_none->setVisible(places.isEmpty());
 }
 
 void ClaimDedicatedIPView::presentStepUp() {
-    m_steppingUp = true;
-    m_stepUpSheet->present(new StepUpView(m_model, [self = QPointer<ClaimDedicatedIPView>(this)] {
-        if (self)
-            self->finishStepUp(true);
+    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<IPClaimScreen>(m_screen)] {
+        if (screen)
+            screen->finishStepUp(true);
     }));
-}
-
-void ClaimDedicatedIPView::finishStepUp(bool confirmed) {
-    m_steppingUp = false;
-    if (confirmed)
-        claim();
-}
-
-QCoro::Task<> ClaimDedicatedIPView::lease(QPointer<ClaimDedicatedIPView> self, AppModel& model,
-                                          ClaimKind kind, QString code) {
-    std::exception_ptr failure;
-    try {
-        // The model's lease refreshes the account once the address is ours.
-        if (kind == ClaimKind::included)
-            co_await model.leaseDedicatedIP(code);
-        else
-            co_await model.leaseDedicatedIP(code, kind == ClaimKind::residential);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        if (!self)
-            co_return;
-        closeSheet(self);
-        self->m_busy = false;
-        self->m_reads->refreshNow();
-        co_return;
-    }
-    if (!self)
-        co_return;
-    const auto outcome = leaseFailure(failure, kind);
-    if (std::holds_alternative<ClaimStepUp>(outcome)) {
-        self->presentStepUp();
-    } else {
-        self->m_error = std::get<QString>(outcome);
-    }
-    self->m_busy = false;
-    self->m_reads->refreshNow();
-}
-
-void ClaimDedicatedIPView::rebuild() {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = Stack::vertical(m_content, 18, Stack::Insets::all(28));
-    const ClaimTexts texts = claimTexts(m_kind);
-
-    auto* heading = Stack::column(6);
-    auto* title = new QLabel(texts.title, m_content);
-    title->setTextFormat(Qt::PlainText);
-    displayTitle(title, CorvaneType::sheetHeading);
-    heading->addWidget(title);
-    heading->addWidget(new Text(texts.subtitle, CorvaneType::lead().wrapping(), m_content));
-    column->addLayout(heading);
-
-    auto* list = new QWidget;
-    auto* rows = Stack::vertical(list, 2);
-    const QList<Location> offered = offeredLocations((*m_reads)(m_model, AppValues::locations), m_kind);
-    if (offered.isEmpty())
-        rows->addWidget(new Text(QStringLiteral("None are free right now. Check back soon."),
-                                 CorvaneType::rowDetail(), list));
-    for (const Location& location : offered) {
-        auto* row =
-            new SelectableRow(QStringLiteral("claim.location.") + location.code, location.displayName(),
-                              claimRowDetail(location, m_kind), m_chosen == location.code,
-                              new FlagBadge(location.countryCode, 20), list);
-        const QString code = location.code;
-        connect(row, &QAbstractButton::clicked, this, [this, code] {
-            m_chosen = code;
-            m_reads->refreshNow();
-        });
-        rows->addWidget(row);
-    }
-    rows->addStretch(1);
-    column->addWidget(new CorvaneVPNScroll(list, m_content), 1);
-
-    if (m_error) {
-        auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping(), m_content);
-        error->setObjectName(QStringLiteral("claim.error"));
-        column->addWidget(error);
-    }
-
-    auto* buttons = Stack::row(8);
-    auto* notNow = new CorvaneVPNButton(QStringLiteral("claim.notNow"), QStringLiteral("Not Now"),
-                                        {Variant::outline, 40}, m_content);
-    connect(notNow, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
-    auto* main = new CorvaneVPNButton(QStringLiteral("claim.main"), claimButtonLabel(m_kind, m_busy),
-                                      {Variant::primary, 40}, m_content);
-    main->setEnabled(!m_busy && m_chosen.has_value());
-    connect(main, &QAbstractButton::clicked, this, &ClaimDedicatedIPView::claim);
-    buttons->addWidget(notNow);
-    buttons->addStretch(1);
-    buttons->addWidget(main);
-    column->addLayout(buttons);
-
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_content, nullptr, nullptr,
-                                 Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, notNow, &QAbstractButton::click);
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), m_content, nullptr, nullptr,
-                                Qt::WidgetWithChildrenShortcut);
-    connect(enter, &QShortcut::activated, main, &QAbstractButton::click);
-    layout()->addWidget(m_content);
-    // The step-up sheet stays over whatever the sheet shows.
-    if (BottomSheet* stepUp = m_stepUpSheet->sheet())
-        stepUp->raise();
 }
 
 } // namespace corvane

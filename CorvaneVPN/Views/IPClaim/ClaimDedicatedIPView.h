@@ -2,21 +2,25 @@
 
 #include "Kit/Sheet/SheetContent.h"
 
-#include "Views/IPClaim/IPClaimDecisions.h"
+#include "Screens/IPClaim/IPClaimScreen.h"
 
-#include <QCoroTask>
-#include <QPointer>
+#include <QHash>
 #include <QWidget>
+
+class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
-class PageSheet;
 class BillingModel;
+class CorvaneVPNButton;
+class PageSheet;
+class SelectableRow;
+class Text;
 
 // The sheet in which the user picks the country of a dedicated or residential IP: one the account
-// already has a right to is leased at once; another one to buy goes on to the checkout.
+// already has a right to is leased at once; another one to buy goes on to the checkout. Its widgets
+// are made once and show what its screen says; a place keeps its row.
 class ClaimDedicatedIPView : public SheetContent {
     Q_OBJECT
 public:
@@ -24,16 +28,17 @@ public:
     // The sheet that buys another IP (the router's buyIP sheet).
     ClaimDedicatedIPView(AppModel& model, BillingModel& billing, bool residential, QWidget* parent = nullptr);
 
-    ClaimKind kind() const { return m_kind; }
-    const std::optional<QString>& chosen() const { return m_chosen; }
-    bool busy() const { return m_busy; }
-    const std::optional<QString>& error() const { return m_error; }
-    bool steppingUp() const { return m_steppingUp; }
+    IPClaimScreen* screen() const { return m_screen; }
+    ClaimKind kind() const { return m_screen->kind(); }
+    std::optional<QString> chosen() const { return m_screen->chosen(); }
+    bool busy() const { return m_screen->busy(); }
+    std::optional<QString> error() const { return m_screen->error(); }
+    bool steppingUp() const { return m_screen->steppingUp(); }
 
     // The main button's action, also run again once a step-up is confirmed.
-    void claim();
+    void claim() { m_screen->claim(); }
     // The step-up sheet ended: confirmed (the lease is tried again) or closed without it.
-    void finishStepUp(bool confirmed);
+    void finishStepUp(bool confirmed) { m_screen->finishStepUp(confirmed); }
 
     static constexpr QSize kSize{480, 560};
 
@@ -41,22 +46,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Not tied to the sheet: a lease that succeeds still refreshes the account after it closed.
-    static QCoro::Task<> lease(QPointer<ClaimDedicatedIPView> self, AppModel& model, ClaimKind kind,
-                               QString code);
-    void rebuild();
+    void showPlaces();
     void presentStepUp();
 
     AppModel& m_model;
-    BillingModel& m_billing;
-    ClaimKind m_kind;
-    std::optional<QString> m_chosen;
-    bool m_busy = false;
-    bool m_steppingUp = false;
-    std::optional<QString> m_error;
-    QWidget* m_content = nullptr;
+    IPClaimScreen* m_screen;
     PageSheet* m_stepUpSheet;
-    PageReads* m_reads = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QHash<QString, SelectableRow*> m_rowOf;
+    Text* m_none = nullptr;
 };
 
 // The name the router's sheet is known by.

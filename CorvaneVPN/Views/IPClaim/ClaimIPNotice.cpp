@@ -21,9 +21,10 @@ class NoticeTile : public QWidget {
 public:
     NoticeTile(const QString& symbol, QWidget* parent) : QWidget(parent) {
         setFixedSize(int(ClaimIPNotice::kTile), int(ClaimIPNotice::kTile));
-        auto* icon = new SymbolView(symbol, SymbolStyle{14, Font::Weight::semibold}, Look::amberText, this);
-        Stack::vertical(this, 0)->addWidget(icon, 0, Qt::AlignCenter);
+        m_icon = new SymbolView(symbol, SymbolStyle{14, Font::Weight::semibold}, Look::amberText, this);
+        Stack::vertical(this, 0)->addWidget(m_icon, 0, Qt::AlignCenter);
     }
+    SymbolView* icon() const { return m_icon; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -33,6 +34,9 @@ protected:
         painter.setBrush(Shapes::resolved(P::amberTint));
         painter.drawRoundedRect(QRectF(rect()), ClaimIPNotice::kTileRadius, ClaimIPNotice::kTileRadius);
     }
+
+private:
+    SymbolView* m_icon;
 };
 } // namespace
 
@@ -41,9 +45,12 @@ ClaimIPNotice::ClaimIPNotice(ClaimKind kind, std::function<void()> choose, QWidg
     const QString title = claimNoticeTitle(kind);
     setText(title);
     auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kInset));
-    row->addWidget(new NoticeTile(claimNoticeSymbol(kind), this));
+    auto* tile = new NoticeTile(claimNoticeSymbol(kind), this);
+    m_symbol = tile->icon();
+    row->addWidget(tile);
     auto* texts = Stack::column(2);
-    texts->addWidget(new Text(title, CorvaneType::rowTitle(), this));
+    m_title = new Text(title, CorvaneType::rowTitle(), this);
+    texts->addWidget(m_title);
     texts->addWidget(new Text(QStringLiteral("A fixed address that's only yours. Choose its country."),
                               CorvaneType::rowDetail().wrapping(), this));
     row->addLayout(texts, 1);
@@ -53,6 +60,13 @@ ClaimIPNotice::ClaimIPNotice(ClaimKind kind, std::function<void()> choose, QWidg
         if (choose)
             choose();
     });
+}
+
+void ClaimIPNotice::setKind(ClaimKind kind) {
+    m_kind = kind;
+    setText(claimNoticeTitle(kind));
+    m_title->setText(claimNoticeTitle(kind));
+    m_symbol->setName(claimNoticeSymbol(kind));
 }
 
 void ClaimIPNotice::paintEvent(QPaintEvent*) {

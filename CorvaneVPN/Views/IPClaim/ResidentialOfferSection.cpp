@@ -10,35 +10,42 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Type/CorvaneType.h"
-#include "Views/IPClaim/IPClaimDecisions.h"
 
 namespace corvane {
 
-namespace P = Corvane::Palette;
-
-ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
-    const ResidentialOfferTexts texts =
-        residentialOfferTexts(!m_model.dedicatedIPs().isEmpty(), m_model.canBuyDedicatedIP());
+ResidentialOfferSection::ResidentialOfferSection(QWidget* parent) : QWidget(parent) {
     auto* column = Stack::vertical(this, 10);
     column->addWidget(new SectionHeader(QStringLiteral("Residential IPs"), std::nullopt));
 
     auto* body = new QWidget;
     auto* row = Stack::horizontal(body, 12);
     auto* words = Stack::column(4);
-    words->addWidget(new Text(texts.title, CorvaneType::rowTitle(), body));
-    words->addWidget(new Text(texts.text, CorvaneType::rowDetail().wrapping(), body));
+    m_title = new Text(QString(), CorvaneType::rowTitle(), body);
+    words->addWidget(m_title);
+    m_text = new Text(QString(), CorvaneType::rowDetail().wrapping(), body);
+    words->addWidget(m_text);
     row->addLayout(words, 1);
     Stack::addFlexibleSpace(row, 12);
-    auto* button = new CorvaneVPNButton(QStringLiteral("residentialOffer.action"), texts.button,
-                                        {CorvaneVPNButtonStyle::Variant::outline, 40}, body);
-    // The account may have changed since the section was drawn.
-    connect(button, &QAbstractButton::clicked, this, [this] {
-        windowSheets(this).setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
-                                                                  : MacSheet::plans());
-    });
-    row->addWidget(button);
+    m_button = new CorvaneVPNButton(QStringLiteral("residentialOffer.action"), QString(),
+                                    {CorvaneVPNButtonStyle::Variant::outline, 40}, body);
+    connect(m_button, &QAbstractButton::clicked, this, &ResidentialOfferSection::actionClicked);
+    row->addWidget(m_button);
     column->addWidget(new Card(16, 12, body, this));
+}
+
+ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* parent)
+    : ResidentialOfferSection(parent) {
+    setTexts(residentialOfferTexts(!model.dedicatedIPs().isEmpty(), model.canBuyDedicatedIP()));
+    // The account may have changed since the section was drawn.
+    connect(this, &ResidentialOfferSection::actionClicked, this, [this, &model] {
+        windowSheets(this).setCurrent(model.canBuyDedicatedIP() ? MacSheet::buyIP(true) : MacSheet::plans());
+    });
+}
+
+void ResidentialOfferSection::setTexts(const ResidentialOfferTexts& texts) {
+    m_title->setText(texts.title);
+    m_text->setText(texts.text);
+    m_button->setText(texts.button);
 }
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #include "Views/Locations/ClaimNotice.h"
 
+#include "Screens/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/IPClaim/ClaimIPNotice.h"
-#include "Views/IPClaim/IPOffers.h"
 
 #include "Kit/Sheet/SheetHost.h"
 

@@ -24,6 +24,7 @@
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
+#include "Views/Common/StatusTones.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -142,7 +143,7 @@ QWidget* dedicatedRow(AppModel& model, const DedicatedIP& ip) {
         rowFrame(new FlagBadge(place ? place->countryCode : QString(), 32), dedicatedRowTitle(model, ip));
     parts.row->setObjectName(QStringLiteral("dedicatedRow-") + ip.id);
     if (const auto pill = dedicatedRowPill(ip))
-        parts.titleLine->addWidget(new StatusPill(pill->text, pill->tone, true));
+        parts.titleLine->addWidget(new StatusPill(pill->text, pillTone(pill->tone), true));
     parts.titleLine->addStretch(1);
     auto* line = Stack::row(0);
     line->addWidget(new Text(ip.addressText(), Look::address()));

@@ -4,43 +4,9 @@
 
 #include "Preferences/Preferences.h"
 
-#include <QMap>
-
 #include <algorithm>
 
 namespace corvane {
-
-bool OwnerFilter::admits(const DedicatedIP& ip) const {
-    switch (m_kind) {
-    case Kind::all:
-        return true;
-    case Kind::personal:
-        return ip.owner.isPersonal();
-    case Kind::team:
-        return !ip.owner.isPersonal() && ip.owner.name == m_name;
-    }
-    return true;
-}
-
-QList<OwnerChip> ownerChips(const QList<DedicatedIP>& ips, const OwnerFilter& filter) {
-    qsizetype personal = 0;
-    QMap<QString, qsizetype> teams; // ordered by plain character order
-    for (const DedicatedIP& ip : ips) {
-        if (ip.owner.isPersonal())
-            ++personal;
-        else
-            ++teams[ip.owner.name];
-    }
-    QList<OwnerChip> chips{
-        {QStringLiteral("All %1").arg(ips.size()), filter == OwnerFilter::all(), OwnerFilter::all()},
-        {QStringLiteral("Personal %1").arg(personal), filter == OwnerFilter::personal(),
-         OwnerFilter::personal()},
-    };
-    for (auto it = teams.cbegin(); it != teams.cend(); ++it)
-        chips.append({it.key() + QStringLiteral(" %1").arg(it.value()), filter == OwnerFilter::team(it.key()),
-                      OwnerFilter::team(it.key())});
-    return chips;
-}
 
 QString locationsHeaderSubtitle(const AppModel& model) {
     if (model.connectableLocations().isEmpty() && model.dedicatedIPs().isEmpty())
@@ -51,10 +17,6 @@ QString locationsHeaderSubtitle(const AppModel& model) {
     if (model.connectionState().isActive())
         return QStringLiteral("Connected to ") + title + QStringLiteral(".");
     return QStringLiteral("Not connected. Next: ") + title + QStringLiteral(".");
-}
-
-bool isActive(const AppModel& model, const ConnectTarget& target) {
-    return model.target() == target && model.connectionState().isActive();
 }
 
 QList<DedicatedIP> visibleDedicatedIPs(const AppModel& model, const OwnerFilter& filter,
@@ -74,14 +36,6 @@ QList<DedicatedIP> visibleDedicatedIPs(const AppModel& model, const OwnerFilter&
     std::stable_sort(kept.begin(), kept.end(),
                      [&rank](const DedicatedIP& a, const DedicatedIP& b) { return rank(a) < rank(b); });
     return kept;
-}
-
-QString healthSummary(const QList<DedicatedIP>& ips) {
-    const auto count =
-        std::count_if(ips.cbegin(), ips.cend(), [](const DedicatedIP& ip) { return ip.needsAttention(); });
-    if (count == 0)
-        return QStringLiteral("All healthy");
-    return QStringLiteral("%1 need%2 attention").arg(count).arg(count == 1 ? QStringLiteral("s") : QString());
 }
 
 QList<Location> matchingLocations(const AppModel& model, const QString& search) {
@@ -131,34 +85,6 @@ std::optional<QString> dedicatedEmptyText(const QList<Location>& matching, const
     return QStringLiteral("No dedicated IPs match “") + search + QStringLiteral("”.");
 }
 
-std::optional<StatusPillContent> dedicatedStatusPill(const DedicatedIP& ip) {
-    using Tone = StatusPill::Tone;
-    if (ip.isConnectable())
-        return std::nullopt;
-    switch (ip.status) {
-    case DedicatedIP::Status::quarantined:
-        return StatusPillContent{QStringLiteral("Unavailable"), Tone::amber};
-    case DedicatedIP::Status::releasing:
-        return StatusPillContent{QStringLiteral("Releasing"), Tone::neutral};
-    case DedicatedIP::Status::failed:
-        return StatusPillContent{QStringLiteral("Couldn't set up"), Tone::coral};
-    case DedicatedIP::Status::allocating:
-    case DedicatedIP::Status::provisioning:
-    case DedicatedIP::Status::active:
-    case DedicatedIP::Status::unknown:
-        break;
-    }
-    return StatusPillContent{QStringLiteral("Setting up…"), Tone::neutral};
-}
-
-std::optional<StatusPillContent> dedicatedRowPill(const DedicatedIP& ip) {
-    if (const auto pill = dedicatedStatusPill(ip))
-        return pill;
-    if (ip.needsAttention())
-        return StatusPillContent{QStringLiteral("Needs attention"), StatusPill::Tone::amber};
-    return std::nullopt;
-}
-
 QString dedicatedOwnerLine(const DedicatedIP& ip) {
     if (ip.owner.isPersonal())
         return QStringLiteral(" · You · Only you");
@@ -170,10 +96,6 @@ QString dedicatedOwnerLine(const DedicatedIP& ip) {
 QString dedicatedRowTitle(const AppModel& model, const DedicatedIP& ip) {
     const auto place = model.location(ip.locationCode);
     return place ? place->shortName() : ip.locationCode;
-}
-
-bool dedicatedConnectEnabled(const AppModel& model, const DedicatedIP& ip) {
-    return ip.isConnectable() && !model.isLocked(ConnectTarget::dedicatedIP(ip.id, ip.locationCode));
 }
 
 QString favouriteLabel(const Location& location, bool favourite) {

@@ -1,8 +1,8 @@
 #include "Views/Locations/LocationsPage.h"
 
+#include "Screens/IPClaim/IPOffers.h"
 #include "Views/Common/ContentSlot.h"
 #include "Views/Common/ModelValues.h"
-#include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Locations/ClaimNotice.h"
 #include "Views/Locations/LocationRows.h"

@@ -4,7 +4,10 @@
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Screens/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Views/DedicatedIPs/AddressList.h"
+#include "Views/DedicatedIPs/DedicatedIPLook.h"
+#include "Views/DedicatedIPs/DedicatedIPRow.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 
 #include "Billing/MacSheets.h"
@@ -14,6 +17,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Toggle.h"
+#include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Text/Text.h"
@@ -27,7 +31,7 @@ using corvane::test::galleryShot;
 using corvane::test::ServiceModel;
 using corvane::test::ViewTest;
 namespace P = Corvane::Palette;
-using Tone = StatusPill::Tone;
+using Tone = StatusTone;
 
 namespace {
 
@@ -139,17 +143,21 @@ TEST_F(DedicatedIPsTest, ResidentialBlock) {
     EXPECT_EQ(upstreamLine(std::nullopt), std::nullopt);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::up), std::nullopt);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->button, "Use a Shared IP for Now");
-    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->dot, P::coral);
+    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::down)->dot, Tone::coral);
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::sharedFallback)->button,
               "Go Back to the Residential IP");
     EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::quotaExceeded)->button, std::nullopt);
-    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::unavailable)->dot, Look::amberText);
+    EXPECT_EQ(upstreamLine(DedicatedIP::UpstreamState::unavailable)->dot, Tone::amber);
 
     const QDateTime reset(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
-    EXPECT_EQ(usageFigures({5, 0, reset, false}), (UsageFigures{0, P::green}));
-    EXPECT_EQ(usageFigures({150, 100, reset, false}), (UsageFigures{1, Look::amberText}));
-    EXPECT_EQ(usageFigures({80, 100, reset, false}), (UsageFigures{0.8, Look::amberText}));
-    EXPECT_EQ(usageFigures({79, 100, reset, false}), (UsageFigures{0.79, P::green}));
+    EXPECT_EQ(usageFigures({5, 0, reset, false}), (UsageFigures{0, Tone::green}));
+    EXPECT_EQ(usageFigures({150, 100, reset, false}), (UsageFigures{1, Tone::amber}));
+    EXPECT_EQ(usageFigures({80, 100, reset, false}), (UsageFigures{0.8, Tone::amber}));
+    EXPECT_EQ(usageFigures({79, 100, reset, false}), (UsageFigures{0.79, Tone::green}));
+    // The dot and the bar draw those tones in the kit's colours.
+    EXPECT_EQ(dedicatedIPToneColor(Tone::coral), P::coral);
+    EXPECT_EQ(dedicatedIPToneColor(Tone::amber), Look::amberText);
+    EXPECT_EQ(dedicatedIPToneColor(Tone::green), P::green);
     EXPECT_EQ(usageText({5, 0, reset, false}), "5 bytes of Zero KB this month · resets Mar 5, 2026");
     EXPECT_EQ(usageText({1'500'000'000, 50'000'000'000, reset, false}),
               "1.5 GB of 50 GB this month · resets Mar 5, 2026");
@@ -238,13 +246,60 @@ TEST_F(DedicatedIPsTest, ClickingThroughThePage) {
     page.findChild<QAbstractButton*>("ipHeader-d1")->click();
     settle();
     EXPECT_EQ(page.openID(), "d1");
-    EXPECT_EQ(page.findChild<QAbstractButton*>("release-d2"), nullptr);
+    // A team's address is never released from here.
+    auto* teamRelease = page.findChild<QAbstractButton*>("release-d2");
+    EXPECT_TRUE(!teamRelease || teamRelease->isHidden());
+    EXPECT_FALSE(page.findChild<QAbstractButton*>("release-d1")->isHidden());
     page.findChild<QAbstractButton*>("release-d1")->click();
     settle();
     page.findChild<QAbstractButton*>("releaseConfirm-d1")->click();
     settle();
     QTRY_VERIFY_WITH_TIMEOUT(!page.state("d1").releasing, 30000);
     EXPECT_EQ(page.state("d1").releaseError, releaseFailureText());
+}
+
+// Showing them all opens the owner filters; a filter leaves out the others' rows, and each address
+// that stays keeps its row, in the card or under it.
+TEST_F(DedicatedIPsTest, TheOwnerFilterKeepsTheRowsThatStay) {
+    auto model = AppModel::preview();
+    DedicatedIPsPage page(*model);
+    page.resize(760, 1500);
+    page.show();
+    settle();
+    const auto rowsByID = [&page] {
+        QHash<QString, DedicatedIPRow*> rows;
+        for (DedicatedIPRow* row : page.list()->rows())
+            rows.insert(row->item().ip.id, row);
+        return rows;
+    };
+    const auto shownIDs = [&page] {
+        QStringList ids;
+        for (DedicatedIPRow* row : page.list()->rows())
+            if (row->isVisibleTo(&page))
+                ids.append(row->item().ip.id);
+        return ids;
+    };
+    const QHash<QString, DedicatedIPRow*> before = rowsByID();
+    ASSERT_EQ(before.size(), 5);
+    EXPECT_EQ(shownIDs().size(), AddressList::kPreview);
+    auto* personal = page.findChild<QAbstractButton*>("ownerChip-1");
+    ASSERT_NE(personal, nullptr);
+    EXPECT_FALSE(personal->isVisibleTo(&page));
+
+    page.list()->toggle()->click();
+    settle();
+    EXPECT_TRUE(page.list()->isExpanded());
+    EXPECT_TRUE(personal->isVisibleTo(&page));
+    EXPECT_EQ(shownIDs().size(), 5);
+    personal->click();
+    settle();
+    EXPECT_EQ(shownIDs(), (QStringList{"d1", "d5"}));
+    EXPECT_EQ(rowsByID().value("d1"), before.value("d1"));
+    EXPECT_EQ(rowsByID().value("d5"), before.value("d5"));
+    page.findChild<QAbstractButton*>("ownerChip-0")->click();
+    settle();
+    EXPECT_EQ(shownIDs().size(), 5);
+    EXPECT_EQ(rowsByID().value("d1"), before.value("d1"));
 }
 
 TEST_F(DedicatedIPsTest, EmptyPageLeadsToPlansOrANewAddress) {

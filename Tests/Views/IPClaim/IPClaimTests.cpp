@@ -1,6 +1,6 @@
+#include "Screens/IPClaim/IPClaimDecisions.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/IPClaim/ClaimIPNotice.h"
-#include "Views/IPClaim/IPClaimDecisions.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Sheets/WindowSheets.h"
 

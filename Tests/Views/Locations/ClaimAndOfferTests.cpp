@@ -3,10 +3,10 @@
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Screens/IPClaim/IPOffers.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/IPClaim/ClaimIPNotice.h"
-#include "Views/IPClaim/IPOffers.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
 #include "Views/Locations/LocationsPage.h"
 
@@ -38,6 +38,11 @@ QList<DedicatedIP> teamIPsOnly() {
 
 // An active Plus account in a world where a residential IP can be had: its plan's IP is unclaimed
 // while it holds only team addresses, and a residential IP is offered.
+// A part the page shows: one made and left hidden shows no more than one not made.
+bool shows(const QWidget* page, const QWidget* part) {
+    return part && part->isVisibleTo(page);
+}
+
 std::unique_ptr<AppModel> plusAccount() {
     auto model = AppModel::preview();
     Subscription plus;
@@ -96,11 +101,12 @@ TEST_P(ClaimAndOfferTest, TheNoticeAndTheOfferFollowTheAccount) {
         model->setDedicatedIPs(c.ips);
         const auto shown = page();
         auto* notice = shown->findChild<ClaimIPNotice*>();
-        EXPECT_EQ(notice ? std::optional(notice->kind()) : std::nullopt, c.notice);
-        EXPECT_EQ(shown->findChild<ResidentialOfferSection*>() != nullptr, offersResidentialIP(*model));
+        EXPECT_EQ(shows(shown.get(), notice) ? std::optional(notice->kind()) : std::nullopt, c.notice);
+        EXPECT_EQ(shows(shown.get(), shown->findChild<ResidentialOfferSection*>()),
+                  offersResidentialIP(*model));
         // With an IP to place, the empty card does not compete with the notice.
         if (GetParam() == PageKind::dedicatedIPs) {
-            EXPECT_EQ(shown->findChild<QWidget*>("dedicatedEmptyAction"), nullptr);
+            EXPECT_FALSE(shows(shown.get(), shown->findChild<QWidget*>("dedicatedEmptyAction")));
         }
     }
 }

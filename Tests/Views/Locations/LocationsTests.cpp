@@ -180,10 +180,10 @@ TEST_F(LocationsTest, RowTextsAndTheDedicatedConnectButton) {
     ip.status = DedicatedIP::Status::provisioning;
     ip.address.clear();
     ip.checks = PreviewData::checks(true);
-    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Setting up…", StatusPill::Tone::neutral}));
+    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Setting up…", StatusTone::neutral}));
     ip.status = DedicatedIP::Status::quarantined;
     ip.address = QStringLiteral("192.0.2.9");
-    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Unavailable", StatusPill::Tone::amber}));
+    EXPECT_EQ(dedicatedRowPill(ip), (StatusPillContent{"Unavailable", StatusTone::amber}));
     // An address that can't carry traffic never gets a working "Connect".
     EXPECT_FALSE(dedicatedConnectEnabled(*model, ip));
     EXPECT_TRUE(dedicatedConnectEnabled(*model, model->dedicatedIPs()[0]));

@@ -5,9 +5,9 @@
 #include "../Support/ServiceModel.h"
 #include "ViewTestSupport.h"
 
+#include "Screens/IPClaim/IPClaimDecisions.h"
 #include "Views/Checkout/CheckoutSheet.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
-#include "Views/IPClaim/IPClaimDecisions.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Billing/BillingModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/IPClaim/IPClaimDecisions.h"
+#include "Screens/IPClaim/IPClaimDecisions.h"
 
 namespace corvane {
 

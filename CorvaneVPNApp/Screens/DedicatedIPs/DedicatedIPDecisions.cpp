@@ -1,19 +1,16 @@
-#include "Views/DedicatedIPs/DedicatedIPDecisions.h"
+#include "Screens/DedicatedIPs/DedicatedIPDecisions.h"
 
 #include "Screens/Connect/ConnectDecisions.h"
 
-#include "Preferences/Preferences.h"
+#include "Model/AppModel.h"
 
-#include "Color/Palette.h"
-#include "Kit/Look/Look.h"
 #include "Locale/DateFormat.h"
 
 #include <algorithm>
 
 namespace corvane {
 
-namespace P = Corvane::Palette;
-using Tone = StatusPill::Tone;
+using Tone = StatusTone;
 
 QList<HealthLine> healthLines(const DedicatedIP& ip) {
     qsizetype geoCount = 0, geoPassed = 0, appCount = 0, appPassed = 0;
@@ -128,16 +125,16 @@ std::optional<UpstreamLine> upstreamLine(const std::optional<DedicatedIP::Upstre
         return std::nullopt;
     case DedicatedIP::UpstreamState::down:
         return UpstreamLine{
-            QStringLiteral("Unavailable: its provider isn't answering. Devices on it are paused."), P::coral,
-            QStringLiteral("Use a Shared IP for Now"), true};
+            QStringLiteral("Unavailable: its provider isn't answering. Devices on it are paused."),
+            Tone::coral, QStringLiteral("Use a Shared IP for Now"), true};
     case DedicatedIP::UpstreamState::quotaExceeded:
         return UpstreamLine{QStringLiteral("This month's data is used up; devices use a shared IP."),
-                            Look::amberText, std::nullopt, false};
+                            Tone::amber, std::nullopt, false};
     case DedicatedIP::UpstreamState::sharedFallback:
-        return UpstreamLine{QStringLiteral("Using a shared IP until it's back."), Look::amberText,
+        return UpstreamLine{QStringLiteral("Using a shared IP until it's back."), Tone::amber,
                             QStringLiteral("Go Back to the Residential IP"), false};
     case DedicatedIP::UpstreamState::unavailable:
-        return UpstreamLine{QStringLiteral("Residential IPs are unavailable right now."), Look::amberText,
+        return UpstreamLine{QStringLiteral("Residential IPs are unavailable right now."), Tone::amber,
                             std::nullopt, false};
     }
     return std::nullopt;
@@ -145,11 +142,11 @@ std::optional<UpstreamLine> upstreamLine(const std::optional<DedicatedIP::Upstre
 
 UsageFigures usageFigures(const DedicatedIP::Usage& usage) {
     if (usage.capBytes < 1)
-        return {0, P::green};
+        return {0, Tone::green};
     const double x = double(usage.usedBytes) / double(usage.capBytes);
     if (x >= 1)
-        return {1, Look::amberText};
-    return {std::max(x, 0.0), x >= 0.8 ? Look::amberText : P::green};
+        return {1, Tone::amber};
+    return {std::max(x, 0.0), x >= 0.8 ? Tone::amber : Tone::green};
 }
 
 QString usageText(const DedicatedIP::Usage& usage) {

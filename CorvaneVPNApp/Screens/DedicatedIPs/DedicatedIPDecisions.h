@@ -3,17 +3,20 @@
 // What the dedicated IPs page, its rows and their residential block show, decided from plain
 // values without widgets.
 
-#include "Views/Locations/LocationsDecisions.h"
+#include "Screens/Places/DedicatedIPListDecisions.h"
 
 #include "Billing/Checkout.h"
-#include "Color/Color.h"
+#include "Models/Teams/Team.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
 
 namespace corvane {
+
+class AppModel;
 
 // One summarised line of an address's health checks.
 struct HealthLine {
@@ -50,7 +53,7 @@ std::optional<Team> manageableTeam(const AppModel& model, const DedicatedIP& ip)
 // ---- residential block --------------------------------------------------------------------------
 struct UpstreamLine {
     QString text;
-    Color dot;
+    StatusTone dot = StatusTone::neutral;
     std::optional<QString> button;
     bool turnsFallbackOn = false;
     bool operator==(const UpstreamLine&) const = default;
@@ -58,7 +61,7 @@ struct UpstreamLine {
 std::optional<UpstreamLine> upstreamLine(const std::optional<DedicatedIP::UpstreamState>& state);
 struct UsageFigures {
     double fraction = 0;
-    Color color;
+    StatusTone tone = StatusTone::green;
     bool operator==(const UsageFigures&) const = default;
 };
 UsageFigures usageFigures(const DedicatedIP::Usage& usage);

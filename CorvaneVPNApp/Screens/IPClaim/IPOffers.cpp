@@ -1,4 +1,4 @@
-#include "Views/IPClaim/IPOffers.h"
+#include "Screens/IPClaim/IPOffers.h"
 
 #include "Model/AppModel.h"
 

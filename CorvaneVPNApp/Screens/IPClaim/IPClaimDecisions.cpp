@@ -1,4 +1,4 @@
-#include "Views/IPClaim/IPClaimDecisions.h"
+#include "Screens/IPClaim/IPClaimDecisions.h"
 
 #include "Model/ServiceProblem.h"
 
