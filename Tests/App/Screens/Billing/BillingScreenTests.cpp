@@ -146,6 +146,50 @@ TEST_F(BillingScreenTest, ActionsAreBusyWhileTheyRunAndSayWhyTheyFailed) {
     EXPECT_EQ(screen->message(), std::nullopt);
 }
 
+// Each control's action reaches the service as that one call, and the sheet is busy only while it runs.
+TEST_F(BillingScreenTest, EveryActionSendsItsOwnCall) {
+    open();
+    const struct {
+        const char* name;
+        std::function<void(BillingScreen&)> act;
+        QByteArray method;
+        QString path;
+    } cases[] = {
+        {"resume plan", [](BillingScreen& s) { s.resumePlan(); }, "POST", "/v1/subscription/resume"},
+        {"keep plan", [](BillingScreen& s) { s.keepCurrentPlan(); }, "DELETE",
+         "/v1/subscription/scheduled-change"},
+        {"cancel with refund", [](BillingScreen& s) { s.cancelPlan(true); }, "POST",
+         "/v1/subscription/cancel"},
+        {"remove add-on", [](BillingScreen& s) { s.removeAddon(AddonCode::extraDevices); }, "DELETE",
+         "/v1/subscription/addons/extra_devices"},
+        {"cancel teams", [](BillingScreen& s) { s.cancelTeamsPlan(); }, "POST", "/v1/teams/billing/cancel"},
+        {"resume teams", [](BillingScreen& s) { s.resumeTeamsPlan(); }, "POST", "/v1/teams/billing/resume"},
+        {"make default", [](BillingScreen& s) { s.makeDefault(QStringLiteral("pm_other")); }, "POST",
+         "/v1/payment-methods/pm_other/default"},
+        {"remove card", [](BillingScreen& s) { s.removeCard(QStringLiteral("pm_other")); }, "DELETE",
+         "/v1/payment-methods/pm_other"},
+        {"renew by transfer", [](BillingScreen& s) { s.renewWith(QStringLiteral("transfer")); }, "POST",
+         "/v1/subscription/renewal-method"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = server.requests().size();
+        c.act(*screen);
+        EXPECT_TRUE(screen->busy());
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(count(c.method, c.path), 1);
+        EXPECT_EQ(server.requests().at(before).path, c.path) << "the action's call comes first";
+    }
+    EXPECT_TRUE(server.requests("POST", "/v1/subscription/cancel").last().json()["refund"].toBool());
+    EXPECT_EQ(server.requests("POST", "/v1/subscription/renewal-method").last().json().object(),
+              (QJsonObject{{"renewMethod", "transfer"}}));
+    // A card that is gone is nobody's to change.
+    const qsizetype before = server.requests().size();
+    screen->removeCard(QStringLiteral("pm_gone"));
+    EXPECT_FALSE(screen->busy());
+    EXPECT_EQ(server.requests().size(), before);
+}
+
 // The editor keeps the seats the person stepped to until the stored seats change; a save is
 // offered only for a changed value.
 TEST_F(BillingScreenTest, TheSeatsEditorFollowsTheStoredSeatsOnceSaved) {
