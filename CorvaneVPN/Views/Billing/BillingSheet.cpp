@@ -232,7 +232,7 @@ void BillingSheet::showPlan() {
 
 QWidget* BillingSheet::addonsSection() {
     m_addonList = new DividedRows;
-    m_addons = std::make_unique<KeyedRows<AddonRow>>(m_addonList);
+    m_addons = std::make_unique<RowsByKey<AddonRow>>(m_addonList);
     m_addonsSection = section(QStringLiteral("Add-ons"), {new Card(0, 12, m_addonList)});
     const auto show = [this] {
         const QList<AddonShown> addons = m_screen->addons();
@@ -337,7 +337,7 @@ QWidget* BillingSheet::cardsSection() {
         muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
               CorvaneType::rowDetail());
     auto* list = new DividedRows;
-    m_cards = std::make_unique<KeyedRows<SavedCardRow>>(list);
+    m_cards = std::make_unique<RowsByKey<SavedCardRow>>(list);
     m_cardsCard = new Card(0, 12, list);
     const auto show = [this] {
         const QList<CardShown> cards = m_screen->cards();
@@ -369,7 +369,7 @@ QWidget* BillingSheet::receiptsSection() {
     m_receiptsBody = new QWidget;
     auto* column = Stack::vertical(m_receiptsBody, 22);
     auto* list = new DividedRows;
-    m_receipts = std::make_unique<KeyedRows<ReceiptRow>>(list);
+    m_receipts = std::make_unique<RowsByKey<ReceiptRow>>(list);
     column->addWidget(new Card(0, 12, list));
     m_saved = muted(QString(), CorvaneType::rowDetail().colored(P::greenText));
     m_saved->setObjectName(QStringLiteral("billing.receipt.saved"));

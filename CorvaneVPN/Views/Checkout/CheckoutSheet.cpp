@@ -164,7 +164,7 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
     auto* column = Stack::vertical(choiceBox, 8);
     column->addWidget(new Text(QStringLiteral("Pay with"), CorvaneType::sectionCaption(), choiceBox));
     m_rowList = new DividedRows;
-    m_rows = std::make_unique<KeyedRows<PaymentChoiceRow>>(m_rowList);
+    m_rows = std::make_unique<RowsByKey<PaymentChoiceRow>>(m_rowList);
     column->addWidget(new Card(0, 12, m_rowList, choiceBox));
     auto* label =
         new Text(QStringLiteral("Save the card for renewals"), CorvaneType::toggleLabel(), choiceBox);

@@ -29,7 +29,7 @@ class Sheet;
 class SymbolView;
 class Text;
 class WebView;
-template <typename Row> class KeyedRows;
+template <typename Row> class RowsByKey;
 
 // The sheet in which a person buys something, following its checkout screen: the review, the
 // payment and the result are each made once and shown in turn; the partner's page is made when
@@ -74,7 +74,7 @@ private:
     Text* m_vat;
     QWidget* m_choice;
     DividedRows* m_rowList;
-    std::unique_ptr<KeyedRows<PaymentChoiceRow>> m_rows;
+    std::unique_ptr<RowsByKey<PaymentChoiceRow>> m_rows;
     CorvaneVPNToggle* m_save;
     Text* m_error;
     CorvaneVPNButton* m_cancel;

@@ -45,9 +45,9 @@ private:
 // The rows of a short list kept by key: a row whose item stays keeps its widget and is shown
 // anew, one for an item that comes is made, one whose item went goes, and the order follows the
 // list.
-template <typename Row> class KeyedRows {
+template <typename Row> class RowsByKey {
 public:
-    explicit KeyedRows(DividedRows* column) : m_column(column) {}
+    explicit RowsByKey(DividedRows* column) : m_column(column) {}
 
     // `make(item)` makes the row of a new item; `show(row, item)` shows each item in its row.
     template <typename Item, typename KeyOf, typename Make, typename Show>
