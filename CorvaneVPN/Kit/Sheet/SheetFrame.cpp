@@ -274,6 +274,15 @@ void SheetFrame::setActions(CorvaneVPNButton* cancel, CorvaneVPNButton* main) {
     refreshFoot();
 }
 
+void SheetFrame::setActionsShown(bool shown) {
+    for (CorvaneVPNButton* action : {m_cancel.data(), m_main.data()})
+        if (action)
+            action->setVisible(shown);
+    if (m_return)
+        m_return->setEnabled(shown && m_main);
+    refreshFoot();
+}
+
 void SheetFrame::pressMain() {
     if (m_main && m_main->isEnabled())
         m_main->click();

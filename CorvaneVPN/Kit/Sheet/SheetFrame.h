@@ -125,6 +125,8 @@ public:
     // sheet, `main` at the trailing edge is what Return presses while it is enabled. Either may be
     // null; both null leave the footer to what else it holds (an empty footer takes no room).
     void setActions(CorvaneVPNButton* cancel, CorvaneVPNButton* main);
+    // Shows or hides the footer's actions, kept for later: hidden, Return leaves the main one alone.
+    void setActionsShown(bool shown);
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

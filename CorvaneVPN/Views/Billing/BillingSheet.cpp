@@ -1,16 +1,10 @@
 #include "Views/Billing/BillingSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Common/ModelValues.h"
-
-#include "Model/FailureLog.h"
-
-#include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
 #include "Billing/SheetActions.h"
 #include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
-#include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
@@ -19,25 +13,16 @@
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
-#include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/SheetContent.h"
-#include "Kit/Sheet/SheetScroll.h"
-#include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
 #include "Kit/Support/SaveLocation.h"
-#include "Kit/Symbols/Symbol.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
-#include "Tasks/Launch.h"
 #include "Type/TextStyles.h"
-#include "Views/Billing/BillingDecisions.h"
+#include "Views/Billing/BillingRows.h"
 #include "Views/Checkout/CountStepper.h"
+#include "Views/Common/DividedRows.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace corvane {
 
@@ -45,8 +30,6 @@ namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 namespace {
-
-const QString kFallback = QStringLiteral("That didn't work. Check your connection and try again.");
 
 Text* muted(const QString& text, const TextStyle& role, QWidget* parent = nullptr) {
     return new Text(text, TextStyle(role).wrapping(), parent);
@@ -58,28 +41,21 @@ PlainButton* link(const QString& name, const QString& text) {
     return button;
 }
 
-// A card of rows with dividers between them.
-Card* rowsCard(const QList<QWidget*>& rows) {
-    auto* list = new QWidget;
-    auto* column = Stack::vertical(list, 0);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            column->addWidget(new RowDivider);
-        column->addWidget(rows[i]);
-    }
-    return new Card(0, 12, list);
-}
-
-QWidget* section(const QString& title, QWidget* body) {
+QWidget* section(const QString& title, QList<QWidget*> bodies) {
     auto* box = new QWidget;
     auto* column = Stack::vertical(box, 22);
     column->addWidget(new SectionHeader(title, std::nullopt));
-    column->addWidget(body);
+    for (QWidget* body : bodies)
+        column->addWidget(body);
     return box;
 }
 
 CorvaneVPNButton* button(const QString& name, const QString& text, Variant variant, qreal height) {
     return new CorvaneVPNButton(name, text, {variant, height});
+}
+
+Text* valueText(InfoRow* row) {
+    return static_cast<Text*>(row->value());
 }
 
 // The picker in the sheet's colours, in either appearance.
@@ -100,458 +76,344 @@ void followAppearance(QComboBox* picker) {
 
 BillingSheet::BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent)
     : SheetFrame(QStringLiteral("Billing"), std::nullopt, kSize.width(), kSize.height(), parent),
-      m_model(model), m_billing(billing), m_actions(new SheetActions(kFallback, this)) {
+      m_screen(new BillingScreen(model, billing, this)) {
     setObjectName(QStringLiteral("billingSheet"));
     // Busy locks the controls that change the account, not the seats editor or the receipts.
     SheetFrameStyle style = SheetFrameStyle::sections();
     style.busyLocksBody = false;
     setStyle(style);
-    body()->addStretch(1);
 
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    // The action runner is the sheet's own: what it says shows under the click, at once.
-    connect(m_actions, &SheetActions::busyChanged, this, [this] { m_reads->refreshNow(); });
-    connect(m_actions, &SheetActions::messageChanged, this, [this] { m_reads->refreshNow(); });
-    m_reads->refreshNow();
-    launch(load(), this);
-}
-
-QCoro::Task<> BillingSheet::load() {
-    QCoro::Task<> loading = m_billing.load();
-    co_await guarded(this, std::move(loading));
-    m_loaded = true;
-    rebuild();
-    try {
-        QCoro::Task<> receipts = m_billing.loadInvoices(false);
-        co_await guarded(this, std::move(receipts));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        // The receipts stay as they were.
-        noteFailure(QStringLiteral("receipts"));
-    }
-}
-
-ConfirmSheet* BillingSheet::confirmation() const {
-    return m_confirmation;
-}
-
-void BillingSheet::confirm(const QString& title, const QString& message,
-                           QList<std::pair<QString, std::function<void()>>> actions) {
-    Confirmation confirmation{.title = title, .message = message, .defaultChoice = -1};
-    for (auto& [text, action] : actions)
-        confirmation.choices.append({QStringLiteral("billing.choice-%1").arg(confirmation.choices.size()),
-                                     text, true, std::move(action)});
-    m_confirmation = corvane::confirm(this, std::move(confirmation));
-    m_confirmation->setObjectName(QStringLiteral("billing.confirmation"));
-}
-
-// The content is replaced as a whole: out of the tree at once and deleted later, as the click that
-// rebuilds may come from inside it; the scroll stays where it was.
-void BillingSheet::rebuild() {
-    QScrollArea* area = scroll()->scrollArea();
-    const int scrolled = area ? area->verticalScrollBar()->value() : 0;
-    setBusy(m_actions->busy());
-    setMessage(m_actions->message());
-    // Once loaded, the editor follows the stored seats: a save, a resume or a reload that changes
-    // them replaces what it shows; the seats the person stepped to stay until then.
-    const std::optional<TeamsBilling>& teams = (*m_reads)(m_billing, BillingValues::teamsBilling);
-    const qint64 storedSeats = teams ? teams->seatsAtRenewal : 0;
-    if (m_loaded && m_storedSeats.changes(storedSeats))
-        m_seatsAtRenewal = storedSeats;
     auto* content = new QWidget;
-    auto* column = Stack::vertical(content, style().spacing);
+    auto* column = Stack::vertical(content, this->style().spacing);
     column->addWidget(planSection());
-    const QList<Addon> addons = shownAddons((*m_reads)(m_model, AppValues::subscription),
-                                            (*m_reads)(m_billing, BillingValues::addons));
-    if (!addons.isEmpty())
-        column->addWidget(addonsSection(addons));
-    if (showsTeamsPlan(teams))
-        column->addWidget(teamsSection(*teams));
+    column->addWidget(addonsSection());
+    column->addWidget(teamsSection());
     column->addWidget(cardsSection());
     column->addWidget(receiptsSection());
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = content;
     // Under the message, above the stretch that keeps the sections at the top.
-    body()->insertWidget(body()->count() - 1, content);
-    if (area)
-        area->verticalScrollBar()->setValue(scrolled);
+    body()->addWidget(content);
+    body()->addStretch(1);
+
+    shows(this, m_screen, &BillingScreen::busyChanged, &BillingScreen::busy, &SheetFrame::setBusy);
+    shows(this, m_screen, &BillingScreen::messageChanged, &BillingScreen::message, &SheetFrame::setMessage);
+    connect(m_screen, &BillingScreen::sheetRequested, this, [this](const MacSheet& sheet, bool closesThis) {
+        // The window's router outlives this sheet, which closing may delete at once.
+        MacSheets& sheets = windowSheets(this);
+        if (closesThis)
+            closeSheet(this);
+        sheets.setCurrent(sheet);
+    });
+}
+
+BillingSheet::~BillingSheet() = default;
+
+void BillingSheet::ask(const BillingQuestion& question, QList<std::function<void()>> answers) {
+    Confirmation confirmation{.title = question.title, .message = question.message, .defaultChoice = -1};
+    for (qsizetype i = 0; i < question.choices.size(); ++i)
+        confirmation.choices.append({QStringLiteral("billing.choice-%1").arg(i), question.choices.at(i), true,
+                                     std::move(answers[i])});
+    m_confirmation = corvane::confirm(this, std::move(confirmation));
+    m_confirmation->setObjectName(QStringLiteral("billing.confirmation"));
 }
 
 // ---- the plan --------------------------------------------------------------------------------
 
 QWidget* BillingSheet::planSection() {
-    const std::optional<Subscription>& subscription = (*m_reads)(m_model, AppValues::subscription);
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 22);
-    if (!subscription || !subscription->billing) {
-        auto* row = new QWidget;
-        auto* layout = Stack::horizontal(row, 8);
-        layout->addWidget(
-            new Text(noPlanText((*m_reads)(m_model, AppValues::isFree)), CorvaneType::itemText()));
-        layout->addStretch(1);
-        auto* plans =
-            button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
-        connect(plans, &QAbstractButton::clicked, this,
-                [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
-        layout->addWidget(plans);
-        column->addWidget(new Card(16, 12, row));
-        return section(QStringLiteral("Your plan"), body);
-    }
-    const BillingDetails& billing = *subscription->billing;
-    const PlanCard card = planCard(*subscription);
-    QList<QWidget*> rows{new InfoRow(card.plan, P::mutedForeground, card.price),
-                         new InfoRow(card.dateKey, P::mutedForeground, card.date)};
-    if (card.then) {
-        auto* then = new QWidget;
-        auto* layout = Stack::horizontal(then, 10);
-        layout->addWidget(new Text(*card.then, CorvaneType::rowValue()));
-        auto* keep = link(QStringLiteral("billing.keepPlan"), QStringLiteral("Keep Current Plan"));
-        connect(keep, &QAbstractButton::clicked, this,
-                [this] { m_actions->run([this] { return m_billing.cancelScheduledChange(); }); });
-        layout->addWidget(keep);
-        rows.append(new InfoRow(QStringLiteral("Then"), P::mutedForeground, then));
-    }
-    if (card.paysWith)
-        rows.append(new InfoRow(QStringLiteral("Pays with"), P::mutedForeground, renewalPicker(billing)));
-    column->addWidget(rowsCard(rows));
 
-    if (isStoreBilled(billing.renewMethod)) {
-        column->addWidget(muted(
-            QStringLiteral(
-                "Billed by the App Store: manage it from your iPhone or your Apple ID's subscriptions."),
-            CorvaneType::rowDetail()));
-        return section(QStringLiteral("Your plan"), body);
-    }
-    const PlanActions actions = planActions(*subscription);
-    auto* row = new QWidget;
-    auto* layout = Stack::horizontal(row, 10);
+    auto* noPlan = new QWidget;
+    auto* noPlanRow = Stack::horizontal(noPlan, 8);
+    m_noPlanText = new Text(QString(), CorvaneType::itemText());
+    noPlanRow->addWidget(m_noPlanText);
+    noPlanRow->addStretch(1);
+    auto* plans = button(QStringLiteral("billing.seePlans"), QStringLiteral("See Plans"), Variant::cta, 34);
+    connect(plans, &QAbstractButton::clicked, m_screen, &BillingScreen::seePlans);
+    noPlanRow->addWidget(plans);
+    m_noPlan = new Card(16, 12, noPlan);
+    column->addWidget(m_noPlan);
+
+    auto* rows = new DividedRows;
+    m_planRow = new InfoRow(QString(), P::mutedForeground, QString());
+    m_dateRow = new InfoRow(QString(), P::mutedForeground, QString());
+    auto* then = new QWidget;
+    auto* thenRow = Stack::horizontal(then, 10);
+    m_then = new Text(QString(), CorvaneType::rowValue());
+    thenRow->addWidget(m_then);
+    auto* keep = link(QStringLiteral("billing.keepPlan"), QStringLiteral("Keep Current Plan"));
+    connect(keep, &QAbstractButton::clicked, m_screen, &BillingScreen::keepCurrentPlan);
+    thenRow->addWidget(keep);
+    m_thenRow = new InfoRow(QStringLiteral("Then"), P::mutedForeground, then);
+    m_renewal = new QComboBox;
+    m_renewal->setObjectName(QStringLiteral("billing.renewal"));
+    m_renewal->setMaximumWidth(280);
+    followAppearance(m_renewal);
+    connect(m_renewal, &QComboBox::activated, this,
+            [this](int index) { m_screen->renewWith(m_renewal->itemData(index).toString()); });
+    m_paysRow = new InfoRow(QStringLiteral("Pays with"), P::mutedForeground, m_renewal);
+    for (InfoRow* row : {m_planRow, m_dateRow, m_thenRow, m_paysRow})
+        rows->addRow(row);
+    m_planCard = new Card(0, 12, rows);
+    column->addWidget(m_planCard);
+
+    m_storeNote =
+        muted(QStringLiteral(
+                  "Billed by the App Store: manage it from your iPhone or your Apple ID's subscriptions."),
+              CorvaneType::rowDetail());
+    column->addWidget(m_storeNote);
+
+    m_planActions = new QWidget;
+    auto* actions = Stack::horizontal(m_planActions, 10);
     auto* change =
         button(QStringLiteral("billing.changePlan"), QStringLiteral("Change Plan"), Variant::outline, 34);
-    connect(change, &QAbstractButton::clicked, this,
-            [this] { windowSheets(this).setCurrent(MacSheet::plans()); });
-    layout->addWidget(change);
-    if (actions.payEarly) {
-        auto* early =
-            button(QStringLiteral("billing.payEarly"), QStringLiteral("Pay Early"), Variant::outline, 34);
-        const QString currency = billing.amount.currency;
-        connect(early, &QAbstractButton::clicked, this, [this, currency] {
-            CheckoutOrder order;
-            order.kind = CheckoutOrder::Kind::renewal;
-            order.currency = currency;
-            windowSheets(this).setCurrent(MacSheet::checkout(order));
-        });
-        layout->addWidget(early);
-    }
-    layout->addStretch(1);
-    if (actions.resume) {
-        auto* resume =
-            button(QStringLiteral("billing.resumePlan"), QStringLiteral("Resume Plan"), Variant::cta, 34);
-        connect(resume, &QAbstractButton::clicked, this,
-                [this] { m_actions->run([this] { return m_billing.resumeSubscription(); }); });
-        layout->addWidget(resume);
-    } else if (actions.cancel) {
-        auto* cancel = button(QStringLiteral("billing.cancelPlan"), QStringLiteral("Cancel Plan"),
-                              Variant::destructive, 34);
-        connect(cancel, &QAbstractButton::clicked, this, [this] {
-            QList<std::pair<QString, std::function<void()>>> choices;
-            const std::optional<Subscription>& now = m_model.subscription();
-            if (now && now->billing) {
-                if (const std::optional<QString> refund = refundButton(*now->billing))
-                    choices.append({*refund, [this] {
-                                        m_actions->run([this] { return m_billing.cancelSubscription(true); });
-                                    }});
-            }
-            choices.append({QStringLiteral("Cancel at Period End"), [this] {
-                                m_actions->run([this] { return m_billing.cancelSubscription(false); });
-                            }});
-            confirm(QStringLiteral("Cancel your plan?"), cancelMessage(now), choices);
-        });
-        layout->addWidget(cancel);
-    }
-    row->setEnabled(!m_actions->busy());
-    column->addWidget(row);
-    return section(QStringLiteral("Your plan"), body);
+    connect(change, &QAbstractButton::clicked, m_screen, &BillingScreen::seePlans);
+    actions->addWidget(change);
+    m_payEarly =
+        button(QStringLiteral("billing.payEarly"), QStringLiteral("Pay Early"), Variant::outline, 34);
+    connect(m_payEarly, &QAbstractButton::clicked, m_screen, &BillingScreen::payEarly);
+    actions->addWidget(m_payEarly);
+    actions->addStretch(1);
+    m_resume = button(QStringLiteral("billing.resumePlan"), QStringLiteral("Resume Plan"), Variant::cta, 34);
+    connect(m_resume, &QAbstractButton::clicked, m_screen, &BillingScreen::resumePlan);
+    actions->addWidget(m_resume);
+    m_cancel =
+        button(QStringLiteral("billing.cancelPlan"), QStringLiteral("Cancel Plan"), Variant::destructive, 34);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        const BillingQuestion question = m_screen->planCancellation();
+        // A refund, when offered, is the first choice; cancelling at the period's end the last.
+        QList<std::function<void()>> answers;
+        for (qsizetype i = 0; i < question.choices.size(); ++i) {
+            const bool refund = i + 1 < question.choices.size();
+            answers.append([screen = m_screen, refund] { screen->cancelPlan(refund); });
+        }
+        ask(question, std::move(answers));
+    });
+    actions->addWidget(m_cancel);
+    column->addWidget(m_planActions);
+
+    connect(m_screen, &BillingScreen::planChanged, this, &BillingSheet::showPlan);
+    connect(m_screen, &BillingScreen::busyChanged, this, &BillingSheet::showPlan);
+    showPlan();
+    return section(QStringLiteral("Your plan"), {body});
 }
 
-QWidget* BillingSheet::renewalPicker(const BillingDetails& billing) {
-    m_reads->declare(m_billing, BillingValues::cards);
-    const QList<SavedCard> cards = m_billing.cards(billing.amount.currency);
-    const QList<RenewalChoice> choices = renewalChoices(cards, billing.amount.currency);
-    auto* picker = new QComboBox;
-    picker->setObjectName(QStringLiteral("billing.renewal"));
-    picker->setMaximumWidth(280);
-    followAppearance(picker);
-    for (const RenewalChoice& choice : choices)
-        picker->addItem(choice.text, choice.tag);
-    picker->setCurrentIndex(picker->findData(shownRenewalChoice(choices, renewalSelection(billing))));
-    picker->setEnabled(!m_actions->busy());
-    connect(picker, &QComboBox::activated, this, [this, picker, cards](int index) {
-        const QString tag = picker->itemData(index).toString();
-        if (tag.startsWith(QStringLiteral("card:"))) {
-            std::optional<SavedCard> card;
-            for (const SavedCard& c : cards) {
-                if (QStringLiteral("card:") + c.id == tag) {
-                    card = c;
-                    break;
-                }
-            }
-            m_actions->run([this, card] { return m_billing.setRenewalMethod(QStringLiteral("card"), card); });
-            return;
-        }
-        m_actions->run([this, tag] { return m_billing.setRenewalMethod(tag, std::nullopt); });
-    });
-    return picker;
+void BillingSheet::showPlan() {
+    const PlanShown plan = m_screen->plan();
+    const bool busy = m_screen->busy();
+    m_noPlanText->setText(plan.noPlan);
+    m_noPlan->setVisible(!plan.billed);
+    m_planCard->setVisible(plan.billed);
+    m_planRow->key()->setText(plan.card.plan);
+    valueText(m_planRow)->setText(plan.card.price);
+    m_dateRow->key()->setText(plan.card.dateKey);
+    valueText(m_dateRow)->setText(plan.card.date);
+    m_then->setText(plan.card.then.value_or(QString()));
+    m_thenRow->setVisible(plan.card.then.has_value());
+    m_paysRow->setVisible(plan.card.paysWith);
+    QList<RenewalChoice> listed;
+    for (int i = 0; i < m_renewal->count(); ++i)
+        listed.append({m_renewal->itemData(i).toString(), m_renewal->itemText(i)});
+    if (listed != plan.renewal) {
+        m_renewal->clear();
+        for (const RenewalChoice& choice : plan.renewal)
+            m_renewal->addItem(choice.text, choice.tag);
+    }
+    m_renewal->setCurrentIndex(m_renewal->findData(plan.renewalChosen));
+    m_renewal->setEnabled(!busy);
+    m_storeNote->setVisible(plan.billed && plan.storeBilled);
+    m_planActions->setVisible(plan.billed && !plan.storeBilled);
+    m_payEarly->setVisible(plan.actions.payEarly);
+    m_resume->setVisible(plan.actions.resume);
+    m_cancel->setVisible(!plan.actions.resume && plan.actions.cancel);
+    m_planActions->setEnabled(!busy);
 }
 
 // ---- add-ons and the Teams plan ---------------------------------------------------------------
 
-QWidget* BillingSheet::addonsSection(const QList<Addon>& addons) {
-    const Subscription subscription = *(*m_reads)(m_model, AppValues::subscription);
-    // The billing model's currency is the account's.
-    m_reads->declare(m_model, AppValues::user);
-    const QString currency =
-        subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
-    const bool enabled =
-        addonButtonsEnabled(m_actions->busy(), (*m_reads)(m_billing, BillingValues::webPayments));
-    QList<QWidget*> rows;
-    for (const Addon& addon : addons) {
-        const std::optional<SubscriptionAddon> owned = ownedAddon(addon, subscription);
-        auto* row = new QWidget;
-        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 12));
-        auto* words = Stack::column(2);
-        words->addWidget(new Text(addonTitle(addon, owned), CorvaneType::itemTitle()));
-        words->addWidget(muted(addon.summary, CorvaneType::caption()));
-        layout->addLayout(words, 1);
-        auto* buttons = new QWidget;
-        auto* group = Stack::horizontal(buttons, 8);
-        const AddonButtons shown = addonButtons(addon.code, owned);
-        const QString id = addon.id();
-        if (shown.add) {
-            auto* add = button(QStringLiteral("billing.addon.add.") + id, *shown.add, Variant::outline, 30);
-            const AddonCode code = addon.code;
-            connect(add, &QAbstractButton::clicked, this, [this, code, currency] {
-                if (code == AddonCode::extraIP || code == AddonCode::residentialIP) {
-                    // The window's router outlives this sheet, which closing may delete at once.
-                    MacSheets& sheets = windowSheets(this);
-                    closeSheet(this);
-                    sheets.setCurrent(MacSheet::buyIP(code == AddonCode::residentialIP));
-                    return;
-                }
-                CheckoutOrder order;
-                order.kind = CheckoutOrder::Kind::addon;
-                order.currency = currency;
-                order.addon = AddonCode::extraDevices;
-                order.quantity = 1;
-                windowSheets(this).setCurrent(MacSheet::checkout(order));
+QWidget* BillingSheet::addonsSection() {
+    m_addonList = new DividedRows;
+    m_addons = std::make_unique<RowsByKey<AddonRow>>(m_addonList);
+    m_addonsSection = section(QStringLiteral("Add-ons"), {new Card(0, 12, m_addonList)});
+    const auto show = [this] {
+        const QList<AddonShown> addons = m_screen->addons();
+        m_addonsSection->setVisible(!addons.isEmpty());
+        // A section that hides keeps its rows for when it shows again.
+        if (addons.isEmpty())
+            return;
+        m_addons->show(
+            addons, [](const AddonShown& addon) { return addon.id; },
+            [this](const AddonShown& addon) {
+                auto* row = new AddonRow(addon.id);
+                const AddonCode code = addon.code;
+                connect(row->add(), &QAbstractButton::clicked, m_screen,
+                        [screen = m_screen, code] { screen->addAddon(code); });
+                connect(row->remove(), &QAbstractButton::clicked, m_screen,
+                        [screen = m_screen, code] { screen->removeAddon(code); });
+                return row;
+            },
+            [this](AddonRow* row, const AddonShown& addon) {
+                row->setAddon(addon);
+                row->add()->parentWidget()->setEnabled(m_screen->addonsEnabled());
             });
-            group->addWidget(add);
-        }
-        if (shown.remove) {
-            auto* remove = button(QStringLiteral("billing.addon.remove.") + id, QStringLiteral("Remove"),
-                                  Variant::outline, 30);
-            const AddonCode code = addon.code;
-            connect(remove, &QAbstractButton::clicked, this,
-                    [this, code] { m_actions->run([this, code] { return m_billing.removeAddon(code); }); });
-            group->addWidget(remove);
-        }
-        buttons->setEnabled(enabled);
-        layout->addWidget(buttons, 0, Qt::AlignTop);
-        rows.append(row);
-    }
-    return section(QStringLiteral("Add-ons"), rowsCard(rows));
+    };
+    connect(m_screen, &BillingScreen::addonsChanged, m_addonsSection, show);
+    connect(m_screen, &BillingScreen::addonsEnabledChanged, m_addonsSection, show);
+    show();
+    return m_addonsSection;
 }
 
-QWidget* BillingSheet::teamsSection(const TeamsBilling& teams) {
-    const Subscription& subscription = *teams.subscription;
-    QList<QWidget*> rows;
-    if (subscription.billing) {
-        rows.append(
-            new InfoRow(QStringLiteral("Price"), P::mutedForeground, priceText(*subscription.billing)));
-        rows.append(
-            new InfoRow(subscription.endsAtPeriodEnd ? QStringLiteral("Ends") : QStringLiteral("Renews"),
-                        P::mutedForeground, longDate(subscription.currentPeriodEnd)));
-    }
-    rows.append(new InfoRow(QStringLiteral("Seats"), P::mutedForeground, seatsText(teams)));
-
+QWidget* BillingSheet::teamsSection() {
+    auto* rows = new DividedRows;
+    m_teamsPrice = new InfoRow(QStringLiteral("Price"), P::mutedForeground, QString());
+    m_teamsDate = new InfoRow(QString(), P::mutedForeground, QString());
+    m_teamsSeats = new InfoRow(QStringLiteral("Seats"), P::mutedForeground, QString());
     auto* editor = new QWidget;
     auto* group = Stack::horizontal(editor, 8);
-    const SeatsRange range = seatsRange(teams);
-    auto* stepper = new CountStepper(QStringLiteral("billing.seats"), m_seatsAtRenewal, range.minimum,
-                                     range.maximum, [](qint64 value) { return QString::number(value); });
-    if (!m_loaded)
-        stepper->setEnabled(false);
-    connect(stepper, &CountStepper::stepped, this, [this](qint64 value) {
-        m_seatsAtRenewal = value;
-        rebuild();
-    });
-    group->addWidget(stepper);
-    if (showsSeatsSave(m_loaded, m_seatsAtRenewal, teams)) {
-        auto* save = link(QStringLiteral("billing.seatsSave"), QStringLiteral("Save"));
-        connect(save, &QAbstractButton::clicked, this, [this] {
-            const qint64 seats = m_seatsAtRenewal;
-            m_actions->run([this, seats] { return m_billing.saveSeats(seats); });
-        });
-        group->addWidget(save);
-    }
-    rows.append(new InfoRow(QStringLiteral("Seats at renewal"), P::mutedForeground, editor));
+    m_seats = new CountStepper(QStringLiteral("billing.seats"));
+    connect(m_seats, &CountStepper::stepped, m_screen, &BillingScreen::stepSeats);
+    group->addWidget(m_seats);
+    m_seatsSave = link(QStringLiteral("billing.seatsSave"), QStringLiteral("Save"));
+    connect(m_seatsSave, &QAbstractButton::clicked, m_screen, &BillingScreen::saveSeats);
+    group->addWidget(m_seatsSave);
+    auto* editorRow = new InfoRow(QStringLiteral("Seats at renewal"), P::mutedForeground, editor);
+    for (InfoRow* row : {m_teamsPrice, m_teamsDate, m_teamsSeats, editorRow})
+        rows->addRow(row);
 
     auto* body = new QWidget;
     auto* column = Stack::vertical(body, 22);
-    column->addWidget(rowsCard(rows));
-    auto* actions = new QWidget;
-    auto* row = Stack::horizontal(actions, 10);
+    column->addWidget(new Card(0, 12, rows));
+    m_teamsActions = new QWidget;
+    auto* row = Stack::horizontal(m_teamsActions, 10);
     auto* add = button(QStringLiteral("billing.addSeats"), QStringLiteral("Add Seats"), Variant::outline, 34);
-    // The billing model's currency is the account's.
-    m_reads->declare(m_model, AppValues::subscription, AppValues::user);
-    const QString currency =
-        subscription.billing ? subscription.billing->amount.currency : m_billing.currency();
-    connect(add, &QAbstractButton::clicked, this, [this, currency] {
-        CheckoutOrder order;
-        order.kind = CheckoutOrder::Kind::seats;
-        order.currency = currency;
-        order.quantity = 1;
-        windowSheets(this).setCurrent(MacSheet::checkout(order));
-    });
+    connect(add, &QAbstractButton::clicked, m_screen, &BillingScreen::addSeats);
     row->addWidget(add);
     row->addStretch(1);
-    if (subscription.endsAtPeriodEnd) {
-        auto* resume = button(QStringLiteral("billing.resumeTeams"), QStringLiteral("Resume Teams Plan"),
-                              Variant::cta, 34);
-        connect(resume, &QAbstractButton::clicked, this,
-                [this] { m_actions->run([this] { return m_billing.resumeTeamsPlan(); }); });
-        row->addWidget(resume);
-    } else {
-        auto* cancel = button(QStringLiteral("billing.cancelTeams"), QStringLiteral("Cancel Teams Plan"),
-                              Variant::destructive, 34);
-        connect(cancel, &QAbstractButton::clicked, this, [this] {
-            confirm(
-                QStringLiteral("Cancel the Teams plan?"),
-                QStringLiteral("Your teams keep working until the period ends, then members lose access."),
-                {{QStringLiteral("Cancel at Period End"),
-                  [this] { m_actions->run([this] { return m_billing.cancelTeamsPlan(); }); }}});
-        });
-        row->addWidget(cancel);
-    }
-    actions->setEnabled(!m_actions->busy());
-    column->addWidget(actions);
-    return section(QStringLiteral("Teams plan"), body);
+    m_resumeTeams =
+        button(QStringLiteral("billing.resumeTeams"), QStringLiteral("Resume Teams Plan"), Variant::cta, 34);
+    connect(m_resumeTeams, &QAbstractButton::clicked, m_screen, &BillingScreen::resumeTeamsPlan);
+    row->addWidget(m_resumeTeams);
+    m_cancelTeams = button(QStringLiteral("billing.cancelTeams"), QStringLiteral("Cancel Teams Plan"),
+                           Variant::destructive, 34);
+    connect(m_cancelTeams, &QAbstractButton::clicked, this, [this] {
+        ask(m_screen->teamsCancellation(), {[screen = m_screen] { screen->cancelTeamsPlan(); }});
+    });
+    row->addWidget(m_cancelTeams);
+    column->addWidget(m_teamsActions);
+
+    m_teamsSection = section(QStringLiteral("Teams plan"), {body});
+    connect(m_screen, &BillingScreen::teamsChanged, this, &BillingSheet::showTeams);
+    connect(m_screen, &BillingScreen::seatsAtRenewalChanged, this, &BillingSheet::showTeams);
+    connect(m_screen, &BillingScreen::loadedChanged, this, &BillingSheet::showTeams);
+    connect(m_screen, &BillingScreen::busyChanged, this, &BillingSheet::showTeams);
+    showTeams();
+    return m_teamsSection;
+}
+
+void BillingSheet::showTeams() {
+    const std::optional<TeamsShown> teams = m_screen->teams();
+    m_teamsSection->setVisible(teams.has_value());
+    if (!teams)
+        return;
+    valueText(m_teamsPrice)->setText(teams->price.value_or(QString()));
+    m_teamsPrice->setVisible(teams->price.has_value());
+    m_teamsDate->key()->setText(teams->dateKey);
+    valueText(m_teamsDate)->setText(teams->date);
+    m_teamsDate->setVisible(teams->price.has_value());
+    valueText(m_teamsSeats)->setText(teams->seats);
+    m_seats->setRange(teams->range.minimum, teams->range.maximum);
+    m_seats->setValue(m_screen->seatsAtRenewal());
+    m_seats->setLabel(QString::number(m_seats->value()));
+    m_seats->setEnabled(m_screen->loaded());
+    m_seatsSave->setVisible(teams->showsSave);
+    m_resumeTeams->setVisible(teams->endsAtPeriodEnd);
+    m_cancelTeams->setVisible(!teams->endsAtPeriodEnd);
+    m_teamsActions->setEnabled(!m_screen->busy());
 }
 
 // ---- cards and receipts ----------------------------------------------------------------------
 
 QWidget* BillingSheet::cardsSection() {
-    const QList<SavedCard>& cards = (*m_reads)(m_billing, BillingValues::cards);
-    if (cards.isEmpty())
-        return section(
-            QStringLiteral("Saved cards"),
-            muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
-                  CorvaneType::rowDetail()));
-    QList<QWidget*> rows;
-    for (const SavedCard& card : cards) {
-        auto* row = new QWidget;
-        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
-        layout->addWidget(new SymbolView(QStringLiteral("creditcard"), SymbolStyle{14}, P::mutedForeground));
-        auto* words = Stack::column(2);
-        words->addWidget(new Text(card.label(), CorvaneType::itemTitle()));
-        words->addWidget(muted(cardDetail(card), CorvaneType::caption()));
-        layout->addLayout(words, 1);
-        if (card.isDefault) {
-            layout->addWidget(new StatusPill(QStringLiteral("Default"), StatusPill::Tone::neutral, false));
-        } else {
-            auto* makeDefault = button(QStringLiteral("billing.card.default.") + card.id,
-                                       QStringLiteral("Make Default"), Variant::ghost, 30);
-            connect(makeDefault, &QAbstractButton::clicked, this,
-                    [this, card] { m_actions->run([this, card] { return m_billing.makeDefault(card); }); });
-            layout->addWidget(makeDefault);
-        }
-        auto* remove = button(QStringLiteral("billing.card.remove.") + card.id, QStringLiteral("Remove"),
-                              Variant::ghost, 30);
-        connect(remove, &QAbstractButton::clicked, this, [this, card] {
-            confirm(QStringLiteral("Remove ") + card.label() + QStringLiteral("?"), QString(),
-                    {{QStringLiteral("Remove"), [this, card] {
-                          m_actions->run([this, card] { return m_billing.removeCard(card); });
-                      }}});
-        });
-        layout->addWidget(remove);
-        rows.append(row);
-    }
-    Card* list = rowsCard(rows);
-    list->setEnabled(!m_actions->busy());
-    return section(QStringLiteral("Saved cards"), list);
+    m_noCards =
+        muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
+              CorvaneType::rowDetail());
+    auto* list = new DividedRows;
+    m_cards = std::make_unique<RowsByKey<SavedCardRow>>(list);
+    m_cardsCard = new Card(0, 12, list);
+    const auto show = [this] {
+        const QList<CardShown> cards = m_screen->cards();
+        m_noCards->setVisible(cards.isEmpty());
+        m_cardsCard->setVisible(!cards.isEmpty());
+        m_cardsCard->setEnabled(!m_screen->busy());
+        m_cards->show(
+            cards, [](const CardShown& card) { return card.id; },
+            [this](const CardShown& card) {
+                auto* row = new SavedCardRow(card.id);
+                const QString id = card.id;
+                connect(row->makeDefault(), &QAbstractButton::clicked, m_screen,
+                        [screen = m_screen, id] { screen->makeDefault(id); });
+                connect(row->remove(), &QAbstractButton::clicked, this, [this, id] {
+                    ask(m_screen->cardRemoval(id), {[screen = m_screen, id] { screen->removeCard(id); }});
+                });
+                return row;
+            },
+            [](SavedCardRow* row, const CardShown& card) { row->setCard(card); });
+    };
+    connect(m_screen, &BillingScreen::cardsChanged, m_cardsCard, show);
+    connect(m_screen, &BillingScreen::busyChanged, m_cardsCard, show);
+    show();
+    return section(QStringLiteral("Saved cards"), {m_noCards, m_cardsCard});
 }
 
 QWidget* BillingSheet::receiptsSection() {
-    const QList<Invoice>& invoices = (*m_reads)(m_billing, BillingValues::invoices);
-    if (invoices.isEmpty())
-        return section(
-            QStringLiteral("Receipts"),
-            muted(QStringLiteral("Receipts for your payments show here."), CorvaneType::rowDetail()));
-    QList<QWidget*> rows;
-    for (const Invoice& invoice : invoices) {
-        auto* row = new QWidget;
-        auto* layout = Stack::horizontal(row, 12, Stack::Insets::symmetric(16, 10));
-        auto* words = Stack::column(2);
-        words->addWidget(new Text(receiptTitle(invoice), CorvaneType::itemTitle()));
-        words->addWidget(muted(receiptDetail(invoice), CorvaneType::caption()));
-        layout->addLayout(words, 1);
-        if (const std::optional<QString> mark = refundMark(invoice.status))
-            layout->addWidget(new StatusPill(*mark, StatusPill::Tone::neutral, false));
-        layout->addWidget(new Text(invoice.total.formattedFull(), CorvaneType::itemTitle()));
-        auto* save = new PlainButton(QStringLiteral("billing.receipt.save.") + invoice.id, QString());
-        save->setToolTip(QStringLiteral("Save as PDF"));
-        save->setAccessibleName(QStringLiteral("Save as PDF"));
-        auto* icon = new SymbolView(QStringLiteral("arrow.down.doc"), SymbolStyle{14}, Look::blueText, save);
-        Stack::vertical(save, 0)->addWidget(icon);
-        connect(save, &QAbstractButton::clicked, this, [this, invoice] { saveReceipt(invoice); });
-        layout->addWidget(save);
-        rows.append(row);
-    }
-    auto* body = new QWidget;
-    auto* column = Stack::vertical(body, 22);
-    column->addWidget(rowsCard(rows));
-    if (m_savedReceipt) {
-        auto* saved = muted(*m_savedReceipt, CorvaneType::rowDetail().colored(P::greenText));
-        saved->setObjectName(QStringLiteral("billing.receipt.saved"));
-        column->addWidget(saved);
-    }
-    const BillingModel::InvoicePages pages = (*m_reads)(m_billing, BillingValues::invoicePages);
-    if (pages.page < pages.last) {
-        auto* more = link(QStringLiteral("billing.receipts.more"), QStringLiteral("Show More"));
-        connect(more, &QAbstractButton::clicked, this,
-                [this] { launch(m_billing.loadInvoices(true), nullptr, [](std::exception_ptr) {}); });
-        column->addWidget(more, 0, Qt::AlignLeft);
-    }
-    return section(QStringLiteral("Receipts"), body);
+    m_noReceipts = muted(QStringLiteral("Receipts for your payments show here."), CorvaneType::rowDetail());
+    m_receiptsBody = new QWidget;
+    auto* column = Stack::vertical(m_receiptsBody, 22);
+    auto* list = new DividedRows;
+    m_receipts = std::make_unique<RowsByKey<ReceiptRow>>(list);
+    column->addWidget(new Card(0, 12, list));
+    m_saved = muted(QString(), CorvaneType::rowDetail().colored(P::greenText));
+    m_saved->setObjectName(QStringLiteral("billing.receipt.saved"));
+    column->addWidget(m_saved);
+    m_more = link(QStringLiteral("billing.receipts.more"), QStringLiteral("Show More"));
+    connect(m_more, &QAbstractButton::clicked, m_screen, &BillingScreen::showMoreReceipts);
+    column->addWidget(m_more, 0, Qt::AlignLeft);
+
+    const auto show = [this] {
+        const QList<ReceiptShown> receipts = m_screen->receipts();
+        m_noReceipts->setVisible(receipts.isEmpty());
+        m_receiptsBody->setVisible(!receipts.isEmpty());
+        m_receipts->show(
+            receipts, [](const ReceiptShown& receipt) { return receipt.id; },
+            [this](const ReceiptShown& receipt) {
+                auto* row = new ReceiptRow(receipt.id);
+                const QString id = receipt.id;
+                connect(row->save(), &QAbstractButton::clicked, this, [this, id] {
+                    for (const ReceiptShown& shown : m_screen->receipts())
+                        if (shown.id == id)
+                            saveReceipt(shown);
+                });
+                return row;
+            },
+            [](ReceiptRow* row, const ReceiptShown& receipt) { row->setReceipt(receipt); });
+        const std::optional<QString> saved = m_screen->savedReceipt();
+        m_saved->setText(saved.value_or(QString()));
+        m_saved->setVisible(saved.has_value());
+        m_more->setVisible(m_screen->moreReceipts());
+    };
+    connect(m_screen, &BillingScreen::receiptsChanged, m_receiptsBody, show);
+    connect(m_screen, &BillingScreen::savedReceiptChanged, m_receiptsBody, show);
+    connect(m_screen, &BillingScreen::moreReceiptsChanged, m_receiptsBody, show);
+    show();
+    return section(QStringLiteral("Receipts"), {m_noReceipts, m_receiptsBody});
 }
 
 // Asks where first; a cancelled choice starts nothing.
-void BillingSheet::saveReceipt(const Invoice& invoice) {
-    askForSaveLocation(this, receiptFileName(invoice), QStringLiteral("PDF (*.pdf)"),
-                       [this, id = invoice.id](const QString& target) {
-                           if (target.isEmpty())
-                               return;
-                           m_savedReceipt.reset();
-                           m_reads->refreshNow();
-                           m_actions->run([this, id, target] {
-                               return downloadReceipt(m_billing, id, target, QPointer<BillingSheet>(this));
-                           });
+void BillingSheet::saveReceipt(const ReceiptShown& receipt) {
+    askForSaveLocation(this, receipt.fileName, QStringLiteral("PDF (*.pdf)"),
+                       [screen = QPointer<BillingScreen>(m_screen), id = receipt.id](const QString& target) {
+                           if (!target.isEmpty() && screen)
+                               screen->saveReceipt(id, target);
                        });
-}
-
-QCoro::Task<> BillingSheet::downloadReceipt(BillingModel& billing, QString invoiceID, QString path,
-                                            QPointer<BillingSheet> sheet) {
-    const QByteArray document = co_await billing.downloadInvoice(invoiceID);
-    if (!writeReceipt(path, document))
-        throw std::runtime_error("the receipt could not be written");
-    if (!sheet)
-        co_return;
-    sheet->m_savedReceipt = receiptSavedText(path, QDir::homePath());
-    sheet->m_reads->refreshNow();
 }
 
 } // namespace corvane

@@ -1,74 +1,104 @@
 #pragma once
 
+#include "Screens/Billing/BillingScreen.h"
+
 #include "Kit/Sheet/Confirm.h"
-
 #include "Kit/Sheet/SheetFrame.h"
-#include "Kit/Support/BuiltFrom.h"
 
-#include "Billing/Invoice.h"
-#include "Billing/SavedCard.h"
-#include "Models/Plans/Plan.h"
-#include "Models/Teams/TeamsBilling.h"
-
-#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
+#include <memory>
+
+class QComboBox;
 
 namespace corvane {
 
+class AddonRow;
 class AppModel;
 class BillingModel;
-class PageReads;
+class Card;
+class CorvaneVPNButton;
+class CountStepper;
+class DividedRows;
+class InfoRow;
+class PlainButton;
+class ReceiptRow;
+class SavedCardRow;
 class SheetActions;
+class Text;
+template <typename Row> class RowsByKey;
 
-// The account's billing in one scrolling sheet: the plan and its cancellation, the add-ons, the
-// Teams plan and its seats, the saved cards and the receipts. Every change runs through one action
-// runner: busy while it runs, and its failure shown at the top.
+// The account's billing in one scrolling sheet, following its billing screen: the plan and its
+// cancellation, the add-ons, the Teams plan and its seats, the saved cards and the receipts, each
+// section made once and its rows kept by what they show.
 class BillingSheet : public SheetFrame {
     Q_OBJECT
 public:
     BillingSheet(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    ~BillingSheet() override;
 
-    SheetActions& actions() const { return *m_actions; }
-    qint64 seatsAtRenewal() const { return m_seatsAtRenewal; }
-    bool loaded() const { return m_loaded; }
+    BillingScreen* screen() const { return m_screen; }
+    SheetActions& actions() const { return m_screen->actions(); }
+    qint64 seatsAtRenewal() const { return m_screen->seatsAtRenewal(); }
+    bool loaded() const { return m_screen->loaded(); }
     // The confirmation shown now, if any.
-    ConfirmSheet* confirmation() const;
+    ConfirmSheet* confirmation() const { return m_confirmation; }
 
     static constexpr QSize kSize{640, 680};
 
 private:
-    QCoro::Task<> load();
-    void rebuild();
-    void confirm(const QString& title, const QString& message,
-                 QList<std::pair<QString, std::function<void()>>> actions);
-
     QWidget* planSection();
-    QWidget* addonsSection(const QList<Addon>& addons);
-    QWidget* teamsSection(const TeamsBilling& teams);
+    QWidget* addonsSection();
+    QWidget* teamsSection();
     QWidget* cardsSection();
     QWidget* receiptsSection();
-    QWidget* renewalPicker(const BillingDetails& billing);
+    void showPlan();
+    void showTeams();
+    void ask(const BillingQuestion& question, QList<std::function<void()>> answers);
+    void saveReceipt(const ReceiptShown& receipt);
 
-    void saveReceipt(const Invoice& invoice);
-    static QCoro::Task<> downloadReceipt(BillingModel& billing, QString invoiceID, QString path,
-                                         QPointer<BillingSheet> sheet);
-
-    AppModel& m_model;
-    BillingModel& m_billing;
-    SheetActions* m_actions;
+    BillingScreen* m_screen;
     QPointer<ConfirmSheet> m_confirmation;
-    QWidget* m_content = nullptr;
-    qint64 m_seatsAtRenewal = 0;
-    // The stored seats the editor last took.
-    BuiltFrom<qint64> m_storedSeats;
-    bool m_loaded = false;
-    // Where the last receipt saved from this sheet went; none once another save starts.
-    std::optional<QString> m_savedReceipt;
-    PageReads* m_reads;
+
+    Card* m_noPlan;
+    Text* m_noPlanText;
+    Card* m_planCard;
+    InfoRow* m_planRow;
+    InfoRow* m_dateRow;
+    InfoRow* m_thenRow;
+    Text* m_then;
+    InfoRow* m_paysRow;
+    QComboBox* m_renewal;
+    Text* m_storeNote;
+    QWidget* m_planActions;
+    CorvaneVPNButton* m_payEarly;
+    CorvaneVPNButton* m_resume;
+    CorvaneVPNButton* m_cancel;
+
+    QWidget* m_addonsSection;
+    DividedRows* m_addonList;
+    std::unique_ptr<RowsByKey<AddonRow>> m_addons;
+
+    QWidget* m_teamsSection;
+    InfoRow* m_teamsPrice;
+    InfoRow* m_teamsDate;
+    InfoRow* m_teamsSeats;
+    CountStepper* m_seats;
+    PlainButton* m_seatsSave;
+    QWidget* m_teamsActions;
+    CorvaneVPNButton* m_resumeTeams;
+    CorvaneVPNButton* m_cancelTeams;
+
+    Text* m_noCards;
+    Card* m_cardsCard;
+    std::unique_ptr<RowsByKey<SavedCardRow>> m_cards;
+
+    Text* m_noReceipts;
+    QWidget* m_receiptsBody;
+    std::unique_ptr<RowsByKey<ReceiptRow>> m_receipts;
+    Text* m_saved;
+    PlainButton* m_more;
 };
 
 } // namespace corvane

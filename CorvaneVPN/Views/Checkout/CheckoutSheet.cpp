@@ -1,9 +1,5 @@
 #include "Views/Checkout/CheckoutSheet.h"
 
-#include "Model/FailureLog.h"
-
-#include "Billing/BillingModel.h"
-#include "Billing/CheckoutOrderTexts.h"
 #include "Color/Palette.h"
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
@@ -15,19 +11,15 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetContent.h"
-#include "Kit/Support/TimerSource.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
-#include "Links/Links.h"
-#include "Links/WebHandoffLink.h"
-#include "Model/AppModel.h"
-#include "Tasks/Launch.h"
+#include "Support/Clock.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
-#include "Views/Checkout/CheckoutDecisions.h"
 #include "Views/Checkout/CountStepper.h"
 #include "Views/Checkout/PaymentChoiceRow.h"
-#include "Views/Common/ModelValues.h"
+#include "Views/Common/DividedRows.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/WebPage/WebView.h"
 
@@ -39,326 +31,131 @@ namespace corvane {
 
 namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
+using S = CheckoutScreen;
 
 namespace {
 
-constexpr auto kPollInterval = std::chrono::seconds(3);
-
-QLabel* displayTitleLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* displayTitleLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     displayTitle(label, CorvaneType::sheetHeading);
     label->setWordWrap(true);
     return label;
 }
 
+// The review is a form in the sheet's frame; the payment and the result lay themselves out on its
+// fill.
+SheetFrameStyle reviewStyle() {
+    return {.title = DisplayTitle{CorvaneType::sheetHeading}.style(),
+            .headerSpacing = 6,
+            .done = SheetFrameStyle::DonePlace::none,
+            .busyLocksBody = false};
+}
+
+// Under a compact header (the order, its price and a way out), the payment fills the sheet.
+SheetFrameStyle payingStyle() {
+    return {.padding = 16,
+            .scrolls = false,
+            .title = CorvaneType::rowTitle(),
+            .subtitle = CorvaneType::rowDetail().wrapping(),
+            .headerSpacing = 2,
+            .divided = true,
+            .busyLocksBody = false};
+}
+
+QString rowName(const PaymentRow& row) {
+    return row.cardID ? QStringLiteral("checkout.card.") + *row.cardID : QStringLiteral("checkout.newCard");
+}
+
 } // namespace
 
 CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrder order, QWidget* parent)
-    : SheetFrame(CheckoutOrderTexts::title(order), std::nullopt, kReviewSize.width(), kReviewSize.height(),
-                 parent),
-      m_model(model), m_billing(billing), m_timers(&TimerSource::system()), m_order(std::move(order)) {
+    : CheckoutSheet(model, billing, std::move(order), systemClock(), parent) {}
+
+CheckoutSheet::CheckoutSheet(AppModel& model, BillingModel& billing, CheckoutOrder order, Clock& clock,
+                             QWidget* parent)
+    : SheetFrame(QString(), std::nullopt, kReviewSize.width(), kReviewSize.height(), parent), m_model(model),
+      m_screen(new CheckoutScreen(model, billing, std::move(order), clock, this)) {
     setObjectName(QStringLiteral("checkoutSheet"));
     m_stepUpSheet = new Sheet(this);
     connect(m_stepUpSheet, &Sheet::closed, this, [this] {
-        if (m_steppingUp)
-            finishStepUp(false);
+        if (m_screen->steppingUp())
+            m_screen->finishStepUp(false);
     });
-    // Only the review reads the models; the other steps show what the payment answered.
-    m_reads = new PageReads(this, [this] {
-        if (std::holds_alternative<Review>(m_step))
-            rebuild();
-    });
-    rebuild();
-    launch(load(), this);
+    connect(m_screen, &S::stepUpRequested, this, &CheckoutSheet::presentStepUp);
+
+    // Each step's parts go where its style puts them: the review in the scrolling body, the
+    // payment and the result on the fill.
+    setStyle(reviewStyle());
+    m_review = buildReview();
+    body()->addWidget(m_review, 1);
+    setStyle(payingStyle());
+    m_paying = buildPaying();
+    m_done = buildDone();
+    body()->addWidget(m_paying, 1);
+    body()->addWidget(m_done, 1);
+
+    connect(m_screen, &S::reviewChanged, this, &CheckoutSheet::showReview);
+    connect(m_screen, &S::stepChanged, this, &CheckoutSheet::showStep);
+    shows(this, m_screen, &S::busyChanged, &S::busy, &SheetFrame::setBusy);
+    showReview();
+    showStep();
 }
 
 CheckoutSheet::~CheckoutSheet() = default;
 
-// ---- loading and paying ----------------------------------------------------------------------
-
-QCoro::Task<> CheckoutSheet::load() {
-    // After a sign-out the catalogue is still there but the new account's cards and web payments
-    // are not.
-    if (m_billing.plans().isEmpty() || !m_billing.accountLoaded()) {
-        QCoro::Task<> loading = m_billing.load();
-        co_await guarded(this, std::move(loading));
-    }
-    const QList<SavedCard> cards = m_billing.cards(m_order.currency);
-    m_cardID = cards.isEmpty() ? std::nullopt : std::optional<QString>(cards.first().id);
-    rebuild();
-    if (m_order.kind != CheckoutOrder::Kind::changePlan || !m_order.planCode || !m_order.interval)
-        co_return;
-    std::optional<PlanChangePreview> preview;
-    try {
-        QCoro::Task<PlanChangePreview> asking =
-            m_billing.previewPlanChange(*m_order.planCode, *m_order.interval);
-        preview = co_await guarded(this, std::move(asking));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        // No preview: the price row falls back to the order's price line.
-        noteFailure(QStringLiteral("plan change preview"));
-    }
-    m_preview = preview;
-    rebuild();
+WebView* CheckoutSheet::page() const {
+    return m_web;
 }
 
-void CheckoutSheet::startPayment() {
-    setBusy(true);
-    m_error.reset();
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
-    const std::optional<QString> card = chargedCard(m_billing.cards(m_order.currency), choice);
-    rebuild();
-    launch(pay(QPointer<CheckoutSheet>(this), m_billing, m_order, card, m_saveCard));
-}
-
-void CheckoutSheet::presentStepUp() {
-    m_steppingUp = true;
-    m_stepUpSheet->openWith(new StepUpView(m_model, [self = QPointer<CheckoutSheet>(this)] {
-        if (self)
-            self->finishStepUp(true);
-    }));
-}
-
-void CheckoutSheet::finishStepUp(bool confirmed) {
-    m_steppingUp = false;
-    if (confirmed)
-        startPayment();
-    else
-        rebuild();
-}
-
-// Not tied to the sheet: a checkout the service has created is still completed when the sheet
-// has gone, only nothing of it is shown.
-QCoro::Task<> CheckoutSheet::pay(QPointer<CheckoutSheet> self, BillingModel& billing, CheckoutOrder order,
-                                 std::optional<QString> cardID, bool saveCard) {
-    if (order.kind == CheckoutOrder::Kind::trial)
-        cardID.reset();
-    const SessionTicket session = billing.session();
-    std::optional<Checkout> created;
-    std::exception_ptr failure;
-    try {
-        created = co_await billing.createCheckout(order, cardID, saveCard);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (created) {
-        if (self) {
-            try {
-                co_await self->begin(*created);
-            } catch (const ContextDestroyed&) {
-                co_return;
-            }
-        } else if (created->status == Checkout::Status::paid && session.isCurrent()) {
-            // The ticket also says the billing model still lives.
-            co_await billing.settlePayment(session);
-        }
-    } else if (self) {
-        const CheckoutFailure outcome = checkoutFailure(failure);
-        if (std::holds_alternative<StepUpNeeded>(outcome)) {
-            self->presentStepUp();
-        } else {
-            self->m_error = std::get<QString>(outcome);
-        }
-    }
-    if (!self)
-        co_return;
-    self->setBusy(false);
-    self->rebuild();
-}
-
-QCoro::Task<> CheckoutSheet::begin(Checkout checkout) {
-    if (checkout.status == Checkout::Status::paid) {
-        completePaid(std::move(checkout));
-        co_return;
-    }
-    if (checkout.chargesSavedCard) {
-        setStep(Paying{std::move(checkout), std::nullopt});
-        co_return;
-    }
-    const QUrl page = paymentPageURL(Links::dashboard(), checkout.id);
-    QCoro::Task<QUrl> resolving = WebHandoffLink::resolve(page, m_model);
-    const QUrl resolved = co_await guarded(this, std::move(resolving));
-    setStep(Paying{std::move(checkout), resolved});
-}
-
-void CheckoutSheet::completePaid(Checkout checkout) {
-    setStep(Done{std::move(checkout)});
-    launch(m_billing.settlePayment(m_billing.session()));
-}
-
-// ---- steps and the status poll ---------------------------------------------------------------
-
-void CheckoutSheet::setStep(Step step) {
-    const auto* was = std::get_if<Paying>(&m_step);
-    const auto* next = std::get_if<Paying>(&step);
-    const bool samePoll = was && next && was->checkout.id == next->checkout.id;
-    m_step = std::move(step);
-    if (!samePoll) {
-        m_pollWait.reset();
-        ++m_pollGeneration;
-        if (next) {
-            m_polls = 0;
-            schedulePoll();
-        }
-    }
-    rebuild();
-    Q_EMIT stepChanged();
-}
-
-void CheckoutSheet::schedulePoll() {
-    const auto* paying = std::get_if<Paying>(&m_step);
-    if (!paying)
-        return;
-    const quint64 generation = m_pollGeneration;
-    // The request starts from the event loop, not from inside the wait that is being replaced.
-    m_pollWait = m_timers->start(kPollInterval, [this, generation] {
-        QMetaObject::invokeMethod(
-            this, [this, generation] { launch(pollOnce(generation, m_polls + 1), this); },
-            Qt::QueuedConnection);
-    });
-}
-
-QCoro::Task<> CheckoutSheet::pollOnce(quint64 generation, qint64 request) {
-    const auto* paying = std::get_if<Paying>(&m_step);
-    if (!paying || generation != m_pollGeneration)
-        co_return;
-    const QString id = paying->checkout.id;
-    std::optional<Checkout> result;
-    try {
-        QCoro::Task<Checkout> asking = m_billing.checkoutStatus(id, confirmsOnRequest(request));
-        result = co_await guarded(this, std::move(asking));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        // A failed request counts and is tried again after the next wait.
-        noteFailure(QStringLiteral("checkout status"));
-    }
-    if (generation != m_pollGeneration)
-        co_return;
-    if (result && result->isFinished()) {
-        if (result->status == Checkout::Status::paid)
-            completePaid(std::move(*result));
-        else
-            setStep(Done{std::move(*result)});
-        co_return;
-    }
-    m_polls = request;
-    schedulePoll();
-}
-
-// ---- views -----------------------------------------------------------------------------------
-
-// The review is a form in the sheet's frame; the payment and the result lay themselves out on its
-// fill.
-void CheckoutSheet::rebuild() {
-    if (m_content) {
-        // Out of the tree at once; deleted later, as the click that rebuilds may come from inside it.
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    if (const auto* paying = std::get_if<Paying>(&m_step)) {
-        setStyle({.padding = 16,
-                  .scrolls = false,
-                  .title = CorvaneType::rowTitle(),
-                  .subtitle = CorvaneType::rowDetail().wrapping(),
-                  .headerSpacing = 2,
-                  .divided = true,
-                  .busyLocksBody = false});
-        setActions(nullptr, nullptr);
-        m_content = buildPaying(*paying);
-        setSize(kPayingSize);
-    } else if (const auto* done = std::get_if<Done>(&m_step)) {
-        setStyle(SheetFrameStyle::bare());
-        setActions(nullptr, nullptr);
-        m_content = buildDone(*done);
-        setSize({kDoneWidth, 0});
-    } else {
-        setStyle({.title = DisplayTitle{CorvaneType::sheetHeading}.style(),
-                  .headerSpacing = 6,
-                  .done = SheetFrameStyle::DonePlace::none,
-                  .busyLocksBody = false});
-        doneButton()->setText(QStringLiteral("Done"));
-        m_content = buildReview();
-        setSize(kReviewSize);
-    }
-    body()->addWidget(m_content, 1);
-    // The step-up sheet stays over whatever the sheet shows.
-    if (BottomSheet* stepUp = m_stepUpSheet->bottomSheet())
-        stepUp->raise();
-}
+// ---- the review ------------------------------------------------------------------------------
 
 // The order's parts, which scroll between the title and the buttons in a small window.
 QWidget* CheckoutSheet::buildReview() {
-    // The order's texts name its plan, add-on and place, and price it by the subscription.
-    m_reads->declare(m_billing, BillingValues::plans, BillingValues::addons, BillingValues::cards,
-                     BillingValues::webPayments);
-    m_reads->declare(m_model, AppValues::subscription, AppValues::locations);
-    const CheckoutOrderTexts texts = CheckoutOrderTexts::of(m_billing);
-    setTitle(CheckoutOrderTexts::title(m_order));
-    setSubtitle(texts.detail(m_order));
+    const CheckoutReview shown = m_screen->review();
     auto* review = new QWidget(this);
     QVBoxLayout* parts = Stack::vertical(review, style().spacing);
 
-    if (const std::optional<QString> notice = pausedNotice(m_billing.webPayments()))
-        parts->addWidget(new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
-                                        QStringLiteral("Payments are paused"), *notice, {}, review));
+    m_paused = new NoticeCard(NoticeCard::Tone::amber, QStringLiteral("pause.circle.fill"),
+                              QStringLiteral("Payments are paused"), QString(), {}, review);
+    parts->addWidget(m_paused);
 
-    if (const std::optional<QuantityStepper> stepper = quantityStepper(m_order)) {
-        const CheckoutOrder order = m_order;
-        const QuantityStepper shape = *stepper;
-        auto* widget = new CountStepper(
-            QStringLiteral("checkout.quantity"), stepper->value, stepper->minimum, stepper->maximum,
-            [order, shape](qint64 value) {
-                const std::optional<QuantityStepper> shown =
-                    quantityStepper(steppedOrder(order, shape, value));
-                return shown ? shown->label : QString::number(value);
-            },
-            review);
-        connect(widget, &CountStepper::stepped, this, [this, shape](qint64 value) {
-            m_order = steppedOrder(m_order, shape, value);
-            rebuild();
-        });
-        parts->addWidget(widget, 0, Qt::AlignLeft);
+    // The order's kind, and so whether it is counted, stays with the sheet.
+    if (const std::optional<QuantityStepper>& stepper = shown.stepper) {
+        m_stepper = new CountStepper(QStringLiteral("checkout.quantity"), review);
+        m_stepper->setRange(stepper->minimum, stepper->maximum);
+        connect(m_stepper, &CountStepper::stepped, m_screen, &S::stepTo);
+        parts->addWidget(m_stepper, 0, Qt::AlignLeft);
     }
 
     auto* summary = new QWidget;
     auto* rows = Stack::vertical(summary, 0);
-    rows->addWidget(
-        new InfoRow(QStringLiteral("Item"), P::mutedForeground, CheckoutOrderTexts::title(m_order)));
+    m_item = new InfoRow(QStringLiteral("Item"), P::mutedForeground, QString());
+    rows->addWidget(m_item);
     rows->addWidget(new RowDivider);
-    rows->addWidget(new InfoRow(priceKey(m_order), P::mutedForeground,
-                                priceText(m_order, m_preview, texts.priceLine(m_order))));
-    if (showsVATLine(m_order)) {
-        rows->addWidget(new RowDivider);
-        auto* vat = new Text(QStringLiteral("VAT at 7.5% is added when you pay."),
-                             CorvaneType::caption().wrapping(), summary);
-        vat->setContentsMargins(20, 10, 20, 10);
-        rows->addWidget(vat);
-    }
+    m_price = new InfoRow(QString(), P::mutedForeground, QString());
+    rows->addWidget(m_price);
+    m_vatDivider = new RowDivider;
+    rows->addWidget(m_vatDivider);
+    m_vat = new Text(QStringLiteral("VAT at 7.5% is added when you pay."), CorvaneType::caption().wrapping(),
+                     summary);
+    m_vat->setContentsMargins(20, 10, 20, 10);
+    rows->addWidget(m_vat);
     parts->addWidget(new Card(0, 12, summary, review));
 
-    if (m_order.kind != CheckoutOrder::Kind::trial)
-        parts->addWidget(buildPaymentChoice());
+    m_choice = buildPaymentChoice();
+    parts->addWidget(m_choice);
 
-    if (m_error) {
-        auto* error = new Text(*m_error, CorvaneType::errorLine().wrapping(), review);
-        error->setObjectName(QStringLiteral("checkout.error"));
-        parts->addWidget(error);
-    }
+    m_error = new Text(QString(), CorvaneType::errorLine().wrapping(), review);
+    m_error->setObjectName(QStringLiteral("checkout.error"));
+    parts->addWidget(m_error);
     parts->addStretch(1);
 
-    auto* cancel = new CorvaneVPNButton(QStringLiteral("checkout.cancel"), QStringLiteral("Cancel"),
-                                        {Variant::outline, 40});
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
-    auto* main = new CorvaneVPNButton(QStringLiteral("checkout.pay"),
-                                      mainButtonLabel(m_order, m_billing.cards(m_order.currency), choice),
-                                      {Variant::cta, 40});
-    main->setEnabled(mainButtonEnabled(isBusy(), m_billing.webPayments()));
-    connect(main, &QAbstractButton::clicked, this, &CheckoutSheet::startPayment);
-    setActions(cancel, main);
+    m_cancel = new CorvaneVPNButton(QStringLiteral("checkout.cancel"), QStringLiteral("Cancel"),
+                                    {Variant::outline, 40});
+    m_pay = new CorvaneVPNButton(QStringLiteral("checkout.pay"), QString(), {Variant::cta, 40});
+    connect(m_pay, &QAbstractButton::clicked, m_screen, &S::startPayment);
+    setActions(m_cancel, m_pay);
     return review;
 }
 
@@ -366,95 +163,122 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
     auto* choiceBox = new QWidget;
     auto* column = Stack::vertical(choiceBox, 8);
     column->addWidget(new Text(QStringLiteral("Pay with"), CorvaneType::sectionCaption(), choiceBox));
-    const QList<SavedCard> cards = m_billing.cards(m_order.currency);
-    const CheckoutChoice choice{m_cardID, m_newCard, m_saveCard, isBusy()};
-    auto* list = new QWidget;
-    auto* rows = Stack::vertical(list, 0);
-    const QList<PaymentRow> shown = paymentRows(cards, choice);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const PaymentRow& row = shown[i];
-        const QString name =
-            row.cardID ? QStringLiteral("checkout.card.") + *row.cardID : QStringLiteral("checkout.newCard");
-        auto* button = new PaymentChoiceRow(name, row.title, row.detail, row.selected, list);
-        const std::optional<QString> id = row.cardID;
-        connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (id) {
-                m_newCard = false;
-                m_cardID = id;
-            } else {
-                m_newCard = true;
-            }
-            rebuild();
-        });
-        rows->addWidget(button);
-        if (i + 1 < shown.size())
-            rows->addWidget(new RowDivider);
-    }
-    column->addWidget(new Card(0, 12, list, choiceBox));
-    if (showsSaveCard(cards, choice)) {
-        auto* label =
-            new Text(QStringLiteral("Save the card for renewals"), CorvaneType::toggleLabel(), choiceBox);
-        auto* save = new CorvaneVPNToggle(QStringLiteral("checkout.saveCard"), label, m_saveCard, choiceBox);
-        connect(save, &CorvaneVPNToggle::toggled, this, [this](bool on) { m_saveCard = on; });
-        column->addWidget(save);
-    }
+    m_rowList = new DividedRows;
+    m_rows = std::make_unique<RowsByKey<PaymentChoiceRow>>(m_rowList);
+    column->addWidget(new Card(0, 12, m_rowList, choiceBox));
+    auto* label =
+        new Text(QStringLiteral("Save the card for renewals"), CorvaneType::toggleLabel(), choiceBox);
+    m_save = new CorvaneVPNToggle(QStringLiteral("checkout.saveCard"), label, true, choiceBox);
+    connect(m_save, &CorvaneVPNToggle::toggled, m_screen, &S::setSaveCard);
+    column->addWidget(m_save);
     return choiceBox;
 }
 
-// Under a compact header (the order, its price and a way out), the payment fills the sheet.
-QWidget* CheckoutSheet::buildPaying(const Paying& paying) {
-    setTitle(CheckoutOrderTexts::title(m_order));
-    setSubtitle(paying.checkout.gross.formattedFull());
-    doneButton()->setText(QStringLiteral("Cancel"));
+void CheckoutSheet::showReview() {
+    const CheckoutReview review = m_screen->review();
+    if (std::holds_alternative<S::Review>(m_screen->step())) {
+        setTitle(review.title);
+        setSubtitle(review.detail);
+    }
+    if (review.pausedNotice)
+        m_paused->message()->setText(*review.pausedNotice);
+    m_paused->setVisible(review.pausedNotice.has_value());
+    if (m_stepper && review.stepper) {
+        m_stepper->setValue(review.stepper->value);
+        m_stepper->setLabel(review.stepper->label);
+    }
+    static_cast<Text*>(m_item->value())->setText(review.title);
+    m_price->key()->setText(review.priceKey);
+    static_cast<Text*>(m_price->value())->setText(review.price);
+    m_vatDivider->setVisible(review.showsVAT);
+    m_vat->setVisible(review.showsVAT);
+
+    m_choice->setVisible(review.choosesPayment);
+    m_rows->show(
+        review.rows, rowName,
+        [this](const PaymentRow& row) {
+            auto* widget = new PaymentChoiceRow(rowName(row));
+            // The key is the card, so the row chooses the same one while it lives.
+            connect(widget, &QAbstractButton::clicked, m_screen,
+                    [screen = m_screen, id = row.cardID] { screen->choose(id); });
+            return widget;
+        },
+        [](PaymentChoiceRow* widget, const PaymentRow& row) {
+            widget->setChoice(row.title, row.detail, row.selected);
+        });
+    m_save->setOn(review.saveCard);
+    m_save->setVisible(review.showsSaveCard);
+
+    m_error->setText(review.error.value_or(QString()));
+    m_error->setVisible(review.error.has_value());
+    m_pay->setText(review.mainLabel);
+    m_pay->setEnabled(review.mainEnabled && std::holds_alternative<S::Review>(m_screen->step()));
+}
+
+// ---- the payment and the result --------------------------------------------------------------
+
+QWidget* CheckoutSheet::buildPaying() {
     auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
-    if (!paying.page) {
-        auto* charging = new QWidget(area);
-        auto* stack = Stack::vertical(charging, 12);
-        stack->addStretch(1);
-        stack->addWidget(new LoadingIndicator(charging), 0, Qt::AlignHCenter);
-        stack->addWidget(new Text(QStringLiteral("Charging your saved card…"), CorvaneType::lead(), charging),
-                         0, Qt::AlignHCenter);
-        stack->addStretch(1);
-        grid->addWidget(charging, 0, 0);
-    } else {
-        auto* web = new WebView(
-            *paying.page, std::nullopt, [](const QUrl&) { return false; }, area);
-        auto* indicator = new LoadingIndicator(area);
-        indicator->setVisible(m_pageLoading);
-        connect(web, &WebView::loadingChanged, this, [this, indicator](bool loading) {
-            m_pageLoading = loading;
-            indicator->setVisible(loading);
-        });
-        connect(web, &WebView::titleChanged, this, [this](const QString& title) { m_pageTitle = title; });
-        grid->addWidget(web, 0, 0);
-        grid->addWidget(indicator, 0, 0, Qt::AlignCenter);
-    }
+    m_pageArea = area;
+    m_charging = new QWidget(area);
+    auto* stack = Stack::vertical(m_charging, 12);
+    stack->addStretch(1);
+    stack->addWidget(new LoadingIndicator(m_charging), 0, Qt::AlignHCenter);
+    stack->addWidget(new Text(QStringLiteral("Charging your saved card…"), CorvaneType::lead(), m_charging),
+                     0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    grid->addWidget(m_charging, 0, 0);
+    m_pageIndicator = new LoadingIndicator(area);
+    grid->addWidget(m_pageIndicator, 0, 0, Qt::AlignCenter);
+    m_pageIndicator->hide();
+    connect(m_screen, &S::pageLoadingChanged, m_pageIndicator,
+            [this] { m_pageIndicator->setVisible(m_web && m_screen->pageLoading()); });
     return area;
 }
 
-QWidget* CheckoutSheet::buildDone(const Done& done) {
-    const DoneContent content = doneContent(done.checkout, CheckoutOrderTexts::title(m_order));
+// A page is made for each checkout paid on the partner's page: it loads its address once.
+void CheckoutSheet::showPage(const std::optional<QUrl>& page) {
+    m_charging->setVisible(!page);
+    if (page == m_shownPage && (m_web || !page))
+        return;
+    m_shownPage = page;
+    if (m_web) {
+        m_web->hide();
+        m_web->deleteLater();
+    }
+    if (!page) {
+        m_web = nullptr;
+        m_pageIndicator->hide();
+        return;
+    }
+    m_web = new WebView(
+        *page, std::nullopt, [](const QUrl&) { return false; }, m_pageArea);
+    connect(m_web, &WebView::loadingChanged, m_screen, &S::setPageLoading);
+    static_cast<QGridLayout*>(m_pageArea->layout())->addWidget(m_web, 0, 0);
+    m_pageIndicator->raise();
+    m_pageIndicator->setVisible(m_screen->pageLoading());
+}
+
+QWidget* CheckoutSheet::buildDone() {
     auto* view = new QWidget(this);
     auto* column = Stack::vertical(view, 16, Stack::Insets::all(36));
-    column->addWidget(
-        new SymbolView(content.symbol, SymbolStyle{44}, content.success ? P::green : P::destructive, view), 0,
-        Qt::AlignHCenter);
-    auto* title = displayTitleLabel(content.title, view);
-    title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title);
-    auto* body = new Text(content.body, CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), view);
-    body->setObjectName(QStringLiteral("checkout.doneBody"));
-    column->addWidget(body);
+    m_doneMark = new SymbolView(QStringLiteral("checkmark.circle.fill"), SymbolStyle{44}, P::green, view);
+    m_doneMark->setObjectName(QStringLiteral("checkout.doneMark"));
+    column->addWidget(m_doneMark, 0, Qt::AlignHCenter);
+    m_doneTitle = displayTitleLabel(view);
+    m_doneTitle->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_doneTitle);
+    m_doneBody = new Text(QString(), CorvaneType::lead().wrapping().aligned(Qt::AlignHCenter), view);
+    m_doneBody->setObjectName(QStringLiteral("checkout.doneBody"));
+    column->addWidget(m_doneBody);
     auto* buttons = Stack::row(8);
     buttons->addStretch(1);
-    if (content.offersRetry) {
-        auto* retry = new CorvaneVPNButton(QStringLiteral("checkout.tryAgain"), QStringLiteral("Try Again"),
-                                           {Variant::outline, 40}, view);
-        connect(retry, &QAbstractButton::clicked, this, [this] { setStep(Review{}); });
-        buttons->addWidget(retry);
-    }
+    m_tryAgain = new CorvaneVPNButton(QStringLiteral("checkout.tryAgain"), QStringLiteral("Try Again"),
+                                      {Variant::outline, 40}, view);
+    connect(m_tryAgain, &QAbstractButton::clicked, m_screen, &S::tryAgain);
+    buttons->addWidget(m_tryAgain);
     auto* finish = new CorvaneVPNButton(QStringLiteral("checkout.done"), QStringLiteral("Done"),
                                         {Variant::primary, 40}, view);
     connect(finish, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
@@ -464,7 +288,51 @@ QWidget* CheckoutSheet::buildDone(const Done& done) {
     auto* enter =
         new QShortcut(QKeySequence(Qt::Key_Return), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(enter, &QShortcut::activated, finish, &QAbstractButton::click);
+    shows(view, m_screen, &S::doneChanged, &S::done, [this](QWidget*, const DoneContent& content) {
+        m_doneMark->setName(content.symbol);
+        m_doneMark->setColor(content.success ? P::green : P::destructive);
+        m_doneTitle->setText(content.title);
+        m_doneBody->setText(content.body);
+        m_tryAgain->setVisible(content.offersRetry);
+    });
     return view;
+}
+
+// The frame takes each step's look and size; only that step's parts show.
+void CheckoutSheet::showStep() {
+    const S::Step step = m_screen->step();
+    const auto* paying = std::get_if<S::Paying>(&step);
+    const bool done = std::holds_alternative<S::Done>(step);
+    m_review->setVisible(!paying && !done);
+    m_paying->setVisible(paying != nullptr);
+    m_done->setVisible(done);
+    setActionsShown(!paying && !done);
+    if (paying) {
+        setStyle(payingStyle());
+        setTitle(m_screen->review().title);
+        setSubtitle(m_screen->amount());
+        doneButton()->setText(QStringLiteral("Cancel"));
+        setSize(kPayingSize);
+        showPage(paying->page);
+    } else if (done) {
+        setStyle(SheetFrameStyle::bare());
+        setSize({kDoneWidth, 0});
+    } else {
+        setStyle(reviewStyle());
+        doneButton()->setText(QStringLiteral("Done"));
+        setSize(kReviewSize);
+    }
+    showReview();
+    // The step-up sheet stays over whatever the sheet shows.
+    if (BottomSheet* stepUp = m_stepUpSheet->bottomSheet())
+        stepUp->raise();
+}
+
+void CheckoutSheet::presentStepUp() {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<CheckoutScreen>(m_screen)] {
+        if (screen)
+            screen->finishStepUp(true);
+    }));
 }
 
 } // namespace corvane

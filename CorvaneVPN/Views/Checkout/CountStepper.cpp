@@ -9,11 +9,8 @@
 
 namespace corvane {
 
-CountStepper::CountStepper(const QString& objectName, qint64 value, qint64 minimum, qint64 maximum,
-                           std::function<QString(qint64)> label, QWidget* parent)
-    : QWidget(parent), m_minimum(minimum), m_maximum(std::max(minimum, maximum)), m_text(std::move(label)) {
+CountStepper::CountStepper(const QString& objectName, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
-    m_value = std::clamp(value, m_minimum, m_maximum);
     const CorvaneVPNButtonStyle style{CorvaneVPNButtonStyle::Variant::outline, kButtonHeight};
     m_label = new Text(QString(), CorvaneType::itemTitle(), this);
     m_minus =
@@ -24,14 +21,8 @@ CountStepper::CountStepper(const QString& objectName, qint64 value, qint64 minim
     row->addWidget(m_label);
     row->addWidget(m_minus);
     row->addWidget(m_plus);
-    connect(m_minus, &QAbstractButton::clicked, this, [this] {
-        setValue(m_value - 1);
-        Q_EMIT stepped(m_value);
-    });
-    connect(m_plus, &QAbstractButton::clicked, this, [this] {
-        setValue(m_value + 1);
-        Q_EMIT stepped(m_value);
-    });
+    connect(m_minus, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(m_plus, &QAbstractButton::clicked, this, [this] { step(1); });
     sync();
 }
 
@@ -40,8 +31,22 @@ void CountStepper::setValue(qint64 value) {
     sync();
 }
 
+void CountStepper::setRange(qint64 minimum, qint64 maximum) {
+    m_minimum = minimum;
+    m_maximum = std::max(minimum, maximum);
+    setValue(m_value);
+}
+
+void CountStepper::setLabel(const QString& label) {
+    m_label->setText(label);
+}
+
+void CountStepper::step(qint64 by) {
+    setValue(m_value + by);
+    Q_EMIT stepped(m_value);
+}
+
 void CountStepper::sync() {
-    m_label->setText(m_text(m_value));
     m_minus->setEnabled(m_value > m_minimum);
     m_plus->setEnabled(m_value < m_maximum);
 }

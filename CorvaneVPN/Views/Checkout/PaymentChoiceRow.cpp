@@ -34,22 +34,33 @@ protected:
 };
 } // namespace
 
-PaymentChoiceRow::PaymentChoiceRow(const QString& objectName, const QString& title, const QString& detail,
-                                   bool selected, QWidget* parent)
-    : AbstractButton(objectName, parent), m_selected(selected) {
-    setText(title);
+PaymentChoiceRow::PaymentChoiceRow(const QString& objectName, QWidget* parent)
+    : AbstractButton(objectName, parent) {
     auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::symmetric(kHorizontalInset, kVerticalInset));
-    QWidget* mark = selected
-                        ? static_cast<QWidget*>(new SymbolView(QStringLiteral("largecircle.fill.circle"),
-                                                               SymbolStyle{kMarkSize}, Look::blueText, this))
-                        : new EmptyMark(this);
+    m_selectedMark = new SymbolView(QStringLiteral("largecircle.fill.circle"), SymbolStyle{kMarkSize},
+                                    Look::blueText, this);
+    m_emptyMark = new EmptyMark(this);
     // Both marks take the same width, so the titles of all rows line up.
-    mark->setFixedSize(int(kMarkSize * SymbolStyle::kBoxScale), int(kMarkSize * SymbolStyle::kBoxScale));
-    row->addWidget(mark);
+    for (QWidget* mark : {m_selectedMark, m_emptyMark}) {
+        mark->setFixedSize(int(kMarkSize * SymbolStyle::kBoxScale), int(kMarkSize * SymbolStyle::kBoxScale));
+        row->addWidget(mark);
+    }
+    m_selectedMark->hide();
     auto* texts = Stack::column(2);
-    texts->addWidget(new Text(title, CorvaneType::itemTitle(), this));
-    texts->addWidget(new Text(detail, CorvaneType::caption(), this));
+    m_title = new Text(QString(), CorvaneType::itemTitle(), this);
+    m_detail = new Text(QString(), CorvaneType::caption(), this);
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
     row->addLayout(texts, 1);
+}
+
+void PaymentChoiceRow::setChoice(const QString& title, const QString& detail, bool selected) {
+    setText(title);
+    m_title->setText(title);
+    m_detail->setText(detail);
+    m_selected = selected;
+    m_selectedMark->setVisible(selected);
+    m_emptyMark->setVisible(!selected);
 }
 
 void PaymentChoiceRow::paintEvent(QPaintEvent*) {}

@@ -4,14 +4,16 @@
 
 namespace corvane {
 
+class Text;
+
 // One way to pay: a selection mark, a title and a detail line; the whole row is the button.
 class PaymentChoiceRow : public AbstractButton {
     Q_OBJECT
 public:
-    PaymentChoiceRow(const QString& objectName, const QString& title, const QString& detail, bool selected,
-                     QWidget* parent = nullptr);
+    explicit PaymentChoiceRow(const QString& objectName, QWidget* parent = nullptr);
 
     bool selected() const { return m_selected; }
+    void setChoice(const QString& title, const QString& detail, bool selected);
 
     static constexpr int kSpacing = 12;
     static constexpr int kHorizontalInset = 16;
@@ -22,7 +24,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_selected;
+    bool m_selected = false;
+    QWidget* m_selectedMark;
+    QWidget* m_emptyMark;
+    Text* m_title;
+    Text* m_detail;
 };
 
 } // namespace corvane

@@ -9,7 +9,7 @@
 
 #include "Billing/BillingModel.h"
 #include "Billing/SheetActions.h"
-#include "Views/Billing/BillingDecisions.h"
+#include "Screens/Billing/BillingDecisions.h"
 
 #include "Kit/Text/Text.h"
 
@@ -39,7 +39,11 @@ TEST_F(BillingServiceTest, AsksWhereToSaveAReceiptAndMakesAnotherCardTheDefault)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded() && !billing.invoices().isEmpty(); }, kWaitMs));
     QCoreApplication::processEvents();
     const Invoice invoice = billing.invoices().first();
-    const auto find = [&](const QString& name) { return sheet.findChild<QAbstractButton*>(name); };
+    // The named button while it shows.
+    const auto find = [&](const QString& name) {
+        auto* found = sheet.findChild<QAbstractButton*>(name);
+        return found && found->isVisibleTo(&sheet) ? found : nullptr;
+    };
 
     // The downloads folder of this test's own home.
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);

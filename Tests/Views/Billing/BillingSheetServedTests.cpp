@@ -5,11 +5,11 @@
 #include "Views/Billing/BillingSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "../../App/Screens/Billing/BillingSamples.h"
 #include "../../Core/Facade/CallBodies.h"
 #include "../Plans/PlansData.h"
 #include "../Support/ServiceModelFixture.h"
 #include "Billing/MacSheets.h"
-#include "BillingSamples.h"
 
 #include "Billing/SheetActions.h"
 #include "Views/Checkout/CountStepper.h"
@@ -87,7 +87,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->loaded(); }, 10'000));
         QCoreApplication::processEvents();
     }
-    QAbstractButton* button(const QString& name) const { return sheet->findChild<QAbstractButton*>(name); }
+    // The named button while it shows.
+    QAbstractButton* button(const QString& name) const {
+        auto* found = sheet->findChild<QAbstractButton*>(name);
+        return found && found->isVisibleTo(sheet.get()) ? found : nullptr;
+    }
     bool settled() {
         const bool idle = QTest::qWaitFor([&] { return !sheet->actions().busy(); }, 10'000);
         QCoreApplication::processEvents();

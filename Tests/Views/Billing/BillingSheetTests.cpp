@@ -1,7 +1,7 @@
 #include "Views/Billing/BillingSheet.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "BillingSamples.h"
+#include "../../App/Screens/Billing/BillingSamples.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -30,8 +30,10 @@ namespace {
 
 class BillingSheetTest : public test::ViewTest {
 protected:
+    // The named button while it shows.
     QAbstractButton* button(QWidget& root, const QString& name) {
-        return root.findChild<QAbstractButton*>(name);
+        auto* found = root.findChild<QAbstractButton*>(name);
+        return found && found->isVisibleTo(&root) ? found : nullptr;
     }
     void waitLoaded(BillingSheet& sheet) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded(); }, 10'000));

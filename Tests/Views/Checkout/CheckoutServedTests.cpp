@@ -10,6 +10,7 @@
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Text/Text.h"
+#include "Support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,9 @@ TEST_F(CheckoutServedTest, ACheckoutOpenedDirectlyLoadsTheNewAccountsCardsAndPay
     order.planCode = QStringLiteral("plus");
     order.interval = BillingInterval::year;
     CheckoutSheet sheet(*model, *billing, order);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000)) << "no saved card shown";
-    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_new"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000))
+        << "no saved card shown";
+    EXPECT_EQ(sheet.screen()->cardID(), QStringLiteral("pm_new"));
     QCoreApplication::processEvents();
     bool paused = false;
     for (NoticeCard* card : sheet.findChildren<NoticeCard*>())
@@ -86,32 +88,31 @@ TEST_F(CheckoutServedTest, TheTwentiethStatusRequestConfirms) {
     order.currency = QStringLiteral("USD");
     order.planCode = QStringLiteral("plus");
     order.interval = BillingInterval::year;
-    ManualTimerSource timers;
-    CheckoutSheet sheet(*model, *billing, order);
-    sheet.setTimerSource(timers);
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    CheckoutSheet sheet(*model, *billing, order, clock);
     Checkout checkout;
     checkout.id = QStringLiteral("chk_1");
     checkout.chargesSavedCard = true;
     checkout.gross = {9588, QStringLiteral("USD")};
-    sheet.showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    sheet.screen()->showStep(CheckoutScreen::Paying{checkout, std::nullopt});
 
     const QString read = QStringLiteral("/v1/checkout/chk_1");
     const QString confirm = QStringLiteral("/v1/checkout/chk_1/confirm");
     for (qsizetype request = 1; request <= 19; ++request) {
-        ASSERT_EQ(timers.pending(), 1) << request;
-        timers.advance(std::chrono::seconds(3));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return timers.pending() == 1; }, 10'000)) << request;
+        ASSERT_EQ(clock.activeTimerCount(), 1) << request;
+        clock.advance(std::chrono::seconds(3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() == 1; }, 10'000)) << request;
         ASSERT_EQ(server.requests("GET", read).size(), request);
     }
     EXPECT_TRUE(server.requests("POST", confirm).isEmpty());
-    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Paying>(sheet.step()));
+    EXPECT_TRUE(std::holds_alternative<CheckoutScreen::Paying>(sheet.screen()->step()));
 
-    timers.advance(std::chrono::seconds(3));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return std::holds_alternative<CheckoutSheet::Done>(sheet.step()); }, 10'000));
+    clock.advance(std::chrono::seconds(3));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::holds_alternative<CheckoutScreen::Done>(sheet.screen()->step()); }, 10'000));
     EXPECT_EQ(server.requests("POST", confirm).size(), 1);
     EXPECT_EQ(server.requests("GET", read).size(), 19) << "the twentieth request is the confirmation";
-    EXPECT_EQ(std::get<CheckoutSheet::Done>(sheet.step()).checkout.status, Checkout::Status::paid);
+    EXPECT_EQ(std::get<CheckoutScreen::Done>(sheet.screen()->step()).checkout.status, Checkout::Status::paid);
 }
 
 } // namespace

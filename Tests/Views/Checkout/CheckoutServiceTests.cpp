@@ -9,6 +9,7 @@
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
+#include "Support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,32 +24,35 @@ constexpr int kWaitMs = 10'000;
 using CheckoutServiceTest = test::ViewTest;
 
 // Pays with the saved card and follows the poll to its result, as a person waits for it.
-void payWithSavedCard(CheckoutSheet& sheet, test::ManualTimerSource& timers) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, kWaitMs)) << "no saved USD card";
+void payWithSavedCard(CheckoutSheet& sheet, ManualClock& clock) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, kWaitMs))
+        << "no saved USD card";
     auto* pay = sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"));
     ASSERT_TRUE(pay);
     pay->click();
 
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return std::holds_alternative<CheckoutSheet::Paying>(sheet.step()); }, kWaitMs))
-        << (sheet.error() ? sheet.error()->toStdString() : std::string("still reviewing"));
-    const auto& paying = std::get<CheckoutSheet::Paying>(sheet.step());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::holds_alternative<CheckoutScreen::Paying>(sheet.screen()->step()); }, kWaitMs))
+        << (sheet.screen()->error() ? sheet.screen()->error()->toStdString()
+                                    : std::string("still reviewing"));
+    const CheckoutScreen::Paying paying = std::get<CheckoutScreen::Paying>(sheet.screen()->step());
     EXPECT_EQ(paying.page, std::nullopt) << "the service charges the saved card itself";
     EXPECT_TRUE(paying.checkout.chargesSavedCard);
 
-    for (int request = 0; request < 5 && !std::holds_alternative<CheckoutSheet::Done>(sheet.step());
-         ++request) {
-        ASSERT_EQ(timers.pending(), 1);
-        timers.advance(std::chrono::seconds(3));
+    for (int request = 0;
+         request < 5 && !std::holds_alternative<CheckoutScreen::Done>(sheet.screen()->step()); ++request) {
+        ASSERT_EQ(clock.activeTimerCount(), 1);
+        clock.advance(std::chrono::seconds(3));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return timers.pending() == 1 || std::holds_alternative<CheckoutSheet::Done>(sheet.step());
+                return clock.activeTimerCount() == 1 ||
+                       std::holds_alternative<CheckoutScreen::Done>(sheet.screen()->step());
             },
             kWaitMs));
     }
-    ASSERT_TRUE(std::holds_alternative<CheckoutSheet::Done>(sheet.step()));
-    EXPECT_EQ(std::get<CheckoutSheet::Done>(sheet.step()).checkout.status, Checkout::Status::paid);
-    EXPECT_EQ(timers.pending(), 0) << "the poll ended with the paying step";
+    ASSERT_TRUE(std::holds_alternative<CheckoutScreen::Done>(sheet.screen()->step()));
+    EXPECT_EQ(std::get<CheckoutScreen::Done>(sheet.screen()->step()).checkout.status, Checkout::Status::paid);
+    EXPECT_EQ(clock.activeTimerCount(), 0) << "the poll ended with the paying step";
 }
 
 // A paid checkout refreshes the account, then the cards, then the teams' billing, the last of
@@ -73,15 +77,15 @@ TEST_F(CheckoutServiceTest, PaysWithTheSavedCardAndRefreshesTheAccount) {
     order.currency = QStringLiteral("USD");
     order.planCode = QStringLiteral("plus");
     order.interval = BillingInterval::year;
-    test::ManualTimerSource timers;
-    CheckoutSheet sheet(model, billing, order);
-    sheet.setTimerSource(timers);
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    CheckoutSheet sheet(model, billing, order, clock);
     // With the saved card loaded, the button pays at once.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, kWaitMs)) << "no saved USD card";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, kWaitMs))
+        << "no saved USD card";
     auto* pay = sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"));
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->text(), QStringLiteral("Pay Now"));
-    payWithSavedCard(sheet, timers);
+    payWithSavedCard(sheet, clock);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -107,10 +111,9 @@ TEST_F(CheckoutServiceTest, BoughtDevicesRaiseTheDeviceLimit) {
     order.currency = QStringLiteral("USD");
     order.addon = AddonCode::extraDevices;
     order.quantity = 1;
-    test::ManualTimerSource timers;
-    CheckoutSheet sheet(model, billing, order);
-    sheet.setTimerSource(timers);
-    payWithSavedCard(sheet, timers);
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    CheckoutSheet sheet(model, billing, order, clock);
+    payWithSavedCard(sheet, clock);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.devices().limit == limit + 5; }, kWaitMs))

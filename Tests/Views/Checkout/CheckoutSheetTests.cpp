@@ -2,7 +2,7 @@
 #include "Views/Main/SheetPresenter.h"
 #include "Views/Shell/MainWindow.h"
 
-#include "../Billing/BillingSamples.h"
+#include "../../App/Screens/Billing/BillingSamples.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -14,6 +14,7 @@
 #include "Kit/Text/Text.h"
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
+#include "Support/ManualClock.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -36,8 +37,10 @@ protected:
         o.currency = currency;
         return o;
     }
+    // The named part while it shows.
     template <typename T = QWidget> T* find(QWidget& root, const QString& name) {
-        return root.findChild<T*>(name);
+        T* found = root.findChild<T*>(name);
+        return found && found->isVisibleTo(&root) ? found : nullptr;
     }
     QString mainLabel(QWidget& sheet) {
         return find<CorvaneVPNButton>(sheet, QStringLiteral("checkout.pay"))->text();
@@ -61,34 +64,34 @@ TEST_F(CheckoutSheetTest, ChoosingHowToPayAndAFailedStart) {
     plan.planCode = QStringLiteral("plus");
     plan.interval = BillingInterval::year;
     CheckoutSheet sheet(*model, billing, plan);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
-    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000));
+    EXPECT_EQ(sheet.screen()->cardID(), QStringLiteral("pm_ngn2"));
     EXPECT_EQ(mainLabel(sheet), QStringLiteral("Pay Now"));
     EXPECT_FALSE(find(sheet, QStringLiteral("checkout.saveCard")));
 
     click(sheet, QStringLiteral("checkout.newCard"));
-    EXPECT_TRUE(sheet.newCard());
+    EXPECT_TRUE(sheet.screen()->newCard());
     EXPECT_EQ(mainLabel(sheet), QStringLiteral("Continue to Payment"));
     ASSERT_TRUE(find(sheet, QStringLiteral("checkout.saveCard")));
-    EXPECT_TRUE(sheet.saveCard());
+    EXPECT_TRUE(sheet.screen()->saveCard());
     click(sheet, QStringLiteral("checkout.saveCard"));
-    EXPECT_FALSE(sheet.saveCard());
+    EXPECT_FALSE(sheet.screen()->saveCard());
 
     click(sheet, QStringLiteral("checkout.card.pm_ngn1"));
-    EXPECT_FALSE(sheet.newCard());
-    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
+    EXPECT_FALSE(sheet.screen()->newCard());
+    EXPECT_EQ(sheet.screen()->cardID(), QStringLiteral("pm_ngn1"));
     EXPECT_EQ(mainLabel(sheet), QStringLiteral("Pay Now"));
 
     // The preview model has no session: the facade refuses at once, as a transport failure would.
     find<QAbstractButton>(sheet, QStringLiteral("checkout.pay"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isBusy(); }, 10'000));
-    EXPECT_EQ(sheet.error(),
+    EXPECT_EQ(sheet.screen()->error(),
               QStringLiteral("Couldn't start the payment. Check your connection and try again."));
-    EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.error"))->fullText(), *sheet.error());
+    EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.error"))->fullText(), *sheet.screen()->error());
     EXPECT_TRUE(find(sheet, QStringLiteral("checkout.pay"))->isEnabled());
-    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Review>(sheet.step()));
-    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
-    EXPECT_FALSE(sheet.saveCard());
+    EXPECT_TRUE(std::holds_alternative<CheckoutScreen::Review>(sheet.screen()->step()));
+    EXPECT_EQ(sheet.screen()->cardID(), QStringLiteral("pm_ngn1"));
+    EXPECT_FALSE(sheet.screen()->saveCard());
 }
 
 TEST_F(CheckoutSheetTest, TheStepperChangesTheOrderAndItsSummary) {
@@ -96,7 +99,7 @@ TEST_F(CheckoutSheetTest, TheStepperChangesTheOrderAndItsSummary) {
     CheckoutSheet sheet(*model, billing, data);
     click(sheet, QStringLiteral("checkout.quantity.increment"));
     click(sheet, QStringLiteral("checkout.quantity.increment"));
-    EXPECT_EQ(sheet.order().quantity, 3);
+    EXPECT_EQ(sheet.screen()->order().quantity, 3);
     EXPECT_FALSE(find(sheet, QStringLiteral("checkout.quantity.decrement")) == nullptr);
     QStringList texts;
     for (Text* text : sheet.findChildren<Text*>())
@@ -128,44 +131,43 @@ TEST_F(CheckoutSheetTest, ThePlaceNamedArrivesAfterTheSheetOpened) {
 // The poll keeps asking after failed requests and stops with the paying step: closing the sheet
 // or leaving the step leaves no wait behind.
 TEST_F(CheckoutSheetTest, ThePollSurvivesFailuresAndEndsWithThePayingStep) {
-    test::ManualTimerSource timers;
+    ManualClock clock(QDateTime::currentDateTimeUtc());
     Checkout checkout;
     checkout.id = QStringLiteral("chk_1");
     checkout.chargesSavedCard = true;
     checkout.gross = {500000, QStringLiteral("NGN")};
-    auto sheet = std::make_unique<CheckoutSheet>(*model, billing, order(K::subscribe));
-    sheet->setTimerSource(timers);
-    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
-    EXPECT_EQ(timers.pending(), 1);
+    auto sheet = std::make_unique<CheckoutSheet>(*model, billing, order(K::subscribe), clock);
+    sheet->screen()->showStep(CheckoutScreen::Paying{checkout, std::nullopt});
+    EXPECT_EQ(clock.activeTimerCount(), 1);
     for (int request = 0; request < 3; ++request) {
-        timers.advance(std::chrono::seconds(3));
-        EXPECT_EQ(timers.pending(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return timers.pending() == 1; }, 10'000)) << request;
+        clock.advance(std::chrono::seconds(3));
+        EXPECT_EQ(clock.activeTimerCount(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() == 1; }, 10'000)) << request;
     }
-    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Paying>(sheet->step()));
+    EXPECT_TRUE(std::holds_alternative<CheckoutScreen::Paying>(sheet->screen()->step()));
 
-    sheet->showStep(CheckoutSheet::Done{checkout});
-    EXPECT_EQ(timers.pending(), 0);
-    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
-    EXPECT_EQ(timers.pending(), 1);
+    sheet->screen()->showStep(CheckoutScreen::Done{checkout});
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    sheet->screen()->showStep(CheckoutScreen::Paying{checkout, std::nullopt});
+    EXPECT_EQ(clock.activeTimerCount(), 1);
     sheet.reset();
-    EXPECT_EQ(timers.pending(), 0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
 TEST_F(CheckoutSheetTest, TryAgainReturnsToTheReviewWithTheChoicesKept) {
     billing.setCards(test::sampleCards());
     CheckoutSheet sheet(*model, billing, order(K::subscribe));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000));
     click(sheet, QStringLiteral("checkout.card.pm_ngn1"));
     Checkout failed;
     failed.id = QStringLiteral("chk_9");
     failed.status = Checkout::Status::failed;
-    sheet.showStep(CheckoutSheet::Done{failed});
+    sheet.screen()->showStep(CheckoutScreen::Done{failed});
     EXPECT_EQ(find<Text>(sheet, QStringLiteral("checkout.doneBody"))->fullText(),
               QStringLiteral("Nothing was charged. Try again, or choose another way to pay."));
     click(sheet, QStringLiteral("checkout.tryAgain"));
-    EXPECT_TRUE(std::holds_alternative<CheckoutSheet::Review>(sheet.step()));
-    EXPECT_EQ(sheet.cardID(), QStringLiteral("pm_ngn1"));
+    EXPECT_TRUE(std::holds_alternative<CheckoutScreen::Review>(sheet.screen()->step()));
+    EXPECT_EQ(sheet.screen()->cardID(), QStringLiteral("pm_ngn1"));
 }
 
 TEST_F(CheckoutSheetTest, Gallery) {
@@ -175,7 +177,7 @@ TEST_F(CheckoutSheetTest, Gallery) {
     plan.interval = BillingInterval::year;
     {
         CheckoutSheet sheet(*model, billing, plan);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000));
         test::galleryShot(QStringLiteral("checkout-review-saved-cards"), &sheet, CheckoutSheet::kReviewSize);
         click(sheet, QStringLiteral("checkout.newCard"));
         test::galleryShot(QStringLiteral("checkout-review-another-way"), &sheet, CheckoutSheet::kReviewSize);
@@ -185,7 +187,7 @@ TEST_F(CheckoutSheetTest, Gallery) {
         teams.planCode = QStringLiteral("teams");
         teams.interval = BillingInterval::month;
         CheckoutSheet sheet(*model, billing, teams);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000));
         test::galleryShot(QStringLiteral("checkout-review-teams"), &sheet, CheckoutSheet::kReviewSize);
     }
     {
@@ -203,16 +205,15 @@ TEST_F(CheckoutSheetTest, Gallery) {
     checkout.id = QStringLiteral("chk_1");
     checkout.chargesSavedCard = true;
     checkout.gross = {500000, QStringLiteral("NGN")};
-    CheckoutSheet sheet(*model, billing, plan);
-    test::ManualTimerSource timers;
-    sheet.setTimerSource(timers);
-    sheet.showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    CheckoutSheet sheet(*model, billing, plan, clock);
+    sheet.screen()->showStep(CheckoutScreen::Paying{checkout, std::nullopt});
     test::galleryShot(QStringLiteral("checkout-paying-saved-card"), &sheet, CheckoutSheet::kPayingSize);
     // The partner's page while it loads (no engine draws it in tests).
     Checkout page = checkout;
     page.id = QStringLiteral("chk_2");
     page.chargesSavedCard = false;
-    sheet.showStep(CheckoutSheet::Paying{
+    sheet.screen()->showStep(CheckoutScreen::Paying{
         page, QUrl(QStringLiteral("https://dash.corvanevpn.test/checkout/chk_2?step=pay"))});
     test::galleryShot(QStringLiteral("checkout-paying-page"), &sheet, CheckoutSheet::kPayingSize);
     const struct {
@@ -223,7 +224,7 @@ TEST_F(CheckoutSheetTest, Gallery) {
                    {Checkout::Status::expired, "done-expired"}};
     for (const auto& result : results) {
         checkout.status = result.status;
-        sheet.showStep(CheckoutSheet::Done{checkout});
+        sheet.screen()->showStep(CheckoutScreen::Done{checkout});
         test::galleryShot(QStringLiteral("checkout-") + QString::fromLatin1(result.name), &sheet);
     }
 }
@@ -244,21 +245,19 @@ TEST_F(CheckoutSheetTest, TheSuccessScreenStandsWholeInTheMiddleOfTheSheet) {
     sheets.setCurrent(MacSheet::checkout(plan));
     auto* sheet = qobject_cast<CheckoutSheet*>(SheetHost::of(content)->presentedContent());
     ASSERT_NE(sheet, nullptr);
-    test::ManualTimerSource timers;
-    sheet->setTimerSource(timers);
     Checkout checkout;
     checkout.id = QStringLiteral("chk_1");
     checkout.chargesSavedCard = true;
-    sheet->showStep(CheckoutSheet::Paying{checkout, std::nullopt});
+    sheet->screen()->showStep(CheckoutScreen::Paying{checkout, std::nullopt});
     QCoreApplication::sendPostedEvents();
     checkout.status = Checkout::Status::paid;
-    sheet->showStep(CheckoutSheet::Done{checkout});
+    sheet->screen()->showStep(CheckoutScreen::Done{checkout});
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents();
 
     const QWidget* panel = SheetHost::of(content)->sheet()->panel();
     const QRect panelAt(panel->mapTo(&window, QPoint()), panel->size());
-    auto* mark = sheet->findChild<SymbolView*>();
+    auto* mark = sheet->findChild<SymbolView*>(QStringLiteral("checkout.doneMark"));
     QLabel* title = nullptr;
     for (QLabel* label : sheet->findChildren<QLabel*>())
         if (label->text() == QStringLiteral("Payment received"))

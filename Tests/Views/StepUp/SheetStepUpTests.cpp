@@ -1,7 +1,7 @@
 // A payment or a dedicated IP that the service holds back until the person confirms who they are:
 // the sheet asks for the confirmation over itself and, once it is given, sends the same request again.
 
-#include "../Billing/BillingSamples.h"
+#include "../../App/Screens/Billing/BillingSamples.h"
 #include "../Support/ServiceModel.h"
 #include "ViewTestSupport.h"
 
@@ -67,14 +67,15 @@ TEST_F(SheetStepUpTest, ThePaymentIsStartedAgainOnceConfirmed) {
     plan.interval = BillingInterval::year;
     holdBackOnce("POST", QStringLiteral("/checkout"));
     CheckoutSheet sheet(*served.model, billing, plan);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.cardID().has_value(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.screen()->cardID().has_value(); }, 10'000));
 
     sheet.findChild<QAbstractButton*>(QStringLiteral("checkout.pay"))->click();
     ASSERT_TRUE(served.awaitRequest("POST", QStringLiteral("/checkout")));
     confirmIn(sheet);
     ASSERT_TRUE(served.awaitRequest("POST", QStringLiteral("/checkout"), 2))
         << "the payment was not started again";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isBusy() && sheet.error().has_value(); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !sheet.isBusy() && sheet.screen()->error().has_value(); }, 10'000));
     EXPECT_EQ(requests("POST", QStringLiteral("/auth/mfa/verify")), 1);
     EXPECT_EQ(requests("POST", QStringLiteral("/checkout")), 2);
 }

@@ -1,4 +1,4 @@
-#include "Views/Billing/BillingDecisions.h"
+#include "Screens/Billing/BillingDecisions.h"
 
 #include "BillingSamples.h"
 

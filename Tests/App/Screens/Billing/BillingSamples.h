@@ -1,8 +1,24 @@
-#include "BillingSamples.h"
+#pragma once
+
+#include "Billing/Invoice.h"
+#include "Billing/SavedCard.h"
+#include "Models/Account/Subscription.h"
+#include "Models/Teams/TeamsBilling.h"
+
+#include <QList>
+
+#include <algorithm>
 
 namespace corvane::test {
 
-QList<SavedCard> sampleCards() {
+// Saved cards in two currencies: a default USD card, then an NGN card, then a default NGN card.
+inline QList<SavedCard> sampleCards();
+// An active plan billed by card in the currency, with an optional scheduled change and refund.
+inline Subscription sampleSubscription(const QString& renewMethod = QStringLiteral("card"),
+                                       const QString& currency = QStringLiteral("USD"));
+inline TeamsBilling sampleTeamsBilling(qint64 seatsUsed, qint64 seatsAtRenewal, bool withSubscription = true);
+
+inline QList<SavedCard> sampleCards() {
     return {
         {QStringLiteral("pm_usd"), QStringLiteral("visa"), QStringLiteral("4242"), 3, 2028,
          QStringLiteral("USD"), true},
@@ -13,7 +29,7 @@ QList<SavedCard> sampleCards() {
     };
 }
 
-Subscription sampleSubscription(const QString& renewMethod, const QString& currency) {
+inline Subscription sampleSubscription(const QString& renewMethod, const QString& currency) {
     Subscription subscription;
     subscription.planCode = QStringLiteral("plus");
     subscription.status = Subscription::Status::active;
@@ -29,7 +45,7 @@ Subscription sampleSubscription(const QString& renewMethod, const QString& curre
     return subscription;
 }
 
-TeamsBilling sampleTeamsBilling(qint64 seatsUsed, qint64 seatsAtRenewal, bool withSubscription) {
+inline TeamsBilling sampleTeamsBilling(qint64 seatsUsed, qint64 seatsAtRenewal, bool withSubscription) {
     TeamsBilling teams;
     teams.seatsUsed = seatsUsed;
     teams.paidSeats = std::max(seatsUsed, seatsAtRenewal);

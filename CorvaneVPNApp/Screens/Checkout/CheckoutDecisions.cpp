@@ -1,4 +1,4 @@
-#include "Views/Checkout/CheckoutDecisions.h"
+#include "Screens/Checkout/CheckoutDecisions.h"
 
 #include "Model/ServiceProblem.h"
 
