@@ -61,8 +61,16 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
 
     auto* body = new QWidget(m_page);
     auto* column = Stack::vertical(body, 18);
-    column->addWidget(makePermissionCard());
-    column->addWidget(makeEmptyCard());
+    // Shown or hidden only once in the page: a card shown before it has a parent would show as a
+    // window of its own.
+    QWidget* permission = makePermissionCard();
+    column->addWidget(permission);
+    showPermission();
+    connect(m_screen, &InboxScreen::permissionCardChanged, permission, [this] { showPermission(); });
+    connect(m_screen, &InboxScreen::settingsMissingChanged, permission, [this] { showPermission(); });
+    QWidget* empty = makeEmptyCard();
+    column->addWidget(empty);
+    shows(empty, m_screen, &InboxScreen::showsEmptyChanged, &InboxScreen::showsEmpty, &QWidget::setVisible);
     m_list = new NotificationsList(*m_screen, body);
     shows(m_list, m_screen, &InboxScreen::showsEmptyChanged, &InboxScreen::showsEmpty, &QWidget::setHidden);
     column->addWidget(m_list);
@@ -98,21 +106,19 @@ QWidget* NotificationsView::makePermissionCard() {
                                               {CorvaneVPNButtonStyle::Variant::primary, 30}, content);
     connect(m_permissionButton, &QAbstractButton::clicked, this, &NotificationsView::pressPermission);
     row->addWidget(m_permissionButton, 0, Qt::AlignVCenter);
-    auto* card = new Card(16, 12, content);
-    card->setObjectName(QStringLiteral("permissionCard"));
-    auto show = [this, card] {
-        const auto permission = m_screen->permissionCard();
-        card->setVisible(permission.has_value());
-        if (permission) {
-            m_permissionTitle->setText(permission->title);
-            m_permissionButton->setText(permission->button);
-        }
-        m_settingsMissing->setVisible(permission && permission->denied && m_screen->settingsMissing());
-    };
-    show();
-    connect(m_screen, &InboxScreen::permissionCardChanged, card, show);
-    connect(m_screen, &InboxScreen::settingsMissingChanged, card, show);
-    return card;
+    m_permissionCard = new Card(16, 12, content);
+    m_permissionCard->setObjectName(QStringLiteral("permissionCard"));
+    return m_permissionCard;
+}
+
+void NotificationsView::showPermission() {
+    const auto permission = m_screen->permissionCard();
+    m_permissionCard->setVisible(permission.has_value());
+    if (permission) {
+        m_permissionTitle->setText(permission->title);
+        m_permissionButton->setText(permission->button);
+    }
+    m_settingsMissing->setVisible(permission && permission->denied && m_screen->settingsMissing());
 }
 
 QWidget* NotificationsView::makeEmptyCard() {
@@ -129,7 +135,6 @@ QWidget* NotificationsView::makeEmptyCard() {
                  CorvaneType::rowDetail().wrapping().aligned(Qt::AlignHCenter), content));
     auto* card = new Card(16, 12, content);
     card->setObjectName(QStringLiteral("emptyCard"));
-    shows(card, m_screen, &InboxScreen::showsEmptyChanged, &InboxScreen::showsEmpty, &QWidget::setVisible);
     return card;
 }
 

@@ -46,6 +46,7 @@ protected:
 private:
     QWidget* makePermissionCard();
     QWidget* makeEmptyCard();
+    void showPermission();
     void pressPermission();
     void openSheet();
     void followFixedNow();
@@ -55,6 +56,7 @@ private:
     std::optional<QDateTime> m_fixedNow;
     PageColumn* m_page;
     CorvaneVPNButton* m_markAll = nullptr;
+    QWidget* m_permissionCard = nullptr;
     Text* m_permissionTitle = nullptr;
     Text* m_settingsMissing = nullptr;
     CorvaneVPNButton* m_permissionButton = nullptr;

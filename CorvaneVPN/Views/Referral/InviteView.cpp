@@ -89,10 +89,10 @@ InviteView::InviteView(AppModel& model, Clock& clock, QWidget* parent)
     connect(m_screen, &ReferralScreen::clipboardRequested, this,
             [](const QString& text) { QGuiApplication::clipboard()->setText(text); });
     connect(m_screen, &ReferralScreen::linkRequested, this, [](const QUrl& link) { openURL(link); });
+    showInvites();
     showState();
     showReferral();
     showCopied();
-    showInvites();
 }
 
 InviteView::~InviteView() = default;
@@ -342,6 +342,8 @@ void InviteView::showInvites() {
         gone->deleteLater();
     }
     m_rowsByID = std::move(kept);
+    // The card around the rows keeps their old size until they say otherwise.
+    m_inviteRows->parentWidget()->updateGeometry();
 }
 
 } // namespace corvane
