@@ -73,14 +73,15 @@ void NotificationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 QSize NotificationDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    // A row is as tall as its body wraps to, under a title of one line in the font of its state.
     const InboxNotification& item = m_screen.rows()->at(index.row());
-    Measured& measured = m_heights[item.id];
-    if (measured.height == 0 || measured.read != item.isRead() || measured.title != item.title ||
-        measured.body != item.body) {
+    const QString key = (item.isRead() ? QLatin1Char('r') : QLatin1Char('u')) + item.body;
+    auto found = m_heights.constFind(key);
+    if (found == m_heights.constEnd()) {
         m_row->showItem(item, m_screen.clock()->now());
-        measured = {item.title, item.body, item.isRead(), m_row->heightForWidth(m_width)};
+        found = m_heights.insert(key, m_row->heightForWidth(m_width));
     }
-    return {0, measured.height + (dividerUnder(index) ? kDivider : 0)};
+    return {0, *found + (dividerUnder(index) ? kDivider : 0)};
 }
 
 QRect NotificationDelegate::areaRect(const QModelIndex& index, const QRect& rect, const QString& name) const {

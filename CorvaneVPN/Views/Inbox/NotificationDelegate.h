@@ -14,8 +14,8 @@ class NotificationRow;
 
 // Paints the inbox: one hidden notification row, shown each item in turn against the screen's
 // moment and drawn in its place, so a long inbox costs the rows on screen and looks exactly like
-// the row widget. A row's height is measured once per item and width: a minute that moves the
-// times repaints and measures nothing. A click is found by the same row.
+// the row widget. A row's height is measured once per body, state and width: a minute that moves
+// the times repaints and measures nothing. A click is found by the same row.
 class NotificationDelegate : public QAbstractItemDelegate {
     Q_OBJECT
 public:
@@ -52,19 +52,12 @@ private:
     QRect contentRect(const QModelIndex& index, const QRect& rect) const;
     QString areaAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const;
 
-    struct Measured {
-        QString title;
-        QString body;
-        bool read = false;
-        int height = 0;
-    };
-
     const InboxScreen& m_screen;
     NotificationRow* m_row;
     int m_width = 0;
     QPersistentModelIndex m_hoveredIndex;
-    // By item id, at m_width.
-    mutable QHash<QString, Measured> m_heights;
+    // By read state and body, at m_width.
+    mutable QHash<QString, int> m_heights;
 };
 
 } // namespace corvane
