@@ -205,7 +205,9 @@ TEST_F(NotificationsPage, ReadingANotificationMarksItReadAndItsButtonLeadsOn) {
     view->resize(760, 700);
     view->show();
     server.on("POST", QStringLiteral("/v1/notifications/n1/read"), ScriptedResponse{204, {}, {}, {}});
-
+    // Shown, the page reloads the inbox: its answer is in before the click.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requests("GET", list).size() >= 2 && !model.loading(); }, 10000));
     test::settle();
     ASSERT_EQ(view->list()->listed().first(), QStringLiteral("n1"));
     clickInRow(*view, 0, QStringLiteral("open"));
