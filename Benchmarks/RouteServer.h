@@ -23,6 +23,8 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
     }
     quint16 port() const { return m_server.serverPort(); }
+    // Answers `path` with `body` from now on.
+    void setRoute(const QByteArray& path, QByteArray body) { m_routes.insert(path, std::move(body)); }
 
 private:
     void answer(QTcpSocket* socket) {
@@ -68,6 +70,11 @@ public:
             &m_context, [&] { m_server.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
+    }
+    // Answers `path` with `body` from now on, once the server's thread has taken it.
+    void setRoute(const QByteArray& path, const QByteArray& body) {
+        QMetaObject::invokeMethod(
+            &m_context, [&] { m_server->setRoute(path, body); }, Qt::BlockingQueuedConnection);
     }
     QUrl baseURL() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(m_server->port())); }
 

@@ -14,6 +14,12 @@ void PanelCard::setFillOpacity(qreal opacity) {
     update();
 }
 
+void PanelCard::setColors(Color fill, Color border) {
+    m_fill = fill;
+    m_border = border;
+    update();
+}
+
 void PanelCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,7 @@ public:
     PanelCard(Color fill, Color border, qreal radius, QWidget* parent = nullptr);
     // The fill drawn at this opacity (the border stays opaque).
     void setFillOpacity(qreal opacity);
+    void setColors(Color fill, Color border);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,19 +1,15 @@
 #include "Views/Inbox/NotificationRow.h"
 
-#include "Views/Common/PanelCard.h"
 #include "Views/Common/TimeTexts.h"
-#include "Views/Inbox/InboxDecisions.h"
+#include "Views/Inbox/CategoryTile.h"
 
 #include "Color/Palette.h"
-#include "Kit/Controls/AbstractButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 
 namespace corvane {
@@ -22,34 +18,14 @@ namespace P = Corvane::Palette;
 
 namespace {
 
-// The title and body area: one button over its whole rectangle.
-class OpenArea : public AbstractButton {
-public:
-    OpenArea(const InboxNotification& item, const QDateTime& now, QWidget* parent)
-        : AbstractButton(QStringLiteral("open"), parent) {
-        auto* column = Stack::vertical(this, 3);
-        auto* top = Stack::row(8);
-        top->addWidget(new Text(item.title,
-                                (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle())
-                                    .eliding(Qt::ElideRight),
-                                this),
-                       1);
-        auto* time = new Text(formatRelative(item.createdAt, now), CorvaneType::caption(), this);
-        time->setObjectName(QStringLiteral("time"));
-        top->addWidget(time, 0, Qt::AlignTop);
-        column->addLayout(top);
-        column->addWidget(new Text(item.body, CorvaneType::rowDetail().wrapping(), this));
-        setAccessibleName(item.title);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
+constexpr int kDot = 7;
+// The dot sits on the title's first line.
+constexpr int kDotTop = 6;
 
 class Dot : public QWidget {
 public:
     explicit Dot(QWidget* parent) : QWidget(parent) {
-        setFixedSize(7, 7);
+        setFixedSize(kDot, kDotTop + kDot);
         setAccessibleName(QStringLiteral("Unread"));
     }
 
@@ -57,75 +33,88 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Shapes::fillEllipse(painter, rect(), P::blue.resolved());
+        Shapes::fillEllipse(painter, QRect(0, kDotTop, kDot, kDot), P::blue.resolved());
     }
 };
 
-class RemoveButton : public AbstractButton {
+// Drawn only while the pointer is over its row; it keeps its place either way.
+class RemoveMark : public QWidget {
 public:
-    explicit RemoveButton(QWidget* parent) : AbstractButton(QStringLiteral("remove"), parent) {
+    explicit RemoveMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("remove"));
         setToolTip(QStringLiteral("Remove"));
         setAccessibleName(QStringLiteral("Remove"));
         setFixedSize(20, 20);
     }
+    void setShown(bool shown) {
+        if (m_shown == shown)
+            return;
+        m_shown = shown;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!m_shown)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         SymbolStyle{12, Font::Weight::semibold}.paint(painter, rect(), QStringLiteral("xmark"),
                                                       P::mutedForeground.resolved());
     }
+
+private:
+    bool m_shown = false;
 };
 
 } // namespace
 
-QWidget* makeCategoryTile(NotificationCategory category, QWidget* parent) {
-    const InboxDecisions::CategoryLook look = InboxDecisions::categoryLook(category);
-    auto* tile = new PanelCard(Look::softFill, Look::softFill, 8, parent);
-    tile->setFixedSize(28, 28);
-    auto* layout = Stack::vertical(tile, 0);
-    layout->addWidget(new SymbolView(look.symbol, {13, Font::Weight::semibold}, look.color, tile), 0,
-                      Qt::AlignCenter);
-    return tile;
-}
-
-NotificationRow::NotificationRow(InboxNotification item, const QDateTime& now, std::function<void()> open,
-                                 std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_remove(new RemoveButton(this)) {
-    setObjectName(QStringLiteral("row-") + m_item.id);
-    setAttribute(Qt::WA_Hover);
+NotificationRow::NotificationRow(QWidget* parent) : QWidget(parent) {
     auto* row = Stack::horizontal(this, 12, Stack::Insets::all(14));
-    row->addWidget(makeCategoryTile(m_item.category, this), 0, Qt::AlignTop);
-    auto* area = new OpenArea(m_item, now, this);
-    connect(area, &AbstractButton::clicked, this, std::move(open));
-    row->addWidget(area, 1);
-    if (!m_item.isRead()) {
-        auto* dotColumn = Stack::column(0, {0, 6, 0, 0});
-        dotColumn->addWidget(new Dot(this));
-        dotColumn->addStretch(1);
-        row->addLayout(dotColumn);
-    }
-    connect(m_remove, &AbstractButton::clicked, this, std::move(dismiss));
-    auto* effect = new QGraphicsOpacityEffect(m_remove);
-    m_remove->setGraphicsEffect(effect);
+    m_tile = new CategoryTile(NotificationCategory::service, this);
+    row->addWidget(m_tile, 0, Qt::AlignTop);
+
+    auto* column = Stack::column(3);
+    auto* top = Stack::row(8);
+    m_title = new Text(QString(), CorvaneType::compactTitle().eliding(Qt::ElideRight), this);
+    top->addWidget(m_title, 1);
+    m_time = new Text(QString(), CorvaneType::caption(), this);
+    m_time->setObjectName(QStringLiteral("time"));
+    top->addWidget(m_time, 0, Qt::AlignTop);
+    column->addLayout(top);
+    m_body = new Text(QString(), CorvaneType::rowDetail().wrapping(), this);
+    column->addWidget(m_body);
+    row->addLayout(column, 1);
+    m_texts = column;
+
+    m_dot = new Dot(this);
+    row->addWidget(m_dot, 0, Qt::AlignTop);
+    auto* remove = new RemoveMark(this);
+    m_remove = remove;
     row->addWidget(m_remove, 0, Qt::AlignTop);
-    setHovering(false);
 }
 
-void NotificationRow::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    setHovering(true);
-}
-
-void NotificationRow::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    setHovering(false);
+void NotificationRow::showItem(const InboxNotification& item, const QDateTime& now) {
+    m_tile->setCategory(item.category);
+    m_title->setStyle(
+        (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle()).eliding(Qt::ElideRight));
+    m_title->setText(item.title);
+    m_time->setText(formatRelative(item.createdAt, now));
+    m_body->setText(item.body);
+    m_dot->setVisible(!item.isRead());
 }
 
 void NotificationRow::setHovering(bool hovering) {
     m_hovering = hovering;
-    static_cast<QGraphicsOpacityEffect*>(m_remove->graphicsEffect())->setOpacity(hovering ? 1 : 0);
+    static_cast<RemoveMark*>(m_remove)->setShown(hovering);
+}
+
+QRect NotificationRow::areaOf(const QString& name) const {
+    if (name == QLatin1String("open"))
+        return m_texts->geometry();
+    if (name == QLatin1String("remove"))
+        return m_remove->geometry();
+    return {};
 }
 
 } // namespace corvane

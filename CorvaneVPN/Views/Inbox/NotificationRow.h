@@ -5,38 +5,43 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <functional>
+class QLayout;
 
 namespace corvane {
 
-class AbstractButton;
+class CategoryTile;
+class Text;
 
-// The category's symbol on a soft rounded tile, 28 points square.
-QWidget* makeCategoryTile(NotificationCategory category, QWidget* parent);
-
-// One inbox row: the category tile, the title (bold while unread), its time against `now` (the
-// page's moment) and body, an unread dot, and a remove button that shows only while the pointer is
-// over the row.
+// One inbox row: the category tile, the title (bold while unread), its time against a moment and
+// its body, an unread dot, and a remove button that shows only while the pointer is over the row.
+// Built once, it shows another item in place; its parts are laid out in its own layout alone, so
+// that a new item's texts size the row at once.
 class NotificationRow : public QWidget {
     Q_OBJECT
 public:
-    NotificationRow(InboxNotification item, const QDateTime& now, std::function<void()> open,
-                    std::function<void()> dismiss, QWidget* parent = nullptr);
+    explicit NotificationRow(QWidget* parent = nullptr);
 
-    const InboxNotification& item() const { return m_item; }
+    void showItem(const InboxNotification& item, const QDateTime& now);
+    // The remove button shows.
+    void setHovering(bool hovering);
     bool hovering() const { return m_hovering; }
-    AbstractButton* removeButton() const { return m_remove; }
 
-protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    Text* title() const { return m_title; }
+    Text* time() const { return m_time; }
+    Text* body() const { return m_body; }
+    // What a click opens ("open": the texts) or does ("remove"), in the row's coordinates; empty
+    // for another name.
+    QRect areaOf(const QString& name) const;
 
 private:
-    void setHovering(bool hovering);
-
-    InboxNotification m_item;
+    CategoryTile* m_tile;
+    QLayout* m_texts;
+    Text* m_title;
+    Text* m_time;
+    Text* m_body;
+    QWidget* m_dot;
+    QWidget* m_remove;
     bool m_hovering = false;
-    AbstractButton* m_remove;
 };
 
 } // namespace corvane

@@ -1,11 +1,10 @@
 #include "Views/Inbox/NotificationSheet.h"
 #include "Type/CorvaneType.h"
 
-#include "Views/Inbox/InboxDecisions.h"
-#include "Views/Inbox/NotificationRow.h"
+#include "Views/Inbox/CategoryTile.h"
 
 #include "Links/Links.h"
-#include "Notifications/NotificationsModel.h"
+#include "Screens/Inbox/InboxDecisions.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
@@ -43,8 +42,8 @@ SheetFrameStyle notificationStyle() {
 
 } // namespace
 
-NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotification item, QWidget* parent)
-    : SheetFrame(notificationStyle(), QString(), std::nullopt, kWidth, std::nullopt, parent), m_model(model),
+NotificationSheet::NotificationSheet(InboxNotification item, QWidget* parent)
+    : SheetFrame(notificationStyle(), QString(), std::nullopt, kWidth, std::nullopt, parent),
       m_item(std::move(item)) {
     setObjectName(QStringLiteral("notificationSheet"));
     setSheetContentSize(this, {kWidth, 0});
@@ -52,7 +51,7 @@ NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotificatio
     setMaximumHeight(kMaxHeight);
 
     auto* top = Stack::row(10);
-    top->addWidget(makeCategoryTile(m_item.category, this));
+    top->addWidget(new CategoryTile(m_item.category, this));
     top->addWidget(new Text(dateText(m_item.createdAt), CorvaneType::caption(), this), 1);
     body()->addLayout(top);
     body()->addWidget(new Text(m_item.title, CorvaneType::sheetTitle().wrapping(), this));
@@ -67,7 +66,7 @@ NotificationSheet::NotificationSheet(NotificationsModel& model, InboxNotificatio
                                         {CorvaneVPNButtonStyle::Variant::outline, 30}, this);
         connect(go, &CorvaneVPNButton::clicked, this, [this, destination] {
             // Before closing: a closed sheet may be gone at once.
-            m_model.setPendingDestination(destination);
+            Q_EMIT destinationChosen(*destination);
             dismiss();
         });
         addFooterTrailing(go);

@@ -2,11 +2,11 @@
 
 #include "Kit/Sheet/SheetFrame.h"
 
+#include "Notifications/NotificationDestination.h"
+
 #include "Models/Notifications/InboxNotification.h"
 
 namespace corvane {
-
-class NotificationsModel;
 
 // One notification in full: its tile and date, title and body, and a button to where its link
 // leads (when it leads anywhere but this page) beside "Done", which Return presses.
@@ -17,13 +17,16 @@ public:
     static constexpr int kMinHeight = 220;
     static constexpr int kMaxHeight = 520;
 
-    NotificationSheet(NotificationsModel& model, InboxNotification item, QWidget* parent = nullptr);
+    explicit NotificationSheet(InboxNotification item, QWidget* parent = nullptr);
 
     const InboxNotification& item() const { return m_item; }
     static QString dateText(const QDateTime& date);
 
+Q_SIGNALS:
+    // The button was pressed; the sheet closes after saying so.
+    void destinationChosen(const NotificationDestination& destination);
+
 private:
-    NotificationsModel& m_model;
     InboxNotification m_item;
 };
 

@@ -2,61 +2,66 @@
 
 #include "Views/Onboarding/DesktopSettings.h"
 
-#include "Models/Notifications/InboxNotification.h"
-
+#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
 
-class QTimer;
-class QVBoxLayout;
-
 namespace corvane {
 
 class AppModel;
+class Card;
+class Clock;
 class CorvaneVPNButton;
-class NotificationSheet;
+class InboxScreen;
+class NotificationsList;
 class NotificationsModel;
 class PageColumn;
-class PageReads;
+class Sheet;
+class Text;
 
 // The notifications page: the inbox of the account, a card asking for notifications on the
-// desktop, and a sheet to read one notification and go where it links. While shown, its times move
-// on every minute.
+// desktop, and a sheet to read one notification and go where it links. Its widgets are made once
+// and show what its screen says; while shown, its times move on every minute.
 class NotificationsView : public QWidget {
     Q_OBJECT
 public:
     explicit NotificationsView(AppModel& model, QWidget* parent = nullptr);
     NotificationsView(NotificationsModel& notifications, SettingsOpener openSettings,
                       QWidget* parent = nullptr);
+    // `clock` moves the relative times.
+    NotificationsView(NotificationsModel& notifications, SettingsOpener openSettings, Clock& clock,
+                      QWidget* parent = nullptr);
 
-    // The notification whose sheet is up.
-    const std::optional<InboxNotification>& reading() const { return m_reading; }
+    InboxScreen* screen() const { return m_screen; }
+    NotificationsList* list() const { return m_list; }
+    CorvaneVPNButton* markAllButton() const { return m_markAll; }
+    // The settings-missing hint of the permission card, hidden until it applies.
+    Text* settingsMissingHint() const { return m_settingsMissing; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void rebuild();
-    QWidget* permissionCard();
-    QWidget* list();
-    void read(const InboxNotification& item);
+    QWidget* makePermissionCard();
+    QWidget* makeEmptyCard();
+    void showPermission();
+    void pressPermission();
+    void openSheet();
+    void followFixedNow();
 
-    NotificationsModel& m_model;
+    InboxScreen* m_screen;
     SettingsOpener m_openSettings;
+    std::optional<QDateTime> m_fixedNow;
     PageColumn* m_page;
-    CorvaneVPNButton* m_markAll;
-    QTimer* m_minute;
-    PageReads* m_reads;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
-    std::optional<InboxNotification> m_reading;
-    // Which read the sheet on screen belongs to.
-    int m_readSerial = 0;
-    bool m_appeared = false;
-    // "Open Settings" found no settings program: the card says where to go instead.
-    bool m_settingsMissing = false;
+    CorvaneVPNButton* m_markAll = nullptr;
+    QWidget* m_permissionCard = nullptr;
+    Text* m_permissionTitle = nullptr;
+    Text* m_settingsMissing = nullptr;
+    CorvaneVPNButton* m_permissionButton = nullptr;
+    NotificationsList* m_list = nullptr;
+    Sheet* m_sheet;
 };
 
 } // namespace corvane

@@ -1,9 +1,6 @@
 #include "Views/Referral/ClaimInviteCodeCard.h"
 
 #include "Views/Common/PanelCard.h"
-#include "Views/Referral/ReferralDecisions.h"
-
-#include "Model/AppModel.h"
 
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
@@ -12,18 +9,17 @@
 #include "Kit/Look/LookType.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
-#include "Tasks/Launch.h"
 #include "Type/CorvaneType.h"
 
 #include <QLineEdit>
-#include <QPointer>
 
 namespace corvane {
 
 namespace P = Corvane::Palette;
 namespace D = ReferralDecisions;
 
-ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+ClaimInviteCodeCard::ClaimInviteCodeCard(ReferralScreen& screen, QWidget* parent)
+    : QWidget(parent), m_screen(screen) {
     setObjectName(QStringLiteral("claimCard"));
     auto* content = new QWidget(this);
     auto* column = Stack::vertical(content, 12);
@@ -59,57 +55,37 @@ ClaimInviteCodeCard::ClaimInviteCodeCard(AppModel& model, QWidget* parent) : QWi
     Stack::vertical(this, 0)->addWidget(new Card(16, 12, content, this));
     connect(m_button, &CorvaneVPNButton::clicked, this, &ClaimInviteCodeCard::submit);
     connect(m_field, &QLineEdit::returnPressed, this, &ClaimInviteCodeCard::submit);
-    connect(m_field, &QLineEdit::textChanged, this, &ClaimInviteCodeCard::refresh);
-    refresh();
-}
-
-void ClaimInviteCodeCard::setReward(const QString& reward) {
-    m_explanation->setText(
-        QStringLiteral("You get ") + reward +
-        QStringLiteral(" extra data now. Your friend gets theirs when you first connect."));
+    connect(m_field, &QLineEdit::textChanged, this, &ClaimInviteCodeCard::showButton);
+    connect(&screen, &ReferralScreen::claimBusyChanged, this, &ClaimInviteCodeCard::showButton);
+    connect(&screen, &ReferralScreen::claimResultChanged, this, &ClaimInviteCodeCard::showOutcome);
+    connect(&screen, &ReferralScreen::claimed, m_field, &QLineEdit::clear);
+    auto showReward = [this] {
+        m_explanation->setText(
+            QStringLiteral("You get ") + m_screen.reward() +
+            QStringLiteral(" extra data now. Your friend gets theirs when you first connect."));
+    };
+    showReward();
+    connect(&screen, &ReferralScreen::rewardChanged, this, showReward);
+    showButton();
+    showOutcome();
 }
 
 void ClaimInviteCodeCard::submit() {
-    if (m_busy)
-        return;
-    const QString code = D::normalizedClaimCode(m_field->text());
-    if (code.isEmpty())
-        return;
-    m_busy = true;
-    m_result.reset();
-    refresh();
-    launch(runClaim(code), this);
+    m_screen.claim(m_field->text());
 }
 
-QCoro::Task<> ClaimInviteCodeCard::runClaim(QString code) {
-    std::optional<qint64> added;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<qint64> claiming = m_model.claimReferral(std::move(code));
-        added = co_await guarded(this, std::move(claiming));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (added) {
-        m_result = Result{D::claimSuccessText(*added), false};
-        m_field->clear();
-    } else if (const auto text = D::claimFailureText(failure)) {
-        m_result = Result{*text, true};
-    }
-    m_busy = false;
-    refresh();
+void ClaimInviteCodeCard::showButton() {
+    m_button->setText(D::claimButtonLabel(m_screen.claimBusy()));
+    m_button->setEnabled(D::claimEnabled(m_screen.claimBusy(), m_field->text()));
 }
 
-void ClaimInviteCodeCard::refresh() {
-    m_button->setText(D::claimButtonLabel(m_busy));
-    m_button->setEnabled(D::claimEnabled(m_busy, m_field->text()));
-    m_outcome->setVisible(m_result.has_value());
-    if (m_result) {
-        m_outcome->setText(m_result->text);
+void ClaimInviteCodeCard::showOutcome() {
+    const std::optional<ReferralScreen::ClaimResult> result = m_screen.claimResult();
+    m_outcome->setVisible(result.has_value());
+    if (result) {
+        m_outcome->setText(result->text);
         m_outcome->setStyle(
-            CorvaneType::message().colored(m_result->failed ? P::destructive : P::greenText).wrapping());
+            CorvaneType::message().colored(result->failed ? P::destructive : P::greenText).wrapping());
     }
 }
 

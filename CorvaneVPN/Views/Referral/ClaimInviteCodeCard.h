@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "Screens/Referral/ReferralScreen.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -9,35 +10,26 @@ class QLineEdit;
 
 namespace corvane {
 
-class AppModel;
 class CorvaneVPNButton;
 class Text;
 
 // "Have a friend's code?": a field for the code and a button that claims it, with the outcome
-// underneath until the next claim.
+// underneath until the next claim. What is typed stays the field's; the claim reads it.
 class ClaimInviteCodeCard : public QWidget {
     Q_OBJECT
 public:
-    ClaimInviteCodeCard(AppModel& model, QWidget* parent = nullptr);
+    explicit ClaimInviteCodeCard(ReferralScreen& screen, QWidget* parent = nullptr);
 
-    void setReward(const QString& reward);
     void submit();
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_screen.claimBusy(); }
     QLineEdit* field() const { return m_field; }
-
-    struct Result {
-        QString text;
-        bool failed = false;
-    };
-    const std::optional<Result>& result() const { return m_result; }
+    std::optional<ReferralScreen::ClaimResult> result() const { return m_screen.claimResult(); }
 
 private:
-    void refresh();
-    QCoro::Task<> runClaim(QString code);
+    void showButton();
+    void showOutcome();
 
-    AppModel& m_model;
-    bool m_busy = false;
-    std::optional<Result> m_result;
+    ReferralScreen& m_screen;
     Text* m_explanation;
     QLineEdit* m_field;
     CorvaneVPNButton* m_button;

@@ -1,9 +1,9 @@
-// The notifications page: what it shows by the inbox's state, its pictures, and reading, marking
-// and following a notification against the real notification model over a local service.
+// The notifications page: its pictures, and reading, marking and following a notification against
+// the real notification model over a local service.
 
-#include "Views/Inbox/InboxDecisions.h"
 #include "Views/Inbox/NotificationRow.h"
 #include "Views/Inbox/NotificationSheet.h"
+#include "Views/Inbox/NotificationsList.h"
 #include "Views/Inbox/NotificationsView.h"
 
 #include "Views/Common/TimeTexts.h"
@@ -20,14 +20,18 @@
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Text/Text.h"
 #include "LocalHTTPServer.h"
+#include "Screens/Inbox/InboxScreen.h"
 #include "Secrets/InMemorySecretStore.h"
+#include "Support/ManualClock.h"
 #include "ViewTestSupport.h"
+#include "Views/WidgetCensus.h"
 
 #include "../Support/Settle.h"
 
 #include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,64 +39,9 @@
 namespace corvane {
 namespace {
 
-namespace D = InboxDecisions;
 using platform::AuthorizationStatus;
 using test::LocalHTTPServer;
 using test::ScriptedResponse;
-
-const QUrl kDashboard(QStringLiteral("https://corvanevpn.com/account"));
-
-InboxNotification item(const QString& id, std::optional<QUrl> link = std::nullopt) {
-    InboxNotification made;
-    made.id = id;
-    made.link = std::move(link);
-    return made;
-}
-
-TEST(InboxDecisions, ThePermissionCardAsksOnlyWhileUnansweredOrRefused) {
-    EXPECT_FALSE(D::permissionCard(std::nullopt));
-    for (const auto status :
-         {AuthorizationStatus::authorized, AuthorizationStatus::provisional, AuthorizationStatus::ephemeral})
-        EXPECT_FALSE(D::permissionCard(status)) << int(status);
-    EXPECT_EQ(
-        D::permissionCard(AuthorizationStatus::denied),
-        (D::PermissionCard{QStringLiteral("Notifications are off"), QStringLiteral("Open Settings"), true}));
-    EXPECT_EQ(D::permissionCard(AuthorizationStatus::notDetermined),
-              (D::PermissionCard{QStringLiteral("Get notified on this computer"), QStringLiteral("Turn On"),
-                                 false}));
-}
-
-TEST(InboxDecisions, EmptyCardDividersAndMarkAllRead) {
-    EXPECT_TRUE(D::showsEmptyCard(0, false));
-    EXPECT_FALSE(D::showsEmptyCard(0, true));
-    EXPECT_FALSE(D::showsEmptyCard(1, false));
-    EXPECT_FALSE(D::dividerAfter(0, 1));
-    EXPECT_TRUE(D::dividerAfter(0, 2));
-    EXPECT_FALSE(D::dividerAfter(1, 2));
-    EXPECT_FALSE(D::markAllReadEnabled(0));
-    EXPECT_TRUE(D::markAllReadEnabled(3));
-}
-
-TEST(InboxDecisions, TheSheetsButtonNamesWhereTheLinkLeads) {
-    const QList<std::pair<const char*, const char*>> cases = {
-        {"corvanevpn://locations", "Open Locations"},
-        {"corvanevpn://dedicated-ips", "Open Dedicated IPs"},
-        {"corvanevpn://devices", "Manage Devices"},
-        {"corvanevpn://user", "Open Profile"},
-        {"corvanevpn://account/settings/security", "Open Profile"},
-        {"corvanevpn://referrals", "Open Profile"},
-        {"https://status.example.org/incident", "Open in Browser"},
-    };
-    for (const auto& [link, label] : cases) {
-        const auto destination =
-            D::destination(item(QStringLiteral("n"), QUrl(QString::fromLatin1(link))), kDashboard);
-        ASSERT_TRUE(destination.has_value()) << link;
-        EXPECT_EQ(D::destinationLabel(*destination), QString::fromLatin1(label)) << link;
-    }
-    EXPECT_FALSE(D::destination(item(QStringLiteral("n")), kDashboard));
-    EXPECT_FALSE(D::destination(item(QStringLiteral("n"), QUrl(QStringLiteral("corvanevpn://notifications"))),
-                                kDashboard));
-}
 
 QJsonObject itemJson(const QString& id, const QString& category, bool read, const QString& title,
                      const QString& body, const QString& link = {}) {
@@ -153,6 +102,18 @@ protected:
         return view;
     }
 
+    // Clicks an area of a row ("open", "remove") where the person would, at the place the row
+    // paints it. A page never shown is laid out by drawing it once.
+    static void clickInRow(NotificationsView& view, int row, const QString& area) {
+        QCoreApplication::processEvents();
+        if (!view.isVisible())
+            (void)view.grab();
+        const QRect at = view.list()->areaRect(row, area);
+        ASSERT_FALSE(at.isEmpty()) << "no " << area.toStdString() << " in row " << row;
+        QTest::mouseClick(view.list()->view()->viewport(), Qt::LeftButton, {}, at.center());
+        QCoreApplication::processEvents();
+    }
+
     static QJsonArray sample() {
         return {itemJson("n1", "security", false, "New sign-in",
                          "Someone signed in from Firefox on Linux in Berlin.", "corvanevpn://devices"),
@@ -170,7 +131,7 @@ TEST_F(NotificationsPage, Pictures) {
     startWith(sample(), 2, 2);
     test::galleryShot(QStringLiteral("notifications"), full.get(), QSize(760, 760));
 
-    NotificationSheet sheet(model, model.items().first());
+    NotificationSheet sheet(model.items().first());
     test::galleryShot(QStringLiteral("notifications-sheet"), &sheet, QSize(460, 300));
 
     startWith({}, 0);
@@ -193,10 +154,8 @@ TEST_F(NotificationsPage, TimesFollowThePagesMoment) {
                                     QDateTime(QDate(2027, 5, 9), QTime(12, 0), Qt::UTC)}) {
         EnvironmentValues::setFixedNow(&view, moment);
         test::settle();
-        auto* row = view.findChild<NotificationRow*>(QStringLiteral("row-n1"));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->findChild<Text*>(QStringLiteral("time"))->fullText(),
-                  formatRelative(createdAt, moment))
+        ASSERT_EQ(view.list()->listed().first(), QStringLiteral("n1"));
+        EXPECT_EQ(view.list()->paintedRow(0)->time()->fullText(), formatRelative(createdAt, moment))
             << moment.toString(Qt::ISODate).toStdString();
     }
 }
@@ -227,11 +186,12 @@ TEST_F(NotificationsPage, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
         }
         EXPECT_EQ(asked, (QList<SettingsPane>{SettingsPane::notifications, SettingsPane::notifications}));
         const QList<Text*> hints = view.findChildren<Text*>(QStringLiteral("settingsMissing"));
+        ASSERT_EQ(hints.size(), 1);
         if (settingsProgram) {
-            EXPECT_TRUE(hints.isEmpty());
+            EXPECT_TRUE(hints.first()->isHidden());
             continue;
         }
-        ASSERT_EQ(hints.size(), 1);
+        EXPECT_FALSE(hints.first()->isHidden());
         EXPECT_EQ(hints.first()->fullText(),
                   QStringLiteral("Your desktop's settings can't be opened from here. Open them yourself and "
                                  "turn on notifications for CorvaneVPN."));
@@ -245,13 +205,14 @@ TEST_F(NotificationsPage, ReadingANotificationMarksItReadAndItsButtonLeadsOn) {
     view->resize(760, 700);
     view->show();
     server.on("POST", QStringLiteral("/v1/notifications/n1/read"), ScriptedResponse{204, {}, {}, {}});
-
-    auto* row = view->findChild<NotificationRow*>(QStringLiteral("row-n1"));
-    ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(row->hovering());
-    row->findChild<QAbstractButton*>(QStringLiteral("open"))->click();
-    ASSERT_TRUE(view->reading().has_value());
-    EXPECT_EQ(view->reading()->id, QStringLiteral("n1"));
+    // Shown, the page reloads the inbox: its answer is in before the click.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requests("GET", list).size() >= 2 && !model.loading(); }, 10000));
+    test::settle();
+    ASSERT_EQ(view->list()->listed().first(), QStringLiteral("n1"));
+    clickInRow(*view, 0, QStringLiteral("open"));
+    ASSERT_TRUE(view->screen()->reading().has_value());
+    EXPECT_EQ(view->screen()->reading()->id, QStringLiteral("n1"));
     EXPECT_EQ(model.unread(), 1);
     EXPECT_FALSE(model.pendingDestination().has_value());
     ASSERT_TRUE(QTest::qWaitFor(
@@ -265,7 +226,7 @@ TEST_F(NotificationsPage, ReadingANotificationMarksItReadAndItsButtonLeadsOn) {
     EXPECT_EQ(go->text(), QStringLiteral("Manage Devices"));
     go->click();
     EXPECT_EQ(model.pendingDestination(), NotificationDestination::screen(Screen::devices));
-    EXPECT_FALSE(view->reading().has_value());
+    EXPECT_FALSE(view->screen()->reading().has_value());
 }
 
 TEST_F(NotificationsPage, MarkAllReadAndShowOlderReachTheService) {
@@ -294,10 +255,66 @@ TEST_F(NotificationsPage, RemovingARowThatTheServiceRefusesReloadsTheInbox) {
     server.on("DELETE", QStringLiteral("/v1/notifications/n2"),
               ScriptedResponse::problem(500, "internal_error"));
     const qsizetype before = server.requests("GET", list).size();
-    view->findChild<NotificationRow*>(QStringLiteral("row-n2"))->removeButton()->click();
+    test::settle();
+    ASSERT_EQ(view->list()->listed().at(1), QStringLiteral("n2"));
+    clickInRow(*view, 1, QStringLiteral("remove"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("GET", list).size() > before; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
     EXPECT_EQ(model.items().size(), 4);
+}
+
+// Built once, the page only updates: a minute's tick, an arriving item, older ones and a sign-out
+// and in make no widget; the tick changes no row and the arrival inserts one.
+TEST_F(NotificationsPage, ThePageMakesNoWidgetAfterItsFirstBuild) {
+    ManualClock clock(QDateTime(QDate(2027, 5, 1), QTime(9, 30, 30), Qt::UTC));
+    startWith(sample(), 2, 2);
+    NotificationsView view(
+        model, [](SettingsPane) { return true; }, clock);
+    view.resize(760, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
+    test::settle();
+    ASSERT_EQ(view.list()->listed(), (QStringList{"n1", "n2", "n3", "n4"}));
+    ::WidgetCensus census;
+    QAbstractItemModel* rows = view.list()->view()->model();
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+
+    const QString before = view.list()->paintedRow(0)->time()->fullText();
+    clock.advance(std::chrono::minutes(1));
+    test::settle();
+    EXPECT_NE(view.list()->paintedRow(0)->time()->fullText(), before);
+    EXPECT_EQ(changed.count() + inserted.count() + reset.count(), 0);
+
+    QJsonArray arrived = sample();
+    arrived.prepend(itemJson("n0", "security", false, "Another sign-in", "From Chrome on Windows."));
+    startWith(arrived, 3, 2);
+    test::settle();
+    EXPECT_EQ(view.list()->listed(), (QStringList{"n0", "n1", "n2", "n3", "n4"}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+
+    server.on(
+        "GET", list,
+        ScriptedResponse::json(
+            200, QJsonDocument(QJsonObject{
+                     {"data", QJsonArray{itemJson("n5", "service", true, "Older", "From before.")}},
+                     {"meta", QJsonObject{{"lastPage", 2}, {"page", 2}, {"perPage", 20}, {"total", 6}}}})));
+    view.list()->olderButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->listed().size() == 6; }, 10000));
+    EXPECT_TRUE(view.list()->olderButton()->isHidden());
+
+    model.signOut();
+    test::settle();
+    EXPECT_TRUE(view.list()->listed().isEmpty());
+    startWith(sample(), 2, 2);
+    test::settle();
+    view.repaint();
+    EXPECT_EQ(view.list()->listed(), (QStringList{"n1", "n2", "n3", "n4"}));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 } // namespace

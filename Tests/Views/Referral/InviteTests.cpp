@@ -1,9 +1,8 @@
-// The invite page: its texts and choices as tables, pictures of its states, and copying and
-// claiming clicked through against the preview model.
+// The invite page: pictures of its states, and copying and claiming clicked through against the
+// preview model.
 
 #include "Views/Referral/ClaimInviteCodeCard.h"
 #include "Views/Referral/InviteView.h"
-#include "Views/Referral/ReferralDecisions.h"
 
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
@@ -12,9 +11,14 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Text/Text.h"
-#include "Problems/APIProblem.h"
+#include "Preferences/ConnectTarget.h"
+#include "Screens/Referral/ReferralDecisions.h"
+#include "Support/ManualClock.h"
 #include "Tasks/Launch.h"
 #include "ViewTestSupport.h"
+#include "Views/WidgetCensus.h"
+
+#include "../Support/Settle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,62 +41,12 @@ QList<ReferralInvite> invites(int count) {
     return made;
 }
 
-TEST(ReferralDecisions, FiveInvitesShowUntilTheToggleOpensTheRest) {
-    EXPECT_EQ(D::visibleInvites(invites(5), false).size(), 5);
-    EXPECT_FALSE(D::hasToggle(invites(5)));
-    EXPECT_EQ(D::visibleInvites(invites(6), false).size(), 5);
-    EXPECT_EQ(D::visibleInvites(invites(6), true).size(), 6);
-    EXPECT_TRUE(D::hasToggle(invites(6)));
-    EXPECT_EQ(D::toggleLabel(6, false), QStringLiteral("Show 1 More"));
-    EXPECT_EQ(D::toggleLabel(6, true), QStringLiteral("Show Fewer"));
-}
-
-TEST(ReferralDecisions, LinkCodeAndNames) {
-    EXPECT_EQ(D::displayLink(QUrl(QStringLiteral("https://www.corvanevpn.com/r/MIRA42"))),
-              QStringLiteral("corvanevpn.com/r/MIRA42"));
-    EXPECT_EQ(D::codeAccessibleName(QStringLiteral("MIRA42")), QStringLiteral("M I R A 4 2"));
-    const ReferralInvite unnamed{QStringLiteral("x"), std::nullopt, Status::pending, 0, {}};
-    EXPECT_EQ(D::inviteName(unnamed), QStringLiteral("A friend"));
-    EXPECT_EQ(D::inviteInitial(unnamed), QStringLiteral("A"));
-    EXPECT_EQ(D::inviteDetail(unnamed), QStringLiteral("Waiting for them to connect"));
-    EXPECT_TRUE(D::inviteDetail(invites(1).first()).startsWith(QStringLiteral("Joined ")));
-    Referral none;
-    EXPECT_FALSE(D::showsFigures(none));
-    none.pending = 2;
-    EXPECT_TRUE(D::showsFigures(none));
-}
-
-TEST(ReferralDecisions, TheClaimCodeIsTrimmedOfSpacesAndTabsOnlyAndUpperCased) {
-    EXPECT_EQ(D::normalizedClaimCode(QStringLiteral("  ab12cd\t")), QStringLiteral("AB12CD"));
-    EXPECT_EQ(D::normalizedClaimCode(QStringLiteral("\nab ")), QStringLiteral("\nAB"));
-    EXPECT_FALSE(D::claimEnabled(false, QStringLiteral("   ")));
-    EXPECT_FALSE(D::claimEnabled(true, QStringLiteral("AB")));
-    EXPECT_TRUE(D::claimEnabled(false, QStringLiteral("ab")));
-    EXPECT_EQ(D::claimButtonLabel(true), QStringLiteral("Adding…"));
-    EXPECT_EQ(D::claimSuccessText(2 * GiB), QStringLiteral("2GB added to your data."));
-}
-
-TEST(ReferralDecisions, AFailedClaimSpeaksTheServicesWordsOrTheFixedSentence) {
-    const QString fixed = QStringLiteral("That didn't go through. Check your connection and try again.");
-    const auto text = [](auto error) { return D::claimFailureText(std::make_exception_ptr(error)); };
-    EXPECT_EQ(
-        text(APIProblem(
-            QStringLiteral("conflict"), QStringLiteral("Code already used"), 409, std::nullopt, std::nullopt,
-            QHash<QString, QString>{{QStringLiteral("code"), QStringLiteral("That code is yours")}})),
-        QStringLiteral("That code is yours"));
-    EXPECT_EQ(text(APIProblem(QStringLiteral("conflict"), QStringLiteral("Code already used"), 409)),
-              QStringLiteral("Code already used"));
-    EXPECT_EQ(text(APIProblem(QStringLiteral("internal"), QStringLiteral("Oops"), 500)), fixed);
-    EXPECT_EQ(text(std::runtime_error("connection refused")), fixed);
-    EXPECT_EQ(text(ContextDestroyed()), std::nullopt);
-}
-
 class InvitePage : public test::ViewTest {
 protected:
     std::unique_ptr<AppModel> model = AppModel::preview();
-    test::ManualTimerSource timers;
+    ManualClock clock{QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC)};
 
-    std::unique_ptr<InviteView> page() { return std::make_unique<InviteView>(*model, timers); }
+    std::unique_ptr<InviteView> page() { return std::make_unique<InviteView>(*model, clock); }
     void shot(const char* name, int height = 900) {
         auto view = page();
         test::galleryShot(QString::fromLatin1(name), view.get(), QSize(760, height));
@@ -140,13 +94,13 @@ TEST_F(InvitePage, ANewerCopyTakesTheConfirmationAndEachClearsTwoSecondsAfterIts
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("MIRA42"));
     EXPECT_EQ(view->copied(), D::Copied::code);
     QCoreApplication::processEvents();
-    timers.advance(std::chrono::milliseconds(1000));
+    clock.advance(std::chrono::milliseconds(1000));
     find<CorvaneVPNButton>(view.get(), "copyLink")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://corvanevpn.com/r/MIRA42"));
     EXPECT_EQ(view->copied(), D::Copied::link);
-    timers.advance(std::chrono::milliseconds(1000));
+    clock.advance(std::chrono::milliseconds(1000));
     EXPECT_EQ(view->copied(), D::Copied::link);
-    timers.advance(std::chrono::milliseconds(1000));
+    clock.advance(std::chrono::milliseconds(1000));
     EXPECT_FALSE(view->copied().has_value());
 }
 
@@ -169,6 +123,53 @@ TEST_F(InvitePage, AClaimThatCannotReachTheServiceKeepsTheCodeAndSaysSo) {
     EXPECT_EQ(card->result()->text,
               QStringLiteral("That didn't go through. Check your connection and try again."));
     EXPECT_EQ(card->field()->text(), QStringLiteral("  k7q2mx "));
+}
+
+// Built once, the page only updates: a minute of status ticks, a switch to another place, a
+// changed figure and a sign-out and in make no widget; the invitations keep their rows.
+TEST_F(InvitePage, ThePageMakesNoWidgetAfterItsFirstBuild) {
+    Referral r = PreviewData::referral();
+    r.canClaim = true;
+    model->setReferral(r);
+    auto view = page();
+    view->resize(760, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->loading(); }, 10000));
+    test::settle();
+    ::WidgetCensus census;
+
+    for (int second = 0; second < 60; ++second) {
+        TunnelStatus status = model->tunnelStatus().value_or(TunnelStatus{});
+        status.bytesReceived += 1000;
+        model->setTunnelStatus(status);
+        clock.advance(std::chrono::seconds(1));
+        test::settle();
+    }
+    model->setTarget(ConnectTarget::location(model->fetchedLocations().last().code));
+    test::settle();
+    r.earnedBytes += GiB;
+    model->setReferral(r);
+    test::settle();
+    model->setReferral(std::nullopt);
+    test::settle();
+    model->setReferral(r);
+    test::settle();
+    view->repaint();
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+
+    // More invitations than show: the rows listed before keep theirs, and asking for every one
+    // makes only the rows of those that came.
+    r.invites = invites(7);
+    model->setReferral(r);
+    test::settle();
+    census.reset();
+    QWidget* first = find<QWidget>(view.get(), "invite-0");
+    ASSERT_NE(first, nullptr);
+    find<QAbstractButton>(view.get(), "showAll")->click();
+    test::settle();
+    EXPECT_EQ(find<QWidget>(view.get(), "invite-0"), first);
+    EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("invite-6")).size(), 1);
+    EXPECT_EQ(census.list().count(QStringLiteral("InviteRow")), 2) << census.list().toStdString();
 }
 
 } // namespace

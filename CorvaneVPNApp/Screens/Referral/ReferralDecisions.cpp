@@ -1,4 +1,4 @@
-#include "Views/Referral/ReferralDecisions.h"
+#include "Screens/Referral/ReferralDecisions.h"
 
 #include "Model/ReferralCopy.h"
 

@@ -2,7 +2,6 @@
 
 #include "Notifications/NotificationDestination.h"
 
-#include "Color/Color.h"
 #include "Models/Notifications/InboxNotification.h"
 #include "UserNotifications/UserNotificationCenter.h"
 
@@ -11,12 +10,6 @@
 #include <optional>
 
 namespace corvane::InboxDecisions {
-
-struct CategoryLook {
-    QString symbol;
-    Color color;
-};
-CategoryLook categoryLook(NotificationCategory category);
 
 // The card asking for notifications on the desktop: only while the answer is not given or refused.
 struct PermissionCard {

@@ -1,27 +1,6 @@
-#include "Views/Inbox/InboxDecisions.h"
-
-#include "Color/Palette.h"
-#include "Kit/Look/Look.h"
+#include "Screens/Inbox/InboxDecisions.h"
 
 namespace corvane::InboxDecisions {
-
-namespace P = Corvane::Palette;
-
-CategoryLook categoryLook(NotificationCategory category) {
-    switch (category) {
-    case NotificationCategory::security:
-        return {QStringLiteral("lock.shield.fill"), P::coral};
-    case NotificationCategory::account:
-        return {QStringLiteral("creditcard.fill"), P::blue};
-    case NotificationCategory::renewal:
-        return {QStringLiteral("arrow.clockwise"), Look::amberText};
-    case NotificationCategory::announcement:
-        return {QStringLiteral("megaphone.fill"), P::violet};
-    case NotificationCategory::service:
-        break;
-    }
-    return {QStringLiteral("bell.fill"), P::green};
-}
 
 std::optional<PermissionCard> permissionCard(const std::optional<platform::AuthorizationStatus>& permission) {
     using S = platform::AuthorizationStatus;

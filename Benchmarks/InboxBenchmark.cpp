@@ -1,0 +1,268 @@
+// The notifications page at 10, 1,000 and 10,000 items, offscreen over the notification model and
+// a local server answering its inbox: opening the page (made, its reload answered, laid out and
+// painted), an item arriving (the inbox reloaded with one more at the top), "Show Older" (a page
+// of 20 appended) and the minute tick. Each reports the longest stall of the main event loop during
+// the operation (stall_ms; goal: one frame, 16 ms; an arrival's includes reading the reloaded page)
+// and the heap the operation left held (heap_kb), which should grow with the rows on screen and
+// the items that came rather than with the list.
+#include "Views/Inbox/NotificationsView.h"
+
+#include "Defaults/Defaults.h"
+#include "Facade/CorvaneVPNAPI.h"
+#include "Facade/Session/SessionStore.h"
+#include "FontManager/FontManager.h"
+#include "Fonts/KitResources.h"
+#include "Fonts/RegisterFonts.h"
+#include "Notifications/NotificationsModel.h"
+#include "Secrets/InMemorySecretStore.h"
+#include "Support/ManualClock.h"
+
+#include "../Tests/Support/AwaitTask.h"
+
+#include "RouteServer.h"
+#include "StallMeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+constexpr int kOlderPage = 20;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_inbox";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* made = new QApplication(argc, argv);
+        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+        return made;
+    }();
+    return *app;
+}
+
+const QDateTime kNow = QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC);
+
+QJsonObject itemJson(const QString& id, int age) {
+    static const char* categories[] = {"security", "account", "renewal", "announcement", "service"};
+    const bool read = age % 3 != 0;
+    QJsonObject item{{"id", id},
+                     {"category", categories[age % 5]},
+                     {"title", QStringLiteral("Notification %1").arg(id)},
+                     {"body", age % 2 ? QStringLiteral("Someone signed in from Firefox on Linux in Berlin.")
+                                      : QStringLiteral("We'll charge your saved card for another year of "
+                                                       "CorvaneVPN, and your plan goes on as it is.")},
+                     {"link", age % 4 ? QString() : QStringLiteral("corvanevpn://devices")},
+                     {"read", read},
+                     {"createdAt", kNow.addSecs(-600 * age).toString(Qt::ISODate)}};
+    if (read)
+        item.insert("readAt", kNow.toString(Qt::ISODate));
+    return item;
+}
+
+QByteArray pageBody(const QJsonArray& items, int page) {
+    return QJsonDocument(QJsonObject{{"data", items},
+                                     {"meta", QJsonObject{{"lastPage", 1'000'000},
+                                                          {"page", page},
+                                                          {"perPage", 20},
+                                                          {"total", 1'000'000}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray pagePath(int page) {
+    return "/v1/notifications?page=" + QByteArray::number(page) + "&perPage=20";
+}
+
+// Runs the event loop until nothing is left to do now, and paints what is on screen.
+void settle(QWidget& page) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    page.repaint();
+}
+
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+double grownKb(std::size_t before) {
+    const std::size_t after = heapInUse();
+    return double(after - std::min(before, after)) / 1024.0;
+}
+
+struct Inbox {
+    explicit Inbox(int count)
+        : server(
+              QHash<QByteArray, QByteArray>{{"/v1/notifications/unread-count", R"({"data":{"unread":3}})"}}),
+          session(std::make_shared<SessionStore>(std::make_shared<InMemorySecretStore>(),
+                                                 [] { return QDateTime::currentDateTimeUtc(); })),
+          api(server.baseURL(), session, QStringLiteral("Bench")),
+          defaults(QStringLiteral("bench-inbox"), folder.filePath(QStringLiteral("defaults.plist"))),
+          model(&api, QStringLiteral("com.hollin.corvanevpn"), &defaults), clock(kNow) {
+        for (int i = 0; i < count; ++i)
+            items.append(itemJson(QStringLiteral("n%1").arg(i), i));
+        server.setRoute(pagePath(1), pageBody(items, 1));
+        test::await(session->store({QStringLiteral("access"), QDateTime::currentDateTimeUtc().addDays(1)},
+                                   QStringLiteral("refresh")));
+        test::await(model.start(QStringLiteral("d0")));
+    }
+    // Until the inbox's answer is in and shown.
+    void awaitLoaded() {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&model, &NotificationsModel::loadingChanged, &loop, &QEventLoop::quit);
+        deadline.start(std::chrono::seconds(30));
+        while (model.loading() && deadline.isActive())
+            loop.exec();
+        if (view)
+            settle(*view);
+    }
+    void open() {
+        view = std::make_unique<NotificationsView>(
+            model, [](SettingsPane) { return true; }, clock);
+        view->resize(760, 900);
+        view->show();
+        settle(*view);
+        awaitLoaded();
+    }
+    // The service has one more, at the top.
+    void arrive(int round) {
+        items.prepend(itemJson(QStringLiteral("a%1").arg(round), 0));
+        server.setRoute(pagePath(1), pageBody(items, 1));
+    }
+    // The service's next page of older items.
+    void older() {
+        ++olderPage;
+        QJsonArray page;
+        for (int i = 0; i < kOlderPage; ++i)
+            page.append(itemJson(QStringLiteral("o%1-%2").arg(olderPage).arg(i),
+                                 10'000 + olderPage * kOlderPage + i));
+        server.setRoute(pagePath(olderPage), pageBody(page, olderPage));
+    }
+    QAbstractButton* olderButton() const {
+        return view->findChild<QAbstractButton*>(QStringLiteral("showOlder"));
+    }
+
+    QTemporaryDir folder;
+    bench::ServerThread server;
+    std::shared_ptr<SessionStore> session;
+    CorvaneVPNAPI api;
+    platform::Defaults defaults;
+    NotificationsModel model;
+    ManualClock clock;
+    QJsonArray items;
+    int olderPage = 1;
+    std::unique_ptr<NotificationsView> view;
+};
+
+void report(benchmark::State& state, double worst, double heap) {
+    state.counters["stall_ms"] = benchmark::Counter(worst);
+    state.counters["heap_kb"] = benchmark::Counter(heap);
+}
+
+void BM_InboxOpen(benchmark::State& state) {
+    application();
+    Inbox inbox(int(state.range(0)));
+    double worst = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        {
+            bench::StallMeter meter;
+            inbox.open();
+            worst = std::max(worst, meter.longestMs());
+        }
+        heap = grownKb(before);
+        state.PauseTiming();
+        inbox.view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    report(state, worst, heap);
+}
+
+// A notification arrives while the page shows: the inbox reloads with it at the top.
+void BM_InboxArrival(benchmark::State& state) {
+    application();
+    Inbox inbox(int(state.range(0)));
+    inbox.open();
+    double worst = 0;
+    double heap = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        inbox.arrive(round++);
+        state.ResumeTiming();
+        const std::size_t before = heapInUse();
+        bench::StallMeter meter;
+        inbox.model.notificationArrived({});
+        inbox.awaitLoaded();
+        worst = std::max(worst, meter.longestMs());
+        heap = std::max(heap, grownKb(before));
+    }
+    report(state, worst, heap);
+}
+
+void BM_InboxShowOlder(benchmark::State& state) {
+    application();
+    Inbox inbox(int(state.range(0)));
+    inbox.open();
+    double worst = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        inbox.older();
+        state.ResumeTiming();
+        const std::size_t before = heapInUse();
+        bench::StallMeter meter;
+        if (QAbstractButton* older = inbox.olderButton())
+            older->click();
+        inbox.awaitLoaded();
+        worst = std::max(worst, meter.longestMs());
+        heap = std::max(heap, grownKb(before));
+    }
+    report(state, worst, heap);
+}
+
+// A minute on, the relative times turn: the rows on screen are painted again, none is remade.
+void BM_InboxMinuteTick(benchmark::State& state) {
+    application();
+    Inbox inbox(int(state.range(0)));
+    inbox.open();
+    double worst = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        bench::StallMeter meter;
+        inbox.clock.advance(std::chrono::minutes(1));
+        settle(*inbox.view);
+        worst = std::max(worst, meter.longestMs());
+        heap = std::max(heap, grownKb(before));
+    }
+    report(state, worst, heap);
+}
+
+} // namespace
+
+BENCHMARK(BM_InboxOpen)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InboxArrival)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InboxShowOlder)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InboxMinuteTick)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
