@@ -1,11 +1,5 @@
 #include "Views/Protection/BlockedSiteRow.h"
 
-#include "Views/Protection/ProtectionDecisions.h"
-
-#include "Protection/ProtectionModel.h"
-
-#include "Tasks/Launch.h"
-
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
@@ -20,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,23 +44,24 @@ protected:
     }
 };
 
+// An action's callback, when it has one.
+void run(const std::function<void()>& action) {
+    if (action)
+        action();
+}
+
 } // namespace
 
-BlockedSiteRow::BlockedSiteRow(ProtectionModel& protection, QString domain, std::optional<BlockZone> zone,
-                               std::optional<QDateTime> at, const QDateTime& now, Actions actions,
-                               QWidget* parent)
-    : QWidget(parent), m_protection(protection), m_domain(std::move(domain)), m_zone(zone),
-      m_actions(std::move(actions)) {
-    setObjectName(QStringLiteral("blocked-") + m_domain);
+BlockedSiteRow::BlockedSiteRow(MenuFor menuFor, Actions actions, QWidget* parent)
+    : QWidget(parent), m_menuFor(std::move(menuFor)), m_actions(std::move(actions)) {
     auto* row = Stack::horizontal(this, kSpacing, Stack::Insets::all(kPadding));
-    const D::RowIcon icon = D::blockedIcon(zone);
-    row->addWidget(new SymbolView(icon.symbol, {15, Font::Weight::regular},
-                                  icon.amber ? Look::amberText : P::coral, this));
+    m_icon = new SymbolView(QString(), {15, Font::Weight::regular}, P::coral, this);
+    row->addWidget(m_icon);
     auto* texts = Stack::column(2);
-    auto* name = new Text(m_domain, CorvaneType::compactValue().eliding(Qt::ElideMiddle), this);
-    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    texts->addWidget(name);
-    m_caption = new Text(D::blockedCaption(zone, at, now), CorvaneType::smallCaption(), this);
+    m_name = new Text(QString(), CorvaneType::compactValue().eliding(Qt::ElideMiddle), this);
+    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(m_name);
+    m_caption = new Text(QString(), CorvaneType::smallCaption(), this);
     texts->addWidget(m_caption);
     row->addLayout(texts, 1);
     auto* report = new CorvaneVPNButton(QStringLiteral("reportAsSafe"), tr("Report as Safe"),
@@ -76,48 +70,42 @@ BlockedSiteRow::BlockedSiteRow(ProtectionModel& protection, QString domain, std:
     report->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(report, &QAbstractButton::clicked, this, [this] {
         if (m_actions.report)
-            m_actions.report();
+            m_actions.report(m_site);
     });
     row->addWidget(report);
     auto* more = new MoreButton(this);
-    more->setObjectName(QStringLiteral("moreFor-") + m_domain);
-    more->setAccessibleName(tr("More for %1").arg(m_domain));
+    m_more = more;
     m_menu = new QMenu(more);
     more->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &BlockedSiteRow::rebuildMenu);
     row->addWidget(more);
-    rebuildMenu();
+}
+
+void BlockedSiteRow::showSite(const BlockedSiteShown& site) {
+    const bool renamed = site.domain != m_site.domain;
+    m_site = site;
+    if (renamed) {
+        setObjectName(QStringLiteral("blocked-") + site.domain);
+        m_more->setObjectName(QStringLiteral("moreFor-") + site.domain);
+        m_more->setAccessibleName(tr("More for %1").arg(site.domain));
+    }
+    m_icon->setName(site.icon.symbol);
+    m_icon->setColor(site.icon.amber ? Look::amberText : P::coral);
+    m_name->setText(site.domain);
+    m_caption->setText(site.caption);
 }
 
 void BlockedSiteRow::rebuildMenu() {
     m_menu->clear();
-    const D::RowMenu entries = D::blockedRowMenu(m_zone, m_protection.level(), m_protection.enforcement(),
-                                                 m_protection.pauseBlockedReason());
+    const D::RowMenu entries = m_menuFor ? m_menuFor(m_site.zone) : D::RowMenu{};
     if (entries.pause)
-        m_menu
-            ->addAction(tr("Pause for 15 Minutes"), this,
-                        [this] {
-                            if (m_actions.pause)
-                                m_actions.pause();
-                        })
+        m_menu->addAction(tr("Pause for 15 Minutes"), this, [this] { run(m_actions.pause); })
             ->setObjectName(QStringLiteral("pauseEntry"));
-    if (entries.switchToStandard) {
-        QPointer<ProtectionModel> model(&m_protection);
-        m_menu
-            ->addAction(tr("Switch to Standard"), this,
-                        [model] {
-                            if (model)
-                                launch(model->setLevel(PhishingProtection::standard), model);
-                        })
+    if (entries.switchToStandard)
+        m_menu->addAction(tr("Switch to Standard"), this, [this] { run(m_actions.switchToStandard); })
             ->setObjectName(QStringLiteral("switchToStandardEntry"));
-    }
     if (entries.turnOff)
-        m_menu
-            ->addAction(tr("Turn Off for This Computer"), this,
-                        [this] {
-                            if (m_actions.turnOff)
-                                m_actions.turnOff();
-                        })
+        m_menu->addAction(tr("Turn Off for This Computer"), this, [this] { run(m_actions.turnOff); })
             ->setObjectName(QStringLiteral("turnOffEntry"));
 }
 

@@ -1,40 +1,40 @@
 #pragma once
 
-#include "Models/Protection.h"
+#include "Screens/Protection/WhyBlockedScreen.h"
 
-#include <QDateTime>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QMenu;
-class QToolButton;
 
 namespace corvane {
 
-class ProtectionModel;
+class SymbolView;
 class Text;
 
-// One blocked domain with why and when (against `now`, the page's moment), "Report as Safe" and a
-// menu of what can be done about it now (pause, switch to Standard, turn off), chosen afresh from
-// the model each time it opens.
+// One blocked domain with why and when, "Report as Safe" and a menu of what can be done about it
+// now (pause, switch to Standard, turn off), chosen afresh each time it opens. Made once and shown
+// for a site; a row of a list keeps its site.
 class BlockedSiteRow : public QWidget {
     Q_OBJECT
 public:
     struct Actions {
-        std::function<void()> report;
+        std::function<void(const BlockedSiteShown&)> report;
         std::function<void()> pause;
+        std::function<void()> switchToStandard;
         std::function<void()> turnOff;
     };
+    // What the menu offers for a site's zone, asked when it opens.
+    using MenuFor = std::function<ProtectionDecisions::RowMenu(const std::optional<BlockZone>&)>;
 
-    BlockedSiteRow(ProtectionModel& protection, QString domain, std::optional<BlockZone> zone,
-                   std::optional<QDateTime> at, const QDateTime& now, Actions actions,
-                   QWidget* parent = nullptr);
+    BlockedSiteRow(MenuFor menuFor, Actions actions, QWidget* parent = nullptr);
 
+    void showSite(const BlockedSiteShown& site);
+    const BlockedSiteShown& site() const { return m_site; }
     Text* caption() const { return m_caption; }
     QMenu* menu() const { return m_menu; }
-    // Fills the menu as the model stands now.
+    // Fills the menu as things stand now.
     void rebuildMenu();
 
     static constexpr int kSpacing = 10;
@@ -45,11 +45,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ProtectionModel& m_protection;
-    QString m_domain;
-    std::optional<BlockZone> m_zone;
+    MenuFor m_menuFor;
     Actions m_actions;
+    BlockedSiteShown m_site;
+    SymbolView* m_icon;
+    Text* m_name;
     Text* m_caption;
+    QWidget* m_more;
     QMenu* m_menu;
 };
 

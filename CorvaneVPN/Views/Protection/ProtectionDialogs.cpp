@@ -3,10 +3,8 @@
 #include "Protection/ProtectionModel.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Tasks/Launch.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace corvane::ProtectionDialogs {
 
@@ -16,13 +14,7 @@ QString tr(const char* text) {
 }
 } // namespace
 
-ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection, std::function<void()> turnOff) {
-    QPointer<ProtectionModel> model(&protection);
-    if (!turnOff)
-        turnOff = [model] {
-            if (model)
-                launch(model->setLevel(PhishingProtection::off), model);
-        };
+ConfirmSheet* confirmTurnOff(QWidget* owner, std::function<void()> turnOff) {
     ConfirmSheet* sheet =
         confirm(owner, {.title = tr("Turn off phishing protection?"),
                         .message = ProtectionModel::turnOffWarning,
@@ -32,12 +24,7 @@ ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection, std::f
     return sheet;
 }
 
-ConfirmSheet* confirmPause(QWidget* owner, ProtectionModel& protection, qint64 minutes) {
-    QPointer<ProtectionModel> model(&protection);
-    auto pause = [model, minutes] {
-        if (model)
-            launch(model->pause(minutes), model);
-    };
+ConfirmSheet* confirmPause(QWidget* owner, qint64 minutes, std::function<void()> pause) {
     ConfirmSheet* sheet =
         confirm(owner, {.title = tr("Pause phishing protection?"),
                         .message = ProtectionModel::pauseQuestion(minutes),

@@ -9,17 +9,15 @@ class QWidget;
 namespace corvane {
 
 class ConfirmSheet;
-class ProtectionModel;
 
-// The two questions every protection view asks the same way; the model is called only on the
+// The two questions every protection view asks the same way; the answer runs only on the
 // confirming button. Both are sheets of the view that asks, going with it.
 namespace ProtectionDialogs {
 
-// "Turn off phishing protection?" with a destructive "Turn Off", which saves the level through the
-// model, or does `turnOff` when given (a view that shows its own saving state saves through it).
-ConfirmSheet* confirmTurnOff(QWidget* owner, ProtectionModel& protection, std::function<void()> turnOff = {});
+// "Turn off phishing protection?" with a destructive "Turn Off".
+ConfirmSheet* confirmTurnOff(QWidget* owner, std::function<void()> turnOff);
 // "Pause phishing protection?" with "Pause" and "Cancel".
-ConfirmSheet* confirmPause(QWidget* owner, ProtectionModel& protection, qint64 minutes = 15);
+ConfirmSheet* confirmPause(QWidget* owner, qint64 minutes, std::function<void()> pause);
 
 } // namespace ProtectionDialogs
 

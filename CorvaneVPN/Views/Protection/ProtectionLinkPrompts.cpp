@@ -1,99 +1,64 @@
 #include "Views/Protection/ProtectionLinkPrompts.h"
 
-#include "Views/Common/ModelValues.h"
-#include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ReportSiteSheet.h"
-
-#include "Model/AppModel.h"
-#include "Protection/ProtectionModel.h"
-
-#include "Tasks/Launch.h"
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/Sheet.h"
-#include "Kit/Support/PageReads.h"
 
 namespace corvane {
 
-namespace D = ProtectionDecisions;
-
 ProtectionLinkPrompts::ProtectionLinkPrompts(AppModel& model, QWidget* window)
-    : QObject(window), m_model(model), m_protection(model.protection()), m_window(window),
+    : QObject(window), m_screen(new ProtectionLinkScreen(model, this)), m_window(window),
       m_report(new Sheet(window)) {
     m_report->setApplicationWide(true);
     // However the report form closes (done, the scrim, another sheet), the prompt is over.
-    connect(m_report, &Sheet::closed, this, [this] {
-        if (m_protection.pendingLink() && m_protection.pendingLink()->asReport())
-            clearLink();
-    });
-    // A link is a request, not a value shown: each one that arrives is answered with its prompt.
-    connect(&m_protection, &ProtectionModel::pendingLinkChanged, this, &ProtectionLinkPrompts::follow);
-    m_reasonReads = new PageReads(this, [this] { followPauseReason(); });
-    m_reasonReads->refreshNow();
-    follow();
-}
-
-// The reason can arise or go while the alert is open: with the connection, the tunnel's answer,
-// the account's plan or the device's stored settings.
-void ProtectionLinkPrompts::followPauseReason() {
-    const ProtectionModel& protection = (*m_reasonReads)(m_model, AppValues::protection);
-    m_reasonReads->declare(m_model, AppValues::tunnelStatus);
-    if (!m_alert)
-        return;
-    const auto prompt = D::pausePrompt(protection.pendingLink(), protection.pauseBlockedReason());
-    if (prompt && (prompt->title != m_alert->confirmation().title ||
-                   prompt->message != m_alert->confirmation().message))
-        showPauseAlert();
-}
-
-void ProtectionLinkPrompts::clearLink() {
-    m_protection.setPendingLink(std::nullopt);
-}
-
-void ProtectionLinkPrompts::follow() {
-    const std::optional<ProtectionLink>& link = m_protection.pendingLink();
-    const bool pause = link && link->asPause();
-    const ProtectionLink::Report* report = link ? link->asReport() : nullptr;
-    if (pause)
-        showPauseAlert();
-    else if (m_alert)
-        m_alert->deleteLater();
-    if (report)
-        m_report->openWith(new ReportSiteSheet(m_protection, ThreatReportKind::falsePositive, report->zone,
-                                               report->domain, [this] { clearLink(); }));
-    else
-        m_report->close();
+    connect(m_report, &Sheet::closed, m_screen, &ProtectionLinkScreen::closeReport);
+    connect(m_screen, &ProtectionLinkScreen::pausePromptChanged, this,
+            [this] { showPausePrompt(m_screen->pausePrompt()); });
+    connect(m_screen, &ProtectionLinkScreen::reportChanged, this, [this] { showReport(m_screen->report()); });
+    showPausePrompt(m_screen->pausePrompt());
+    showReport(m_screen->report());
 }
 
 QWidget* ProtectionLinkPrompts::reportSheet() const {
     return m_report->isOpen() ? m_report->content() : nullptr;
 }
 
-void ProtectionLinkPrompts::showPauseAlert() {
-    const auto prompt = D::pausePrompt(m_protection.pendingLink(), m_protection.pauseBlockedReason());
-    if (!prompt)
+void ProtectionLinkPrompts::showReport(const std::optional<ProtectionLink::Report>& report) {
+    if (report == m_reportShown)
         return;
+    m_reportShown = report;
+    if (!report) {
+        m_report->close();
+        return;
+    }
+    m_report->openWith(new ReportSiteSheet(m_screen->protection(), ThreatReportKind::falsePositive,
+                                           report->zone, report->domain,
+                                           [screen = m_screen] { screen->closeReport(); }));
+}
+
+// A question is asked once; an alert whose words changed is asked again in place of the one shown.
+void ProtectionLinkPrompts::showPausePrompt(const std::optional<ProtectionDecisions::PausePrompt>& prompt) {
+    if (prompt == m_asked && (m_alert || !prompt))
+        return;
+    m_asked = prompt;
     // A redrawn alert replaces the one shown; closing that one is no answer to the link.
     const int generation = ++m_alertGeneration;
     if (m_alert)
         closeSheet(m_alert);
+    if (!prompt)
+        return;
     auto closed = [this, generation] {
-        if (generation == m_alertGeneration && m_protection.pendingLink() &&
-            m_protection.pendingLink()->asPause())
-            clearLink();
+        if (generation == m_alertGeneration)
+            m_screen->closePausePrompt();
     };
     Confirmation question{.title = prompt->title, .message = prompt->message, .cancelled = closed};
     if (prompt->blocked) {
         question.cancel.reset();
         question.choices = {{QStringLiteral("ok"), tr("OK"), false, closed}};
     } else {
-        const qint64 minutes = prompt->minutes;
-        auto pause = [this, minutes] {
-            // Cleared first, so the same link can never pause twice.
-            clearLink();
-            launch(m_protection.pause(minutes), &m_protection);
-        };
-        question.choices = {{QStringLiteral("pause"), tr("Pause"), false, std::move(pause)}};
+        question.choices = {
+            {QStringLiteral("pause"), tr("Pause"), false, [screen = m_screen] { screen->pause(); }}};
     }
     m_alert = confirm(m_window, std::move(question));
     m_alert->setObjectName(QStringLiteral("pauseLinkAlert"));

@@ -1,11 +1,7 @@
 #include "Views/Protection/ReportSiteSheet.h"
 #include "Type/CorvaneType.h"
 
-#include "Views/Protection/ProtectionDecisions.h"
-
-#include "Protection/ProtectionModel.h"
-
-#include "Tasks/Launch.h"
+#include "Screens/Protection/ProtectionDecisions.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/ActionField.h"
@@ -48,7 +44,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
                                  std::optional<BlockZone> zone, QString site, std::function<void()> onClose,
                                  QWidget* parent)
     : SheetFrame(reportStyle(), D::reportTitle(kind), std::nullopt, kWidth, std::nullopt, parent),
-      m_protection(protection), m_kind(kind), m_zone(zone), m_onClose(std::move(onClose)) {
+      m_screen(new ReportSiteScreen(protection, kind, zone, this)), m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("reportSiteSheet"));
     setSheetContentSize(this, {kWidth, 0});
     m_thanks = new Text(tr("Thanks for reporting. We'll review it soon."), CorvaneType::listLine(), this);
@@ -62,10 +58,7 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     m_site->setFont(CorvaneType::listLine().font);
     connect(m_site, &QLineEdit::textChanged, this, &ReportSiteSheet::refresh);
     // Return sends from every field of the form, once sending is allowed.
-    const auto sendOnReturn = [this] {
-        if (D::canSend(m_site->text(), m_sending))
-            launch(send(), this);
-    };
+    const auto sendOnReturn = [this] { send(); };
     connect(m_site, &QLineEdit::returnPressed, this, sendOnReturn);
     form->addWidget(m_site);
     auto* note = new NoteField(m_form);
@@ -93,37 +86,31 @@ ReportSiteSheet::ReportSiteSheet(ProtectionModel& protection, ThreatReportKind k
     connect(m_cancel, &QAbstractButton::clicked, this, &SheetContent::dismiss);
     addFooterTrailing(m_cancel);
     m_send = new CorvaneVPNButton(QStringLiteral("sendReport"), QString(), {Variant::primary, 32}, this);
-    connect(m_send, &QAbstractButton::clicked, this, [this] { launch(send(), this); });
+    connect(m_send, &QAbstractButton::clicked, this, &ReportSiteSheet::send);
     addFooterTrailing(m_send);
     doneButton()->setObjectName(QStringLiteral("reportDone"));
+    for (auto changed :
+         {&ReportSiteScreen::sendingChanged, &ReportSiteScreen::sentChanged, &ReportSiteScreen::errorChanged})
+        connect(m_screen, changed, this, &ReportSiteSheet::refresh);
+    connect(m_screen, &ReportSiteScreen::answered, this, &ReportSiteSheet::answered);
     refresh();
 }
 
-QCoro::Task<> ReportSiteSheet::send() {
-    if (!D::canSend(m_site->text(), m_sending))
-        co_return;
-    m_sending = true;
-    refresh();
-    const QString note = m_note->toPlainText();
-    QCoro::Task<std::optional<QString>> reporting = m_protection.report(
-        m_site->text(), m_kind, m_zone, note.isEmpty() ? std::nullopt : std::optional(note));
-    const std::optional<QString> error = co_await guarded(this, std::move(reporting));
-    m_error = error;
-    m_sent = !error;
-    m_sending = false;
-    refresh();
-    Q_EMIT answered();
+void ReportSiteSheet::send() {
+    m_screen->send(m_site->text(), m_note->toPlainText());
 }
 
 void ReportSiteSheet::refresh() {
-    m_thanks->setVisible(m_sent);
-    m_form->setVisible(!m_sent);
-    setMessage(m_error);
-    m_cancel->setVisible(!m_sent);
-    m_send->setVisible(!m_sent);
-    m_send->setText(D::sendLabel(m_sending));
-    m_send->setEnabled(D::canSend(m_site->text(), m_sending));
-    doneButton()->setVisible(m_sent);
+    const bool sent = m_screen->sent();
+    const bool sending = m_screen->sending();
+    m_thanks->setVisible(sent);
+    m_form->setVisible(!sent);
+    setMessage(m_screen->error());
+    m_cancel->setVisible(!sent);
+    m_send->setVisible(!sent);
+    m_send->setText(D::sendLabel(sending));
+    m_send->setEnabled(D::canSend(m_site->text(), sending));
+    doneButton()->setVisible(sent);
 }
 
 } // namespace corvane

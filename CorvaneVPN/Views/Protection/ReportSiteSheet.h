@@ -2,9 +2,7 @@
 
 #include "Kit/Sheet/SheetFrame.h"
 
-#include "Models/Protection.h"
-
-#include <QCoroTask>
+#include "Screens/Protection/ReportSiteScreen.h"
 
 #include <functional>
 #include <optional>
@@ -18,18 +16,20 @@ class CorvaneVPNButton;
 class ProtectionModel;
 class Text;
 
-// A report about one site: phishing, or a blocked site that is safe. Sends through the protection
-// model and shows the outcome in place; it never closes by itself. Cancel, Done and Escape run
-// `onClose` and then close it.
+// A report about one site: phishing, or a blocked site that is safe. Sends through its screen and
+// shows the outcome in place; it never closes by itself. Cancel, Done and Escape run `onClose` and
+// then close it.
 class ReportSiteSheet : public SheetFrame {
     Q_OBJECT
 public:
     ReportSiteSheet(ProtectionModel& protection, ThreatReportKind kind, std::optional<BlockZone> zone,
                     QString site, std::function<void()> onClose, QWidget* parent = nullptr);
 
-    bool sent() const { return m_sent; }
-    bool sending() const { return m_sending; }
-    QCoro::Task<> send();
+    ReportSiteScreen& screen() const { return *m_screen; }
+    bool sent() const { return m_screen->sent(); }
+    bool sending() const { return m_screen->sending(); }
+    // Sends what the form holds.
+    void send();
 
     static constexpr int kWidth = 440;
 
@@ -40,13 +40,8 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    ProtectionModel& m_protection;
-    ThreatReportKind m_kind;
-    std::optional<BlockZone> m_zone;
+    ReportSiteScreen* m_screen;
     std::function<void()> m_onClose;
-    bool m_sending = false;
-    bool m_sent = false;
-    std::optional<QString> m_error;
     QWidget* m_form;
     QLineEdit* m_site;
     QPlainTextEdit* m_note;

@@ -1,16 +1,12 @@
 #include "Views/Protection/WhyBlockedSheet.h"
 #include "Type/CorvaneType.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/BlockedSiteRow.h"
-#include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ProtectionDialogs.h"
 #include "Views/Protection/ReportSiteSheet.h"
 
-#include "Preferences/Preferences.h"
-
-#include "Tasks/Launch.h"
+#include "Screens/ScreenClock.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/ActionField.h"
@@ -21,7 +17,7 @@
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Primitives/Scroll.h"
 #include "Kit/Sheet/Sheet.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/Font.h"
 #include "Type/TextStyle.h"
@@ -29,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -36,6 +33,7 @@ namespace corvane {
 namespace P = Corvane::Palette;
 namespace D = ProtectionDecisions;
 using Variant = CorvaneVPNButtonStyle::Variant;
+using Outcome = SiteCheckShown::Outcome;
 
 namespace {
 
@@ -53,45 +51,13 @@ SheetFrameStyle whyBlockedStyle() {
 WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& preferences, QWidget* parent)
     : SheetFrame(whyBlockedStyle(), tr("Why didn't this site load?"), std::nullopt, kWidth, std::nullopt,
                  parent),
-      m_protection(protection), m_preferences(preferences), m_report(new Sheet(this)) {
+      m_screen(new WhyBlockedScreen(protection, preferences, this)), m_report(new Sheet(this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
     setSheetContentSize(this, {kWidth, 0});
     QVBoxLayout* stack = body();
-
-    auto* recent = Stack::column(8);
-    auto* header = Stack::row(8);
-    header->addWidget(new Text(tr("Recently blocked"), CorvaneType::smallTitle(), this));
-    header->addStretch(1);
-    m_refresh =
-        new CorvaneVPNButton(QStringLiteral("refreshRecent"), tr("Refresh"), {Variant::outline, 30}, this);
-    connect(m_refresh, &QAbstractButton::clicked, this,
-            [this] { launch(m_protection.loadRecentBlocks(), this); });
-    header->addWidget(m_refresh);
-    recent->addLayout(header);
-    m_recentHolder = Stack::column(0);
-    recent->addLayout(m_recentHolder);
-    stack->addLayout(recent);
+    stack->addWidget(buildRecent());
     stack->addWidget(new RowDivider(this));
-
-    auto* checkSection = Stack::column(8);
-    checkSection->addWidget(new Text(tr("Check a site"), CorvaneType::smallTitle(), this));
-    auto* field = Stack::row(8);
-    m_site = new ActionField(QString(), this);
-    m_site->setObjectName(QStringLiteral("checkSite"));
-    m_site->setPlaceholderText(QStringLiteral("example.com"));
-    m_site->setFont(CorvaneType::listLine().font);
-    connect(m_site, &QLineEdit::textChanged, this, &WhyBlockedSheet::refreshCheck);
-    connect(m_site, &QLineEdit::returnPressed, this, [this] { launch(runCheck(), this); });
-    field->addWidget(m_site, 1);
-    m_check =
-        new CorvaneVPNButton(QStringLiteral("checkSiteButton"), QString(), {Variant::outline, 30}, this);
-    connect(m_check, &QAbstractButton::clicked, this, [this] { launch(runCheck(), this); });
-    field->addWidget(m_check);
-    checkSection->addLayout(field);
-    m_outcomeHolder = Stack::column(0);
-    checkSection->addLayout(m_outcomeHolder);
-    stack->addLayout(checkSection);
-
+    stack->addWidget(buildCheck());
     stack->addWidget(new Text(ProtectionModel::encryptedDNSNote, CorvaneType::caption().wrapping(), this));
     m_noteLine = new Text(QString(), CorvaneType::caption().wrapping(), this);
     m_noteLine->setObjectName(QStringLiteral("reportNoteLine"));
@@ -104,16 +70,118 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
     addFooterLeading(phishing);
     doneButton()->setObjectName(QStringLiteral("whyBlockedDone"));
 
-    // What the rows' menus offer is read when a menu opens.
-    m_reads = new PageReads(this, [this] { refreshRecent(); });
-    m_reads->refreshNow();
-    refreshCheck();
+    using S = WhyBlockedScreen;
+    shows(this, m_screen, &S::recentChanged, &S::recent, &WhyBlockedSheet::showRecent);
+    shows(this, m_screen, &S::checkChanged, &S::check, &WhyBlockedSheet::showCheck);
+    shows(m_noteLine, m_screen, &S::noteChanged, &S::note,
+          [this](Text* line, const std::optional<QString>& note) {
+              m_note = note;
+              line->setText(note.value_or(QString()));
+              line->setVisible(note.has_value());
+          });
+    connect(m_screen, &S::checked, this, &WhyBlockedSheet::checked);
+    connect(m_screen, &S::reported, this, &WhyBlockedSheet::reported);
+    connect(m_screen, &S::optedIn, this, &WhyBlockedSheet::optedIn);
+}
+
+QWidget* WhyBlockedSheet::buildRecent() {
+    auto* recent = new QWidget(this);
+    auto* column = Stack::vertical(recent, 8);
+    auto* header = Stack::row(8);
+    header->addWidget(new Text(tr("Recently blocked"), CorvaneType::smallTitle(), recent));
+    header->addStretch(1);
+    m_refresh =
+        new CorvaneVPNButton(QStringLiteral("refreshRecent"), tr("Refresh"), {Variant::outline, 30}, recent);
+    connect(m_refresh, &QAbstractButton::clicked, m_screen, &WhyBlockedScreen::loadRecent);
+    header->addWidget(m_refresh);
+    column->addLayout(header);
+
+    m_optIn = new SettingCheckbox(
+        QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
+        QStringLiteral("Lists sites blocked on this computer in the last 10 minutes."), false, recent);
+    connect(m_optIn, &SettingCheckbox::toggled, m_screen, &WhyBlockedScreen::optIn);
+    column->addWidget(m_optIn);
+    m_loading = new LoadingIndicator(recent);
+    column->addWidget(m_loading);
+    const auto muted = CorvaneType::rowDetail().wrapping();
+    m_recentError = new Text(QString(), muted, recent);
+    m_recentError->setObjectName(QStringLiteral("recentBlocksError"));
+    column->addWidget(m_recentError);
+    m_listContent = new QWidget;
+    m_rows = Stack::vertical(m_listContent, 8);
+    m_list = new CorvaneVPNScroll(m_listContent, recent);
+    m_list->setMaximumHeight(kListMaxHeight);
+    column->addWidget(m_list);
+    m_nothing = new Text(tr("Nothing was blocked on this computer in the last 10 minutes."), muted, recent);
+    column->addWidget(m_nothing);
+    return recent;
+}
+
+QWidget* WhyBlockedSheet::buildCheck() {
+    auto* section = new QWidget(this);
+    auto* column = Stack::vertical(section, 8);
+    column->addWidget(new Text(tr("Check a site"), CorvaneType::smallTitle(), section));
+    auto* field = Stack::row(8);
+    m_site = new ActionField(QString(), section);
+    m_site->setObjectName(QStringLiteral("checkSite"));
+    m_site->setPlaceholderText(QStringLiteral("example.com"));
+    m_site->setFont(CorvaneType::listLine().font);
+    connect(m_site, &QLineEdit::textChanged, this, &WhyBlockedSheet::showCheckButton);
+    // The check reads the site as typed.
+    connect(m_site, &QLineEdit::returnPressed, this, [this] { m_screen->checkSite(m_site->text()); });
+    field->addWidget(m_site, 1);
+    m_check =
+        new CorvaneVPNButton(QStringLiteral("checkSiteButton"), QString(), {Variant::outline, 30}, section);
+    connect(m_check, &QAbstractButton::clicked, this, [this] { m_screen->checkSite(m_site->text()); });
+    field->addWidget(m_check);
+    column->addLayout(field);
+    m_outcomeSite = makeRow(section);
+    m_outcomeSite->hide();
+    column->addWidget(m_outcomeSite);
+    m_outcome = new Text(QString(), CorvaneType::caption().wrapping(), section);
+    m_outcome->setObjectName(QStringLiteral("checkOutcome"));
+    m_outcome->hide();
+    column->addWidget(m_outcome);
+    return section;
+}
+
+BlockedSiteRow* WhyBlockedSheet::makeRow(QWidget* parent) {
+    BlockedSiteRow::Actions actions;
+    actions.report = [this](const BlockedSiteShown& site) { m_screen->reportSafe(site.domain, site.zone); };
+    actions.pause = [this] {
+        ProtectionDialogs::confirmPause(this, 15, [screen = QPointer(m_screen)] {
+            if (screen)
+                screen->pauseFor(15);
+        });
+    };
+    actions.switchToStandard = [this] { m_screen->switchToStandard(); };
+    actions.turnOff = [this] {
+        ProtectionDialogs::confirmTurnOff(this, [screen = QPointer(m_screen)] {
+            if (screen)
+                screen->turnOff();
+        });
+    };
+    const auto menuFor = [screen = m_screen](const std::optional<BlockZone>& zone) {
+        return screen->rowMenu(zone);
+    };
+    return new BlockedSiteRow(menuFor, std::move(actions), parent);
 }
 
 void WhyBlockedSheet::showEvent(QShowEvent* event) {
     SheetFrame::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
-        launch(m_protection.loadRecentBlocks(), this);
+        m_screen->loadRecent();
+}
+
+bool WhyBlockedSheet::event(QEvent* event) {
+    if (EnvironmentValues::isChangeEvent(event)) {
+        const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
+        if (fixed != m_fixedNow) {
+            m_fixedNow = fixed;
+            m_screen->clock()->setFixedNow(fixed);
+        }
+    }
+    return SheetFrame::event(event);
 }
 
 // The report form over the sheet answers Return itself; what it leaves is not the sheet's Done.
@@ -126,122 +194,66 @@ void WhyBlockedSheet::keyPressEvent(QKeyEvent* event) {
     SheetFrame::keyPressEvent(event);
 }
 
-QWidget* WhyBlockedSheet::row(const QString& domain, std::optional<BlockZone> zone,
-                              std::optional<QDateTime> at, const QDateTime& now, QWidget* parent) {
-    BlockedSiteRow::Actions actions;
-    actions.report = [this, domain, zone] { launch(reportSafe(domain, zone), this); };
-    actions.pause = [this] { ProtectionDialogs::confirmPause(this, m_protection); };
-    actions.turnOff = [this] { ProtectionDialogs::confirmTurnOff(this, m_protection); };
-    return new BlockedSiteRow(m_protection, domain, zone, at, now, std::move(actions), parent);
+void WhyBlockedSheet::showRecent(const RecentBlocksShown& recent) {
+    using C = D::RecentContent;
+    m_refresh->setVisible(recent.refreshShown);
+    m_refresh->setEnabled(recent.refreshEnabled);
+    m_optIn->setVisible(recent.content == C::optIn);
+    m_loading->setVisible(recent.content == C::spinner);
+    m_recentError->setText(recent.error);
+    m_recentError->setVisible(recent.content == C::error);
+    m_nothing->setVisible(recent.content == C::nothing);
+    showBlocks(recent.blocks);
+    m_list->setVisible(recent.content == C::list);
 }
 
-void WhyBlockedSheet::refreshRecent() {
-    const bool shown = (*m_reads)(m_preferences, PreferenceValues::showRecentBlocks);
-    const bool loading = (*m_reads)(m_protection, ProtectionValues::loadingRecentBlocks);
-    const std::optional<QString>& error = (*m_reads)(m_protection, ProtectionValues::recentBlocksError);
-    m_refresh->setVisible(shown);
-    m_refresh->setEnabled(!loading);
-    if (m_recent) {
-        m_recentHolder->removeWidget(m_recent);
-        m_recent->hide();
-        m_recent->deleteLater();
+// A row per block by its identity: a block that stays keeps its row.
+void WhyBlockedSheet::showBlocks(const QList<BlockedSiteShown>& blocks) {
+    QHash<QString, BlockedSiteRow*> kept;
+    for (const BlockedSiteShown& block : blocks) {
+        BlockedSiteRow* row = m_rowsByKey.take(block.key);
+        kept.insert(block.key, row ? row : makeRow(m_listContent));
     }
-    const QList<RecentBlock>& blocks = (*m_reads)(m_protection, ProtectionValues::recentBlocks);
-    const auto muted = CorvaneType::rowDetail().wrapping();
-    switch (D::recentContent(shown, loading, !blocks.isEmpty(), error.has_value())) {
-    case D::RecentContent::optIn: {
-        auto* box = new SettingCheckbox(
-            QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
-            QStringLiteral("Lists sites blocked on this computer in the last 10 minutes."), false, this);
-        connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(optIn(on), this); });
-        m_recent = box;
-        break;
+    for (BlockedSiteRow* gone : std::as_const(m_rowsByKey)) {
+        m_rows->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
     }
-    case D::RecentContent::spinner:
-        m_recent = new LoadingIndicator(this);
-        break;
-    case D::RecentContent::error:
-        m_recent = new Text(*error, muted, this);
-        m_recent->setObjectName(QStringLiteral("recentBlocksError"));
-        break;
-    case D::RecentContent::list: {
-        auto* list = new QWidget;
-        auto* rows = Stack::vertical(list, 8);
-        const QDateTime now = m_reads->now();
-        for (const RecentBlock& block : blocks)
-            rows->addWidget(row(block.domain, block.zone, block.blockedAt, now, list));
-        auto* scroll = new CorvaneVPNScroll(list, this);
-        scroll->setMaximumHeight(kListMaxHeight);
-        scroll->setMinimumHeight(std::min(kListMaxHeight, list->sizeHint().height()));
-        m_recent = scroll;
-        break;
+    m_rowsByKey = kept;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        BlockedSiteRow* row = m_rowsByKey.value(blocks[i].key);
+        row->showSite(blocks[i]);
+        if (m_rows->indexOf(row) != int(i)) {
+            m_rows->removeWidget(row);
+            m_rows->insertWidget(int(i), row);
+        }
+        row->setVisible(true);
     }
-    case D::RecentContent::nothing:
-        m_recent = new Text(tr("Nothing was blocked on this computer in the last 10 minutes."), muted, this);
-        break;
-    }
-    m_recentHolder->addWidget(m_recent);
+    m_list->setMinimumHeight(std::min(kListMaxHeight, m_listContent->sizeHint().height()));
 }
 
-void WhyBlockedSheet::refreshCheck() {
-    m_check->setText(D::checkLabel(m_checking));
-    m_check->setEnabled(D::canCheck(m_site->text(), m_checking));
-    if (m_outcome) {
-        m_outcomeHolder->removeWidget(m_outcome);
-        m_outcome->hide();
-        m_outcome->deleteLater();
-        m_outcome = nullptr;
-    }
-    if (!m_result)
-        return;
-    const auto& value = m_result->value();
-    if (const auto* blocked = std::get_if<ProtectionModel::CheckResult::Blocked>(&value)) {
-        // A check's answer has no time of its own.
-        m_outcome = row(blocked->check.domain, blocked->check.zone, std::nullopt, QDateTime(), this);
-    } else if (const auto* clear = std::get_if<ProtectionModel::CheckResult::NotBlocked>(&value)) {
-        m_outcome = new Text(D::notBlockedText(clear->domain), CorvaneType::caption().wrapping(), this);
-    } else if (const auto* failed = std::get_if<ProtectionModel::CheckResult::Failed>(&value)) {
-        m_outcome = new Text(failed->text, CorvaneType::caption().colored(P::coral).wrapping(), this);
-    }
-    m_outcome->setObjectName(QStringLiteral("checkOutcome"));
-    m_outcomeHolder->addWidget(m_outcome);
+void WhyBlockedSheet::showCheck(const SiteCheckShown& check) {
+    showCheckButton();
+    m_outcomeSite->setVisible(check.outcome == Outcome::blocked);
+    if (check.outcome == Outcome::blocked)
+        m_outcomeSite->showSite(check.site);
+    const bool failed = check.outcome == Outcome::failed;
+    m_outcome->setStyle(failed ? CorvaneType::caption().colored(P::coral).wrapping()
+                               : CorvaneType::caption().wrapping());
+    m_outcome->setText(check.text);
+    m_outcome->setVisible(check.outcome == Outcome::notBlocked || failed);
 }
 
-QCoro::Task<> WhyBlockedSheet::runCheck() {
-    if (m_checking)
-        co_return;
-    m_checking = true;
-    refreshCheck();
-    QCoro::Task<ProtectionModel::CheckResult> checking = m_protection.check(m_site->text());
-    ProtectionModel::CheckResult result = co_await guarded(this, std::move(checking));
-    m_result = std::move(result);
-    m_checking = false;
-    refreshCheck();
-    Q_EMIT checked();
-}
-
-QCoro::Task<> WhyBlockedSheet::reportSafe(QString domain, std::optional<BlockZone> zone) {
-    QCoro::Task<std::optional<QString>> reporting =
-        m_protection.report(domain, ThreatReportKind::falsePositive, zone, std::nullopt);
-    const std::optional<QString> error = co_await guarded(this, std::move(reporting));
-    m_note = error.value_or(D::reportedNote(domain));
-    m_noteLine->setText(*m_note);
-    m_noteLine->show();
-    Q_EMIT reported();
+// The button follows what is typed and whether a check runs.
+void WhyBlockedSheet::showCheckButton() {
+    const bool checking = m_screen->checking();
+    m_check->setText(D::checkLabel(checking));
+    m_check->setEnabled(D::canCheck(m_site->text(), checking));
 }
 
 void WhyBlockedSheet::reportPhishing() {
     m_report->openWith(
-        new ReportSiteSheet(m_protection, ThreatReportKind::phishing, std::nullopt, QString(), {}));
-}
-
-QCoro::Task<> WhyBlockedSheet::optIn(bool on) {
-    // The sheet stores nothing itself: the model keeps the choice, then the list is loaded.
-    QCoro::Task<> setting = m_protection.setShowRecentBlocks(on);
-    co_await guarded(this, std::move(setting));
-    QCoro::Task<> loading = m_protection.loadRecentBlocks();
-    co_await guarded(this, std::move(loading));
-    Q_EMIT optedIn();
+        new ReportSiteSheet(m_screen->protection(), ThreatReportKind::phishing, std::nullopt, QString(), {}));
 }
 
 QWidget* WhyBlockedSheet::reportSheet() const {

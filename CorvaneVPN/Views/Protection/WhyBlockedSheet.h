@@ -2,9 +2,9 @@
 
 #include "Kit/Sheet/SheetFrame.h"
 
-#include "Protection/ProtectionModel.h"
+#include "Screens/Protection/WhyBlockedScreen.h"
 
-#include <QCoroTask>
+#include <QHash>
 
 #include <optional>
 
@@ -13,25 +13,26 @@ class QVBoxLayout;
 
 namespace corvane {
 
+class BlockedSiteRow;
 class CorvaneVPNButton;
-class PageReads;
-class Sheet;
+class CorvaneVPNScroll;
 class Preferences;
+class SettingCheckbox;
+class Sheet;
 class Text;
 
 // "Why didn't this site load?": the sites blocked here lately (once opted in), a check of a named
 // site, and from a blocked site a report, a pause, Standard instead of Strict, or turning off. The
-// phishing report form comes up over this sheet and leaves it as it was when it closes.
+// phishing report form comes up over this sheet and leaves it as it was when it closes. Made once
+// and updated in place from its screen; a blocked site that arrives gets its row.
 class WhyBlockedSheet : public SheetFrame {
     Q_OBJECT
 public:
     WhyBlockedSheet(ProtectionModel& protection, Preferences& preferences, QWidget* parent = nullptr);
 
-    const std::optional<ProtectionModel::CheckResult>& result() const { return m_result; }
+    WhyBlockedScreen& screen() const { return *m_screen; }
+    const std::optional<ProtectionModel::CheckResult>& result() const { return m_screen->result(); }
     const std::optional<QString>& note() const { return m_note; }
-    QCoro::Task<> runCheck();
-    QCoro::Task<> reportSafe(QString domain, std::optional<BlockZone> zone);
-    QCoro::Task<> optIn(bool on);
     QWidget* reportSheet() const;
 
     static constexpr int kWidth = 520;
@@ -46,29 +47,37 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A picture's fixed instant reaches the blocks' times.
+    bool event(QEvent* event) override;
 
 private:
-    void refreshRecent();
-    void refreshCheck();
-    QWidget* row(const QString& domain, std::optional<BlockZone> zone, std::optional<QDateTime> at,
-                 const QDateTime& now, QWidget* parent);
+    QWidget* buildRecent();
+    QWidget* buildCheck();
+    BlockedSiteRow* makeRow(QWidget* parent);
+    void showRecent(const RecentBlocksShown& recent);
+    void showBlocks(const QList<BlockedSiteShown>& blocks);
+    void showCheck(const SiteCheckShown& check);
+    void showCheckButton();
     void reportPhishing();
 
-    ProtectionModel& m_protection;
-    Preferences& m_preferences;
-    bool m_checking = false;
-    std::optional<ProtectionModel::CheckResult> m_result;
+    WhyBlockedScreen* m_screen;
     std::optional<QString> m_note;
     CorvaneVPNButton* m_refresh;
-    QWidget* m_recent = nullptr;
-    QVBoxLayout* m_recentHolder;
+    SettingCheckbox* m_optIn;
+    QWidget* m_loading;
+    Text* m_recentError;
+    CorvaneVPNScroll* m_list;
+    QWidget* m_listContent;
+    QVBoxLayout* m_rows;
+    QHash<QString, BlockedSiteRow*> m_rowsByKey;
+    Text* m_nothing;
     QLineEdit* m_site;
     CorvaneVPNButton* m_check;
-    QWidget* m_outcome = nullptr;
-    QVBoxLayout* m_outcomeHolder;
+    BlockedSiteRow* m_outcomeSite;
+    Text* m_outcome;
     Text* m_noteLine;
     Sheet* m_report;
-    PageReads* m_reads;
+    std::optional<QDateTime> m_fixedNow;
 };
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #include "Views/Settings/AboutSettingsPage.h"
 
+#include "Screens/Protection/ProtectionDecisions.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/SettingRows.h"
-#include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ReportSiteSheet.h"
 #include "Views/Protection/WhyBlockedSheet.h"
 

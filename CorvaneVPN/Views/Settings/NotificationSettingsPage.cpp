@@ -1,22 +1,17 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
 
 #include "Model/AppModel.h"
-#include "Notifications/NotificationsModel.h"
+#include "Screens/ScreenClock.h"
 
-#include "Tasks/Launch.h"
-
-#include "Color/AppliedAppearance.h"
 #include "Color/Palette.h"
 #include "Kit/Compose/ListSection.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Paint/Shapes.h"
-#include "Kit/Support/Binding.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/PlainText.h"
 #include "Kit/Text/Text.h"
@@ -40,41 +35,58 @@ struct Topic {
     const char* name;
     const char* title;
     const char* caption;
+    PushTopic topic;
     bool PushPreferences::*field;
 };
 
 const Topic kTopics[] = {
-    {"topicSecurity", "Security", "New sign-ins and changes to how you sign in.", &PushPreferences::security},
-    {"topicAccount", "Account", "Free data running low, payments and dedicated IPs.",
+    {"topicSecurity", "Security", "New sign-ins and changes to how you sign in.", PushTopic::security,
+     &PushPreferences::security},
+    {"topicAccount", "Account", "Free data running low, payments and dedicated IPs.", PushTopic::account,
      &PushPreferences::account},
-    {"topicRenewal", "Renewal", "Before a plan you pay by transfer ends.", &PushPreferences::renewal},
-    {"topicNews", "News", "New locations and features, a few times a year.", &PushPreferences::announcements},
+    {"topicRenewal", "Renewal", "Before a plan you pay by transfer ends.", PushTopic::renewal,
+     &PushPreferences::renewal},
+    {"topicNews", "News", "New locations and features, a few times a year.", PushTopic::announcements,
+     &PushPreferences::announcements},
 };
 
-class DeviceRow : public QWidget {
+} // namespace
+
+// One device; made once for its device and updated in place.
+class PushDeviceRow : public QWidget {
 public:
-    DeviceRow(const PushInstallation& device, bool striped, std::function<void(bool)> setEnabled,
-              QWidget* parent)
-        : QWidget(parent), m_striped(striped) {
+    PushDeviceRow(const QString& id, NotificationDeviceTable* table) : QWidget(table) {
         setFixedHeight(NotificationDeviceTable::kRowHeight);
-        setToolTip(plainToolTip(D::deviceHelp(device).value_or(QString())));
         auto* row = Stack::horizontal(this, 8, {8, 0, 8, 0});
-        auto* box = new QCheckBox(this);
-        box->setObjectName(QStringLiteral("device-") + device.id);
-        box->setAccessibleName(device.label);
-        box->setChecked(device.enabled);
-        connect(box, &QCheckBox::toggled, this, std::move(setEnabled));
-        row->addWidget(box);
-        auto* symbol = new SymbolView(D::deviceSymbol(device.platform), {13, Font::Weight::regular},
-                                      P::mutedForeground, this);
-        symbol->setFrameWidth(16);
-        row->addWidget(symbol);
-        auto* name = new Text(D::deviceName(device), CorvaneType::keyValue().eliding(Qt::ElideRight), this);
-        row->addWidget(name, 1);
+        m_box = new QCheckBox(this);
+        m_box->setObjectName(QStringLiteral("device-") + id);
+        // Only the person's flips go to the service; a shown value is no flip.
+        connect(m_box, &QCheckBox::clicked, table,
+                [table, id](bool on) { Q_EMIT table->enabledFlipped(id, on); });
+        row->addWidget(m_box);
+        m_symbol = new SymbolView(QString(), {13, Font::Weight::regular}, P::mutedForeground, this);
+        m_symbol->setFrameWidth(16);
+        row->addWidget(m_symbol);
+        m_name = new Text(QString(), CorvaneType::keyValue().eliding(Qt::ElideRight), this);
+        row->addWidget(m_name, 1);
         row->addSpacing(12 - 8);
-        const Color statusColour = device.osPermission ? P::mutedForeground : P::amberText;
-        row->addWidget(new Text(D::deviceStatus(device, EnvironmentValues::now(parent)),
-                                CorvaneType::smallCaption().colored(statusColour), this));
+        m_status = new Text(QString(), CorvaneType::smallCaption(), this);
+        row->addWidget(m_status);
+    }
+
+    void show(const NotificationDeviceShown& device, bool striped) {
+        setToolTip(plainToolTip(device.help.value_or(QString())));
+        m_box->setAccessibleName(device.name);
+        m_box->setChecked(device.enabled);
+        m_symbol->setName(D::deviceSymbol(device.platform));
+        m_name->setText(device.name);
+        m_status->setStyle(
+            CorvaneType::smallCaption().colored(device.blocked ? P::amberText : P::mutedForeground));
+        m_status->setText(device.status);
+        if (striped != m_striped) {
+            m_striped = striped;
+            update();
+        }
     }
 
 protected:
@@ -86,39 +98,46 @@ protected:
     }
 
 private:
-    bool m_striped;
+    QCheckBox* m_box;
+    SymbolView* m_symbol;
+    Text* m_name;
+    Text* m_status;
+    bool m_striped = false;
 };
 
-} // namespace
-
-NotificationDeviceTable::NotificationDeviceTable(std::function<void(PushInstallation, bool)> setEnabled,
-                                                 QWidget* parent)
-    : QWidget(parent), m_setEnabled(std::move(setEnabled)) {
+NotificationDeviceTable::NotificationDeviceTable(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("deviceTable"));
     setMaximumWidth(kMaxWidth);
     m_rows = Stack::vertical(this, 0, Stack::Insets::all(1));
-    setDevices({});
+    m_empty = new Text(tr("No devices yet"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), this);
+    m_empty->setMinimumHeight(kRowHeight);
+    m_rows->addWidget(m_empty);
 }
 
-void NotificationDeviceTable::setDevices(const QList<PushInstallation>& devices) {
-    if (devices == m_devices && m_rows->count() > 0)
-        return;
-    m_devices = devices;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
+void NotificationDeviceTable::setDevices(const QList<NotificationDeviceShown>& devices) {
+    QHash<QString, PushDeviceRow*> kept;
+    for (const NotificationDeviceShown& device : devices) {
+        PushDeviceRow* row = m_rowsByID.take(device.id);
+        kept.insert(device.id, row ? row : new PushDeviceRow(device.id, this));
     }
-    if (devices.isEmpty()) {
-        auto* empty = new Text(tr("No devices yet"), CorvaneType::rowDetail().aligned(Qt::AlignCenter), this);
-        empty->setMinimumHeight(kRowHeight);
-        m_rows->addWidget(empty);
-        return;
+    // The devices the account no longer has.
+    for (PushDeviceRow* gone : std::as_const(m_rowsByID)) {
+        m_rows->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
     }
+    m_rowsByID = kept;
     for (qsizetype i = 0; i < devices.size(); ++i) {
-        const PushInstallation device = devices[i];
-        m_rows->addWidget(new DeviceRow(
-            device, i % 2 == 1, [this, device](bool on) { m_setEnabled(device, on); }, this));
+        PushDeviceRow* row = m_rowsByID.value(devices[i].id);
+        row->show(devices[i], i % 2 == 1);
+        // In the account's order: a row already in place stays where it is.
+        if (m_rows->indexOf(row) != int(i)) {
+            m_rows->removeWidget(row);
+            m_rows->insertWidget(int(i), row);
+        }
+        row->setVisible(true);
     }
+    m_empty->setVisible(devices.isEmpty());
 }
 
 void NotificationDeviceTable::paintEvent(QPaintEvent*) {
@@ -128,40 +147,27 @@ void NotificationDeviceTable::paintEvent(QPaintEvent*) {
 }
 
 NotificationSettingsPage::NotificationSettingsPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_notifications(model.notifications()) {
+    : QWidget(parent), m_screen(new NotificationSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("notificationSettings"));
     auto* outer = Stack::vertical(this, 0);
     auto* grid = new SettingsGrid(this);
     outer->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
 
-    ListSection* topics = grid->addSection(tr("Notify me about"));
-    m_topics = topics;
+    m_topics = grid->addSection(tr("Notify me about"));
     for (const Topic& topic : kTopics) {
         auto* box = new SettingCheckbox(QString::fromLatin1(topic.name), QString::fromLatin1(topic.title),
                                         QString::fromLatin1(topic.caption), false, this);
-        const auto field = topic.field;
-        bind(
-            box->box(), &m_notifications, &NotificationsModel::preferencesChanged,
-            [field](const NotificationsModel& notifications) {
-                return notifications.preferences() && (*notifications.preferences()).*field;
-            },
-            [this, field](NotificationsModel& notifications, bool on) {
-                std::optional<bool> values[4];
-                for (int i = 0; i < 4; ++i)
-                    if (kTopics[i].field == field)
-                        values[i] = on;
-                launch(notifications.setPreferences(values[0], values[1], values[2], values[3]), this);
-            });
-        topics->addRow(box);
+        connect(box, &SettingCheckbox::toggled, m_screen,
+                [screen = m_screen, kind = topic.topic](bool on) { screen->setTopic(kind, on); });
+        m_topics->addRow(box);
+        m_topicBoxes.append(box);
     }
 
     ListSection* devices = grid->addSection(tr("Devices"));
-    m_table = new NotificationDeviceTable(
-        [this](PushInstallation device, bool on) {
-            launch(m_notifications.setInstallation(std::move(device), on), this);
-        },
-        this);
+    m_table = new NotificationDeviceTable(this);
+    connect(m_table, &NotificationDeviceTable::enabledFlipped, m_screen,
+            &NotificationSettingsScreen::setDeviceEnabled);
     devices->addRow(m_table);
     devices->addRow(
         settingNote(tr("Every phone and computer you're signed in on gets notifications. Your inbox "
@@ -171,25 +177,38 @@ NotificationSettingsPage::NotificationSettingsPage(AppModel& model, QWidget* par
     m_error->setObjectName(QStringLiteral("notificationSettingsError"));
     grid->addFooter(m_error);
 
-    m_reads = new PageReads(this, [this] { refresh(); });
-    m_reads->refreshNow();
+    shows(this, m_screen, &NotificationSettingsScreen::topicsChanged, &NotificationSettingsScreen::topics,
+          &NotificationSettingsPage::showTopics);
+    shows(m_table, m_screen, &NotificationSettingsScreen::devicesChanged,
+          &NotificationSettingsScreen::devices, &NotificationDeviceTable::setDevices);
+    shows(m_error, m_screen, &NotificationSettingsScreen::errorChanged, &NotificationSettingsScreen::error,
+          [](Text* line, const std::optional<QString>& error) {
+              line->setText(error.value_or(QString()));
+              line->setVisible(error.has_value());
+          });
+}
+
+void NotificationSettingsPage::showTopics(const std::optional<PushPreferences>& topics) {
+    m_topics->setVisible(topics.has_value());
+    for (qsizetype i = 0; i < m_topicBoxes.size(); ++i)
+        m_topicBoxes[i]->setOn(topics && (*topics).*kTopics[i].field);
 }
 
 void NotificationSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
-        launch(m_notifications.loadSettings(), this);
+        m_screen->load();
 }
 
-void NotificationSettingsPage::refresh() {
-    PageReads& read = *m_reads;
-    const bool loaded = read(m_notifications, NotificationValues::preferences).has_value();
-    m_topics->setVisible(loaded);
-    m_table->setDevices(read(m_notifications, NotificationValues::installations));
-    const auto error = D::notificationSettingsError(read(m_notifications, NotificationValues::saveFailure),
-                                                    read(m_notifications, NotificationValues::error));
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+bool NotificationSettingsPage::event(QEvent* event) {
+    if (EnvironmentValues::isChangeEvent(event)) {
+        const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
+        if (fixed != m_fixedNow) {
+            m_fixedNow = fixed;
+            m_screen->clock()->setFixedNow(fixed);
+        }
+    }
+    return QWidget::event(event);
 }
 
 } // namespace corvane

@@ -1,40 +1,45 @@
 #pragma once
 
-#include "Models/Notifications/Push.h"
+#include "Screens/Settings/NotificationSettingsScreen.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QWidget>
 
-#include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
+class PushDeviceRow;
 class ListSection;
-class NotificationsModel;
-class PageReads;
 class SettingCheckbox;
 class Text;
 
 // The account's devices with a push switch each, in a bordered box; stripes on every second row.
+// A row is made when its device arrives and kept while the account has it.
 class NotificationDeviceTable : public QWidget {
     Q_OBJECT
 public:
-    NotificationDeviceTable(std::function<void(PushInstallation, bool)> setEnabled,
-                            QWidget* parent = nullptr);
-    void setDevices(const QList<PushInstallation>& devices);
+    explicit NotificationDeviceTable(QWidget* parent = nullptr);
+    void setDevices(const QList<NotificationDeviceShown>& devices);
 
     static constexpr int kRowHeight = 28;
     static constexpr int kMaxWidth = 420;
+
+Q_SIGNALS:
+    // The person flipped a device's switch.
+    void enabledFlipped(const QString& id, bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::function<void(PushInstallation, bool)> m_setEnabled;
     QVBoxLayout* m_rows;
-    QList<PushInstallation> m_devices;
+    QHash<QString, PushDeviceRow*> m_rowsByID;
+    Text* m_empty;
 };
 
 // Which topics the account gets pushed, and push per device; loads afresh each time it is shown.
@@ -43,19 +48,23 @@ class NotificationSettingsPage : public QWidget {
 public:
     explicit NotificationSettingsPage(AppModel& model, QWidget* parent = nullptr);
 
+    NotificationSettingsScreen& screen() const { return *m_screen; }
     Text* errorLine() const { return m_error; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A picture's fixed instant reaches the devices' times.
+    bool event(QEvent* event) override;
 
 private:
-    void refresh();
+    void showTopics(const std::optional<PushPreferences>& topics);
 
-    NotificationsModel& m_notifications;
+    NotificationSettingsScreen* m_screen;
     ListSection* m_topics;
-    PageReads* m_reads;
+    QList<SettingCheckbox*> m_topicBoxes;
     NotificationDeviceTable* m_table;
     Text* m_error;
+    std::optional<QDateTime> m_fixedNow;
 };
 
 } // namespace corvane

@@ -1,24 +1,18 @@
 #include "Views/Settings/ProtectionSettingsPage.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/SettingRows.h"
-#include "Views/Protection/ProtectionDecisions.h"
 #include "Views/Protection/ProtectionDialogs.h"
 #include "Views/Protection/WhyBlockedSheet.h"
 
 #include "Model/AppModel.h"
-#include "Preferences/Preferences.h"
 #include "Protection/ProtectionModel.h"
-
-#include "Tasks/Launch.h"
 
 #include "Color/Palette.h"
 #include "Kit/Compose/ListSection.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
-#include "Kit/Sheet/SheetHost.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Sheet/Sheet.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 #include "Type/Font.h"
@@ -28,7 +22,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -43,18 +37,26 @@ TextStyle noteStyle(Color colour = P::mutedForeground) {
     return CorvaneType::caption().colored(colour).wrapping();
 }
 
+// A row of its own in a section, with room around it, that can come and go.
+QWidget* rowHolder(int spacing, Stack::Insets insets, QWidget* parent, QHBoxLayout*& row) {
+    auto* holder = new QWidget(parent);
+    row = Stack::horizontal(holder, spacing, insets);
+    return holder;
+}
+
 } // namespace
 
 ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, OpenMainWindow openMainWindow,
                                                QWidget* parent)
     : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)),
-      m_protection(model.protection()), m_expiry(new QTimer(this)), m_countdown(new QTimer(this)) {
+      m_screen(new ProtectionSettingsScreen(model, this)), m_whyBlocked(new Sheet(this)) {
     setObjectName(QStringLiteral("protectionSettings"));
+    m_whyBlocked->setApplicationWide(true);
     auto* outer = Stack::vertical(this, 0);
     auto* column = new QWidget(this);
     auto* columnStack = Stack::vertical(column, 0);
-    m_contentHolder = Stack::column(0);
-    columnStack->addLayout(m_contentHolder);
+    auto* grid = new SettingsGrid(column);
+    columnStack->addWidget(grid);
     m_message = new Text(QString(), noteStyle(P::coral), column);
     m_message->setObjectName(QStringLiteral("protectionMessage"));
     auto* messageRow =
@@ -64,202 +66,173 @@ ProtectionSettingsPage::ProtectionSettingsPage(AppModel& model, OpenMainWindow o
     outer->addWidget(column, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
 
-    m_expiry->setSingleShot(true);
-    m_expiry->setInterval(kMessageSeconds * 1000);
-    connect(m_expiry, &QTimer::timeout, this, [this] {
-        if (m_protection.message() == m_expiring)
-            m_protection.setMessage(std::nullopt);
-    });
-    m_countdown->setInterval(30 * 1000);
-
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    // The pause's time left is counted down while it shows.
-    m_reads->watch(m_countdown, &QTimer::timeout);
-    // A status comes every second while traffic flows; an open menu or a press must outlast it.
-    m_statusFrom.changes(D::settledStatus(model.tunnelStatus()));
-    connect(&model, &AppModel::tunnelStatusChanged, this, [this] {
-        if (m_statusFrom.changes(D::settledStatus(m_model.tunnelStatus())))
-            m_reads->request();
-    });
-    // A message is news: it shows at once and starts its six seconds.
-    connect(&m_protection, &ProtectionModel::messageChanged, this, &ProtectionSettingsPage::refreshMessage);
-    m_reads->refreshNow();
-    refreshMessage();
-}
-
-void ProtectionSettingsPage::rebuild() {
-    if (m_content) {
-        m_contentHolder->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_level = nullptr;
-    m_content = new QWidget(this);
-    auto* holder = Stack::vertical(m_content, 0);
-    buildContent(holder);
-    m_contentHolder->addWidget(m_content);
-}
-
-void ProtectionSettingsPage::buildContent(QVBoxLayout* holder) {
-    auto* grid = new SettingsGrid(m_content);
-    holder->addWidget(grid);
-    m_countdown->stop();
-    const ProtectionModel& protection = (*m_reads)(m_model, AppValues::protection);
-    if (!protection.hasDeviceProtection()) {
-        ListSection* section = grid->addSection(QStringLiteral("Protection"));
-        section->addRow(new Text(D::placeholderText((*m_reads)(m_model, AppValues::user).has_value()),
-                                 noteStyle(), m_content));
-        return;
-    }
-    const ProtectionModel::AdBlocker adBlocker = protection.adBlocker();
-    if (adBlocker != ProtectionModel::AdBlocker::hidden) {
-        const bool locked = adBlocker == ProtectionModel::AdBlocker::locked;
-        ListSection* section = grid->addSection(QStringLiteral("Ad blocker"));
-        auto* box = new SettingCheckbox(QStringLiteral("adFilter"), QStringLiteral("Block ads and trackers"),
-                                        D::adBlockerDetail(locked), protection.adFilter(), m_content);
-        box->setEnabled(!locked && !m_savingAdFilter);
-        connect(box, &SettingCheckbox::toggled, this, [this](bool on) { launch(saveAdFilter(on), this); });
-        section->addRow(box);
-        if (locked) {
-            auto* plans = new CorvaneVPNButton(QStringLiteral("seePlans"), tr("See Plans"),
-                                               {Variant::outline, 30}, m_content);
-            connect(plans, &QAbstractButton::clicked, this, [this] {
-                if (m_openMainWindow)
-                    m_openMainWindow(MacSheet::plans());
-            });
-            auto* indented = Stack::row(0, {20, 0, 0, 0});
-            indented->addWidget(plans);
-            indented->addStretch(1);
-            section->addRow(indented);
-        }
-        section->addRow(new Text(ProtectionModel::adBlockerNote, noteStyle(), m_content));
-    }
-
+    m_placeholderSection = grid->addSection(QStringLiteral("Protection"));
+    m_placeholder = new Text(QString(), noteStyle(), this);
+    m_placeholderSection->addRow(m_placeholder);
+    m_adBlockerSection = grid->addSection(QStringLiteral("Ad blocker"));
+    buildAdBlocker(m_adBlockerSection);
     ListSection* phishing = grid->addSection(QStringLiteral("Phishing protection"));
-    const std::optional<ProtectionEnforcement> applied = protection.enforcement();
-    const PhishingProtection level = protection.level();
-    m_level = settingMenu(QStringLiteral("phishingLevel"), tr("Phishing protection"), m_content);
-    for (PhishingProtection offered : D::offeredLevels(applied))
-        m_level->addItem(D::levelName(offered), int(offered));
-    m_level->setCurrentIndex(m_level->findData(int(level)));
-    m_level->setEnabled(!m_savingLevel);
-    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(m_level, &QComboBox::currentIndexChanged, this, &ProtectionSettingsPage::chooseLevel);
-    phishing->addRow(m_level, Qt::AlignLeft);
-    phishing->addRow(new Text(D::levelCaption(level), noteStyle(), m_content));
-    if (applied)
-        phishing->addRow(new Text(D::requiredByText(*applied), noteStyle(), m_content));
-    if (protection.downgraded())
-        phishing->addRow(
-            new Text(ProtectionModel::strictUnavailableNotice, noteStyle(P::amberText), m_content));
-    const std::optional<QDateTime> pausedUntil = protection.pausedUntil();
-    switch (D::pauseArea(pausedUntil, protection.pauseBlockedReason())) {
-    case D::PauseArea::paused: {
-        auto* row = Stack::row(10, {0, 4, 0, 0});
-        auto* paused = new Text(D::pausedText(*pausedUntil, EnvironmentValues::now(this)),
-                                CorvaneType::caption().colored(P::amberText), m_content);
-        paused->setObjectName(QStringLiteral("pausedLine"));
-        row->addWidget(paused);
-        auto* resume = new CorvaneVPNButton(QStringLiteral("resumeNow"), tr("Resume Now"),
-                                            {Variant::outline, 30}, m_content);
-        connect(resume, &QAbstractButton::clicked, this, [this] { launch(m_protection.resume(), this); });
-        row->addWidget(resume);
-        row->addStretch(1);
-        phishing->addRow(row);
-        if (!EnvironmentValues::isSnapshotRendering(this))
-            m_countdown->start();
-        break;
-    }
-    case D::PauseArea::nothing:
-        break;
-    case D::PauseArea::pauseButton: {
-        auto* pause = new CorvaneVPNButton(QStringLiteral("pauseProtection"), tr("Pause for 15 Minutes"),
-                                           {Variant::outline, 30}, m_content);
-        connect(pause, &QAbstractButton::clicked, this,
-                [this] { ProtectionDialogs::confirmPause(this, m_protection); });
-        phishing->addSpacing(4);
-        phishing->addRow(pause, Qt::AlignLeft);
-        break;
-    }
-    }
-
+    buildPhishing(phishing);
     ListSection* recent = grid->addSection(QStringLiteral("Recent blocks"));
-    auto* show = new SettingCheckbox(
+    buildRecent(recent);
+    ListSection* good = grid->addSection(QStringLiteral("Good to know"));
+    good->addRow(new Text(ProtectionModel::encryptedDNSNote, noteStyle(), this));
+    good->addRow(new Text(ProtectionModel::phishingLimitsNote, noteStyle(), this));
+    m_protectionSections = {phishing, recent, good};
+
+    using S = ProtectionSettingsScreen;
+    shows(this, m_screen, &S::placeholderChanged, &S::placeholder, &ProtectionSettingsPage::showSections);
+    shows(this, m_screen, &S::adBlockerChanged, &S::adBlocker, &ProtectionSettingsPage::showAdBlocker);
+    shows(this, m_screen, &S::levelChanged, &S::level, &ProtectionSettingsPage::showLevel);
+    shows(this, m_screen, &S::pauseChanged, &S::pause, &ProtectionSettingsPage::showPause);
+    shows(m_showRecent, m_screen, &S::showRecentBlocksChanged, &S::showRecentBlocks, &SettingCheckbox::setOn);
+    shows(m_message, m_screen, &S::messageChanged, &S::message,
+          [](Text* line, const std::optional<QString>& message) {
+              line->setText(message.value_or(QString()));
+              line->setVisible(message.has_value());
+          });
+    connect(m_screen, &S::turnOffAsked, this, [this] {
+        ProtectionDialogs::confirmTurnOff(this, [screen = QPointer(m_screen)] {
+            if (screen)
+                screen->turnOff();
+        });
+    });
+}
+
+void ProtectionSettingsPage::buildAdBlocker(ListSection* section) {
+    m_adFilter = new SettingCheckbox(QStringLiteral("adFilter"), QStringLiteral("Block ads and trackers"),
+                                     QString(), false, this);
+    connect(m_adFilter, &SettingCheckbox::toggled, m_screen, &ProtectionSettingsScreen::setAdFilter);
+    section->addRow(m_adFilter);
+    QHBoxLayout* indented = nullptr;
+    m_plans = rowHolder(0, {20, 0, 0, 0}, this, indented);
+    auto* plans =
+        new CorvaneVPNButton(QStringLiteral("seePlans"), tr("See Plans"), {Variant::outline, 30}, m_plans);
+    connect(plans, &QAbstractButton::clicked, this, [this] {
+        if (m_openMainWindow)
+            m_openMainWindow(MacSheet::plans());
+    });
+    indented->addWidget(plans);
+    indented->addStretch(1);
+    section->addRow(m_plans);
+    section->addRow(new Text(ProtectionModel::adBlockerNote, noteStyle(), this));
+}
+
+void ProtectionSettingsPage::buildPhishing(ListSection* section) {
+    m_level = settingMenu(QStringLiteral("phishingLevel"), tr("Phishing protection"), this);
+    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Only the person's choice: a level shown from the screen is no choice.
+    connect(m_level, &QComboBox::activated, this, &ProtectionSettingsPage::chooseLevel);
+    section->addRow(m_level, Qt::AlignLeft);
+    m_levelCaption = new Text(QString(), noteStyle(), this);
+    section->addRow(m_levelCaption);
+    m_requiredBy = new Text(QString(), noteStyle(), this);
+    section->addRow(m_requiredBy);
+    m_downgraded = new Text(ProtectionModel::strictUnavailableNotice, noteStyle(P::amberText), this);
+    section->addRow(m_downgraded);
+
+    QHBoxLayout* row = nullptr;
+    m_paused = rowHolder(10, {0, 4, 0, 0}, this, row);
+    m_pausedLine = new Text(QString(), CorvaneType::caption().colored(P::amberText), m_paused);
+    m_pausedLine->setObjectName(QStringLiteral("pausedLine"));
+    row->addWidget(m_pausedLine);
+    auto* resume =
+        new CorvaneVPNButton(QStringLiteral("resumeNow"), tr("Resume Now"), {Variant::outline, 30}, m_paused);
+    connect(resume, &QAbstractButton::clicked, m_screen, &ProtectionSettingsScreen::resume);
+    row->addWidget(resume);
+    row->addStretch(1);
+    section->addRow(m_paused);
+
+    // The button sits 4 points further down than the rows above it are apart.
+    QHBoxLayout* pauseRow = nullptr;
+    m_pauseButton = rowHolder(0, {0, 4, 0, 0}, this, pauseRow);
+    auto* pause = new CorvaneVPNButton(QStringLiteral("pauseProtection"), tr("Pause for 15 Minutes"),
+                                       {Variant::outline, 30}, m_pauseButton);
+    connect(pause, &QAbstractButton::clicked, this, [this] {
+        ProtectionDialogs::confirmPause(this, 15, [screen = QPointer(m_screen)] {
+            if (screen)
+                screen->pauseFor(15);
+        });
+    });
+    pauseRow->addWidget(pause);
+    pauseRow->addStretch(1);
+    section->addRow(m_pauseButton);
+}
+
+void ProtectionSettingsPage::buildRecent(ListSection* section) {
+    m_showRecent = new SettingCheckbox(
         QStringLiteral("showRecentBlocks"), QStringLiteral("Show recently blocked sites"),
         QStringLiteral(
             "Lists sites blocked on this computer in the last 10 minutes. The list stays on your CorvaneVPN "
             "server and is never saved."),
-        (*m_reads)(m_model.preferences(), PreferenceValues::showRecentBlocks), m_content);
-    connect(show, &SettingCheckbox::toggled, this,
-            [this](bool on) { launch(m_protection.setShowRecentBlocks(on), this); });
-    recent->addRow(show);
+        false, this);
+    connect(m_showRecent, &SettingCheckbox::toggled, m_screen,
+            &ProtectionSettingsScreen::setShowRecentBlocks);
+    section->addRow(m_showRecent);
     auto* why = new CorvaneVPNButton(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"),
-                                     {Variant::outline, 30}, m_content);
+                                     {Variant::outline, 30}, this);
     connect(why, &QAbstractButton::clicked, this, [this] {
-        SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
+        m_whyBlocked->openWith(new WhyBlockedSheet(m_model.protection(), m_model.preferences()));
     });
-    recent->addRow(why, Qt::AlignLeft);
+    section->addRow(why, Qt::AlignLeft);
+}
 
-    ListSection* good = grid->addSection(QStringLiteral("Good to know"));
-    good->addRow(new Text(ProtectionModel::encryptedDNSNote, noteStyle(), m_content));
-    good->addRow(new Text(ProtectionModel::phishingLimitsNote, noteStyle(), m_content));
+QWidget* ProtectionSettingsPage::whyBlockedSheet() const {
+    return m_whyBlocked->isOpen() ? m_whyBlocked->content() : nullptr;
+}
+
+void ProtectionSettingsPage::showSections(const std::optional<QString>& placeholder) {
+    const bool protects = !placeholder.has_value();
+    m_placeholder->setText(placeholder.value_or(QString()));
+    m_placeholderSection->setVisible(!protects);
+    m_placeholderSection->caption()->setVisible(!protects);
+    for (ListSection* section : std::as_const(m_protectionSections)) {
+        section->setVisible(protects);
+        section->caption()->setVisible(protects);
+    }
+    showAdBlocker(m_screen->adBlocker());
+}
+
+void ProtectionSettingsPage::showAdBlocker(const AdBlockerShown& shown) {
+    const bool visible = shown.shown && !m_screen->placeholder();
+    m_adBlockerSection->setVisible(visible);
+    m_adBlockerSection->caption()->setVisible(visible);
+    m_adFilter->setOn(shown.on);
+    m_adFilter->setDetail(shown.detail);
+    m_adFilter->setEnabled(shown.enabled);
+    m_plans->setVisible(shown.locked);
+}
+
+void ProtectionSettingsPage::showLevel(const PhishingLevelShown& shown) {
+    if (shown.offered != m_offered) {
+        const QSignalBlocker quiet(m_level);
+        m_offered = shown.offered;
+        m_level->clear();
+        for (PhishingProtection offered : shown.offered)
+            m_level->addItem(D::levelName(offered), int(offered));
+    }
+    m_level->setCurrentIndex(m_level->findData(int(shown.level)));
+    m_level->setEnabled(shown.enabled);
+    m_levelCaption->setText(shown.caption);
+    m_requiredBy->setText(shown.requiredBy.value_or(QString()));
+    m_requiredBy->setVisible(shown.requiredBy.has_value());
+    m_downgraded->setVisible(shown.downgraded);
+}
+
+void ProtectionSettingsPage::showPause(const ProtectionPauseShown& shown) {
+    m_paused->setVisible(shown.area == D::PauseArea::paused);
+    m_pausedLine->setText(shown.pausedText);
+    m_pauseButton->setVisible(shown.area == D::PauseArea::pauseButton);
 }
 
 void ProtectionSettingsPage::chooseLevel(int index) {
-    const auto chosen = PhishingProtection(m_level->itemData(index).toInt());
-    switch (D::levelChoice(chosen, m_protection.level())) {
-    case D::LevelChoice::nothing:
-        return;
-    case D::LevelChoice::confirmOff:
-        // The menu keeps showing the level in force until "Turn Off" is pressed.
-        m_level->setCurrentIndex(m_level->findData(int(m_protection.level())));
-        ProtectionDialogs::confirmTurnOff(this, m_protection, [page = QPointer(this)] {
-            if (page)
-                launch(page->saveLevel(PhishingProtection::off), page);
-        });
-        return;
-    case D::LevelChoice::save:
-        launch(saveLevel(chosen), this);
-        return;
-    }
-}
-
-QCoro::Task<> ProtectionSettingsPage::saveAdFilter(bool on) {
-    m_savingAdFilter = true;
-    rebuild();
-    QCoro::Task<> setting = m_protection.setAdFilter(on);
-    co_await guarded(this, std::move(setting));
-    m_savingAdFilter = false;
-    rebuild();
-}
-
-QCoro::Task<> ProtectionSettingsPage::saveLevel(PhishingProtection level) {
-    m_savingLevel = true;
-    rebuild();
-    QCoro::Task<> setting = m_protection.setLevel(level);
-    co_await guarded(this, std::move(setting));
-    m_savingLevel = false;
-    rebuild();
-}
-
-void ProtectionSettingsPage::refreshMessage() {
-    const std::optional<QString>& message = m_protection.message();
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
-    if (message && *message != m_expiring) {
-        m_expiring = *message;
-        m_expiry->start();
-    } else if (!message) {
-        m_expiring.clear();
-        m_expiry->stop();
-    }
+    m_screen->chooseLevel(PhishingProtection(m_level->itemData(index).toInt()));
+    // The menu keeps showing the level in force until the screen says otherwise ("Turn Off" asks first).
+    showLevel(m_screen->level());
 }
 
 void ProtectionSettingsPage::hideEvent(QHideEvent* event) {
-    // Leaving the page clears a shown message at once.
-    if (m_protection.message() && *m_protection.message() == m_expiring)
-        m_protection.setMessage(std::nullopt);
+    m_screen->leave();
     QWidget::hideEvent(event);
 }
 

@@ -1,28 +1,24 @@
 #pragma once
 
-#include "Kit/Support/BuiltFrom.h"
-#include "Models/Protection.h"
-#include "Tunnel/TunnelStatus.h"
+#include "Screens/Protection/ProtectionSettingsScreen.h"
 #include "Views/Sheets/OpenMainWindow.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 class QComboBox;
-class QTimer;
-class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
-class ProtectionModel;
+class CorvaneVPNButton;
+class ListSection;
+class SettingCheckbox;
+class Sheet;
 class Text;
 
 // The protection tab: the ad blocker, the phishing level with a team's minimum, a 15-minute pause,
 // the recent-blocks opt-in, two notes and the last outcome of a protection change (shown for six
-// seconds). Rebuilt from the protection model whenever it changes, and from the tunnel's status
-// only when more than its counters changed.
+// seconds). Made once and updated in place from its screen.
 class ProtectionSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -30,37 +26,48 @@ public:
     explicit ProtectionSettingsPage(AppModel& model, OpenMainWindow openMainWindow = {},
                                     QWidget* parent = nullptr);
 
+    ProtectionSettingsScreen& screen() const { return *m_screen; }
     Text* messageLine() const { return m_message; }
-    bool savingLevel() const { return m_savingLevel; }
-    bool savingAdFilter() const { return m_savingAdFilter; }
+    bool savingLevel() const { return m_screen->savingLevel(); }
+    bool savingAdFilter() const { return m_screen->savingAdFilter(); }
+    // The why-blocked sheet while it shows.
+    QWidget* whyBlockedSheet() const;
 
-    static constexpr int kMessageSeconds = 6;
+    static constexpr int kMessageSeconds = ProtectionSettingsScreen::kMessageSeconds;
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void rebuild();
-    void refreshMessage();
+    void buildAdBlocker(ListSection* section);
+    void buildPhishing(ListSection* section);
+    void buildRecent(ListSection* section);
+    void showSections(const std::optional<QString>& placeholder);
+    void showAdBlocker(const AdBlockerShown& shown);
+    void showLevel(const PhishingLevelShown& shown);
+    void showPause(const ProtectionPauseShown& shown);
     void chooseLevel(int index);
-    void buildContent(QVBoxLayout* holder);
-    QCoro::Task<> saveAdFilter(bool on);
-    QCoro::Task<> saveLevel(PhishingProtection level);
 
     AppModel& m_model;
     OpenMainWindow m_openMainWindow;
-    ProtectionModel& m_protection;
-    bool m_savingAdFilter = false;
-    bool m_savingLevel = false;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_contentHolder;
-    QComboBox* m_level = nullptr;
+    ProtectionSettingsScreen* m_screen;
+    Sheet* m_whyBlocked;
+    ListSection* m_placeholderSection;
+    Text* m_placeholder;
+    QList<ListSection*> m_protectionSections;
+    ListSection* m_adBlockerSection;
+    SettingCheckbox* m_adFilter;
+    QWidget* m_plans;
+    QComboBox* m_level;
+    QList<PhishingProtection> m_offered;
+    Text* m_levelCaption;
+    Text* m_requiredBy;
+    Text* m_downgraded;
+    QWidget* m_paused;
+    Text* m_pausedLine;
+    QWidget* m_pauseButton;
+    SettingCheckbox* m_showRecent;
     Text* m_message;
-    QTimer* m_expiry;
-    QTimer* m_countdown;
-    QString m_expiring;
-    BuiltFrom<std::optional<TunnelStatus>> m_statusFrom;
-    PageReads* m_reads;
 };
 
 } // namespace corvane

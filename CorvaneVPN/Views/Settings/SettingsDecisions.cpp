@@ -1,20 +1,6 @@
 #include "Views/Settings/SettingsDecisions.h"
 
-#include "Views/Common/TimeTexts.h"
-
-#include <QCoreApplication>
-
 namespace corvane::SettingsDecisions {
-
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("SettingsView", text);
-}
-
-const QString kSettingsLoadFailed = QStringLiteral("Couldn't load your notification settings.");
-
-} // namespace
 
 std::optional<ColorScheme> appliedScheme(Appearance appearance) {
     switch (appearance) {
@@ -28,15 +14,6 @@ std::optional<ColorScheme> appliedScheme(Appearance appearance) {
     return std::nullopt;
 }
 
-std::optional<QString> notificationSettingsError(const std::optional<QString>& saveFailure,
-                                                 const std::optional<QString>& error) {
-    if (saveFailure)
-        return saveFailure;
-    if (error && *error == kSettingsLoadFailed)
-        return error;
-    return std::nullopt;
-}
-
 QString deviceSymbol(PushPlatform platform) {
     switch (platform) {
     case PushPlatform::ios:
@@ -47,22 +24,6 @@ QString deviceSymbol(PushPlatform platform) {
         break;
     }
     return QStringLiteral("laptopcomputer");
-}
-
-QString deviceName(const PushInstallation& installation) {
-    return installation.isCurrent ? installation.label + tr(" (this computer)") : installation.label;
-}
-
-QString deviceStatus(const PushInstallation& installation, const QDateTime& now) {
-    if (!installation.osPermission)
-        return tr("Off in its settings");
-    return tr("Used %1").arg(formatRelative(installation.lastSeenAt, now));
-}
-
-std::optional<QString> deviceHelp(const PushInstallation& installation) {
-    if (installation.osPermission)
-        return std::nullopt;
-    return tr("Notifications are off for CorvaneVPN in that device's settings.");
 }
 
 } // namespace corvane::SettingsDecisions

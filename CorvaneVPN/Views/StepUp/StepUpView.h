@@ -2,25 +2,32 @@
 
 #include "Views/StepUp/FactorSheetFrame.h"
 
-#include "Kit/Support/BuiltFrom.h"
+#include "Screens/StepUp/StepUpScreen.h"
 
 #include "Models/SignIn/SecondFactor.h"
 
+#include <QHash>
+
 #include <functional>
-#include <memory>
+
+class QLineEdit;
+class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
+class CodeField;
 class CorvaneVPNButton;
-class PageReads;
+class MethodCard;
+class PlainButton;
 class StepUpFlow;
 
 // The sheet in which a signed-in person confirms a sensitive change once more: the flow's method
 // screen (or the choice of method), its error and a footer with "Choose another method" and
-// "Cancel". Every request and rule is the flow's; the sheet shows its state and forwards clicks.
-// When the flow confirms, the sheet asks to be closed and then runs `onConfirmed`, once. Over the
-// application model it follows the account's methods as they load.
+// "Cancel". Every request and rule is the flow's, which its screen owns; the sheet shows the
+// screen and forwards clicks. Each method's screen is made once and shown while the flow is on
+// it. When the flow confirms, the sheet asks to be closed and then runs `onConfirmed`, once. Over
+// the application model it follows the account's methods as they load.
 class StepUpView : public FactorSheetFrame {
     Q_OBJECT
 public:
@@ -29,7 +36,8 @@ public:
     // A fresh flow over the model, with the security-key prompt for passkeys.
     StepUpView(AppModel& model, std::function<void()> onConfirmed, QWidget* parent = nullptr);
 
-    StepUpFlow& flow() const { return *m_flow; }
+    StepUpScreen& screen() const { return *m_screen; }
+    StepUpFlow& flow() const { return m_screen->flow(); }
 
     static constexpr QSize kSize{480, 480};
     static constexpr int kCardSpacing = 8;
@@ -40,33 +48,31 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // What the screen and the footer were made for; the rest only changes what their controls say.
-    struct ScreenShown {
-        std::optional<SecondFactorMethod> method;
-        std::optional<QString> sentTo;
-        QList<SecondFactorMethod> methods;
-        bool operator==(const ScreenShown&) const = default;
-    };
-    struct FooterShown {
-        std::optional<SecondFactorMethod> method;
-        bool hasChoice = false;
-        bool operator==(const FooterShown&) const = default;
-    };
+    StepUpView(StepUpScreen* screen, std::function<void()> onConfirmed, QWidget* parent);
+    QWidget* buildCards(QWidget* parent);
+    QWidget* buildCode(QWidget* parent);
+    QWidget* buildRecovery(QWidget* parent);
+    QWidget* buildPasskey(QWidget* parent);
+    QWidget* buildFooter();
+    void apply(const StepUpShown& shown);
+    void showMethods(const QList<SecondFactorMethod>& methods);
+    void onConfirmed();
 
-    void refresh();
-    void buildScreen();
-    void buildFooter();
-    void refreshState();
-    // Does what the person asked for, then redraws at once: the sheet answers under the click.
-    void act(const std::function<void()>& action);
-    void onConfirmedChanged();
-
-    StepUpFlow* m_flow;
-    PageReads* m_reads;
-    BuiltFrom<ScreenShown> m_screenFrom;
-    BuiltFrom<FooterShown> m_footerFrom;
+    StepUpScreen* m_screen;
     std::function<void()> m_onConfirmed;
-    bool m_started = false;
+    QWidget* m_cards;
+    QVBoxLayout* m_cardStack;
+    QHash<SecondFactorMethod, MethodCard*> m_cardsByMethod;
+    QList<SecondFactorMethod> m_methodsShown;
+    QWidget* m_codeBody;
+    CodeField* m_code;
+    PlainButton* m_resend;
+    QWidget* m_recoveryBody;
+    QLineEdit* m_recovery;
+    CorvaneVPNButton* m_submit;
+    QWidget* m_passkeyBody;
+    CorvaneVPNButton* m_passkey;
+    CorvaneVPNButton* m_otherMethod;
     bool m_reported = false;
 };
 

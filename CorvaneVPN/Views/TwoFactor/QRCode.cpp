@@ -17,6 +17,16 @@ QRCode::QRCode(const QString& text, const QString& label, QWidget* parent)
         hide();
 }
 
+void QRCode::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_hasCode = platform::QRCode::encode(text.toUtf8()).has_value();
+    setFixedSize(sizeHint());
+    setVisible(m_hasCode);
+    update();
+}
+
 QSize QRCode::sizeHint() const {
     return m_hasCode ? QSize(kSide + 2 * kMargin, kSide + 2 * kMargin) : QSize(0, 0);
 }

@@ -12,6 +12,8 @@ class QRCode : public QWidget {
 public:
     QRCode(const QString& text, const QString& label, QWidget* parent = nullptr);
 
+    // Another text in the same place; hidden when it makes no code.
+    void setText(const QString& text);
     // Whether the text made a code.
     bool hasCode() const { return m_hasCode; }
 

@@ -60,6 +60,11 @@ KeyBox::KeyBox(const TotpEnrolment& enrolment, QWidget* parent)
     connect(m_copy, &PlainButton::clicked, this, [this] { Q_EMIT copyRequested(m_secret); });
 }
 
+void KeyBox::setEnrolment(const TotpEnrolment& enrolment) {
+    m_secret = enrolment.secret;
+    m_key->setText(enrolment.groupedSecret());
+}
+
 void KeyBox::showCopied(const std::optional<QString>& copied) {
     m_copy->setText(copyLabel(copied, m_secret, QStringLiteral("Copy")));
     m_copy->updateGeometry();

@@ -23,6 +23,8 @@ class KeyBox : public SoftBox {
 public:
     explicit KeyBox(const TotpEnrolment& enrolment, QWidget* parent = nullptr);
 
+    // Another enrolment's key in the same box.
+    void setEnrolment(const TotpEnrolment& enrolment);
     // Shows "Copied" while `copied` is the raw key.
     void showCopied(const std::optional<QString>& copied);
     Text* key() const { return m_key; }

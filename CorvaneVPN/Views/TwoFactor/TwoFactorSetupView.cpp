@@ -1,6 +1,5 @@
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/PasskeyAssertion.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/SignIn/LabeledField.h"
@@ -11,15 +10,14 @@
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Model/AppModel.h"
 #include "Security/TwoFactorSetupFlow.h"
-#include "Tasks/Launch.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QShortcut>
 #include <QSysInfo>
+#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -27,251 +25,182 @@ using Kind = TwoFactorSetupStep::Kind;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
 TwoFactorSetupView::TwoFactorSetupView(TwoFactorSetupFlow* flow, TwoFactorSetupStep step, QWidget* parent)
-    : FactorSheetFrame(QStringLiteral("Two-factor sign-in"), kSize, parent), m_flow(flow),
-      m_step(std::move(step)) {
+    : FactorSheetFrame(QStringLiteral("Two-factor sign-in"), kSize, parent),
+      m_screen(new TwoFactorSetupScreen(flow, std::move(step), this)) {
     setObjectName(QStringLiteral("two-factor-setup"));
-    m_flow->setParent(this);
-    // A new error is news whatever the step: it shows again, even one equal to the hidden one.
-    connect(m_flow, &TwoFactorSetupFlow::errorChanged, this, [this] { m_errorHidden = false; });
-    m_reads = new PageReads(this, [this] { refresh(); });
-    buildStep();
+    buildSteps();
     buildFooter();
-    m_reads->refreshNow();
+    shows(this, m_screen, &TwoFactorSetupScreen::shownChanged, &TwoFactorSetupScreen::shown,
+          &TwoFactorSetupView::apply);
+    connect(m_screen, &TwoFactorSetupScreen::finished, this, &SheetContent::dismiss);
 }
 
 TwoFactorSetupView::TwoFactorSetupView(AppModel& model, TwoFactorSetupStep step, QWidget* parent)
     : TwoFactorSetupView(new TwoFactorSetupFlow(model.securityHost(), passkeyRegistrationFor(model, parent)),
                          std::move(step), parent) {}
 
-QString TwoFactorSetupView::passkeyName() {
-    if (!m_passkeyName)
-        m_passkeyName = defaultPasskeyName(QSysInfo::machineHostName());
-    return *m_passkeyName;
-}
-
-void TwoFactorSetupView::go(TwoFactorSetupStep step) {
-    m_step = std::move(step);
-    m_flow->setCode(QString());
-    m_errorHidden = true;
-    m_copied.reset();
-    buildStep();
-    buildFooter();
-    m_reads->refreshNow();
-}
-
-// Each request shows itself under the click at once: the flow is busy before the click is over.
-void TwoFactorSetupView::startAuthenticator() {
-    launch(runStartAuthenticator(), this);
-    m_reads->refreshNow();
-}
-
-void TwoFactorSetupView::confirm(TotpEnrolment enrolment) {
-    launch(runConfirm(std::move(enrolment)), this);
-    m_reads->refreshNow();
+QString TwoFactorSetupView::passkeyName() const {
+    return m_passkeyName->text();
 }
 
 void TwoFactorSetupView::createPasskey() {
-    launch(runCreatePasskey(passkeyName()), this);
-    m_reads->refreshNow();
+    if (canCreatePasskey(passkeyName(), m_screen->shown().busy))
+        m_screen->createPasskey(passkeyName());
 }
 
 void TwoFactorSetupView::copyConcealed(const QString& text) {
     ConcealedClipboard::copy(text);
-    m_copied = text;
-    refresh();
+    m_screen->copied(text);
 }
 
-QCoro::Task<> TwoFactorSetupView::runStartAuthenticator() {
-    QCoro::Task<std::optional<TotpEnrolment>> starting = m_flow->startTotp();
-    const std::optional<TotpEnrolment> enrolment = co_await guarded(this, std::move(starting));
-    if (enrolment)
-        go(TwoFactorSetupStep::scan(*enrolment));
-}
-
-QCoro::Task<> TwoFactorSetupView::runConfirm(TotpEnrolment enrolment) {
-    QCoro::Task<std::optional<QStringList>> confirming = m_flow->confirmTotp(std::move(enrolment));
-    const std::optional<QStringList> codes = co_await guarded(this, std::move(confirming));
-    finishEnrolment(codes);
-}
-
-QCoro::Task<> TwoFactorSetupView::runCreatePasskey(QString name) {
-    QCoro::Task<std::optional<QStringList>> adding = m_flow->addPasskey(std::move(name));
-    const std::optional<QStringList> codes = co_await guarded(this, std::move(adding));
-    finishEnrolment(codes);
-}
-
-void TwoFactorSetupView::finishEnrolment(const std::optional<QStringList>& codes) {
-    switch (enrolmentOutcome(codes)) {
-    case EnrolmentOutcome::stay:
-        break;
-    case EnrolmentOutcome::close:
-        dismiss();
-        break;
-    case EnrolmentOutcome::showCodes:
-        go(TwoFactorSetupStep::recovery(*codes));
-        break;
-    }
-}
-
-void TwoFactorSetupView::buildStep() {
-    const TwoFactorSetupScreen screen = twoFactorSetupScreen(m_step.kind);
-    setHeader(screen.title, screen.text);
+void TwoFactorSetupView::buildSteps() {
     auto* body = new QWidget;
-    QVBoxLayout* column = Stack::vertical(body, FactorSheetFrame::kSpacing);
-    switch (m_step.kind) {
-    case Kind::choose: {
-        column->setSpacing(kOptionSpacing);
-        auto* app = new SetupOption(
-            QStringLiteral("option-authenticator"), QStringLiteral("Authenticator app"),
-            QStringLiteral("Use one-time codes from any authenticator app."), QStringLiteral("key"));
-        connect(app, &SetupOption::clicked, this, &TwoFactorSetupView::startAuthenticator);
-        auto* passkey = new SetupOption(QStringLiteral("option-passkey"), QStringLiteral("Passkey"),
-                                        QStringLiteral("Use a security key."), QStringLiteral("touchid"));
-        connect(passkey, &SetupOption::clicked, this, [this] { go(TwoFactorSetupStep::passkeyName()); });
-        column->addWidget(app);
-        column->addWidget(passkey);
-        break;
-    }
-    case Kind::scan: {
-        auto* code =
-            new QRCode(m_step.enrolment->otpauthURL, QStringLiteral("QR code for your authenticator app"));
-        column->addWidget(code, 0, Qt::AlignHCenter);
-        auto* key = new KeyBox(*m_step.enrolment);
-        connect(key, &KeyBox::copyRequested, this, &TwoFactorSetupView::copyConcealed);
-        column->addWidget(key);
-        break;
-    }
-    case Kind::code: {
-        auto* field = new CodeField(QStringLiteral("setup-code"));
-        connect(field, &CodeField::codeEdited, m_flow, &TwoFactorSetupFlow::setCode);
-        connect(field, &CodeField::completed, this, [this] { confirm(*m_step.enrolment); });
-        column->addWidget(field);
-        break;
-    }
-    case Kind::passkeyName: {
-        auto* field = new LabeledField(QStringLiteral("passkey-name"), QStringLiteral("Passkey name"),
-                                       QStringLiteral("Computer"));
-        field->edit()->setText(passkeyName());
-        connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& name) {
-            m_passkeyName = name;
-            refresh();
-        });
-        connect(field->edit(), &QLineEdit::returnPressed, this, &TwoFactorSetupView::createPasskey);
-        column->addWidget(field);
-        break;
-    }
-    case Kind::recovery:
-        column->addWidget(new RecoveryCodesBox(m_step.codes));
-        break;
-    }
+    QVBoxLayout* steps = Stack::vertical(body, 0);
+    const auto step = [&](Kind kind, int spacing) {
+        auto* widget = new QWidget(body);
+        widget->hide();
+        steps->addWidget(widget);
+        m_steps.insert(kind, widget);
+        return Stack::vertical(widget, spacing);
+    };
+
+    QVBoxLayout* choose = step(Kind::choose, kOptionSpacing);
+    auto* app = new SetupOption(QStringLiteral("option-authenticator"), QStringLiteral("Authenticator app"),
+                                QStringLiteral("Use one-time codes from any authenticator app."),
+                                QStringLiteral("key"));
+    connect(app, &SetupOption::clicked, m_screen, &TwoFactorSetupScreen::startAuthenticator);
+    auto* passkey = new SetupOption(QStringLiteral("option-passkey"), QStringLiteral("Passkey"),
+                                    QStringLiteral("Use a security key."), QStringLiteral("touchid"));
+    connect(passkey, &SetupOption::clicked, m_screen,
+            [screen = m_screen] { screen->go(TwoFactorSetupStep::passkeyName()); });
+    choose->addWidget(app);
+    choose->addWidget(passkey);
+
+    QVBoxLayout* scan = step(Kind::scan, FactorSheetFrame::kSpacing);
+    m_qrCode = new QRCode(QString(), QStringLiteral("QR code for your authenticator app"));
+    scan->addWidget(m_qrCode, 0, Qt::AlignHCenter);
+    m_key = new KeyBox(TotpEnrolment{});
+    connect(m_key, &KeyBox::copyRequested, this, &TwoFactorSetupView::copyConcealed);
+    scan->addWidget(m_key);
+
+    QVBoxLayout* code = step(Kind::code, FactorSheetFrame::kSpacing);
+    m_code = new CodeField(QStringLiteral("setup-code"));
+    connect(m_code, &CodeField::codeEdited, m_screen, &TwoFactorSetupScreen::setCode);
+    connect(m_code, &CodeField::completed, m_screen, &TwoFactorSetupScreen::confirm);
+    code->addWidget(m_code);
+
+    QVBoxLayout* name = step(Kind::passkeyName, FactorSheetFrame::kSpacing);
+    auto* field = new LabeledField(QStringLiteral("passkey-name"), QStringLiteral("Passkey name"),
+                                   QStringLiteral("Computer"));
+    m_passkeyName = field->edit();
+    m_passkeyName->setText(defaultPasskeyName(QSysInfo::machineHostName()));
+    // The name stays as typed; the button follows it.
+    connect(m_passkeyName, &QLineEdit::textEdited, this, &TwoFactorSetupView::showCreatePasskey);
+    connect(m_passkeyName, &QLineEdit::returnPressed, this, &TwoFactorSetupView::createPasskey);
+    name->addWidget(field);
+
+    m_recoveryHolder = step(Kind::recovery, FactorSheetFrame::kSpacing);
     setControls(body);
 }
 
-namespace {
-
-CorvaneVPNButton* footerButton(const char* name, const QString& text, Variant variant) {
-    return new CorvaneVPNButton(QString::fromLatin1(name), text,
-                                {variant, TwoFactorSetupView::kButtonHeight});
+CorvaneVPNButton* TwoFactorSetupView::footerButton(const char* name, const QString& text, int variant,
+                                                   QWidget* footer) {
+    auto* button =
+        new CorvaneVPNButton(QString::fromLatin1(name), text, {Variant(variant), kButtonHeight}, footer);
+    button->hide();
+    return button;
 }
-
-} // namespace
 
 void TwoFactorSetupView::buildFooter() {
     auto* footer = new QWidget;
     QHBoxLayout* row = Stack::horizontal(footer, FactorSheetFrame::kFooterSpacing);
-    auto addShortcut = [footer](CorvaneVPNButton* button, Qt::Key key) {
-        auto* shortcut = new QShortcut(QKeySequence(key), footer);
+    const auto returnPresses = [footer](CorvaneVPNButton* button) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), footer);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, button, [button] {
             if (button->isEnabled() && button->isVisibleTo(button->window()))
                 button->click();
         });
     };
-    const std::optional<TotpEnrolment> enrolment = m_step.enrolment;
-    switch (m_step.kind) {
-    case Kind::choose: {
-        Stack::addFlexibleSpace(row, 0);
-        auto* cancel = footerButton("cancel", QStringLiteral("Cancel"), Variant::outline);
-        connect(cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
-        row->addWidget(cancel);
-        break;
-    }
-    case Kind::scan: {
-        auto* back = footerButton("back", QStringLiteral("Back"), Variant::ghost);
-        connect(back, &CorvaneVPNButton::clicked, this, [this] { go(TwoFactorSetupStep::choose()); });
-        row->addWidget(back);
-        Stack::addFlexibleSpace(row, 0);
-        auto* next = footerButton("next", QStringLiteral("Next"), Variant::primary);
-        connect(next, &CorvaneVPNButton::clicked, this,
-                [this, enrolment] { go(TwoFactorSetupStep::code(*enrolment)); });
-        row->addWidget(next);
-        addShortcut(next, Qt::Key_Return);
-        break;
-    }
-    case Kind::code: {
-        auto* back = footerButton("back", QStringLiteral("Back"), Variant::ghost);
-        connect(back, &CorvaneVPNButton::clicked, this,
-                [this, enrolment] { go(TwoFactorSetupStep::scan(*enrolment)); });
-        row->addWidget(back);
-        Stack::addFlexibleSpace(row, 0);
-        auto* turnOn = footerButton("turn-on", turnOnLabel(false), Variant::primary);
-        connect(turnOn, &CorvaneVPNButton::clicked, this, [this, enrolment] { confirm(*enrolment); });
-        row->addWidget(turnOn);
-        break;
-    }
-    case Kind::passkeyName: {
-        auto* back = footerButton("back", QStringLiteral("Back"), Variant::ghost);
-        connect(back, &CorvaneVPNButton::clicked, this, [this] { go(TwoFactorSetupStep::choose()); });
-        row->addWidget(back);
-        Stack::addFlexibleSpace(row, 0);
-        auto* create = footerButton("create-passkey", createPasskeyLabel(false), Variant::primary);
-        connect(create, &CorvaneVPNButton::clicked, this, &TwoFactorSetupView::createPasskey);
-        row->addWidget(create);
-        break;
-    }
-    case Kind::recovery: {
-        auto* copy = footerButton("copy-all", QStringLiteral("Copy All"), Variant::outline);
-        connect(copy, &CorvaneVPNButton::clicked, this, [this] { copyConcealed(joinedCodes(m_step.codes)); });
-        row->addWidget(copy);
-        Stack::addFlexibleSpace(row, 0);
-        auto* saved = footerButton("saved", QStringLiteral("I've Saved Them"), Variant::primary);
-        connect(saved, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
-        row->addWidget(saved);
-        addShortcut(saved, Qt::Key_Return);
-        break;
-    }
-    }
+    m_back = footerButton("back", QStringLiteral("Back"), int(Variant::ghost), footer);
+    connect(m_back, &CorvaneVPNButton::clicked, m_screen, [screen = m_screen] {
+        const TwoFactorSetupStep& step = screen->step();
+        screen->go(step.kind == Kind::code ? TwoFactorSetupStep::scan(*step.enrolment)
+                                           : TwoFactorSetupStep::choose());
+    });
+    row->addWidget(m_back);
+    m_copyAll = footerButton("copy-all", QStringLiteral("Copy All"), int(Variant::outline), footer);
+    connect(m_copyAll, &CorvaneVPNButton::clicked, this,
+            [this] { copyConcealed(joinedCodes(m_screen->step().codes)); });
+    row->addWidget(m_copyAll);
+    Stack::addFlexibleSpace(row, 0);
+    m_cancel = footerButton("cancel", QStringLiteral("Cancel"), int(Variant::outline), footer);
+    connect(m_cancel, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
+    row->addWidget(m_cancel);
+    m_next = footerButton("next", QStringLiteral("Next"), int(Variant::primary), footer);
+    connect(m_next, &CorvaneVPNButton::clicked, m_screen,
+            [screen = m_screen] { screen->go(TwoFactorSetupStep::code(*screen->step().enrolment)); });
+    row->addWidget(m_next);
+    returnPresses(m_next);
+    m_turnOn = footerButton("turn-on", turnOnLabel(false), int(Variant::primary), footer);
+    connect(m_turnOn, &CorvaneVPNButton::clicked, m_screen, &TwoFactorSetupScreen::confirm);
+    row->addWidget(m_turnOn);
+    m_create = footerButton("create-passkey", createPasskeyLabel(false), int(Variant::primary), footer);
+    connect(m_create, &CorvaneVPNButton::clicked, this, &TwoFactorSetupView::createPasskey);
+    row->addWidget(m_create);
+    m_saved = footerButton("saved", QStringLiteral("I've Saved Them"), int(Variant::primary), footer);
+    connect(m_saved, &CorvaneVPNButton::clicked, this, &SheetContent::dismiss);
+    row->addWidget(m_saved);
+    returnPresses(m_saved);
     setButtons(footer);
 }
 
-// Busy, code, error, name and copy change labels and enabled states; the step's widgets stay.
-void TwoFactorSetupView::refresh() {
-    const bool busy = (*m_reads)(*m_flow, TwoFactorSetupValues::busy);
-    const QString& code = (*m_reads)(*m_flow, TwoFactorSetupValues::code);
-    const std::optional<QString>& flowError = (*m_reads)(*m_flow, TwoFactorSetupValues::error);
-    const std::optional<QString> error = m_errorHidden ? std::nullopt : flowError;
-    setMessage(error);
-    if (QWidget* options = controls(); options && m_step.kind == Kind::choose)
-        options->setEnabled(!busy);
-    if (auto* field = controls()->findChild<CodeField*>()) {
-        field->setCode(code);
-        field->setInvalid(error.has_value());
+void TwoFactorSetupView::apply(const TwoFactorSetupShown& shown) {
+    const TwoFactorSetupStep& step = shown.step;
+    const Kind kind = step.kind;
+    setHeader(shown.header.title, shown.header.text);
+    for (auto each = m_steps.cbegin(); each != m_steps.cend(); ++each)
+        each.value()->setVisible(each.key() == kind);
+    if (step.enrolment) {
+        m_qrCode->setText(step.enrolment->otpauthURL);
+        m_key->setEnrolment(*step.enrolment);
     }
-    if (auto* key = controls()->findChild<KeyBox*>())
-        key->showCopied(m_copied);
-    buttons()->setEnabled(twoFactorFooterEnabled(m_step.kind, busy));
-    if (auto* turnOn = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("turn-on"))) {
-        turnOn->setText(turnOnLabel(busy));
-        turnOn->setEnabled(canTurnOn(code, busy));
+    // The codes the service issued, once: their box is made when they arrive.
+    if (kind == Kind::recovery && step.codes != m_codesShown) {
+        m_codesShown = step.codes;
+        delete m_recoveryCodes;
+        m_recoveryCodes = new RecoveryCodesBox(step.codes);
+        m_recoveryHolder->addWidget(m_recoveryCodes);
     }
-    if (auto* create = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("create-passkey"))) {
-        create->setText(createPasskeyLabel(busy));
-        create->setEnabled(canCreatePasskey(passkeyName(), busy));
-    }
-    if (auto* copy = buttons()->findChild<CorvaneVPNButton*>(QStringLiteral("copy-all")))
-        copy->setText(copyLabel(m_copied, joinedCodes(m_step.codes), QStringLiteral("Copy All")));
+    m_copied = shown.copied;
+    m_key->showCopied(shown.copied);
+    controls()->setEnabled(kind != Kind::choose || !shown.busy);
+    setMessage(shown.error);
+    // What the person types stays as typed; only the flow's own change (a cleared code) is shown.
+    if (m_code->code() != shown.code)
+        m_code->setCode(shown.code);
+    m_code->setInvalid(shown.error.has_value());
+
+    m_back->setVisible(kind == Kind::scan || kind == Kind::code || kind == Kind::passkeyName);
+    m_copyAll->setVisible(kind == Kind::recovery);
+    m_copyAll->setText(copyLabel(shown.copied, joinedCodes(step.codes), QStringLiteral("Copy All")));
+    m_cancel->setVisible(kind == Kind::choose);
+    m_next->setVisible(kind == Kind::scan);
+    m_turnOn->setVisible(kind == Kind::code);
+    m_turnOn->setText(shown.turnOnLabel);
+    m_turnOn->setEnabled(shown.canTurnOn);
+    m_create->setVisible(kind == Kind::passkeyName);
+    m_saved->setVisible(kind == Kind::recovery);
+    buttons()->setEnabled(shown.footerEnabled);
+    showCreatePasskey();
     // Whether the sheet may be closed from outside now.
-    setDismissible(twoFactorSetupDismissible(m_step.kind, busy));
+    setDismissible(shown.dismissible);
+}
+
+void TwoFactorSetupView::showCreatePasskey() {
+    const bool busy = m_screen->shown().busy;
+    m_create->setText(createPasskeyLabel(busy));
+    m_create->setEnabled(canCreatePasskey(passkeyName(), busy));
 }
 
 } // namespace corvane

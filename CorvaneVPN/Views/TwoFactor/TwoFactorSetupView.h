@@ -1,20 +1,27 @@
 #pragma once
 
 #include "Views/StepUp/FactorSheetFrame.h"
-#include "Views/TwoFactor/TwoFactorSetupSteps.h"
 
-#include <QCoroTask>
+#include "Screens/TwoFactor/TwoFactorSetupScreen.h"
+
+#include <QHash>
+
+class QLineEdit;
+class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
+class CodeField;
+class CorvaneVPNButton;
+class KeyBox;
+class QRCode;
 class TwoFactorSetupFlow;
 
 // The sheet that adds a second factor: the choice between an authenticator app and a passkey, the
 // QR code and key of an authenticator enrolment, its first code, the passkey's name, and the
-// recovery codes the service issued, shown once. The flow does the requests; the sheet keeps the
-// step, the passkey's name and what it last copied.
+// recovery codes the service issued, shown once. Its screen owns the flow and keeps the step; each
+// step is made once and shown while the setup is on it (the codes' box when the codes arrive).
 class TwoFactorSetupView : public FactorSheetFrame {
     Q_OBJECT
 public:
@@ -22,15 +29,15 @@ public:
     // Takes the flow.
     TwoFactorSetupView(TwoFactorSetupFlow* flow, TwoFactorSetupStep step, QWidget* parent = nullptr);
 
-    TwoFactorSetupFlow& flow() const { return *m_flow; }
-    const TwoFactorSetupStep& step() const { return m_step; }
+    TwoFactorSetupScreen& screen() const { return *m_screen; }
+    TwoFactorSetupFlow& flow() const { return m_screen->flow(); }
+    const TwoFactorSetupStep& step() const { return m_screen->step(); }
     const std::optional<QString>& copied() const { return m_copied; }
-    QString passkeyName();
+    QString passkeyName() const;
 
-    // The only way the step changes: a new step starts with an empty code, no error, nothing copied.
-    void go(TwoFactorSetupStep step);
-    void startAuthenticator();
-    void confirm(TotpEnrolment enrolment);
+    void go(TwoFactorSetupStep step) { m_screen->go(std::move(step)); }
+    void startAuthenticator() { m_screen->startAuthenticator(); }
+    void confirm() { m_screen->confirm(); }
     void createPasskey();
     void copyConcealed(const QString& text);
 
@@ -39,21 +46,29 @@ public:
     static constexpr int kButtonHeight = 40;
 
 private:
-    void buildStep();
+    void buildSteps();
     void buildFooter();
-    void refresh();
-    void finishEnrolment(const std::optional<QStringList>& codes);
-    QCoro::Task<> runStartAuthenticator();
-    QCoro::Task<> runConfirm(TotpEnrolment enrolment);
-    QCoro::Task<> runCreatePasskey(QString name);
+    void apply(const TwoFactorSetupShown& shown);
+    void showCreatePasskey();
+    CorvaneVPNButton* footerButton(const char* name, const QString& text, int variant, QWidget* footer);
 
-    TwoFactorSetupFlow* m_flow;
-    TwoFactorSetupStep m_step;
-    std::optional<QString> m_passkeyName;
+    TwoFactorSetupScreen* m_screen;
     std::optional<QString> m_copied;
-    // The flow's error belongs to the step it was set on; a new step hides it.
-    bool m_errorHidden = false;
-    PageReads* m_reads;
+    QHash<TwoFactorSetupStep::Kind, QWidget*> m_steps;
+    QRCode* m_qrCode;
+    KeyBox* m_key;
+    CodeField* m_code;
+    QLineEdit* m_passkeyName;
+    QVBoxLayout* m_recoveryHolder;
+    QWidget* m_recoveryCodes = nullptr;
+    QStringList m_codesShown;
+    CorvaneVPNButton* m_back;
+    CorvaneVPNButton* m_copyAll;
+    CorvaneVPNButton* m_cancel;
+    CorvaneVPNButton* m_next;
+    CorvaneVPNButton* m_turnOn;
+    CorvaneVPNButton* m_create;
+    CorvaneVPNButton* m_saved;
 };
 
 } // namespace corvane

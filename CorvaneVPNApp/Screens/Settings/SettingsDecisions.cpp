@@ -1,6 +1,7 @@
 #include "Screens/Settings/SettingsDecisions.h"
 
 #include "Locale/DateFormat.h"
+#include "Locale/RelativeTime.h"
 #include "Locale/TextCase.h"
 #include "TrustedNetworks/TrustedNetwork.h"
 
@@ -25,6 +26,8 @@ QString roleName(Team::Role role) {
     }
     return QStringLiteral("Member");
 }
+
+const QString kSettingsLoadFailed = QStringLiteral("Couldn't load your notification settings.");
 
 } // namespace
 
@@ -132,6 +135,32 @@ std::optional<RowAction> twoFactorAction(const std::optional<MfaOverview>& mfa) 
 
 QString devicesText(qint64 used, qint64 limit) {
     return QStringLiteral("%1 of %2 in use").arg(used).arg(limit);
+}
+
+std::optional<QString> notificationSettingsError(const std::optional<QString>& saveFailure,
+                                                 const std::optional<QString>& error) {
+    if (saveFailure)
+        return saveFailure;
+    if (error && *error == kSettingsLoadFailed)
+        return error;
+    return std::nullopt;
+}
+
+QString deviceName(const PushInstallation& installation) {
+    return installation.isCurrent ? installation.label + tr(" (this computer)") : installation.label;
+}
+
+QString deviceStatus(const PushInstallation& installation, const QDateTime& now) {
+    if (!installation.osPermission)
+        return tr("Off in its settings");
+    return tr("Used %1").arg(
+        locale::formatRelativeTime(installation.lastSeenAt, now, locale::RelativePresentation::named));
+}
+
+std::optional<QString> deviceHelp(const PushInstallation& installation) {
+    if (installation.osPermission)
+        return std::nullopt;
+    return tr("Notifications are off for CorvaneVPN in that device's settings.");
 }
 
 } // namespace corvane::SettingsDecisions

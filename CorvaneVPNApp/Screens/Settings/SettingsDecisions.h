@@ -5,6 +5,7 @@
 
 #include "Models/Account/Access.h"
 #include "Models/Account/Subscription.h"
+#include "Models/Notifications/Push.h"
 #include "Models/SignIn/SecondFactor.h"
 #include "Models/Teams/Team.h"
 
@@ -35,6 +36,16 @@ QString localNetworkDetail(bool killSwitch);
 // "2 routers · added Mar 5, 2026", or the warning of a network trusted by name only.
 QString trustedNetworkDetail(const TrustedNetwork& network);
 std::optional<QString> trustedNetworkHelp(const TrustedNetwork& network);
+
+// ---- notifications ----
+// The tab's own error line: a failed save, else a failed load of these settings; an error the
+// inbox left behind is not this tab's.
+std::optional<QString> notificationSettingsError(const std::optional<QString>& saveFailure,
+                                                 const std::optional<QString>& error);
+QString deviceName(const PushInstallation& installation);
+// "Used 3 hours ago", or "Off in its settings" when the device's system blocks notifications.
+QString deviceStatus(const PushInstallation& installation, const QDateTime& now);
+std::optional<QString> deviceHelp(const PushInstallation& installation);
 
 // ---- account ----
 // A row's button: its title and where it leads.

@@ -1,11 +1,13 @@
 // The protection page, the why-blocked and report-site sheets, the link prompts and the About page:
 // pictures, and click-throughs against the preview model.
 
+#include "../Support/CensusMinute.h"
 #include "../Support/Settle.h"
 #include "../Support/WidgetCensus.h"
 #include "AwaitTask.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "Views/WidgetCensus.h"
 #include "WaitUntil.h"
 
 #include "Views/Protection/BlockedSiteRow.h"
@@ -125,8 +127,9 @@ TEST_F(ProtectionViewTest, Gallery) {
                      std::optional(QDateTime::currentDateTimeUtc().addSecs(-180))},
           std::tuple{QStringLiteral("nrd"), std::optional(BlockZone::nrd), std::optional<QDateTime>()},
           std::tuple{QStringLiteral("noZone"), std::optional<BlockZone>(), std::optional<QDateTime>()}}) {
-        BlockedSiteRow row(protection, QStringLiteral("login-secure-account-verify.example"), zone, at,
-                           QDateTime::currentDateTimeUtc(), {});
+        BlockedSiteRow row({}, {});
+        row.showSite(blockedSiteShown(name, QStringLiteral("login-secure-account-verify.example"), zone, at,
+                                      QDateTime::currentDateTimeUtc()));
         galleryShot(QStringLiteral("Protection-blockedRow-") + name, &row, QSize(480, 58));
     }
     {
@@ -171,7 +174,7 @@ TEST_F(ProtectionViewTest, ChoosingOffAsksAndTurnOffSavesOff) {
 
 // The program polls the tunnel every second of a session: a minute of polls that find nothing new
 // keeps every widget of the page, so an open level menu stays; counters that move keep them too;
-// a status that says more than the counters lays the page out again.
+// a status that says more than the counters shows in place, the menu kept.
 TEST_F(ProtectionViewTest, TheSettingsOutlastTheStatusPolls) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
     ProtectionSettingsPage page(*model);
@@ -200,11 +203,14 @@ TEST_F(ProtectionViewTest, TheSettingsOutlastTheStatusPolls) {
     EXPECT_TRUE(beforeCounters.unchanged()) << "new counters remade the page";
 
     const QPointer<QComboBox> level = find<QComboBox>(&page, QStringLiteral("phishingLevel"));
+    ASSERT_FALSE(find<QWidget>(&page, QStringLiteral("pausedLine"))->isVisibleTo(&page));
     status.pausedUntil = QDateTime::currentDateTimeUtc().addSecs(600);
     model->setTunnelStatus(status);
     test::settle();
-    EXPECT_TRUE(level.isNull());
-    EXPECT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
+    EXPECT_TRUE(find<QWidget>(&page, QStringLiteral("pausedLine"))->isVisibleTo(&page));
+    EXPECT_FALSE(find<QWidget>(&page, QStringLiteral("pauseProtection"))->isVisibleTo(&page));
+    EXPECT_EQ(find<QComboBox>(&page, QStringLiteral("phishingLevel")), level.data());
+    EXPECT_TRUE(beforeCounters.unchanged()) << "the pause remade the page";
 }
 
 TEST_F(ProtectionViewTest, PauseAsksFirstAndLeavingThePageClearsTheMessage) {
@@ -232,7 +238,7 @@ TEST_F(ProtectionViewTest, PlaceholderWithoutDeviceProtection) {
     model->setUser(std::nullopt);
     model->setDeviceID(std::nullopt);
     ProtectionSettingsPage page(*model);
-    EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("phishingLevel")), nullptr);
+    EXPECT_FALSE(find<QComboBox>(&page, QStringLiteral("phishingLevel"))->isVisibleTo(&page));
     bool found = false;
     for (Text* text : page.findChildren<Text*>())
         found |= text->fullText() == QStringLiteral("Sign in to choose how this computer is protected.");
@@ -243,18 +249,23 @@ TEST_F(ProtectionViewTest, PlaceholderWithoutDeviceProtection) {
 
 TEST_F(ProtectionViewTest, BlockedRowRunsItsActionsAndMenu) {
     auto model = AppModel::preview(connected(), AppModel::Phase::ready);
-    int reports = 0;
+    WhyBlockedScreen screen(model->protection(), model->preferences());
+    QStringList reports;
     int pauses = 0;
+    int standards = 0;
     int turnOffs = 0;
-    BlockedSiteRow row(model->protection(), QStringLiteral("bad.example"), BlockZone::threat, std::nullopt,
-                       QDateTime::currentDateTimeUtc(),
-                       {[&] { ++reports; }, [&] { ++pauses; }, [&] { ++turnOffs; }});
+    BlockedSiteRow row([&screen](const std::optional<BlockZone>& zone) { return screen.rowMenu(zone); },
+                       {[&](const BlockedSiteShown& site) { reports.append(site.domain); }, [&] { ++pauses; },
+                        [&] { ++standards; }, [&] { ++turnOffs; }});
+    row.showSite(blockedSiteShown(QStringLiteral("bad.example@1"), QStringLiteral("bad.example"),
+                                  BlockZone::threat, std::nullopt, QDateTime::currentDateTimeUtc()));
     click(find<QWidget>(&row, QStringLiteral("reportAsSafe")));
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("bad.example")});
     row.rebuildMenu();
     for (QAction* action : row.menu()->actions())
         action->trigger();
     EXPECT_EQ(turnOffs, 1) << "a threat at Standard without a team can be turned off";
+    EXPECT_EQ(standards, 0) << "Standard is what applies";
     EXPECT_EQ(pauses, model->protection().pauseBlockedReason() ? 0 : 1);
 }
 
@@ -462,6 +473,60 @@ TEST_F(ProtectionViewTest, ReportLinkOpensTheUnblockRequestAndClosingClearsTheLi
     EXPECT_TRUE(titled);
     click(find<QWidget>(sheet, QStringLiteral("reportCancel")));
     EXPECT_FALSE(protection.pendingLink().has_value());
+}
+
+// ---- widgets made once ----------------------------------------------------------------------------
+
+// The sheets and prompts are made once and then only updated: checks of a site, a refused report, a
+// minute of status polls, a switch of place and a sign-out and in make no widget.
+TEST_F(ProtectionViewTest, WhyBlockedMakesNoWidgetAfterItsFirstBuild) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    WhyBlockedSheet sheet(model->protection(), model->preferences());
+    sheet.resize(520, 700);
+    sheet.show();
+    test::settle();
+    WidgetCensus census;
+    auto* site = find<QLineEdit>(&sheet, QStringLiteral("checkSite"));
+    QSignalSpy checked(&sheet, &WhyBlockedSheet::checked);
+    for (const QString& typed : {QStringLiteral("notasite"), QStringLiteral("stillnot")}) {
+        site->clear();
+        QTest::keyClicks(site, typed);
+        const qsizetype before = checked.size();
+        QTest::keyClick(site, Qt::Key_Return);
+        ASSERT_TRUE(checked.size() > before || checked.wait(kWaitMs));
+        test::settle();
+    }
+    test::liveThroughAMinute(*model);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+TEST_F(ProtectionViewTest, ReportSiteMakesNoWidgetAfterItsFirstBuild) {
+    auto model = AppModel::preview(connected(), AppModel::Phase::ready);
+    ReportSiteSheet sheet(model->protection(), ThreatReportKind::phishing, std::nullopt,
+                          QStringLiteral("notasite"), {});
+    sheet.show();
+    test::settle();
+    WidgetCensus census;
+    QSignalSpy answered(&sheet, &ReportSiteSheet::answered);
+    click(find<CorvaneVPNButton>(&sheet, QStringLiteral("sendReport")));
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(kWaitMs));
+    test::liveThroughAMinute(*model);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+TEST_F(ProtectionViewTest, AnOpenPauseAlertMakesNoWidgetWhileItsQuestionStays) {
+    auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::ready);
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ProtectionLinkPrompts prompts(*model, &window);
+    model->protection().setPendingLink(ProtectionLink::pause(5));
+    ASSERT_NE(prompts.pauseAlert(), nullptr);
+    test::settle();
+    WidgetCensus census;
+    test::liveThroughAMinute(*model);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+    EXPECT_NE(prompts.pauseAlert(), nullptr);
 }
 
 // ---- the About page -----------------------------------------------------------------------------

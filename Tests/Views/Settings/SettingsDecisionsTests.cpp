@@ -5,6 +5,8 @@
 #include "Views/Settings/SettingsDecisions.h"
 #include "Views/Settings/SettingsTab.h"
 
+#include "Screens/Settings/SettingsDecisions.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

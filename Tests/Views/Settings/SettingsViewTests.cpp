@@ -109,31 +109,32 @@ TEST_F(SettingsViewTest, Gallery) {
         galleryShot(QStringLiteral("Settings-") + SettingsTabs::rawValue(tab), &view);
     }
     const QDateTime seen = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
-    NotificationDeviceTable table([](PushInstallation, bool) {});
-    table.setDevices({{QStringLiteral("1"),
-                       PushPlatform::macos,
-                       QStringLiteral("Studio laptop"),
-                       {},
-                       true,
-                       true,
-                       true,
-                       seen},
-                      {QStringLiteral("2"),
-                       PushPlatform::ios,
-                       QStringLiteral("Mira's phone"),
-                       {},
-                       true,
-                       false,
-                       false,
-                       seen},
-                      {QStringLiteral("3"),
-                       PushPlatform::android,
-                       QStringLiteral("Tablet"),
-                       {},
-                       false,
-                       true,
-                       false,
-                       seen}});
+    NotificationDeviceTable table;
+    table.setDevices(notificationDevicesShown({{QStringLiteral("1"),
+                                                PushPlatform::macos,
+                                                QStringLiteral("Studio laptop"),
+                                                {},
+                                                true,
+                                                true,
+                                                true,
+                                                seen},
+                                               {QStringLiteral("2"),
+                                                PushPlatform::ios,
+                                                QStringLiteral("Mira's phone"),
+                                                {},
+                                                true,
+                                                false,
+                                                false,
+                                                seen},
+                                               {QStringLiteral("3"),
+                                                PushPlatform::android,
+                                                QStringLiteral("Tablet"),
+                                                {},
+                                                false,
+                                                true,
+                                                false,
+                                                seen}},
+                                              QDateTime::currentDateTimeUtc()));
     galleryShot(QStringLiteral("Settings-notifications-devices"), &table, QSize(420, 86));
     auto signedOut = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut);
     signedOut->setUser(std::nullopt);
@@ -531,6 +532,8 @@ TEST_F(SettingsViewTest, TabsMakeNoWidgetAfterTheirFirstBuildButRowsForArrivals)
          0},
         {"network", [](AppModel& model) { return new NetworkSettingsPage(model); }, 4},
         {"account", [](AppModel& model) { return new AccountSettingsPage(model, {}); }, 0},
+        {"notifications", [](AppModel& model) { return new NotificationSettingsPage(model); }, 0},
+        {"protection", [](AppModel& model) { return new ProtectionSettingsPage(model); }, 0},
     };
     for (const auto& tab : tabs) {
         SCOPED_TRACE(tab.name);

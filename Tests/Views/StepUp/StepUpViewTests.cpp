@@ -1,7 +1,9 @@
 // The step-up sheet clicked through against a signed-in model whose service is a local server:
 // which screen opens for which account, what reaches the service, and how the sheet closes.
 
+#include "../Support/CensusMinute.h"
 #include "../Support/ServiceModel.h"
+#include "Views/WidgetCensus.h"
 #include "WaitUntil.h"
 
 #include "Gallery.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -65,8 +69,24 @@ struct StepUpSheet : ViewTest {
         return view->messageLine()->isVisible() ? std::optional(view->messageLine()->fullText())
                                                 : std::nullopt;
     }
+    // The widget of that name while it shows; null otherwise.
     template <typename W> W* find(const char* name) const {
-        return view->findChild<W*>(QString::fromLatin1(name));
+        W* widget = view->findChild<W*>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(view.get()) ? widget : nullptr;
+    }
+    // The method cards that show, from the top.
+    QList<Method> cards() const {
+        QList<MethodCard*> shown;
+        for (MethodCard* card : view->findChildren<MethodCard*>())
+            if (card->isVisibleTo(view.get()))
+                shown.append(card);
+        std::sort(shown.begin(), shown.end(), [](MethodCard* a, MethodCard* b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        QList<Method> methods;
+        for (MethodCard* card : shown)
+            methods.append(card->method());
+        return methods;
     }
     MethodCard* card(Method method) const {
         for (MethodCard* card : view->findChildren<MethodCard*>())
@@ -142,10 +162,7 @@ TEST_F(StepUpSheet, APasskeyAccountOpensOnThePasskeyWithoutStartingTheCeremony) 
 
     find<CorvaneVPNButton>("other-method")->click();
     EXPECT_EQ(title(), "Confirm it's you");
-    QList<Method> cards;
-    for (MethodCard* card : view->findChildren<MethodCard*>())
-        cards.append(card->method());
-    EXPECT_EQ(cards, QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
+    EXPECT_EQ(cards(), QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
     EXPECT_EQ(find<CorvaneVPNButton>("other-method"), nullptr);
 }
 
@@ -161,10 +178,7 @@ TEST_F(StepUpSheet, FactorsArrivingLaterOfferTheOtherMethods) {
     QCoreApplication::processEvents();
     ASSERT_NE(find<CorvaneVPNButton>("other-method"), nullptr);
     find<CorvaneVPNButton>("other-method")->click();
-    QList<Method> cards;
-    for (MethodCard* card : view->findChildren<MethodCard*>())
-        cards.append(card->method());
-    EXPECT_EQ(cards, QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
+    EXPECT_EQ(cards(), QList<Method>({Method::passkey, Method::totp, Method::recoveryCode}));
 }
 
 TEST_F(StepUpSheet, AFailedPasskeyPromptEndsAsTheFlowsSentence) {
@@ -220,6 +234,25 @@ TEST_F(StepUpSheet, CancelAndEscapeCloseWithoutRepeatingTheAction) {
     render(view.get());
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(events, QStringList({"dismissed", "dismissed"}));
+}
+
+// The sheet is made once: going between the choice and each method, typing, a minute of status
+// polls, a switch of place and a sign-out and in make no widget.
+TEST_F(StepUpSheet, MakesNoWidgetAfterItsFirstBuild) {
+    open();
+    QCoreApplication::processEvents();
+    WidgetCensus census;
+    find<CorvaneVPNButton>("other-method")->click();
+    card(Method::totp)->click();
+    typeCode("12");
+    find<CorvaneVPNButton>("other-method")->click();
+    card(Method::recoveryCode)->click();
+    QTest::keyClicks(find<QLineEdit>("recovery-code"), QStringLiteral("k3x9"));
+    find<CorvaneVPNButton>("other-method")->click();
+    card(Method::passkey)->click();
+    liveThroughAMinute(*served.model);
+    EXPECT_EQ(title(), "Use your passkey");
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(StepUpSheet, Pictures) {

@@ -1,8 +1,8 @@
 // The two-factor setup's decisions: screens, footers, when the sheet may close and the copy
 // labels.
 
+#include "Screens/TwoFactor/TwoFactorSetupDecisions.h"
 #include "Views/TwoFactor/SecretBoxes.h"
-#include "Views/TwoFactor/TwoFactorSetupSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(TwoFactorSetupSteps, EachStepHasItsTitleAndText) {
          "If you lose your second factor, each code signs you in once. You won't see these again."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(twoFactorSetupScreen(c.step), (TwoFactorSetupScreen{c.title, c.text}));
+        EXPECT_EQ(twoFactorSetupHeader(c.step), (TwoFactorSetupHeader{c.title, c.text}));
 }
 
 TEST(TwoFactorSetupSteps, ARunningRequestLocksTheFooterAndKeepsTheSheetUpWhileCodesMayCome) {

@@ -2,7 +2,9 @@
 // server: an authenticator enrolled with its recovery codes, a passkey's name, and a sheet that
 // cannot lose the codes the service issued.
 
+#include "../Support/CensusMinute.h"
 #include "../Support/ServiceModel.h"
+#include "Views/WidgetCensus.h"
 #include "WaitUntil.h"
 
 #include "Gallery.h"
@@ -208,6 +210,24 @@ TEST_F(TwoFactorSheet, AFailedStartStaysOnTheChoice) {
     EXPECT_EQ(view->step().kind, Kind::choose);
     EXPECT_TRUE(view->messageLine()->isVisible());
     EXPECT_TRUE(view->controls()->isEnabled());
+}
+
+// Each step is made once and shown while the setup is on it: going through the steps and back, a
+// minute of status polls, a switch of place and a sign-out and in make no widget.
+TEST_F(TwoFactorSheet, MakesNoWidgetAfterItsFirstBuild) {
+    open();
+    WidgetCensus census;
+    toCodeStep();
+    QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("48"));
+    find<CorvaneVPNButton>("back")->click();
+    find<CorvaneVPNButton>("back")->click();
+    find<SetupOption>("option-passkey")->click();
+    find<CorvaneVPNButton>("back")->click();
+    find<SetupOption>("option-authenticator")->click();
+    settle();
+    ASSERT_EQ(view->step().kind, Kind::scan);
+    liveThroughAMinute(*served.model);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(TwoFactorSheet, Pictures) {

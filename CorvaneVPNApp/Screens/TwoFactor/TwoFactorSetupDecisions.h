@@ -27,13 +27,13 @@ struct TwoFactorSetupStep {
     friend bool operator==(const TwoFactorSetupStep&, const TwoFactorSetupStep&) = default;
 };
 
-struct TwoFactorSetupScreen {
+struct TwoFactorSetupHeader {
     QString title;
     QString text;
-    friend bool operator==(const TwoFactorSetupScreen&, const TwoFactorSetupScreen&) = default;
+    friend bool operator==(const TwoFactorSetupHeader&, const TwoFactorSetupHeader&) = default;
 };
 
-TwoFactorSetupScreen twoFactorSetupScreen(TwoFactorSetupStep::Kind step);
+TwoFactorSetupHeader twoFactorSetupHeader(TwoFactorSetupStep::Kind step);
 
 // The footer's buttons take clicks unless a request runs on a step that sends one.
 bool twoFactorFooterEnabled(TwoFactorSetupStep::Kind step, bool busy);

@@ -1,11 +1,11 @@
-#include "Views/StepUp/StepUpScreens.h"
+#include "Screens/StepUp/StepUpDecisions.h"
 
 #include "Security/TypedText.h"
 
 namespace corvane {
 
-StepUpScreen stepUpScreen(std::optional<SecondFactorMethod> method, const std::optional<QString>& sentTo) {
-    using C = StepUpScreen::Controls;
+StepUpPrompt stepUpPrompt(std::optional<SecondFactorMethod> method, const std::optional<QString>& sentTo) {
+    using C = StepUpPrompt::Controls;
     if (!method)
         return {QStringLiteral("Confirm it's you"),
                 QStringLiteral("Choose how you'd like to confirm this change."), C::methodCards};

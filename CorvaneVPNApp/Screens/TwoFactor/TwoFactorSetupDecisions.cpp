@@ -1,4 +1,4 @@
-#include "Views/TwoFactor/TwoFactorSetupSteps.h"
+#include "Screens/TwoFactor/TwoFactorSetupDecisions.h"
 
 #include "Locale/TextCase.h"
 
@@ -8,7 +8,7 @@ namespace corvane {
 
 using Kind = TwoFactorSetupStep::Kind;
 
-TwoFactorSetupScreen twoFactorSetupScreen(Kind step) {
+TwoFactorSetupHeader twoFactorSetupHeader(Kind step) {
     switch (step) {
     case Kind::choose:
         return {QStringLiteral("Set up two-factor sign-in"),

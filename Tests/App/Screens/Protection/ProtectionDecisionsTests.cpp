@@ -1,6 +1,6 @@
 // What the protection views show, decided without widgets.
 
-#include "Views/Protection/ProtectionDecisions.h"
+#include "Screens/Protection/ProtectionDecisions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // What the step-up sheet shows for each method, and when its buttons take clicks.
 
-#include "Views/StepUp/StepUpScreens.h"
+#include "Screens/StepUp/StepUpDecisions.h"
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
 using Method = SecondFactorMethod;
-using Controls = StepUpScreen::Controls;
+using Controls = StepUpPrompt::Controls;
 
-TEST(StepUpScreens, EachMethodHasItsTitleTextAndControls) {
+TEST(StepUpDecisions, EachMethodHasItsTitleTextAndControls) {
     const struct {
         std::optional<Method> method;
         std::optional<QString> sentTo;
@@ -30,14 +30,14 @@ TEST(StepUpScreens, EachMethodHasItsTitleTextAndControls) {
          Controls::passkeyButton},
     };
     for (const auto& c : cases) {
-        const StepUpScreen screen = stepUpScreen(c.method, c.sentTo);
+        const StepUpPrompt screen = stepUpPrompt(c.method, c.sentTo);
         EXPECT_EQ(screen.title, c.title);
         EXPECT_EQ(screen.text, c.text);
         EXPECT_EQ(screen.controls, c.controls) << screen.title.toStdString();
     }
 }
 
-TEST(StepUpScreens, TheRecoveryCodeNeedsMoreThanSpacesAndAnIdleFlow) {
+TEST(StepUpDecisions, TheRecoveryCodeNeedsMoreThanSpacesAndAnIdleFlow) {
     const struct {
         const char* code;
         bool busy;
@@ -55,7 +55,7 @@ TEST(StepUpScreens, TheRecoveryCodeNeedsMoreThanSpacesAndAnIdleFlow) {
     EXPECT_EQ(passkeyButtonLabel(true), "Waiting for your passkey…");
 }
 
-TEST(StepUpScreens, AnotherMethodIsOfferedOnlyOnAMethodScreenWithAChoice) {
+TEST(StepUpDecisions, AnotherMethodIsOfferedOnlyOnAMethodScreenWithAChoice) {
     EXPECT_TRUE(showsOtherMethods(Method::totp, true));
     EXPECT_FALSE(showsOtherMethods(Method::totp, false));
     EXPECT_FALSE(showsOtherMethods(std::nullopt, true));

@@ -9,17 +9,17 @@
 namespace corvane {
 
 // What the step-up sheet shows for the flow's method (none: the choice of method).
-struct StepUpScreen {
+struct StepUpPrompt {
     enum class Controls { methodCards, codeField, recoveryField, codeFieldAndResend, passkeyButton };
 
     QString title;
     QString text;
     Controls controls = Controls::methodCards;
 
-    friend bool operator==(const StepUpScreen&, const StepUpScreen&) = default;
+    friend bool operator==(const StepUpPrompt&, const StepUpPrompt&) = default;
 };
 
-StepUpScreen stepUpScreen(std::optional<SecondFactorMethod> method, const std::optional<QString>& sentTo);
+StepUpPrompt stepUpPrompt(std::optional<SecondFactorMethod> method, const std::optional<QString>& sentTo);
 
 // The recovery screen's "Continue": its label and whether it can be clicked.
 QString recoveryButtonLabel(bool busy);

@@ -1,6 +1,6 @@
-#include "Views/Protection/ProtectionDecisions.h"
+#include "Screens/Protection/ProtectionDecisions.h"
 
-#include "Views/Common/TimeTexts.h"
+#include "Locale/RelativeTime.h"
 
 #include <QCoreApplication>
 
@@ -105,7 +105,7 @@ QString blockedCaption(const std::optional<BlockZone>& zone, const std::optional
         parts << (*zone == BlockZone::nrd ? tr("Newly registered site (Strict)")
                                           : tr("Known phishing, scam or malware site"));
     if (at)
-        parts << formatRelative(*at, now);
+        parts << locale::formatRelativeTime(*at, now, locale::RelativePresentation::named);
     return parts.join(QStringLiteral(" · "));
 }
 
