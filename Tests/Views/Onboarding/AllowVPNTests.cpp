@@ -23,6 +23,7 @@
 #include "ViewTestSupport.h"
 
 #include "../Support/Settle.h"
+#include "../Support/WidgetCensus.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -352,6 +353,31 @@ TEST_F(AllowVPNViewTest, EveryStateInPicturesAtTheSmallestWindow) {
         test::galleryShot(QStringLiteral("allow-vpn-small-") + QString::fromLatin1(state.name), view.get(),
                           QSize(840, 560));
     }
+}
+
+// The screen is built once: a refusal, another attempt, the approval coming and going and a
+// missing settings program change what it shows in place.
+TEST_F(AllowVPNViewTest, EveryStateIsShownWithTheWidgetsOfTheFirstBuild) {
+    settingsProgram = false;
+    auto model = refusingModel();
+    QWidget window;
+    auto view = viewIn(State{"refusing", std::nullopt}, *model, window, QSize(840, 560));
+    const test::WidgetCensus census(view.get());
+    for (const char* name : {"primary", "openVPNSettings", "primary"}) {
+        QAbstractButton* button = shownButton(view.get(), name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        test::settle();
+    }
+    ASSERT_EQ(view->screen().state().failure, Error::vpnPermissionDenied());
+    model->setAwaitingApproval(true);
+    test::settle();
+    ASSERT_TRUE(view->screen().showsApproval());
+    shownButton(view.get(), "openExtensionSettings")->click();
+    model->setAwaitingApproval(false);
+    test::settle();
+    EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(), QStringLiteral("Try Again"));
+    EXPECT_TRUE(census.unchanged());
 }
 
 TEST_F(AllowVPNViewTest, AllowClickedThroughLeavesThePermissionPhase) {
