@@ -76,4 +76,9 @@ NoticeBanner::NoticeBanner(const QString& text, Tone tone, const QString& action
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
+void NoticeBanner::setContent(const QString& text, const QString& action) {
+    m_message->setText(text);
+    m_action->setText(action);
+}
+
 } // namespace corvane

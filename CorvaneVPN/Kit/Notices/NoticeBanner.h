@@ -22,6 +22,9 @@ public:
     NoticeBanner(const QString& text, Tone tone, const QString& action, std::function<void()> perform,
                  QWidget* parent = nullptr);
 
+    // Another message or action in place; the tone stays.
+    void setContent(const QString& text, const QString& action);
+
     Tone tone() const { return m_tone; }
     Text* message() const { return m_message; }
     PlainButton* actionButton() const { return m_action; }

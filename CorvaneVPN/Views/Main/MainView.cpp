@@ -1,8 +1,8 @@
 #include "Views/Main/MainView.h"
 
 #include "Views/Account/AccountPageTab.h"
-#include "Views/Common/ModelValues.h"
 #include "Views/Common/OpenURL.h"
+#include "Views/Common/StatusTones.h"
 #include "Views/Main/Screens.h"
 #include "Views/Main/SheetPresenter.h"
 #include "Views/Main/Sidebar.h"
@@ -17,10 +17,10 @@
 #include "Kit/Page/StagedPageHost.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Support/AfterPaint.h"
-#include "Kit/Support/PageReads.h"
 #include "Links/WebHandoffLink.h"
 #include "Model/AppModel.h"
 #include "Notifications/NotificationsModel.h"
+#include "Screens/Main/BannersScreen.h"
 #include "Tasks/Launch.h"
 
 #include <QPainter>
@@ -63,7 +63,22 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     row->addWidget(new VerticalDivider(this));
     auto* detail = Stack::column(0);
     m_bannerStack = new QWidget(this);
-    Stack::vertical(m_bannerStack, 0);
+    auto* bannerColumn = Stack::vertical(m_bannerStack, 0);
+    // The banners compare and follow inside each change: an error shows the moment it is set.
+    m_bannersScreen = new BannersScreen(model, EnvironmentValues::now(this), this);
+    // One per kind, in the order they stack, each shown while the screen has it.
+    for (const MainBanner::Kind kind :
+         {MainBanner::Kind::protectionPaused, MainBanner::Kind::loadError, MainBanner::Kind::refreshError}) {
+        auto* banner = new NoticeBanner(
+            QString(), pillTone(bannerTone(kind)), QString(),
+            [this, kind] { m_bannersScreen->perform(kind); }, m_bannerStack);
+        banner->setObjectName(kind == MainBanner::Kind::protectionPaused ? QStringLiteral("banner.paused")
+                              : kind == MainBanner::Kind::loadError      ? QStringLiteral("banner.loadError")
+                                                                    : QStringLiteral("banner.refreshError"));
+        banner->hide();
+        bannerColumn->addWidget(banner);
+        m_bannerSlots.append({kind, banner});
+    }
     m_pageHost = new StagedPageHost(this);
     detail->addWidget(m_bannerStack);
     detail->addWidget(m_pageHost, 1);
@@ -80,10 +95,8 @@ MainView::MainView(AppModel& model, BillingModel& billing, std::function<void()>
     new ProtectionLinkPrompts(model, this);
 
     openPendingDestination();
-    // The banners compare and follow inside each change: an error shows the moment it is set.
-    m_bannerReads = new PageReads(
-        this, [this] { syncBanners(); }, PageReads::Timing::atOnce);
-    m_bannerReads->refreshNow();
+    connect(m_bannersScreen, &BannersScreen::bannersChanged, this, &MainView::showBanners);
+    showBanners();
     syncPage();
 }
 
@@ -133,41 +146,21 @@ void MainView::syncPage() {
     });
 }
 
-void MainView::syncBanners() {
-    PageReads& read = *m_bannerReads;
-    // The tunnel's status comes every second: the banners are laid out again only when they differ.
-    // The pause's countdown moves with its own tick, not with every move of the moment.
-    const QList<MainBanner> next = mainBanners({
-        .pausedUntil = read(m_model, AppValues::pausedUntil),
-        .now = EnvironmentValues::now(this),
-        .loadError = read(m_model, AppValues::loadError),
-        .refreshError = read(m_model, AppValues::refreshError),
-        .refreshing = read(m_model, AppValues::refreshing),
-    });
-    bool paused = false;
-    for (const MainBanner& banner : next)
-        paused = paused || banner.kind == MainBanner::Kind::protectionPaused;
-    scheduleCountdown(paused);
-    if (next == m_shownBanners)
-        return;
-    m_shownBanners = next;
-    // A banner may be the one whose button got us here: it goes once its click is over.
-    for (NoticeBanner* banner : std::as_const(m_banners)) {
-        banner->hide();
-        banner->deleteLater();
-    }
+void MainView::showBanners() {
+    const QList<MainBanner> shown = m_bannersScreen->banners();
     m_banners.clear();
-    for (const MainBanner& spec : next) {
-        auto* banner = new NoticeBanner(
-            spec.text, spec.tone, spec.action, [this, kind = spec.kind] { perform(kind); }, m_bannerStack);
-        banner->setObjectName(
-            spec.kind == MainBanner::Kind::protectionPaused ? QStringLiteral("banner.paused")
-            : spec.kind == MainBanner::Kind::loadError      ? QStringLiteral("banner.loadError")
-                                                            : QStringLiteral("banner.refreshError"));
-        banner->setEnabled(spec.enabled);
-        m_bannerStack->layout()->addWidget(banner);
+    for (const auto& [kind, banner] : std::as_const(m_bannerSlots)) {
+        const auto spec = std::find_if(shown.begin(), shown.end(),
+                                       [kind = kind](const MainBanner& b) { return b.kind == kind; });
+        banner->setVisible(spec != shown.end());
+        if (spec == shown.end())
+            continue;
+        banner->setContent(spec->text, spec->action);
+        banner->setEnabled(spec->enabled);
         m_banners.append(banner);
     }
+    // The pause's countdown moves with its own tick, not with every move of the moment.
+    scheduleCountdown(m_bannersScreen->countsDown());
 }
 
 void MainView::scheduleCountdown(bool paused) {
@@ -184,22 +177,8 @@ void MainView::scheduleCountdown(bool paused) {
 void MainView::tick() {
     // The wait that called here ends now; the next one starts with the banners.
     m_countdown.reset();
-    m_bannerReads->refreshNow();
-}
-
-void MainView::perform(MainBanner::Kind kind) {
-    switch (kind) {
-    case MainBanner::Kind::protectionPaused:
-        launch(m_model.protection().resume(), this);
-        break;
-    case MainBanner::Kind::loadError:
-        m_model.clearLoadError();
-        break;
-    case MainBanner::Kind::refreshError:
-        if (!m_model.refreshing())
-            launch(m_model.refresh(), this);
-        break;
-    }
+    m_bannersScreen->setNow(EnvironmentValues::now(this));
+    scheduleCountdown(m_bannersScreen->countsDown());
 }
 
 void MainView::showEvent(QShowEvent* event) {

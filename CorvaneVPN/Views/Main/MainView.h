@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Views/Main/MainPage.h"
+#include "Screens/Main/MainPage.h"
 #include "Views/Main/MainViewDecisions.h"
+
+#include "Screens/Main/BannerDecisions.h"
 
 #include "Kit/Support/TimerSource.h"
 
@@ -16,9 +18,9 @@ namespace corvane {
 
 class AccountTabBinding;
 class AppModel;
+class BannersScreen;
 class BillingModel;
 class NoticeBanner;
-class PageReads;
 class Sidebar;
 class StagedPageHost;
 
@@ -37,7 +39,9 @@ public:
     MainSelection selection() const;
     MainPage page() const { return selection().page(); }
     Sidebar* sidebar() const { return m_sidebar; }
+    // The banners shown now, top to bottom.
     QList<NoticeBanner*> banners() const { return m_banners; }
+    BannersScreen& bannersScreen() const { return *m_bannersScreen; }
     // The page widget now shown.
     QWidget* pageWidget() const;
     AccountTabBinding* accountTab() const { return m_accountTab; }
@@ -49,10 +53,9 @@ private:
     void apply(const MainSelection& next);
     void openPendingDestination();
     void syncPage();
-    void syncBanners();
+    void showBanners();
     void scheduleCountdown(bool paused);
     void tick();
-    void perform(MainBanner::Kind kind);
 
     AppModel& m_model;
     BillingModel& m_billing;
@@ -61,9 +64,9 @@ private:
     AccountTabBinding* m_accountTab;
     Sidebar* m_sidebar;
     QWidget* m_bannerStack;
+    BannersScreen* m_bannersScreen;
+    QList<std::pair<MainBanner::Kind, NoticeBanner*>> m_bannerSlots;
     QList<NoticeBanner*> m_banners;
-    QList<MainBanner> m_shownBanners;
-    PageReads* m_bannerReads = nullptr;
     StagedPageHost* m_pageHost;
     std::unique_ptr<PendingTimer> m_countdown;
 };

@@ -1,6 +1,5 @@
 #include "Views/Main/MainViewDecisions.h"
 
-#include "Protection/ProtectionModel.h"
 #include "Support/Overloaded.h"
 
 namespace corvane {
@@ -45,24 +44,6 @@ DestinationEffect openDestination(MainSelection now, const NotificationDestinati
                },
                destination.value());
     return effect;
-}
-
-QList<MainBanner> mainBanners(const BannerInputs& inputs) {
-    QList<MainBanner> banners;
-    if (inputs.pausedUntil)
-        banners.append({MainBanner::Kind::protectionPaused,
-                        QStringLiteral("Phishing protection paused. ") +
-                            ProtectionModel::resumeText(*inputs.pausedUntil, inputs.now) +
-                            QStringLiteral("."),
-                        StatusPill::Tone::amber, QStringLiteral("Resume Now"), true});
-    if (inputs.loadError)
-        banners.append({MainBanner::Kind::loadError, *inputs.loadError, StatusPill::Tone::coral,
-                        QStringLiteral("Dismiss"), true});
-    if (inputs.refreshError)
-        banners.append({MainBanner::Kind::refreshError, *inputs.refreshError, StatusPill::Tone::amber,
-                        inputs.refreshing ? QStringLiteral("Retrying…") : QStringLiteral("Retry"),
-                        !inputs.refreshing});
-    return banners;
 }
 
 } // namespace corvane

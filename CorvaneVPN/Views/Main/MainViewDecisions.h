@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Screens/Main/MainPage.h"
 #include "Views/Account/AccountPageTab.h"
-#include "Views/Main/MainPage.h"
 
-#include "Kit/Status/StatusPill.h"
 #include "Notifications/NotificationDestination.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -36,27 +34,5 @@ struct DestinationEffect {
     bool operator==(const DestinationEffect&) const = default;
 };
 DestinationEffect openDestination(MainSelection now, const NotificationDestination& destination);
-
-// The banners over the page, top to bottom.
-struct MainBanner {
-    enum class Kind { protectionPaused, loadError, refreshError };
-    Kind kind;
-    QString text;
-    StatusPill::Tone tone;
-    QString action;
-    bool enabled = true;
-    bool operator==(const MainBanner&) const = default;
-};
-struct BannerInputs {
-    std::optional<QDateTime> pausedUntil;
-    QDateTime now;
-    std::optional<QString> loadError;
-    std::optional<QString> refreshError;
-    bool refreshing = false;
-};
-QList<MainBanner> mainBanners(const BannerInputs& inputs);
-
-// How often the protection pause's countdown is rewritten.
-inline constexpr int kPauseCountdownSeconds = 30;
 
 } // namespace corvane

@@ -1,8 +1,7 @@
 #include "Views/Main/Sidebar.h"
 #include "Views/Sheets/WindowSheets.h"
 
-#include "Views/Common/ModelValues.h"
-#include "Views/Main/SidebarDecisions.h"
+#include "Screens/Main/SidebarScreen.h"
 #include "Views/Main/SidebarRow.h"
 
 #include "Billing/MacSheets.h"
@@ -12,10 +11,8 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/BorderOverlay.h"
 #include "Kit/Paint/Shapes.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
-#include "Notifications/NotificationsModel.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyle.h"
 
@@ -57,13 +54,13 @@ QWidget* logo(QWidget* parent) {
 
 Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::function<void()> openSettings,
                  QWidget* parent)
-    : QWidget(parent), m_model(model) {
+    : QWidget(parent), m_screen(new SidebarScreen(model, this)) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kSidebarWidth);
     auto* column = Stack::vertical(this, kSpacing, {kSideInset, 0, kSideInset, kBottomInset});
     column->addWidget(logo(this));
 
-    for (const SidebarRowSpec& spec : sidebarScreenRows(m_page, 0)) {
+    for (const SidebarRowSpec& spec : m_screen->rows()) {
         auto* row = new SidebarRow(
             spec, [select, page = *spec.page] { select(page); }, this);
         m_screenRows.append(row);
@@ -71,7 +68,7 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     }
     column->addStretch(1);
     m_inviteRow = new SidebarRow(
-        sidebarInviteRow(m_page), [select] { select(MainPage::invite()); }, this);
+        m_screen->inviteRow(), [select] { select(MainPage::invite()); }, this);
     column->addWidget(m_inviteRow);
 
     auto* card = new AccountCardFrame(this);
@@ -98,35 +95,26 @@ Sidebar::Sidebar(AppModel& model, std::function<void(MainPage)> select, std::fun
     m_settingsRow = new SidebarRow(sidebarSettingsRow(), std::move(openSettings), this);
     column->addWidget(m_settingsRow);
 
-    auto* reads = new PageReads(this, [this] { sync(); });
-    reads->declare(model, AppValues::thisDevice, AppValues::accessActive, AppValues::devices,
-                   AppValues::lapsedSubscription);
-    reads->declare(model.notifications(), NotificationValues::unread);
-    reads->refreshNow();
+    // The rows are the same ones in the same order: each takes its own spec.
+    connect(m_screen, &SidebarScreen::rowsChanged, this, [this] {
+        const QList<SidebarRowSpec> specs = m_screen->rows();
+        for (int i = 0; i < specs.size() && i < m_screenRows.size(); ++i)
+            m_screenRows[i]->update(specs[i]);
+    });
+    connect(m_screen, &SidebarScreen::inviteRowChanged, this,
+            [this] { m_inviteRow->update(m_screen->inviteRow()); });
+    shows(this, m_screen, &SidebarScreen::cardChanged, &SidebarScreen::card, &Sidebar::showCard);
 }
 
 void Sidebar::setPage(const MainPage& page) {
-    if (m_page == page)
-        return;
-    m_page = page;
-    sync();
+    m_screen->setPage(page);
 }
 
-void Sidebar::sync() {
-    const QList<SidebarRowSpec> specs = sidebarScreenRows(m_page, m_model.notifications().unread());
-    for (int i = 0; i < specs.size() && i < m_screenRows.size(); ++i)
-        m_screenRows[i]->update(specs[i]);
-    m_inviteRow->update(sidebarInviteRow(m_page));
+MainPage Sidebar::page() const {
+    return m_screen->page();
+}
 
-    const std::optional<Device> device = m_model.thisDevice();
-    const AccountCardSpec card = accountCard({
-        .thisDeviceName = device ? std::optional<QString>(device->name) : std::nullopt,
-        .platformName = m_model.platform().deviceName ? m_model.platform().deviceName() : QString(),
-        .accessActive = m_model.accessActive(),
-        .used = m_model.devices().used,
-        .limit = m_model.devices().limit,
-        .lapsed = m_model.lapsedSubscription().has_value(),
-    });
+void Sidebar::showCard(const AccountCardSpec& card) {
     m_deviceName->setText(card.deviceName);
     m_accountLine->setText(card.devicesLine ? *card.devicesLine : card.planText.value_or(QString()));
     m_planButton->setVisible(card.planButton.has_value());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Main/MainPage.h"
+#include "Screens/Main/MainPage.h"
 
 #include <QList>
 #include <QWidget>
@@ -10,13 +10,15 @@
 namespace corvane {
 
 class AppModel;
+struct AccountCardSpec;
 class PlainButton;
+class SidebarScreen;
 class SidebarRow;
 class Text;
 
 // The window's left column: the logo, a row per screen, the invite and settings rows, and a small
-// card about this computer and its plan. It keeps no state: the page shown is given, and every click
-// goes back through `select` or is carried out at once.
+// card about this computer and its plan. It is built once and shows its screen's values as they
+// change: the page shown is given, and every click goes back through `select` or is carried out at once.
 class Sidebar : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
             QWidget* parent = nullptr);
 
     void setPage(const MainPage& page);
-    MainPage page() const { return m_page; }
+    MainPage page() const;
+    SidebarScreen& screen() const { return *m_screen; }
 
     QList<SidebarRow*> screenRows() const { return m_screenRows; }
     SidebarRow* inviteRow() const { return m_inviteRow; }
@@ -42,10 +45,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void sync();
+    void showCard(const AccountCardSpec& card);
 
-    AppModel& m_model;
-    MainPage m_page = MainPage::screen(Screen::connect);
+    SidebarScreen* m_screen;
     QList<SidebarRow*> m_screenRows;
     SidebarRow* m_inviteRow;
     SidebarRow* m_settingsRow;

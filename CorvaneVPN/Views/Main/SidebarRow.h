@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Main/SidebarDecisions.h"
+#include "Screens/Main/SidebarDecisions.h"
 
 #include "Kit/Controls/AbstractButton.h"
 

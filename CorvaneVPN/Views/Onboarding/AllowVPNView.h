@@ -1,28 +1,29 @@
 #pragma once
 
+#include "Screens/Onboarding/AllowVPNScreen.h"
 #include "Views/MoveToApplications/Mover.h"
-#include "Views/Onboarding/AllowVPNDecisions.h"
 #include "Views/Onboarding/DesktopSettings.h"
 
-#include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
-#include <utility>
-
-class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
-class PageReads;
+class ColumnScroll;
+class CorvaneVPNButton;
 class Reveal;
+class StepRow;
+class Text;
 
 // The last setup step: asks for the one-time permission to add the VPN configuration, leads
 // through turning the extension on while the model waits for that, and moves this copy into
 // ~/Applications when the extension refuses to run from elsewhere. "Not Now" puts it off.
+//
+// It is built once and shows its screen's values as they change. The texts scroll where the
+// window is too short for them; the buttons stay under them.
 class AllowVPNView : public QWidget {
     Q_OBJECT
 public:
@@ -30,40 +31,41 @@ public:
                           std::optional<TunnelDriverError> failure = std::nullopt,
                           Mover mover = Mover::live(), SettingsOpener openSettings = openDesktopSettings);
 
-    const AllowVPNDecisions::State& state() const { return m_state; }
+    // What a content says of the attempt under its steps: the red line and where to go by hand.
+    struct Notes {
+        QWidget* failure = nullptr;
+        QWidget* missing = nullptr;
+    };
+
+    AllowVPNScreen& screen() const { return *m_screen; }
     // The left column's content now: the permission or the approval content.
-    QWidget* content() const { return m_content; }
+    QWidget* content() const;
+    ColumnScroll* scroll() const { return m_scroll; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
-    QWidget* permissionContent();
-    QWidget* approvalContent();
-    QWidget* notNowButton(QWidget* parent);
-    // A part that comes and goes with a refused permission. When the refusal changed since the
-    // last content, it comes wrapped in a Reveal that rebuild() sets moving; otherwise it stands
-    // as it is, or is left out (none).
-    QWidget* refusalPart(const char* name, QWidget* part, bool showsWhenRefused, QWidget* parent);
-    // Opens the pane; where no settings program is known, the content says where to go instead.
-    void openSettings(SettingsPane pane);
-    void addSettingsMissing(QVBoxLayout* column, SettingsPane pane, QWidget* parent);
-    void allow();
-    void move();
-    QCoro::Task<> runAllow();
-    QCoro::Task<> runMove();
+    QWidget* buildPermission();
+    QWidget* buildApproval();
+    QWidget* buildFooter();
+    // A part that comes and goes with a refused permission, springing as it does on screen.
+    Reveal* refusalPart(const char* name, QWidget* part, bool slidesIn, QWidget* parent);
+    void showRefusal();
+    void keepNewsInView();
 
-    AppModel& m_model;
-    Mover m_mover;
-    SettingsOpener m_openSettings;
-    AllowVPNDecisions::State m_state;
-    QVBoxLayout* m_left;
-    QWidget* m_content = nullptr;
-    PageReads* m_reads = nullptr;
-    // Whether the permission content on screen shows a refused permission; none while it isn't shown.
-    std::optional<bool> m_shownRefused;
-    QList<std::pair<QPointer<Reveal>, bool>> m_pendingReveals;
+    AllowVPNScreen* m_screen;
+    ColumnScroll* m_scroll = nullptr;
+    QWidget* m_permission = nullptr;
+    QWidget* m_approval = nullptr;
+    QList<StepRow*> m_steps;
+    Notes m_permissionNotes;
+    Notes m_approvalNotes;
+    Reveal* m_bodyReveal = nullptr;
+    Reveal* m_noticeReveal = nullptr;
+    Reveal* m_rowSpacingReveal = nullptr;
+    CorvaneVPNButton* m_primary = nullptr;
+    CorvaneVPNButton* m_openExtensionSettings = nullptr;
 };
 
 } // namespace corvane

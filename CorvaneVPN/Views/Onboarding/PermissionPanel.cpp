@@ -96,4 +96,8 @@ PermissionPanel::PermissionPanel(QWidget* parent) : QWidget(parent) {
     column->addStretch(1);
 }
 
+QSize PermissionPanel::minimumSizeHint() const {
+    return {kWidth, heightForWidth(kWidth)};
+}
+
 } // namespace corvane

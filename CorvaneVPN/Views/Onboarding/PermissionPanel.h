@@ -14,6 +14,10 @@ public:
 
     explicit PermissionPanel(QWidget* parent = nullptr);
 
+    // Its width is fixed: the least height is what its cards need at that width, not at the
+    // narrowest width their texts could wrap to.
+    QSize minimumSizeHint() const override;
+
     static QString promptAccessibleName();
 };
 

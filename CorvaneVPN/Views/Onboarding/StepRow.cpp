@@ -22,6 +22,13 @@ public:
         setFixedSize(StepRow::kBadgeSize, StepRow::kBadgeSize);
     }
 
+    void setActive(bool active) {
+        if (m_active == active)
+            return;
+        m_active = active;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -50,7 +57,8 @@ StepRow::StepRow(AllowVPNDecisions::Step step, QWidget* parent)
     const QFontMetrics metrics(CorvaneType::rowText().font);
     const int badgeTop = std::max(0, metrics.ascent() - 5 - kBadgeSize / 2);
     auto* badgeColumn = Stack::column(0, {0, badgeTop, 0, 0});
-    badgeColumn->addWidget(new Badge(m_step.number, m_step.active, this));
+    m_badge = new Badge(m_step.number, m_step.active, this);
+    badgeColumn->addWidget(m_badge);
     badgeColumn->addStretch(1);
     row->addLayout(badgeColumn);
     m_text->setWordWrap(true);
@@ -60,6 +68,16 @@ StepRow::StepRow(AllowVPNDecisions::Step step, QWidget* parent)
     row->addWidget(m_text, 1);
     showText();
     connect(&AppliedAppearance::shared(), &AppliedAppearance::schemeChanged, this, &StepRow::showText);
+}
+
+void StepRow::setStep(const AllowVPNDecisions::Step& step) {
+    if (step == m_step)
+        return;
+    m_step.active = step.active;
+    m_step.lead = step.lead;
+    m_step.detail = step.detail;
+    static_cast<Badge*>(m_badge)->setActive(step.active);
+    showText();
 }
 
 QString StepRow::text() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Onboarding/AllowVPNDecisions.h"
+#include "Screens/Onboarding/AllowVPNDecisions.h"
 
 #include <QWidget>
 
@@ -19,6 +19,8 @@ public:
     StepRow(AllowVPNDecisions::Step step, QWidget* parent = nullptr);
 
     const AllowVPNDecisions::Step& step() const { return m_step; }
+    // The badge keeps its number; the texts and whether it is the active step change in place.
+    void setStep(const AllowVPNDecisions::Step& step);
     // The paragraph as shown, without markup.
     QString text() const;
 
@@ -26,6 +28,7 @@ private:
     void showText();
 
     AllowVPNDecisions::Step m_step;
+    QWidget* m_badge;
     QLabel* m_text;
 };
 

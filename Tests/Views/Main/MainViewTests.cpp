@@ -9,6 +9,7 @@
 #include "Views/Main/SidebarRow.h"
 
 #include "../Support/Settle.h"
+#include "../Support/WidgetCensus.h"
 #include "Gallery.h"
 #include "WaitUntil.h"
 
@@ -191,6 +192,51 @@ TEST_F(MainViewTest, ThePauseBannerCountsDownEveryThirtySeconds) {
     EXPECT_EQ(view->banners()[0]->message()->fullText(),
               QStringLiteral("Phishing protection paused. Resumes in 5 min."));
     EXPECT_EQ(timers.pending(), 1);
+}
+
+// The sidebar and the banners are built once: a minute of status, the pause counting down, a place
+// switch, a banner that arrives and a sign-out and in change what they show in place.
+TEST_F(MainViewTest, StatusAPlaceSwitchAndASignOutAndInMakeNoSidebarOrBannerWidget) {
+    makeModel(ConnectionState::connected(QDateTime::currentDateTimeUtc()));
+    model->pauseStatus(10);
+    const QDateTime until = *model->protection().pausedUntil();
+    model->setLoadError(QStringLiteral("Couldn't remove the device. Check your connection and try again."));
+    auto view = makeView();
+    EnvironmentValues::setFixedNow(view.get(), until.addSecs(-10 * 60));
+    test::settle();
+    ASSERT_EQ(bannerNames(*view), (QStringList{"banner.paused", "banner.loadError"}));
+    QWidget* bannerStack = view->banners().first()->parentWidget();
+    const test::WidgetCensus sidebar(view->sidebar());
+    const test::WidgetCensus banners(bannerStack);
+
+    for (int second = 1; second <= 60; ++second) {
+        TunnelStatus status = *model->tunnelStatus();
+        status.bytesReceived += 1024;
+        model->setTunnelStatus(status);
+        if (second % kPauseCountdownSeconds == 0) {
+            EnvironmentValues::setFixedNow(view.get(), until.addSecs(-10 * 60 + second));
+            timers.advance(std::chrono::seconds(kPauseCountdownSeconds));
+        }
+        test::settle();
+    }
+    ASSERT_EQ(bannerNames(*view), (QStringList{"banner.paused", "banner.loadError"}));
+    EXPECT_EQ(view->banners()[0]->message()->fullText(),
+              QStringLiteral("Phishing protection paused. Resumes in 9 min."));
+    model->setTarget(ConnectTarget::location(QStringLiteral("de-fsn")));
+    model->setRefreshError(
+        QStringLiteral("Couldn't refresh your account. Check your connection and try again."));
+    const User user = *model->user();
+    const QString device = *model->deviceID();
+    model->setUser(std::nullopt);
+    model->setDeviceID(std::nullopt);
+    test::settle();
+    model->setUser(user);
+    model->setDeviceID(device);
+    test::settle();
+
+    EXPECT_EQ(bannerNames(*view), (QStringList{"banner.paused", "banner.loadError", "banner.refreshError"}));
+    EXPECT_TRUE(sidebar.unchanged()) << "the sidebar made or lost widgets";
+    EXPECT_TRUE(banners.unchanged()) << "the banners were made anew";
 }
 
 TEST_F(MainViewTest, TheAccountCardOffersPlansWithoutAccess) {

@@ -1,7 +1,6 @@
-// The permission screen: what each state shows, the pictures of every state, and the allow
-// attempt clicked through against a model whose driver succeeds or refuses.
+// The permission screen: how every state fits the window, the pictures of every state, and the
+// allow attempt clicked through against a model whose driver succeeds or refuses.
 
-#include "Views/Onboarding/AllowVPNDecisions.h"
 #include "Views/Onboarding/AllowVPNView.h"
 #include "Views/Onboarding/PermissionPanel.h"
 #include "Views/Onboarding/StepRow.h"
@@ -20,105 +19,84 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Text/Text.h"
 #include "Secrets/InMemorySecretStore.h"
+#include "Support/ManualClock.h"
 #include "ViewTestSupport.h"
 
+#include "../Support/Settle.h"
+#include "../Support/WidgetCensus.h"
+
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUuid>
 
 namespace corvane {
 namespace {
 
-namespace D = AllowVPNDecisions;
 using Error = TunnelDriverError;
 
-D::State failed(Error error, bool installedCopy = false, bool moveFailed = false, bool busy = false) {
-    return {false, busy, error, installedCopy, moveFailed};
+// The part of a widget that shows in the root: what every parent on the way leaves of it. Empty
+// for what a scroll view holds out of sight.
+QRect shownRect(const QWidget* widget, const QWidget* root) {
+    QRect shown(widget->mapTo(root, QPoint(0, 0)), widget->size());
+    for (const QWidget* up = widget->parentWidget(); up && up != root; up = up->parentWidget())
+        shown &= QRect(up->mapTo(root, QPoint(0, 0)), up->size());
+    return shown;
 }
 
-TEST(AllowVPNDecisions, PrimaryLabelFollowsTheFailureAndTheAttempt) {
-    const QList<std::pair<D::State, const char*>> cases = {
-        {{}, "Allow VPN"},
-        {{false, true, std::nullopt, false, false}, "Waiting for your desktop…"},
-        {failed(Error::vpnPermissionDenied()), "Try Again"},
-        {failed(Error::extensionNotApproved()), "Allow VPN"},
-        {failed(Error::extensionFailed(2)), "Allow VPN"},
-        {failed(Error::extensionOutsideApplications()), "Move to Applications"},
-        {failed(Error::extensionOutsideApplications(), true), "Open from Applications"},
-        {failed(Error::extensionOutsideApplications(), true, false, true), "Opening…"},
+QString shownText(const QLabel* label) {
+    if (const auto* text = qobject_cast<const Text*>(label))
+        return text->fullText();
+    return QString(label->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
+}
+
+// What a person would find wrong with the texts on screen: a text given less room than its lines
+// need, one that lies outside the window, or two over each other. One line each.
+QStringList textFaults(const QWidget* root) {
+    struct Shown {
+        const QWidget* widget;
+        QString text;
+        QRect rect;
     };
-    for (const auto& [state, label] : cases)
-        EXPECT_EQ(D::primaryLabel(state), QString::fromUtf8(label)) << label;
-    EXPECT_EQ(D::primaryAction(failed(Error::extensionOutsideApplications())), D::PrimaryAction::move);
-    EXPECT_EQ(D::primaryAction(failed(Error::vpnPermissionDenied())), D::PrimaryAction::allow);
-    EXPECT_FALSE(D::primaryEnabled({false, true, std::nullopt, false, false}));
-}
-
-TEST(AllowVPNDecisions, ARefusedPermissionDropsTheBodyAndTightensTheButtonRow) {
-    const D::State refused = failed(Error::vpnPermissionDenied());
-    EXPECT_FALSE(D::body(refused).has_value());
-    EXPECT_EQ(D::buttonRowSpacing(refused), 24);
-    EXPECT_EQ(D::buttonRowSpacing({}), 32);
-    EXPECT_TRUE(D::body({})->startsWith(QStringLiteral("CorvaneVPN saves a VPN configuration")));
-    EXPECT_TRUE(
-        D::body(failed(Error::extensionOutsideApplications()))->contains(QStringLiteral("~/Applications")));
-}
-
-TEST(AllowVPNDecisions, TheMoveStepsShowOnlyAfterTheExtensionRefusedThisCopysPlace) {
-    EXPECT_EQ(D::permissionSteps({}).first().lead, QStringLiteral("Click Allow VPN below."));
-    EXPECT_EQ(D::permissionSteps({}).last().detail,
-              QStringLiteral("when you connect, as you and without a password."));
-    EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications())).first().lead,
-              QStringLiteral("Click Move to Applications."));
-    EXPECT_EQ(D::permissionSteps(failed(Error::extensionOutsideApplications(), true)).first().lead,
-              QStringLiteral("Click Open from Applications."));
-    const QList<D::Step> approval = D::approvalSteps();
-    ASSERT_EQ(approval.size(), 3);
-    EXPECT_EQ(approval[0].detail, QStringLiteral("We'll take you to the desktop's settings."));
-    EXPECT_TRUE(approval[0].active);
-    EXPECT_FALSE(approval[1].active || approval[2].active);
-    EXPECT_EQ(approval[2].number, 3);
-}
-
-TEST(AllowVPNDecisions, FailureTextIsTheDriversSentenceExceptWhereTheMoveSpeaks) {
-    EXPECT_FALSE(D::failureText({}).has_value());
-    EXPECT_EQ(D::failureText(failed(Error::extensionFailed(5))), Error::extensionFailed(5).description());
-    EXPECT_EQ(D::failureText(failed(Error::vpnPermissionDenied())),
-              Error::vpnPermissionDenied().description());
-    EXPECT_FALSE(D::failureText(failed(Error::extensionOutsideApplications())).has_value());
-    EXPECT_TRUE(D::failureText(failed(Error::extensionOutsideApplications(), false, true))
-                    ->startsWith(QStringLiteral("CorvaneVPN couldn't move itself.")));
-}
-
-TEST(AllowVPNDecisions, AnErrorOfAnotherKindCountsAsNotApprovedAndOpensTheSettings) {
-    const Error other = D::failureOf(std::make_exception_ptr(std::runtime_error("socket")));
-    EXPECT_EQ(other, Error::extensionNotApproved());
-    EXPECT_TRUE(D::opensExtensionSettings(other));
-    EXPECT_EQ(D::failureOf(std::make_exception_ptr(Error::vpnPermissionDenied())),
-              Error::vpnPermissionDenied());
-    EXPECT_FALSE(D::opensExtensionSettings(Error::vpnPermissionDenied()));
-}
-
-// Where to go by hand shows only beside what sent the person to the settings, once no settings
-// program was found.
-TEST(AllowVPNDecisions, WhereToGoByHandShowsWhereTheSettingsWereAskedFor) {
-    const auto missing = [](D::State state) {
-        state.settingsMissing = true;
-        return state;
+    QList<Shown> shown;
+    QStringList faults;
+    const auto quoted = [](const QString& text) {
+        return QLatin1Char('"') + text.left(36) + QLatin1Char('"');
     };
-    D::State approval;
-    approval.awaitingApproval = true;
-    const QList<std::tuple<const char*, D::State, bool>> cases = {
-        {"refused", missing(failed(Error::vpnPermissionDenied())), true},
-        {"not approved", missing(failed(Error::extensionNotApproved())), true},
-        {"approval", missing(approval), true},
-        {"extension failed", missing(failed(Error::extensionFailed(2))), false},
-        {"outside applications", missing(failed(Error::extensionOutsideApplications())), false},
-        {"nothing failed", missing({}), false},
-        {"settings program found", failed(Error::vpnPermissionDenied()), false},
+    const auto check = [&](const QWidget* widget, const QString& text, QSize needed) {
+        const QRect rect = shownRect(widget, root);
+        if (rect.isEmpty())
+            return;
+        if (needed.height() > widget->height() || needed.width() > widget->width())
+            faults << QStringLiteral("%1 got %2x%3 and needs %4x%5")
+                          .arg(quoted(text))
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+        if (!root->rect().contains(rect))
+            faults << QStringLiteral("%1 lies partly outside the window").arg(quoted(text));
+        shown.append({widget, text, rect});
     };
-    for (const auto& [name, state, shows] : cases)
-        EXPECT_EQ(D::showsSettingsMissing(state), shows) << name;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty())
+            continue;
+        // A wrapping text needs its lines' height at its width; one line needs its whole width.
+        const QSize hint = label->sizeHint();
+        check(label, shownText(label),
+              label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : hint);
+    }
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(root) && !button->text().isEmpty())
+            check(button, button->text(), button->sizeHint());
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i].rect.intersects(shown[j].rect) && !shown[i].widget->isAncestorOf(shown[j].widget) &&
+                !shown[j].widget->isAncestorOf(shown[i].widget))
+                faults << QStringLiteral("%1 lies over %2").arg(quoted(shown[i].text), quoted(shown[j].text));
+    return faults;
 }
 
 // A driver whose install fails at once with the given error.
@@ -135,7 +113,7 @@ private:
     Error m_error;
 };
 
-class AllowVPNScreen : public test::ViewTest {
+class AllowVPNViewTest : public test::ViewTest {
 protected:
     QList<SettingsPane> opened;
     // Whether the desktop has a settings program that the screen can open.
@@ -143,6 +121,15 @@ protected:
     int moves = 0;
     int reveals = 0;
     bool moveFails = false;
+    bool installedCopy = false;
+    // The simulated driver's install waits on it, so an allow attempt stays under way.
+    ManualClock installClock{QDateTime::currentDateTimeUtc()};
+
+    // An attempt still under way ends now, with its screen and model gone.
+    void TearDown() override {
+        installClock.advance(SimulatedDriver::installDelay);
+        test::ViewTest::TearDown();
+    }
 
     QCoro::Task<void> fakeMove() {
         ++moves;
@@ -153,7 +140,7 @@ protected:
     Mover mover() {
         Mover made;
         made.plan = [] { return AppMover::Plan::copy; };
-        made.installedCopyExists = [] { return false; };
+        made.installedCopyExists = [this] { return installedCopy; };
         made.installedCopyIsOurs = [] { return false; };
         made.moveToApplications = [this](const AppMover::Progress&) { return fakeMove(); };
         made.revealInFileManager = [this] { ++reveals; };
@@ -170,6 +157,19 @@ protected:
     static std::unique_ptr<AppModel> refusingModel() { return failingModel(Error::vpnPermissionDenied()); }
 
     static std::unique_ptr<AppModel> failingModel(const Error& error) {
+        return modelOver(
+            [&error](platform::Defaults* suite) { return std::make_shared<FailingDriver>(suite, error); });
+    }
+
+    // A model whose allow attempt waits until the test lets it go.
+    std::unique_ptr<AppModel> waitingModel() {
+        return modelOver([this](platform::Defaults* suite) {
+            return std::make_shared<SimulatedDriver>(suite, installClock);
+        });
+    }
+
+    static std::unique_ptr<AppModel>
+    modelOver(const std::function<std::shared_ptr<TunnelDriver>(platform::Defaults*)>& driver) {
         auto secrets = std::make_shared<InMemorySecretStore>();
         auto* suite = platform::Defaults::suite(QStringLiteral("corvanevpn.refusing.") +
                                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -178,21 +178,152 @@ protected:
             std::make_shared<SessionStore>(secrets, [] { return QDateTime::currentDateTimeUtc(); });
         auto api = std::make_shared<CorvaneVPNAPI>(QUrl(QStringLiteral("https://api.corvanevpn.invalid/v1")),
                                                    session);
-        auto model =
-            std::make_unique<AppModel>(api, secrets, std::make_shared<FailingDriver>(suite, error),
-                                       preferences, AppPlatform::preview(QStringLiteral("computer")));
+        auto model = std::make_unique<AppModel>(api, secrets, driver(suite), preferences,
+                                                AppPlatform::preview(QStringLiteral("computer")));
         preferences->setParent(model.get());
         model->setPhase(AppModel::Phase::needsPermission);
         return model;
     }
 
-    // In the content shown now; a replaced content lingers until the event loop deletes it.
+    // Every state the screen has, as a person gets there: the failure the screen starts from, what
+    // the model waits for, and the buttons clicked.
+    struct State {
+        const char* name;
+        std::optional<Error> failure;
+        enum class Driver { allows, waits, refuses, notApproved } driver = Driver::allows;
+        bool awaitingApproval = false;
+        QList<const char*> clicks;
+        bool settingsProgram = true;
+        bool installedCopy = false;
+        bool moveFails = false;
+    };
+    static QList<State> states() {
+        using Driver = State::Driver;
+        return {
+            {"first-ask", std::nullopt},
+            {"waiting", std::nullopt, Driver::waits, false, {"primary"}},
+            {"refused", std::nullopt, Driver::refuses, false, {"primary"}},
+            {"refused-settings-missing",
+             std::nullopt,
+             Driver::refuses,
+             false,
+             {"primary", "openVPNSettings"},
+             false},
+            {"failed", Error::extensionFailed(2)},
+            {"not-approved-settings-missing", std::nullopt, Driver::notApproved, false, {"primary"}, false},
+            {"outside-applications", Error::extensionOutsideApplications()},
+            {"outside-applications-installed",
+             Error::extensionOutsideApplications(),
+             Driver::allows,
+             false,
+             {},
+             true,
+             true},
+            {"move-failed",
+             Error::extensionOutsideApplications(),
+             Driver::allows,
+             false,
+             {"primary"},
+             true,
+             false,
+             true},
+            {"approval", std::nullopt, Driver::waits, true},
+            {"approval-settings-missing",
+             std::nullopt,
+             Driver::waits,
+             true,
+             {"openExtensionSettings"},
+             false},
+        };
+    }
+    std::unique_ptr<AppModel> modelFor(const State& state) {
+        std::unique_ptr<AppModel> model;
+        switch (state.driver) {
+        case State::Driver::allows:
+            model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
+            break;
+        case State::Driver::waits:
+            model = waitingModel();
+            break;
+        case State::Driver::refuses:
+            model = refusingModel();
+            break;
+        case State::Driver::notApproved:
+            model = failingModel(Error::extensionNotApproved());
+            break;
+        }
+        model->setAwaitingApproval(state.awaitingApproval);
+        return model;
+    }
+    // The screen in the state, at the size, inside a window of that size that holds it as the
+    // main window does: however little room there is.
+    std::unique_ptr<AllowVPNView> viewIn(const State& state, AppModel& model, QWidget& window, QSize size) {
+        settingsProgram = state.settingsProgram;
+        installedCopy = state.installedCopy;
+        moveFails = state.moveFails;
+        window.setFixedSize(size);
+        auto view = screen(model, state.failure);
+        view->setParent(&window);
+        view->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        test::settle();
+        for (const char* name : state.clicks) {
+            QAbstractButton* button = shownButton(view.get(), name);
+            EXPECT_NE(button, nullptr) << name;
+            if (button)
+                button->click();
+            test::settle();
+        }
+        return view;
+    }
+    static QAbstractButton* shownButton(QWidget* view, const char* name) {
+        for (QAbstractButton* button : view->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+            if (button->isVisibleTo(view))
+                return button;
+        return nullptr;
+    }
+
+    // The one named so that shows now; the screen keeps the parts it does not show.
     template <typename T> static T* find(AllowVPNView* view, const char* name) {
-        return view->content()->findChild<T*>(QString::fromLatin1(name));
+        const QList<T*> shown = visibleNamed<T>(view, name);
+        return shown.isEmpty() ? nullptr : shown.first();
+    }
+    template <typename T> static QList<T*> visibleNamed(AllowVPNView* view, const char* name) {
+        QList<T*> shown;
+        for (T* found : view->findChildren<T*>(QString::fromLatin1(name)))
+            if (found->isVisibleTo(view))
+                shown.append(found);
+        return shown;
     }
 };
 
-TEST_F(AllowVPNScreen, EveryStateInPictures) {
+// The smallest main window leaves the screen less height than its texts need in most states: they
+// scroll under buttons that stay, and nothing is cut or drawn over anything else, there or at the
+// window's default size.
+TEST_F(AllowVPNViewTest, EveryStateFitsTheSmallestAndTheDefaultWindow) {
+    for (const State& state : states()) {
+        for (const QSize size : {QSize(840, 560), QSize(880, 600)}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3")
+                             .arg(state.name)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            auto model = modelFor(state);
+            QWidget window;
+            auto view = viewIn(state, *model, window, size);
+            ASSERT_EQ(view->size(), size);
+            const QStringList faults = textFaults(view.get());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            // What the screen says of the attempt is in view, whatever scrolled away for it.
+            for (const char* name : {"refusedNotice", "failure", "settingsMissing"})
+                for (QWidget* part : visibleNamed<QWidget>(view.get(), name))
+                    EXPECT_EQ(shownRect(part, view.get()).size(), part->size()) << name;
+            view->setParent(nullptr);
+        }
+    }
+}
+
+TEST_F(AllowVPNViewTest, EveryStateInPictures) {
     auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
     const QSize size(880, 600);
     const QList<std::pair<const char*, std::optional<Error>>> states = {
@@ -208,29 +339,70 @@ TEST_F(AllowVPNScreen, EveryStateInPictures) {
     test::galleryShot(QStringLiteral("allow-vpn-approval"), screen(*model).get(), size);
 }
 
-TEST_F(AllowVPNScreen, AllowClickedThroughLeavesThePermissionPhase) {
+// The smallest window in every state, as a person sees it there: the column from its top, the
+// buttons under it. (The hints of a missing settings program are drawn at this size where their
+// test clicks through to them.)
+TEST_F(AllowVPNViewTest, EveryStateInPicturesAtTheSmallestWindow) {
+    for (const State& state : states()) {
+        if (QByteArray(state.name).endsWith("settings-missing"))
+            continue;
+        auto model = modelFor(state);
+        QWidget window;
+        auto view = viewIn(state, *model, window, QSize(840, 560));
+        view->setParent(nullptr);
+        test::galleryShot(QStringLiteral("allow-vpn-small-") + QString::fromLatin1(state.name), view.get(),
+                          QSize(840, 560));
+    }
+}
+
+// The screen is built once: a refusal, another attempt, the approval coming and going and a
+// missing settings program change what it shows in place.
+TEST_F(AllowVPNViewTest, EveryStateIsShownWithTheWidgetsOfTheFirstBuild) {
+    settingsProgram = false;
+    auto model = refusingModel();
+    QWidget window;
+    auto view = viewIn(State{"refusing", std::nullopt}, *model, window, QSize(840, 560));
+    const test::WidgetCensus census(view.get());
+    for (const char* name : {"primary", "openVPNSettings", "primary"}) {
+        QAbstractButton* button = shownButton(view.get(), name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        test::settle();
+    }
+    ASSERT_EQ(view->screen().state().failure, Error::vpnPermissionDenied());
+    model->setAwaitingApproval(true);
+    test::settle();
+    ASSERT_TRUE(view->screen().showsApproval());
+    shownButton(view.get(), "openExtensionSettings")->click();
+    model->setAwaitingApproval(false);
+    test::settle();
+    EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(), QStringLiteral("Try Again"));
+    EXPECT_TRUE(census.unchanged());
+}
+
+TEST_F(AllowVPNViewTest, AllowClickedThroughLeavesThePermissionPhase) {
     auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
     auto view = screen(*model);
     auto* primary = find<CorvaneVPNButton>(view.get(), "primary");
     ASSERT_NE(primary, nullptr);
     QSignalSpy phase(model.get(), &AppModel::phaseChanged);
     primary->click();
-    EXPECT_TRUE(view->state().busy);
+    EXPECT_TRUE(view->screen().state().busy);
     EXPECT_EQ(find<CorvaneVPNButton>(view.get(), "primary")->text(),
               QStringLiteral("Waiting for your desktop…"));
     ASSERT_TRUE(phase.wait(10000));
     EXPECT_EQ(model->phase(), AppModel::Phase::ready);
-    EXPECT_FALSE(view->state().busy);
-    EXPECT_FALSE(view->state().failure.has_value());
+    EXPECT_FALSE(view->screen().state().busy);
+    EXPECT_FALSE(view->screen().state().failure.has_value());
 }
 
-TEST_F(AllowVPNScreen, ARefusedPermissionShowsTheNoticeAndTryAgain) {
+TEST_F(AllowVPNViewTest, ARefusedPermissionShowsTheNoticeAndTryAgain) {
     auto model = refusingModel();
     auto view = screen(*model);
     find<CorvaneVPNButton>(view.get(), "primary")->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->state().failure, Error::vpnPermissionDenied());
-    EXPECT_FALSE(view->state().busy);
+    EXPECT_EQ(view->screen().state().failure, Error::vpnPermissionDenied());
+    EXPECT_FALSE(view->screen().state().busy);
     EXPECT_EQ(model->phase(), AppModel::Phase::needsPermission);
     QCoreApplication::processEvents();
     ASSERT_NE(find<QWidget>(view.get(), "refusedNotice"), nullptr);
@@ -244,7 +416,7 @@ TEST_F(AllowVPNScreen, ARefusedPermissionShowsTheNoticeAndTryAgain) {
 
 // Every way the screen sends the person to the desktop's settings; on a desktop without a known
 // settings program each one says where to go instead of doing nothing.
-TEST_F(AllowVPNScreen, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
+TEST_F(AllowVPNViewTest, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
     const QString vpnHint = QStringLiteral("Your desktop's settings can't be opened from here. Open them "
                                            "yourself and turn CorvaneVPN on in the network settings.");
     struct Way {
@@ -268,15 +440,16 @@ TEST_F(AllowVPNScreen, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
             SCOPED_TRACE(std::string(way.name) + (program ? " with a settings program" : " without"));
             settingsProgram = program;
             opened.clear();
-            auto model = way.failure ? failingModel(*way.failure)
-                                     : AppModel::preview(ConnectionState::disconnected(),
-                                                         AppModel::Phase::needsPermission);
+            auto model = way.failure ? failingModel(*way.failure) : waitingModel();
             model->setAwaitingApproval(way.awaitingApproval);
             auto view = screen(*model);
+            // On screen in the smallest window, where what comes in is scrolled into view.
+            view->resize(840, 560);
+            view->show();
             if (way.failure) {
                 find<CorvaneVPNButton>(view.get(), "primary")->click();
                 QCoreApplication::processEvents();
-                ASSERT_EQ(view->state().failure, way.failure);
+                ASSERT_EQ(view->screen().state().failure, way.failure);
             }
             if (way.button) {
                 auto* button = find<QAbstractButton>(view.get(), way.button);
@@ -285,8 +458,7 @@ TEST_F(AllowVPNScreen, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
             }
             QCoreApplication::processEvents();
             EXPECT_EQ(opened, QList<SettingsPane>{way.pane});
-            const QList<Text*> hints =
-                view->content()->findChildren<Text*>(QStringLiteral("settingsMissing"));
+            const QList<Text*> hints = visibleNamed<Text>(view.get(), "settingsMissing");
             if (program) {
                 EXPECT_TRUE(hints.isEmpty());
                 continue;
@@ -298,20 +470,20 @@ TEST_F(AllowVPNScreen, OpenSettingsWithoutASettingsProgramSaysWhereToGo) {
     }
 }
 
-TEST_F(AllowVPNScreen, TheRefusedNoticeSpringsInWhileTheBodyAndTheRowSpacingGo) {
+TEST_F(AllowVPNViewTest, TheRefusedNoticeSpringsInWhileTheBodyAndTheRowSpacingGo) {
     using namespace std::chrono_literals;
     test::ManualAnimationClock clock;
     auto model = refusingModel();
     auto view = screen(*model);
     view->resize(880, 600);
     view->show();
-    const auto reveal = [&](const char* name) { return find<Reveal>(view.get(), name); };
+    const auto reveal = [&](const char* name) { return view->findChild<Reveal*>(QString::fromLatin1(name)); };
     EXPECT_EQ(find<QWidget>(view.get(), "refusedNotice"), nullptr);
     ASSERT_NE(find<QWidget>(view.get(), "body"), nullptr);
 
     find<CorvaneVPNButton>(view.get(), "primary")->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(view->state().failure, Error::vpnPermissionDenied());
+    ASSERT_EQ(view->screen().state().failure, Error::vpnPermissionDenied());
     Reveal* notice = reveal("refusedNoticeReveal");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isShown());
@@ -334,7 +506,7 @@ TEST_F(AllowVPNScreen, TheRefusedNoticeSpringsInWhileTheBodyAndTheRowSpacingGo) 
     EXPECT_FALSE(reveal("rowSpacingReveal")->isVisible());
 }
 
-TEST_F(AllowVPNScreen, AFailedMoveShowsTheWayByHandAndAnotherAttemptHidesIt) {
+TEST_F(AllowVPNViewTest, AFailedMoveShowsTheWayByHandAndAnotherAttemptHidesIt) {
     auto model = AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::needsPermission);
     auto view = screen(*model, Error::extensionOutsideApplications());
     moveFails = true;
@@ -343,19 +515,19 @@ TEST_F(AllowVPNScreen, AFailedMoveShowsTheWayByHandAndAnotherAttemptHidesIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(reveals, 1);
-    EXPECT_TRUE(view->state().moveFailed);
+    EXPECT_TRUE(view->screen().state().moveFailed);
     QCoreApplication::processEvents();
     ASSERT_NE(find<Text>(view.get(), "failure"), nullptr);
 
     moveFails = false;
     find<CorvaneVPNButton>(view.get(), "primary")->click();
-    EXPECT_FALSE(view->state().moveFailed);
+    EXPECT_FALSE(view->screen().state().moveFailed);
     QCoreApplication::processEvents();
     EXPECT_EQ(moves, 2);
     EXPECT_EQ(reveals, 1);
 }
 
-TEST_F(AllowVPNScreen, ThePanelsDrawnButtonsDoNothingAndThePromptReadsAsOne) {
+TEST_F(AllowVPNViewTest, ThePanelsDrawnButtonsDoNothingAndThePromptReadsAsOne) {
     PermissionPanel panel;
     auto* prompt = panel.findChild<QWidget*>(QStringLiteral("promptPreview"));
     ASSERT_NE(prompt, nullptr);

@@ -1,4 +1,4 @@
-#include "Views/Main/SidebarDecisions.h"
+#include "Screens/Main/SidebarDecisions.h"
 
 #include "Coding/RawValue.h"
 #include "Models/LocationListPresentation.h"

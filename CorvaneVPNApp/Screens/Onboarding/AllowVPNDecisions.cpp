@@ -1,4 +1,4 @@
-#include "Views/Onboarding/AllowVPNDecisions.h"
+#include "Screens/Onboarding/AllowVPNDecisions.h"
 
 namespace corvane::AllowVPNDecisions {
 

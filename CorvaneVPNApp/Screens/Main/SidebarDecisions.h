@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Main/MainPage.h"
+#include "Screens/Main/MainPage.h"
 
 #include <QList>
 #include <QString>
