@@ -2,43 +2,59 @@
 
 #include "Views/Common/AccountComponents.h"
 
-#include "Billing/PurchaseErrorText.h"
-#include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
-#include "Tasks/Launch.h"
-#include "Teams/TeamModel.h"
+#include "Screens/Team/IPAccessScreen.h"
 #include "Type/CorvaneType.h"
 #include "Type/TextStyles.h"
 
 #include <QCheckBox>
-#include <QPointer>
 
 namespace corvane {
 
-namespace P = Corvane::Palette;
 using Variant = CorvaneVPNButtonStyle::Variant;
 
-bool canSaveAccess(bool seeded, bool loadFailed, bool busy) {
-    return seeded && !loadFailed && !busy;
-}
+// One member's tick with their name and address; kept while the member is on the team.
+class AccessRow : public QWidget {
+public:
+    AccessRow(IPAccessScreen& screen, const QString& id) {
+        QHBoxLayout* layout = Stack::horizontal(this, 8);
+        m_box = new QCheckBox;
+        applyControlLook(m_box);
+        m_box->setObjectName(QStringLiteral("member-") + id);
+        connect(m_box, &QCheckBox::toggled, &screen, [&screen, id](bool on) { screen.setChosen(id, on); });
+        layout->addWidget(m_box, 0, Qt::AlignTop);
+        auto* labels = new QWidget;
+        QVBoxLayout* lines = Stack::vertical(labels, 1);
+        m_name = new Text(QString(), CorvaneType::itemText());
+        lines->addWidget(m_name);
+        m_email = new Text(QString(), CorvaneType::caption());
+        lines->addWidget(m_email);
+        layout->addWidget(labels, 1);
+    }
 
-QString accessSaveLabel(bool busy) {
-    return busy ? QStringLiteral("Saving…") : QStringLiteral("Save");
-}
+    void showItem(const AccessMemberShown& member) {
+        m_box->setAccessibleName(member.name);
+        m_box->setChecked(member.chosen);
+        m_name->setText(member.name);
+        m_email->setText(member.email);
+    }
+
+private:
+    QCheckBox* m_box;
+    Text* m_name;
+    Text* m_email;
+};
 
 IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent)
-    : SheetFrame(QStringLiteral("Who can use ") + ip.addressText(),
-                 QStringLiteral("Members of ") + team.name +
-                     QStringLiteral(" you tick can connect through this address."),
-                 kSize.width(), kSize.height(), parent),
-      m_model(model), m_ip(std::move(ip)), m_team(std::move(team)),
-      m_teamModel(new TeamModel(model.billingHost(), m_team, this)),
-      m_save(new CorvaneVPNButton(QStringLiteral("save-access"), accessSaveLabel(false),
-                                  {Variant::primary, 40})) {
+    : SheetFrame(QString(), QString(), kSize.width(), kSize.height(), parent),
+      m_screen(new IPAccessScreen(model, std::move(ip), std::move(team), this)),
+      m_save(new CorvaneVPNButton(QStringLiteral("save-access"), QString(), {Variant::primary, 40})) {
     setObjectName(QStringLiteral("ip-access-sheet"));
+    setTitle(m_screen->title());
+    setSubtitle(m_screen->subtitle());
     setStyle({.padding = kInset,
               .spacing = kSpacing,
               .bodySpacing = kSpacing,
@@ -48,14 +64,24 @@ IPAccessSheet::IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget
               .message = SheetFrameStyle::Message::line,
               .messageLine = CorvaneType::errorLine().wrapping()});
     auto* list = new QWidget;
-    m_rows = Stack::vertical(list, 6);
-    m_rows->addStretch(1);
+    QVBoxLayout* rows = Stack::vertical(list, 6);
+    rows->addStretch(1);
+    m_rows = KeyedRows<AccessRow>(rows);
     body()->addWidget(list, 1);
-    connect(m_save, &CorvaneVPNButton::clicked, this, &IPAccessSheet::save);
+    connect(m_save, &CorvaneVPNButton::clicked, m_screen, &IPAccessScreen::save);
     setActions(
         new CorvaneVPNButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), {Variant::outline, 40}),
         m_save);
-    refresh();
+
+    const IPAccessScreen* screen = m_screen;
+    shows(m_save, screen, &IPAccessScreen::saveLabelChanged, &IPAccessScreen::saveLabel,
+          &QAbstractButton::setText);
+    shows(m_save, screen, &IPAccessScreen::canSaveChanged, &IPAccessScreen::canSave, &QWidget::setEnabled);
+    shows(this, screen, &IPAccessScreen::busyChanged, &IPAccessScreen::busy, &SheetFrame::setBusy);
+    shows(this, screen, &IPAccessScreen::errorChanged, &IPAccessScreen::error, &SheetFrame::setMessage);
+    showMembers();
+    connect(screen, &IPAccessScreen::membersChanged, this, &IPAccessSheet::showMembers);
+    connect(screen, &IPAccessScreen::closeRequested, this, &SheetContent::dismiss);
 }
 
 void IPAccessSheet::showEvent(QShowEvent* event) {
@@ -63,91 +89,15 @@ void IPAccessSheet::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    launch(load(), this);
+    m_screen->load();
 }
 
-// A failed load shows no text: the sheet has no rows and can't save.
-QCoro::Task<> IPAccessSheet::load() {
-    QCoro::Task<> loading = m_teamModel->loadMembers();
-    co_await guarded(this, std::move(loading));
-    m_loadFailed = m_teamModel->loadError().has_value();
-    m_chosen.clear();
-    for (const DedicatedIP::Member& member : m_ip.members)
-        m_chosen.insert(member.id);
-    m_seeded = true;
-    rebuildRows();
-    refresh();
-}
-
-void IPAccessSheet::rebuildRows() {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int index = 0;
-    for (const TeamMemberDetails& details : m_teamModel->members()) {
-        if (details.member.invited)
-            continue;
-        const QString id = details.member.id;
-        auto* row = new QWidget;
-        QHBoxLayout* layout = Stack::horizontal(row, 8);
-        auto* box = new QCheckBox;
-        applyControlLook(box);
-        box->setObjectName(QStringLiteral("member-") + id);
-        box->setChecked(m_chosen.contains(id));
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
-            if (on)
-                m_chosen.insert(id);
-            else
-                m_chosen.remove(id);
-        });
-        layout->addWidget(box, 0, Qt::AlignTop);
-        auto* labels = new QWidget;
-        QVBoxLayout* lines = Stack::vertical(labels, 1);
-        const QString name = details.member.name.isEmpty() ? details.member.email : details.member.name;
-        box->setAccessibleName(name);
-        lines->addWidget(new Text(name, CorvaneType::itemText()));
-        lines->addWidget(new Text(details.member.email, CorvaneType::caption()));
-        layout->addWidget(labels, 1);
-        m_rows->insertWidget(index++, row);
-    }
-}
-
-void IPAccessSheet::refresh() {
-    m_save->setText(accessSaveLabel(isBusy()));
-    m_save->setEnabled(canSaveAccess(m_seeded, m_loadFailed, isBusy()));
-    setMessage(m_error);
-}
-
-void IPAccessSheet::save() {
-    if (!canSaveAccess(m_seeded, m_loadFailed, isBusy()))
-        return;
-    setBusy(true);
-    m_error.reset();
-    refresh();
-    launch(runSave(QList<QString>(m_chosen.begin(), m_chosen.end())), this);
-}
-
-QCoro::Task<> IPAccessSheet::runSave(QList<QString> ids) {
-    std::exception_ptr error;
-    try {
-        // The model's save outlives the sheet and refreshes the account.
-        QCoro::Task<> saving = m_model.updateDedicatedIPAccess(m_ip.id, std::move(ids));
-        co_await guarded(this, std::move(saving));
-    } catch (const ContextDestroyed&) {
-        throw;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    setBusy(false);
-    if (error) {
-        m_error = purchaseErrorText(error, QStringLiteral("Couldn't save who can use it. Try again."));
-        refresh();
-        co_return;
-    }
-    refresh();
-    dismiss();
+// A row per member above the stretch, in the team's order.
+void IPAccessSheet::showMembers() {
+    m_rows.assign(
+        m_screen->members(), [](const AccessMemberShown& member) { return member.id; },
+        [this](const AccessMemberShown& member) { return new AccessRow(*m_screen, member.id); },
+        [](AccessRow* row, const AccessMemberShown& member, int) { row->showItem(member); });
 }
 
 } // namespace corvane

@@ -1,42 +1,29 @@
 #pragma once
 
 #include "Kit/Sheet/SheetFrame.h"
+#include "Kit/Support/KeyedRows.h"
 
 #include "Models/DedicatedIP.h"
 #include "Models/Teams/Team.h"
-#include "Models/Teams/TeamsBilling.h"
 
-#include <QCoroTask>
-#include <QSet>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace corvane {
 
 class AppModel;
 class CorvaneVPNButton;
-class TeamModel;
+class AccessRow;
+class IPAccessScreen;
 
-// Whether the access sheet may save: only once the member list has come in and the ticks taken
-// from the address, so that a save never sends an empty list by accident, nor re-sends the list
-// the program holds (which may be stale) when the members could not be loaded.
-bool canSaveAccess(bool seeded, bool loadFailed, bool busy);
-QString accessSaveLabel(bool busy);
-
-// Which members of a team may connect through one of its dedicated IPs: the members are loaded,
-// those the address allows are ticked, and "Save" sends the ticked set as the complete list.
+// Which members of a team may connect through one of its dedicated IPs, as its screen decides: a
+// row with a tick per member, made when the member list comes in, and "Save" sending the ticked
+// set as the complete list.
 class IPAccessSheet : public SheetFrame {
     Q_OBJECT
 public:
     IPAccessSheet(AppModel& model, DedicatedIP ip, Team team, QWidget* parent = nullptr);
 
-    const QSet<QString>& chosen() const { return m_chosen; }
-    bool isSeeded() const { return m_seeded; }
-    bool loadFailed() const { return m_loadFailed; }
-    const std::optional<QString>& error() const { return m_error; }
-
-    void save();
+    IPAccessScreen& screen() const { return *m_screen; }
 
     static constexpr QSize kSize{460, 520};
     static constexpr int kInset = 28;
@@ -46,21 +33,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> runSave(QList<QString> ids);
-    void rebuildRows();
-    void refresh();
+    void showMembers();
 
-    AppModel& m_model;
-    DedicatedIP m_ip;
-    Team m_team;
-    TeamModel* m_teamModel;
-    QSet<QString> m_chosen;
-    bool m_seeded = false;
-    bool m_loadFailed = false;
+    IPAccessScreen* m_screen;
     bool m_started = false;
-    std::optional<QString> m_error;
-    QVBoxLayout* m_rows;
+    KeyedRows<AccessRow> m_rows;
     CorvaneVPNButton* m_save;
 };
 

@@ -1,45 +1,34 @@
 #pragma once
 
-#include "Models/Teams/TeamsBilling.h"
+#include "Kit/Support/KeyedRows.h"
 
-#include <QCoroTask>
 #include <QWidget>
-
-#include <functional>
 
 namespace corvane {
 
 class BillingModel;
-class PageReads;
-
-// "Join <team> as an admin" / "as a member": owners are invited as members.
-QString invitationLine(const TeamInvitation& invitation);
+class InvitationBlock;
+class InvitationsScreen;
 
 // The user's pending team invitations, each to accept or decline; nothing at all when there are
-// none. Shown, it asks the service for the invitations again.
+// none. Shown, or when invitations arrive while it shows, it asks the service for them again. An
+// invitation's block is made when it arrives and kept while it waits.
 class InvitationsCard : public QWidget {
     Q_OBJECT
 public:
     explicit InvitationsCard(BillingModel& billing, QWidget* parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
-    const std::optional<QString>& error() const { return m_error; }
+    InvitationsScreen& screen() const { return *m_screen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
-    void run(std::function<QCoro::Task<>()> operation);
-    QCoro::Task<> runOperation(std::function<QCoro::Task<>()> operation);
-    QCoro::Task<> reload();
+    void showInvitations();
 
-    BillingModel& m_billing;
-    QWidget* m_content = nullptr;
-    bool m_busy = false;
+    InvitationsScreen* m_screen;
+    KeyedRows<InvitationBlock> m_blocks;
     bool m_wasEmpty = true;
-    std::optional<QString> m_error;
-    PageReads* m_reads;
 };
 
 } // namespace corvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QWidget>
 
 namespace corvane::platform {
@@ -12,10 +11,11 @@ namespace corvane {
 class AppModel;
 class AppUpdateCheck;
 class CorvaneVPNButton;
-class PageReads;
+class UpdateRequiredScreen;
 
 // Stands in for the application's content while the service no longer accepts this build: says
-// why, offers the update and a new check. The containers drop it once a check accepts the build.
+// why, offers the update and a new check, as its screen decides; made once and updated in place.
+// The containers drop it once a check accepts the build.
 class UpdateRequiredView : public QWidget {
     Q_OBJECT
 public:
@@ -23,24 +23,14 @@ public:
     UpdateRequiredView(AppModel& model, AppUpdateCheck& updateCheck, QWidget* parent = nullptr,
                        const platform::Bundle* bundle = nullptr);
 
-    bool checking() const { return m_checking; }
+    UpdateRequiredScreen& screen() const { return *m_screen; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void refresh();
-    void update();
-    void checkAgain();
-    QCoro::Task<> runCheck();
-
-    AppModel& m_model;
-    AppUpdateCheck& m_updateCheck;
-    const platform::Bundle& m_bundle;
-    bool m_checking = false;
+    UpdateRequiredScreen* m_screen;
     CorvaneVPNButton* m_update;
-    CorvaneVPNButton* m_check;
-    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 #include "../Team/TeamMemberJson.h"
 
 #include "Kit/Disclosure/ExpandToggle.h"
+#include "Screens/Team/TeamScreen.h"
 #include "Views/Account/AccountPage.h"
 #include "Views/Devices/DevicesList.h"
 #include "Views/Devices/DevicesView.h"
@@ -128,7 +129,8 @@ TEST_F(OutsideTextOverTheService, TheTeamSheetShowsTheTeamAndItsMembersAsWritten
     TeamSheet sheet(*model, *billing, team);
     EXPECT_TRUE(showsLiterally(&sheet, kName)) << "before the details load";
     render(&sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value() && sheet.members().size() == 2; }));
+    ASSERT_TRUE(
+        until([&] { return sheet.screen().details().has_value() && sheet.screen().members().size() == 2; }));
     render(&sheet, TeamSheet::kSize);
     EXPECT_TRUE(showsLiterally(&sheet, kName));
     EXPECT_TRUE(showsLiterally(&sheet, kAddress + QStringLiteral(" · 1 of 3 devices")));

@@ -1,3 +1,4 @@
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModelFixture.h"
 #include "Billing/MacSheets.h"
 #include "Gallery.h"
@@ -5,12 +6,15 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Plans/PlansSheet.h"
+#include "Views/WidgetCensus.h"
 
 #include "AwaitTask.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Support/BoolState.h"
 #include "Kit/Text/Text.h"
+#include "Preferences/ConnectTarget.h"
+#include "Screens/Plans/PlansScreen.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -64,7 +68,7 @@ protected:
 
     // Waits for the confirmation the switch opens.
     ConfirmSheet* confirmationOf(PlansSheet& sheet) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.confirmation() || sheet.error(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.confirmation() || sheet.screen().error(); }, 30000));
         return sheet.confirmation();
     }
 };
@@ -78,7 +82,7 @@ TEST_F(PlansSheetTest, ChooseAndTrialOpenTheCheckoutInPlaceOfTheSheet) {
     EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Choose a plan");
 
     click(sheet, "interval:year");
-    EXPECT_EQ(sheet.interval(), BillingInterval::year);
+    EXPECT_EQ(sheet.screen().interval(), BillingInterval::year);
     render(&sheet, kSize);
     click(sheet, "plan:plus");
     ASSERT_TRUE(windowSheets(&sheet).current());
@@ -112,16 +116,16 @@ TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
     PlansSheet sheet(*model, *billing);
     settle(sheet);
     EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Change your plan");
-    EXPECT_FALSE(sheet.findChild<QComboBox*>("currency"));
+    EXPECT_FALSE(sheet.findChild<QComboBox*>("currency")->isVisibleTo(&sheet));
     EXPECT_FALSE(sheet.findChild<QAbstractButton*>("plan:plus")->isEnabled());
 
     previewAnswers(false, 0);
     click(sheet, "plan:standard");
-    EXPECT_TRUE(sheet.isBusy());
+    EXPECT_TRUE(sheet.screen().busy());
     ConfirmSheet* dialog = confirmationOf(sheet);
-    ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
+    ASSERT_TRUE(dialog) << sheet.screen().error().value_or("no error").toStdString();
     EXPECT_EQ(dialog->confirmation().title, "Switch to Standard at your next renewal?");
-    EXPECT_FALSE(sheet.isBusy());
+    EXPECT_FALSE(sheet.screen().busy());
     const auto previews = server.requests("GET", "/v1/subscription/preview");
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews[0].query.queryItemValue("plan"), "standard");
@@ -129,7 +133,7 @@ TEST_F(PlansSheetTest, AScheduledSwitchIsConfirmedThenSentAndTheSheetCloses) {
 
     QSignalSpy closed(&sheet, &SheetContent::dismissRequested);
     click(*dialog, "confirmSwitch");
-    ASSERT_TRUE(closed.wait(30000)) << sheet.error().value_or("no error").toStdString();
+    ASSERT_TRUE(closed.wait(30000)) << sheet.screen().error().value_or("no error").toStdString();
     const auto changes = server.requests("POST", "/v1/subscription/change");
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].json()["planCode"].toString(), "standard");
@@ -142,7 +146,7 @@ TEST_F(PlansSheetTest, AFreeImmediateSwitchIsNotCalledARenewalChange) {
     previewAnswers(true, 0);
     click(sheet, "plan:standard");
     ConfirmSheet* dialog = confirmationOf(sheet);
-    ASSERT_TRUE(dialog) << sheet.error().value_or("no error").toStdString();
+    ASSERT_TRUE(dialog) << sheet.screen().error().value_or("no error").toStdString();
     EXPECT_EQ(dialog->confirmation().title, "Switch to Standard now?");
     EXPECT_FALSE(dialog->confirmation().message.contains("renewal"));
 }
@@ -155,10 +159,38 @@ TEST_F(PlansSheetTest, AFailedPreviewShowsItsSentence) {
     settle(sheet);
     click(sheet, "plan:standard");
     confirmationOf(sheet);
-    EXPECT_EQ(sheet.error(), "That plan can't be switched to now.");
+    EXPECT_EQ(sheet.screen().error(), "That plan can't be switched to now.");
     render(&sheet, kSize);
     EXPECT_EQ(sheet.findChild<Text*>("error")->fullText(), "That plan can't be switched to now.");
     EXPECT_TRUE(sheet.findChild<QAbstractButton*>("plan:standard")->isEnabled());
+}
+
+// Built once, the sheet only updates: a minute of status ticks, a switch of place, a sign-out and
+// in, another interval and a failed switch make no widget.
+TEST_F(PlansSheetTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
+    model->setSubscription(webSubscription("plus", BillingInterval::month));
+    server.on("GET", "/v1/subscription/preview",
+              ScriptedResponse::problem(400, "plan_unavailable", "That plan can't be switched to now."));
+    PlansSheet sheet(*model, *billing);
+    settle(sheet);
+    auto* standard = sheet.findChild<QAbstractButton*>("plan:standard");
+    ::WidgetCensus census;
+
+    liveThroughAMinute(*model, QStringLiteral("de-fra"));
+    render(&sheet, kSize);
+    EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Change your plan");
+    click(sheet, "interval:year");
+    click(sheet, "interval:month");
+    click(sheet, "plan:standard");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* error = sheet.findChild<Text*>("error");
+            return error && error->isVisibleTo(&sheet);
+        },
+        30000));
+    render(&sheet, kSize);
+    EXPECT_EQ(sheet.findChild<QAbstractButton*>("plan:standard"), standard);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(PlansSheetTest, Gallery) {

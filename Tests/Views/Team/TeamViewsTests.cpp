@@ -1,12 +1,14 @@
 // The team sheet, the dedicated IP access sheet and the invitations card clicked through against a
 // signed-in model whose service is a local server.
 
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModel.h"
 #include "TeamMemberJson.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Gallery.h"
 #include "ViewTestSupport.h"
+#include "Views/WidgetCensus.h"
 
 #include "Kit/Sheet/Confirm.h"
 #include "Kit/Sheet/PageSheet.h"
@@ -14,6 +16,10 @@
 #include "Views/Team/IPAccessSheet.h"
 #include "Views/Team/InvitationsCard.h"
 #include "Views/Team/TeamSheet.h"
+
+#include "Screens/Team/IPAccessScreen.h"
+#include "Screens/Team/InvitationsScreen.h"
+#include "Screens/Team/TeamScreen.h"
 
 #include "Billing/BillingModel.h"
 #include "Billing/MacSheets.h"
@@ -86,6 +92,10 @@ struct TeamViews : ViewTest {
         served.server.on("GET", ServiceModel::path("/teams/t1/members"), list(members()));
     }
     template <typename W> static W* find(QWidget* in, const QString& name) { return in->findChild<W*>(name); }
+    // A widget is there and the person sees it.
+    static bool shows(const QWidget* widget, const QWidget* root) {
+        return widget && widget->isVisibleTo(root);
+    }
     static bool until(const std::function<bool()>& done) {
         const bool ok = QTest::qWaitFor(done, 10000);
         QCoreApplication::processEvents();
@@ -101,18 +111,19 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
     TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
     EXPECT_EQ(sheet.subtitle()->fullText(), "Owner");
     render(&sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    ASSERT_TRUE(until([&] { return sheet.screen().details().has_value(); }));
     EXPECT_EQ(sheet.subtitle()->fullText(), "You're the owner · 4 of 5 seats used");
-    EXPECT_EQ(sheet.members().size(), 3);
-    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "member-menu-m1"), nullptr) << "the owner's row has no controls";
-    ASSERT_NE(find<CorvaneVPNButton>(&sheet, "member-menu-m2"), nullptr);
+    EXPECT_EQ(sheet.screen().members().size(), 3);
+    EXPECT_FALSE(shows(find<CorvaneVPNButton>(&sheet, "member-menu-m1"), &sheet))
+        << "the owner's row has no controls";
+    ASSERT_TRUE(shows(find<CorvaneVPNButton>(&sheet, "member-menu-m2"), &sheet));
 
     auto* emails = find<QLineEdit>(&sheet, "invite-emails");
     QTest::keyClicks(emails, QStringLiteral("a@x.org, b@x.org, c@x.org"));
     find<CorvaneVPNButton>(&sheet, "invite")->click();
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
-    ASSERT_EQ(sheet.seatsNeeded(), 2);
-    EXPECT_FALSE(sheet.message().has_value());
+    ASSERT_EQ(sheet.screen().seats().value_or(SeatsShown{}).seats, 2);
+    EXPECT_FALSE(sheet.screen().message().has_value());
     EXPECT_EQ(served.lastBody("POST", "/teams/t1/members").value("emails").toArray().size(), 3);
     galleryShot(QStringLiteral("team-sheet-seats"), &sheet, TeamSheet::kSize);
     find<PlainButton>(&sheet, "add-seats")->click();
@@ -121,9 +132,9 @@ TEST_F(TeamViews, TheTeamLoadsAndInvitesWithTheSeatsItNeeds) {
     windowSheets(&sheet).setCurrent(std::nullopt);
 
     find<CorvaneVPNButton>(&sheet, "invite")->click();
-    ASSERT_TRUE(until([&] { return sheet.notice().has_value() && !sheet.isBusy(); }));
-    EXPECT_EQ(sheet.notice(), "3 invitations sent.");
-    EXPECT_FALSE(sheet.seatsNeeded().has_value());
+    ASSERT_TRUE(until([&] { return sheet.screen().notice().has_value() && !sheet.isBusy(); }));
+    EXPECT_EQ(sheet.screen().notice(), "3 invitations sent.");
+    EXPECT_FALSE(sheet.screen().seats().has_value());
     EXPECT_TRUE(find<QLineEdit>(&sheet, "invite-emails")->text().isEmpty());
 }
 
@@ -134,7 +145,7 @@ TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
     served.server.on("DELETE", ServiceModel::path("/teams/t1/members/m3"), ScriptedResponse{204, {}, {}});
     TeamSheet sheet(*served.model, billing, ops(Team::Role::admin));
     render(&sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    ASSERT_TRUE(until([&] { return sheet.screen().details().has_value(); }));
     auto* menu = find<QMenu>(&sheet, "member-actions-m2");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->findChild<QAction*>("limit-3")->text(), "3 devices ✓");
@@ -157,7 +168,7 @@ TEST_F(TeamViews, AMembersMenuChangesTheLimitAndRemovesAfterAsking) {
     alert->findChild<QAbstractButton*>("confirm")->click();
     ASSERT_TRUE(served.awaitRequest("DELETE", "/teams/t1/members/m3"));
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
-    EXPECT_FALSE(sheet.message().has_value());
+    EXPECT_FALSE(sheet.screen().message().has_value());
 }
 
 TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
@@ -166,7 +177,7 @@ TEST_F(TeamViews, ARenameSendsTheTrimmedName) {
                      ServiceModel::data(200, teamJson("owner", true, 5, 4, "Ops Two")));
     TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
     render(&sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    ASSERT_TRUE(until([&] { return sheet.screen().details().has_value(); }));
     auto* name = find<QLineEdit>(&sheet, "team-name");
     auto* save = find<PlainButton>(&sheet, "save-name");
     EXPECT_FALSE(save->isVisible());
@@ -192,16 +203,16 @@ TEST_F(TeamViews, LeavingBehindAStepUpRunsAgainRefreshesAndCloses) {
     bool closed = false;
     QObject::connect(&sheet, &TeamSheet::dismissRequested, [&] { closed = true; });
     render(&sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
-    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "invite"), nullptr);
-    EXPECT_EQ(find<CorvaneVPNButton>(&sheet, "delete-team"), nullptr);
+    ASSERT_TRUE(until([&] { return sheet.screen().details().has_value(); }));
+    EXPECT_FALSE(shows(find<CorvaneVPNButton>(&sheet, "invite"), &sheet));
+    EXPECT_FALSE(shows(find<CorvaneVPNButton>(&sheet, "delete-team"), &sheet));
     find<CorvaneVPNButton>(&sheet, "leave-team")->click();
     auto* alert = find<ConfirmSheet>(&sheet, "leave-alert");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->confirmation().title, "Leave Ops?");
     alert->findChild<QAbstractButton*>("confirm")->click();
     ASSERT_TRUE(until([&] { return sheet.stepUpSheet()->isOpen() && !sheet.isBusy(); }));
-    EXPECT_FALSE(sheet.message().has_value());
+    EXPECT_FALSE(sheet.screen().message().has_value());
 
     auto* stepUp = qobject_cast<StepUpView*>(sheet.stepUpSheet()->content());
     stepUp->flow().choose(SecondFactorMethod::recoveryCode);
@@ -233,12 +244,12 @@ TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
     ASSERT_TRUE(served.awaitRequest("GET", "/teams/t1/members"));
     auto* save = find<CorvaneVPNButton>(&sheet, "save-access");
     EXPECT_FALSE(save->isEnabled()) << "an empty list could be sent and revoke everyone";
-    sheet.save();
+    sheet.screen().save();
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(served.server.requests("PATCH", ServiceModel::path("/dedicated-ips/d9")).isEmpty());
 
     served.server.release("GET", ServiceModel::path("/teams/t1/members"));
-    ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
+    ASSERT_TRUE(until([&] { return sheet.screen().isSeeded(); }));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(find<QCheckBox>(&sheet, "member-m3"), nullptr) << "a pending invitation has no row";
     auto* grace = find<QCheckBox>(&sheet, "member-m2");
@@ -254,7 +265,7 @@ TEST_F(TeamViews, AccessIsSavedOnlyOnceTheMembersAreIn) {
     sent.sort();
     EXPECT_EQ(sent, QStringList({"gone", "m3"}));
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
-    EXPECT_EQ(sheet.error(), "That address is being moved.");
+    EXPECT_EQ(sheet.screen().error(), "That address is being moved.");
     EXPECT_TRUE(save->isEnabled());
 }
 
@@ -265,14 +276,14 @@ TEST_F(TeamViews, AccessCannotBeSavedAfterTheMembersFailedToLoad) {
                      ServiceModel::data(200, QJsonObject{}));
     IPAccessSheet sheet(*served.model, teamAddress(), ops(Team::Role::owner));
     render(&sheet, IPAccessSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.isSeeded(); }));
-    EXPECT_TRUE(sheet.loadFailed());
+    ASSERT_TRUE(until([&] { return sheet.screen().isSeeded(); }));
+    EXPECT_TRUE(sheet.screen().loadFailed());
     EXPECT_EQ(sheet.findChildren<QCheckBox*>().size(), 0) << "no rows without members";
-    EXPECT_EQ(sheet.chosen(), (QSet<QString>{"m2", "m3", "gone"})) << "the ticks are the address's";
-    EXPECT_FALSE(sheet.error().has_value()) << "a failed load shows no text";
+    EXPECT_EQ(sheet.screen().chosen(), (QSet<QString>{"m2", "m3", "gone"})) << "the ticks are the address's";
+    EXPECT_FALSE(sheet.screen().error().has_value()) << "a failed load shows no text";
     auto* save = find<CorvaneVPNButton>(&sheet, "save-access");
     EXPECT_FALSE(save->isEnabled()) << "the held list may be stale";
-    sheet.save();
+    sheet.screen().save();
     QTest::keyClick(&sheet, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(served.server.requests("PATCH", ServiceModel::path("/dedicated-ips/d9")).isEmpty());
@@ -290,19 +301,100 @@ TEST_F(TeamViews, AFailedAcceptShowsTheSeatsSentenceUnderEveryInvitation) {
     render(&card, QSize(560, 420));
     find<CorvaneVPNButton>(&card, "accept-i1")->click();
     EXPECT_FALSE(find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled());
-    ASSERT_TRUE(until([&] { return !card.isBusy(); }));
-    EXPECT_EQ(card.error(), "Your Teams plan has no free seats. Add seats first.");
+    ASSERT_TRUE(until([&] { return !card.screen().busy(); }));
+    EXPECT_EQ(card.screen().error(), "Your Teams plan has no free seats. Add seats first.");
     EXPECT_EQ(card.findChildren<Text*>("invitation-error").size(), 2);
     EXPECT_TRUE(find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled());
     EXPECT_EQ(billing.invitations().size(), 2) << "a failed reload leaves the list";
     galleryShot(QStringLiteral("invitations-card"), &card, QSize(560, 420));
 }
 
+// How many of the widgets named `name` under `root` show.
+template <typename W> qsizetype showing(QWidget* root, const QString& name) {
+    qsizetype count = 0;
+    for (W* widget : root->findChildren<W*>(name))
+        count += widget->isVisibleTo(root);
+    return count;
+}
+
+// Built once, the team sheet only updates: a minute of status ticks, a switch of place, a sign-out
+// and in, a member's new limit and a failed invitation make no widget.
+TEST_F(TeamViews, TheTeamSheetMakesNoWidgetAfterItsFirstBuild) {
+    answerTeam("owner", true, 5, 4);
+    served.server.on("PATCH", ServiceModel::path("/teams/t1/members/m2"),
+                     ServiceModel::data(200, memberJson("m2", "Grace", "grace@x.org", "member", "active")));
+    served.server.on("POST", ServiceModel::path("/teams/t1/members"),
+                     ScriptedResponse::problem(402, "seats_needed", QStringLiteral("Add seats")));
+    TeamSheet sheet(*served.model, billing, ops(Team::Role::owner));
+    render(&sheet, TeamSheet::kSize);
+    ASSERT_TRUE(until([&] { return find<CorvaneVPNButton>(&sheet, "member-menu-m2") != nullptr; }));
+    render(&sheet, TeamSheet::kSize);
+    ::WidgetCensus census;
+
+    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    find<QMenu>(&sheet, "member-actions-m2")->findChild<QAction*>("limit-5")->trigger();
+    ASSERT_TRUE(served.awaitRequest("PATCH", "/teams/t1/members/m2"));
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+    QTest::keyClicks(find<QLineEdit>(&sheet, "invite-emails"), QStringLiteral("a@x.org, b@x.org"));
+    find<CorvaneVPNButton>(&sheet, "invite")->click();
+    ASSERT_TRUE(until([&] { return showing<NoticeCard>(&sheet, "seats-notice") == 1 && !sheet.isBusy(); }));
+    render(&sheet, TeamSheet::kSize);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+TEST_F(TeamViews, TheAccessSheetMakesNoWidgetAfterItsMembersCameIn) {
+    served.server.on("GET", ServiceModel::path("/teams/t1/members"), list(members()));
+    served.server.on(
+        "PATCH", ServiceModel::path("/dedicated-ips/d9"),
+        ScriptedResponse::problem(409, "conflict", QStringLiteral("That address is being moved.")));
+    IPAccessSheet sheet(*served.model, teamAddress(), ops(Team::Role::owner));
+    render(&sheet, IPAccessSheet::kSize);
+    ASSERT_TRUE(until([&] { return find<QCheckBox>(&sheet, "member-m2") != nullptr; }));
+    ::WidgetCensus census;
+
+    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    find<QCheckBox>(&sheet, "member-m2")->click();
+    find<CorvaneVPNButton>(&sheet, "save-access")->click();
+    ASSERT_TRUE(served.awaitRequest("PATCH", "/dedicated-ips/d9"));
+    ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
+    EXPECT_EQ(sheet.messageLine()->fullText(), "That address is being moved.");
+    EXPECT_FALSE(find<QCheckBox>(&sheet, "member-m2")->isChecked());
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+TEST_F(TeamViews, TheInvitationsCardMakesNoWidgetAfterItsFirstBuild) {
+    billing.setInvitations(
+        {TeamInvitation{"i1", "Ops", Team::Role::admin, 3, "Ops sees when you connect.", "v1"},
+         TeamInvitation{"i2", "Lab", Team::Role::member, 3, "Lab sees your devices.", "v1"}});
+    served.server.on("GET", ServiceModel::path("/me/invitations"), ScriptedResponse::problem(500, "server"));
+    served.server.on("POST", ServiceModel::path("/me/invitations/i1/accept"),
+                     ScriptedResponse::problem(402, "seats_needed"));
+    InvitationsCard card(billing);
+    render(&card, QSize(560, 420));
+    ::WidgetCensus census;
+
+    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    find<CorvaneVPNButton>(&card, "accept-i1")->click();
+    ASSERT_TRUE(until([&] { return showing<Text>(&card, "invitation-error") == 2; }));
+    ASSERT_TRUE(until([&] { return find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled(); }));
+    render(&card, QSize(560, 420));
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+    // An invitation that arrives is the one block made.
+    billing.setInvitations(
+        {TeamInvitation{"i1", "Ops", Team::Role::admin, 3, "Ops sees when you connect.", "v1"},
+         TeamInvitation{"i2", "Lab", Team::Role::member, 3, "Lab sees your devices.", "v1"},
+         TeamInvitation{"i3", "Dev", Team::Role::member, 3, "Dev sees your devices.", "v1"}});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_NE(find<CorvaneVPNButton>(&card, "accept-i3"), nullptr);
+    EXPECT_NE(find<CorvaneVPNButton>(&card, "accept-i1"), nullptr);
+}
+
 TEST_F(TeamViews, Pictures) {
     answerTeam("admin", false, 5, 4);
     TeamSheet sheet(*served.model, billing, ops(Team::Role::admin));
     galleryShot(QStringLiteral("team-sheet-loading"), &sheet, TeamSheet::kSize);
-    ASSERT_TRUE(until([&] { return sheet.details().has_value(); }));
+    ASSERT_TRUE(until([&] { return sheet.screen().details().has_value(); }));
     galleryShot(QStringLiteral("team-sheet"), &sheet, TeamSheet::kSize);
 }
 

@@ -1,10 +1,14 @@
 // The update-required screen: which update it offers, its picture, and "Check Again" against a
 // local service that accepts the build again or fails.
 
+#include "Screens/UpdateRequired/UpdateRequiredDecisions.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Shell/SettingsWindow.h"
-#include "Views/UpdateRequired/UpdateRequiredDecisions.h"
 #include "Views/UpdateRequired/UpdateRequiredView.h"
+#include "Views/WidgetCensus.h"
+
+#include "../Support/CensusMoments.h"
+#include "Screens/UpdateRequired/UpdateRequiredScreen.h"
 
 #include "Model/AppModel.h"
 #include "Shell/AppUpdateCheck.h"
@@ -144,7 +148,7 @@ TEST_F(UpdateRequired, CheckAgainShowsCheckingUntilTheAnswerAndAFailureChangesNo
     again->click();
     EXPECT_EQ(again->text(), QStringLiteral("Checking…"));
     EXPECT_FALSE(again->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.checking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.screen().checking(); }, 10000));
     EXPECT_EQ(again->text(), QStringLiteral("Check Again"));
     EXPECT_EQ(check->need(), AppUpdateNeed::required);
 
@@ -153,6 +157,22 @@ TEST_F(UpdateRequired, CheckAgainShowsCheckingUntilTheAnswerAndAFailureChangesNo
     again->click();
     ASSERT_TRUE(need.wait(10000));
     EXPECT_EQ(check->need(), AppUpdateNeed::none);
+}
+
+// Built once, the screen only updates: a minute of status ticks, a switch of place, a sign-out
+// and in, a new updater and a check make no widget.
+TEST_F(UpdateRequired, TheScreenMakesNoWidgetAfterItsFirstBuild) {
+    auto check = requiredCheck(bundle);
+    UpdateRequiredView view(*model, *check, nullptr, &bundle);
+    test::render(&view, QSize(560, 420));
+    ::WidgetCensus census;
+    test::liveThroughAMinute(*model, model->fetchedLocations().last().code);
+    model->setUpdater(std::make_shared<FakeUpdater>());
+    server.on("GET", path, ScriptedResponse{500, {}, {}, {}});
+    view.findChild<CorvaneVPNButton*>(QStringLiteral("checkAgain"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.screen().checking(); }, 10000));
+    test::render(&view, QSize(560, 420));
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(UpdateRequired, TheSettingsWindowShowsTheScreenWhileAnUpdateIsRequired) {

@@ -1,8 +1,6 @@
 // The team sheet's texts and rules as tables.
 
-#include "Views/Team/IPAccessSheet.h"
-#include "Views/Team/InvitationsCard.h"
-#include "Views/Team/TeamSheetDecisions.h"
+#include "Screens/Team/TeamSheetDecisions.h"
 
 #include <gtest/gtest.h>
 
@@ -129,16 +127,16 @@ TEST(TeamSheetText, InvitationsNameTheRoleAndAccessWaitsForTheMembers) {
     TeamInvitation invitation;
     invitation.teamName = "Ops";
     invitation.role = Role::owner;
-    EXPECT_EQ(invitationLine(invitation), "Join Ops as a member");
+    EXPECT_EQ(T::invitationLine(invitation), "Join Ops as a member");
     invitation.role = Role::admin;
-    EXPECT_EQ(invitationLine(invitation), "Join Ops as an admin");
+    EXPECT_EQ(T::invitationLine(invitation), "Join Ops as an admin");
     struct Case {
         bool seeded, loadFailed, busy, canSave;
     };
     for (const Case& c :
          {Case{false, false, false, false}, Case{true, false, false, true}, Case{true, false, true, false},
           Case{true, true, false, false}, Case{true, true, true, false}})
-        EXPECT_EQ(canSaveAccess(c.seeded, c.loadFailed, c.busy), c.canSave)
+        EXPECT_EQ(T::canSaveAccess(c.seeded, c.loadFailed, c.busy), c.canSave)
             << c.seeded << c.loadFailed << c.busy;
 }
 

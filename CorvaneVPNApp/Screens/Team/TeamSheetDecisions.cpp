@@ -1,4 +1,4 @@
-#include "Views/Team/TeamSheetDecisions.h"
+#include "Screens/Team/TeamSheetDecisions.h"
 
 #include "Coding/RawValue.h"
 #include "Security/TypedText.h"
@@ -116,6 +116,20 @@ QList<qint64> defaultLimitChoices(qint64 stored) {
     if (!choices.contains(stored))
         choices.insert(std::lower_bound(choices.begin(), choices.end(), stored), stored);
     return choices;
+}
+
+QString invitationLine(const TeamInvitation& invitation) {
+    const QString role =
+        invitation.role == Team::Role::admin ? QStringLiteral("an admin") : QStringLiteral("a member");
+    return QStringLiteral("Join %1 as %2").arg(invitation.teamName, role);
+}
+
+bool canSaveAccess(bool seeded, bool loadFailed, bool busy) {
+    return seeded && !loadFailed && !busy;
+}
+
+QString accessSaveLabel(bool busy) {
+    return busy ? QStringLiteral("Saving…") : QStringLiteral("Save");
 }
 
 bool isManageable(const TeamMemberDetails& details, bool canManage) {

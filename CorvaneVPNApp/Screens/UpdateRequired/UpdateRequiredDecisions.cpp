@@ -1,4 +1,4 @@
-#include "Views/UpdateRequired/UpdateRequiredDecisions.h"
+#include "Screens/UpdateRequired/UpdateRequiredDecisions.h"
 
 #include "Shell/AppUpdating.h"
 

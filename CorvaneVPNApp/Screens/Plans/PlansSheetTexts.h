@@ -3,7 +3,6 @@
 #include "Billing/BillingDetails.h"
 #include "Billing/Checkout.h"
 #include "Billing/WebPayments.h"
-#include "Kit/Controls/ButtonStyle.h"
 #include "Models/Account/Subscription.h"
 #include "Models/Account/User.h"
 #include "Models/Plans/Plan.h"
@@ -41,8 +40,10 @@ struct Situation {
 
 struct MainButton {
     enum class Action { none, choose, switchPlan };
+    // The look of the button: outlined, or the call to action of the recommended plan.
+    enum class Variant { outline, cta };
     QString text;
-    CorvaneVPNButtonStyle::Variant variant = CorvaneVPNButtonStyle::Variant::outline;
+    Variant variant = Variant::outline;
     bool enabled = false;
     Action action = Action::none;
     bool operator==(const MainButton&) const = default;

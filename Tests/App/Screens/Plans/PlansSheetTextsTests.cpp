@@ -1,6 +1,6 @@
-#include "PlansData.h"
+#include "../../../Views/Plans/PlansData.h"
 
-#include "Views/Plans/PlansSheetTexts.h"
+#include "Screens/Plans/PlansSheetTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using namespace corvane;
 using namespace corvane::test;
 namespace T = PlansSheetTexts;
 using Action = T::MainButton::Action;
-using Variant = CorvaneVPNButtonStyle::Variant;
+using Variant = PlansSheetTexts::MainButton::Variant;
 
 namespace {
 

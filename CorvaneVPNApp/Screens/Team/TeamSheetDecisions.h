@@ -45,6 +45,15 @@ inline const QList<qint64>& deviceChoices() {
     static const QList<qint64> choices{1, 2, 3, 5, 8, 10};
     return choices;
 }
+// "Join <team> as an admin" / "as a member": owners are invited as members.
+QString invitationLine(const TeamInvitation& invitation);
+
+// Whether the access sheet may save: only once the member list has come in and the ticks taken
+// from the address, so that a save never sends an empty list by accident, nor re-sends the list
+// the program holds (which may be stale) when the members could not be loaded.
+bool canSaveAccess(bool seeded, bool loadFailed, bool busy);
+QString accessSaveLabel(bool busy);
+
 // The default-limit picker's options: the choices, and the stored limit among them in order when
 // it is none of them, so that the picker shows what is stored.
 QList<qint64> defaultLimitChoices(qint64 stored);

@@ -1,4 +1,4 @@
-#include "Views/Plans/PlansSheetTexts.h"
+#include "Screens/Plans/PlansSheetTexts.h"
 
 #include "Locale/DateFormat.h"
 #include "Locale/TextCase.h"
@@ -6,7 +6,7 @@
 namespace corvane {
 
 namespace T = PlansSheetTexts;
-using Variant = CorvaneVPNButtonStyle::Variant;
+using Variant = PlansSheetTexts::MainButton::Variant;
 
 namespace {
 
