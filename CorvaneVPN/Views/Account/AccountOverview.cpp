@@ -230,19 +230,19 @@ TeamMembersContent::TeamMembersContent(AccountOverviewScreen& screen, const QStr
     column->addWidget(m_failure);
 
     auto* members = new QWidget(this);
-    m_members = std::make_unique<KeyedRows<MemberShown>>(
-        members, [](const MemberShown& member) { return member.id; },
-        [](const MemberShown& member) -> QWidget* {
+    m_members = std::make_unique<KeyedRows<TeamMemberShown>>(
+        members, [](const TeamMemberShown& member) { return member.id; },
+        [](const TeamMemberShown& member) -> QWidget* {
             return new InfoRow(member.key, Corvane::Palette::foreground,
                                new Text(QString(), CorvaneType::secondaryValue().aligned(Qt::AlignRight |
                                                                                          Qt::AlignVCenter)));
         },
-        [](QWidget* widget, const MemberShown& member) {
+        [](QWidget* widget, const TeamMemberShown& member) {
             auto* row = static_cast<InfoRow*>(widget);
             row->key()->setText(member.key);
             static_cast<Text*>(row->value())->setText(member.value);
         },
-        KeyedRows<MemberShown>::Dividers::after);
+        KeyedRows<TeamMemberShown>::Dividers::after);
     column->addWidget(members);
 
     m_buttonRow = new QWidget(this);
@@ -265,7 +265,7 @@ void TeamMembersContent::show(const TeamShown& team) {
     m_failure->setVisible(m_hasMembers && team.failure.has_value());
     m_failureText->setText(team.failure.value_or(QString()));
     m_retry->setVisible(team.offersRetry);
-    m_members->assign(team.members.value_or(QList<MemberShown>()));
+    m_members->assign(team.members.value_or(QList<TeamMemberShown>()));
     m_buttonRow->setVisible(m_hasMembers);
     m_details->setText(team.buttonTitle);
 }

@@ -92,7 +92,7 @@ private:
     QWidget* m_failure;
     Text* m_failureText;
     QAbstractButton* m_retry;
-    std::unique_ptr<KeyedRows<MemberShown>> m_members;
+    std::unique_ptr<KeyedRows<TeamMemberShown>> m_members;
     QWidget* m_buttonRow;
     PlainButton* m_details;
 };

@@ -198,7 +198,7 @@ QWidget* BillingSheet::planSection() {
 }
 
 void BillingSheet::showPlan() {
-    const PlanShown plan = m_screen->plan();
+    const BilledPlanShown plan = m_screen->plan();
     const bool busy = m_screen->busy();
     m_noPlanText->setText(plan.noPlan);
     m_noPlan->setVisible(!plan.billed);

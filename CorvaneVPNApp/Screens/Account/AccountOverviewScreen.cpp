@@ -36,9 +36,9 @@ void AccountOverviewScreen::update() {
                         false, A::teamButtonTitle(team.role)};
         if (const auto members = m_model.teamMembers().constFind(team.id);
             members != m_model.teamMembers().cend()) {
-            QList<MemberShown> rows;
+            QList<TeamMemberShown> rows;
             for (const TeamMember& member : *members)
-                rows.append(MemberShown{member.id, A::memberKey(member), A::memberValue(member)});
+                rows.append(TeamMemberShown{member.id, A::memberKey(member), A::memberValue(member)});
             shown.members = rows;
             if (m_model.teamMembersFailed().contains(team.id)) {
                 shown.failure = A::membersFailure(team.role);

@@ -41,11 +41,11 @@ struct AccessShown {
 };
 
 // One member row of a team card.
-struct MemberShown {
+struct TeamMemberShown {
     QString id;
     QString key;
     QString value;
-    bool operator==(const MemberShown&) const = default;
+    bool operator==(const TeamMemberShown&) const = default;
 };
 
 // A team card: its header, and its content once the members are known (a progress indicator
@@ -53,7 +53,7 @@ struct MemberShown {
 struct TeamShown {
     Team team;
     QString summary;
-    std::optional<QList<MemberShown>> members;
+    std::optional<QList<TeamMemberShown>> members;
     // The failure line above the members, and whether it offers "Retry".
     std::optional<QString> failure;
     bool offersRetry = false;

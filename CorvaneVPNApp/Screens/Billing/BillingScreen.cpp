@@ -25,9 +25,9 @@ QCoro::Task<> writtenReceipt(BillingModel& billing, QString invoiceID, QString p
         throw std::runtime_error("the receipt could not be written");
 }
 
-PlanShown planShown(const std::optional<Subscription>& subscription, bool isFree,
+BilledPlanShown planShown(const std::optional<Subscription>& subscription, bool isFree,
                     const BillingModel& billing) {
-    PlanShown shown;
+    BilledPlanShown shown;
     shown.noPlan = noPlanText(isFree);
     if (!subscription || !subscription->billing)
         return shown;

@@ -20,7 +20,7 @@ class SheetActions;
 
 // The plan section: the card of a billed plan with the way it renews, or the invitation to see
 // the plans.
-struct PlanShown {
+struct BilledPlanShown {
     bool billed = false;
     QString noPlan;
     PlanCard card;
@@ -29,7 +29,7 @@ struct PlanShown {
     PlanActions actions;
     QList<RenewalChoice> renewal;
     QString renewalChosen;
-    bool operator==(const PlanShown&) const = default;
+    bool operator==(const BilledPlanShown&) const = default;
 };
 
 struct AddonShown {
@@ -84,7 +84,7 @@ struct BillingQuestion {
 // runs to its end when the sheet has gone.
 class BillingScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(PlanShown plan READ plan NOTIFY planChanged BINDABLE bindablePlan)
+    Q_PROPERTY(BilledPlanShown plan READ plan NOTIFY planChanged BINDABLE bindablePlan)
     Q_PROPERTY(QList<AddonShown> addons READ addons NOTIFY addonsChanged BINDABLE bindableAddons)
     Q_PROPERTY(
         bool addonsEnabled READ addonsEnabled NOTIFY addonsEnabledChanged BINDABLE bindableAddonsEnabled)
@@ -103,8 +103,8 @@ public:
     BillingScreen(AppModel& model, BillingModel& billing, QObject* parent = nullptr);
     ~BillingScreen() override;
 
-    PlanShown plan() const { return m_plan; }
-    QBindable<PlanShown> bindablePlan() { return &m_plan; }
+    BilledPlanShown plan() const { return m_plan; }
+    QBindable<BilledPlanShown> bindablePlan() { return &m_plan; }
     // Only while an active plan billed on the web offers some.
     QList<AddonShown> addons() const { return m_addons; }
     QBindable<QList<AddonShown>> bindableAddons() { return &m_addons; }
@@ -192,7 +192,7 @@ private:
     // The stored seats the editor last took.
     std::optional<qint64> m_storedSeats;
 
-    Q_OBJECT_BINDABLE_PROPERTY(BillingScreen, PlanShown, m_plan, &BillingScreen::planChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(BillingScreen, BilledPlanShown, m_plan, &BillingScreen::planChanged)
     Q_OBJECT_BINDABLE_PROPERTY(BillingScreen, QList<AddonShown>, m_addons, &BillingScreen::addonsChanged)
     Q_OBJECT_BINDABLE_PROPERTY(BillingScreen, bool, m_addonsEnabled, &BillingScreen::addonsEnabledChanged)
     Q_OBJECT_BINDABLE_PROPERTY(BillingScreen, std::optional<TeamsShown>, m_teams,

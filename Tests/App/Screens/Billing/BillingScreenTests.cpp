@@ -79,7 +79,7 @@ protected:
 
 TEST_F(BillingScreenTest, ShowsTheAccountsBillingAndAnnouncesOnlyWhatChanged) {
     open();
-    const PlanShown plan = screen->plan();
+    const BilledPlanShown plan = screen->plan();
     EXPECT_TRUE(plan.billed);
     EXPECT_FALSE(plan.storeBilled);
     EXPECT_TRUE(plan.card.paysWith);
