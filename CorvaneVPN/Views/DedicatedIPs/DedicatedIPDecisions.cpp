@@ -1,6 +1,7 @@
 #include "Views/DedicatedIPs/DedicatedIPDecisions.h"
 
 #include "Screens/Connect/ConnectDecisions.h"
+#include "Views/Common/StatusTones.h"
 
 #include "Preferences/Preferences.h"
 
@@ -104,7 +105,9 @@ std::optional<StatusPillContent> rowStatePill(const AppModel& model, const Dedic
                                      ? QStringLiteral("Connected")
                                      : QStringLiteral("Connecting"),
                                  Tone::green};
-    return dedicatedRowPill(ip);
+    if (const auto pill = dedicatedRowPill(ip))
+        return StatusPillContent{pill->text, pillTone(pill->tone)};
+    return std::nullopt;
 }
 
 bool rowConnectEnabled(const AppModel& model, const DedicatedIP& ip) {

@@ -26,12 +26,15 @@ ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* paren
     auto* body = new QWidget;
     auto* row = Stack::horizontal(body, 12);
     auto* words = Stack::column(4);
-    words->addWidget(new Text(texts.title, CorvaneType::rowTitle(), body));
-    words->addWidget(new Text(texts.text, CorvaneType::rowDetail().wrapping(), body));
+    m_title = new Text(texts.title, CorvaneType::rowTitle(), body);
+    words->addWidget(m_title);
+    m_text = new Text(texts.text, CorvaneType::rowDetail().wrapping(), body);
+    words->addWidget(m_text);
     row->addLayout(words, 1);
     Stack::addFlexibleSpace(row, 12);
     auto* button = new CorvaneVPNButton(QStringLiteral("residentialOffer.action"), texts.button,
                                         {CorvaneVPNButtonStyle::Variant::outline, 40}, body);
+    m_button = button;
     // The account may have changed since the section was drawn.
     connect(button, &QAbstractButton::clicked, this, [this] {
         windowSheets(this).setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
@@ -39,6 +42,14 @@ ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* paren
     });
     row->addWidget(button);
     column->addWidget(new Card(16, 12, body, this));
+}
+
+void ResidentialOfferSection::refresh() {
+    const ResidentialOfferTexts texts =
+        residentialOfferTexts(!m_model.dedicatedIPs().isEmpty(), m_model.canBuyDedicatedIP());
+    m_title->setText(texts.title);
+    m_text->setText(texts.text);
+    m_button->setText(texts.button);
 }
 
 } // namespace corvane

@@ -26,23 +26,6 @@ QString placeActiveText(const ConnectionState& state) {
     return ActiveStatus::text(state.is<ConnectionState::Connected>());
 }
 
-QString capacityLine(const Location& location) {
-    const QString shared = QStringLiteral("Shared IPs");
-    if (location.limitedCapacity)
-        return shared + QStringLiteral(" · ") + QStringLiteral("Limited capacity").toLower();
-    switch (location.capacity) {
-    case Location::Capacity::ready:
-        return shared;
-    case Location::Capacity::starting:
-        return shared + QStringLiteral(" · ") + QStringLiteral("Starting…").toLower();
-    case Location::Capacity::onDemand:
-        return shared + QStringLiteral(" · ") + QStringLiteral("On request").toLower();
-    case Location::Capacity::unavailable:
-        break;
-    }
-    return shared + QStringLiteral(" · no server running");
-}
-
 LoadLevel loadLevel(Location::Load load) {
     switch (load) {
     case Location::Load::low:

@@ -24,8 +24,6 @@ class Text;
 // ---- decisions ----------------------------------------------------------------------------------
 // "Connected" while connected, "Connecting" otherwise (the control shows it only while active).
 QString placeActiveText(const ConnectionState& state);
-// The location search line of a shared location.
-QString capacityLine(const Location& location);
 // The load of a location as the kit's badge shows it.
 LoadLevel loadLevel(Location::Load load);
 

@@ -28,6 +28,19 @@ namespace {
 
 using test::settle;
 
+// The claim notice the page shows, if any: the page keeps one of each kind and shows the one that fits.
+ClaimIPNotice* shownNotice(QWidget* page) {
+    for (ClaimIPNotice* notice : page->findChildren<ClaimIPNotice*>())
+        if (notice->isVisibleTo(page))
+            return notice;
+    return nullptr;
+}
+
+bool showsOffer(QWidget* page) {
+    auto* offer = page->findChild<ResidentialOfferSection*>();
+    return offer && offer->isVisibleTo(page);
+}
+
 QList<DedicatedIP> teamIPsOnly() {
     QList<DedicatedIP> ips;
     for (const DedicatedIP& ip : PreviewData::dedicatedIPs())
@@ -95,9 +108,9 @@ TEST_P(ClaimAndOfferTest, TheNoticeAndTheOfferFollowTheAccount) {
         SCOPED_TRACE(c.name);
         model->setDedicatedIPs(c.ips);
         const auto shown = page();
-        auto* notice = shown->findChild<ClaimIPNotice*>();
+        auto* notice = shownNotice(shown.get());
         EXPECT_EQ(notice ? std::optional(notice->kind()) : std::nullopt, c.notice);
-        EXPECT_EQ(shown->findChild<ResidentialOfferSection*>() != nullptr, offersResidentialIP(*model));
+        EXPECT_EQ(showsOffer(shown.get()), offersResidentialIP(*model));
         // With an IP to place, the empty card does not compete with the notice.
         if (GetParam() == PageKind::dedicatedIPs) {
             EXPECT_EQ(shown->findChild<QWidget*>("dedicatedEmptyAction"), nullptr);
@@ -108,7 +121,7 @@ TEST_P(ClaimAndOfferTest, TheNoticeAndTheOfferFollowTheAccount) {
 TEST_P(ClaimAndOfferTest, TheNoticeOpensTheClaimSheetOfItsKind) {
     model->setDedicatedIPs(teamIPsOnly());
     const auto shown = page();
-    auto* notice = shown->findChild<ClaimIPNotice*>();
+    auto* notice = shownNotice(shown.get());
     ASSERT_NE(notice, nullptr);
     notice->click();
     auto* sheet = qobject_cast<ClaimDedicatedIPView*>(SheetHost::of(shown.get())->presentedContent());
@@ -129,8 +142,8 @@ TEST_F(ClaimAndOfferPages, ASearchOnLocationsHidesTheNoticeAndTheOffer) {
     LocationsPage page(*model, billing);
     page.setSearch(QStringLiteral(" "));
     settle();
-    EXPECT_EQ(page.findChild<ClaimIPNotice*>(), nullptr);
-    EXPECT_EQ(page.findChild<ResidentialOfferSection*>(), nullptr);
+    EXPECT_EQ(shownNotice(&page), nullptr);
+    EXPECT_FALSE(showsOffer(&page));
 }
 
 TEST_F(ClaimAndOfferPages, Gallery) {

@@ -1,6 +1,6 @@
-#include "Views/Locations/LocationsDecisions.h"
+#include "Screens/Locations/LocationsDecisions.h"
 
-#include "Views/Locations/PlacePieces.h"
+#include "Screens/Places/PlaceDecisions.h"
 
 #include "Preferences/Preferences.h"
 
@@ -131,31 +131,31 @@ std::optional<QString> dedicatedEmptyText(const QList<Location>& matching, const
     return QStringLiteral("No dedicated IPs match “") + search + QStringLiteral("”.");
 }
 
-std::optional<StatusPillContent> dedicatedStatusPill(const DedicatedIP& ip) {
-    using Tone = StatusPill::Tone;
+std::optional<PlacePill> dedicatedStatusPill(const DedicatedIP& ip) {
+    using Tone = StatusTone;
     if (ip.isConnectable())
         return std::nullopt;
     switch (ip.status) {
     case DedicatedIP::Status::quarantined:
-        return StatusPillContent{QStringLiteral("Unavailable"), Tone::amber};
+        return PlacePill{QStringLiteral("Unavailable"), Tone::amber};
     case DedicatedIP::Status::releasing:
-        return StatusPillContent{QStringLiteral("Releasing"), Tone::neutral};
+        return PlacePill{QStringLiteral("Releasing"), Tone::neutral};
     case DedicatedIP::Status::failed:
-        return StatusPillContent{QStringLiteral("Couldn't set up"), Tone::coral};
+        return PlacePill{QStringLiteral("Couldn't set up"), Tone::coral};
     case DedicatedIP::Status::allocating:
     case DedicatedIP::Status::provisioning:
     case DedicatedIP::Status::active:
     case DedicatedIP::Status::unknown:
         break;
     }
-    return StatusPillContent{QStringLiteral("Setting up…"), Tone::neutral};
+    return PlacePill{QStringLiteral("Setting up…"), Tone::neutral};
 }
 
-std::optional<StatusPillContent> dedicatedRowPill(const DedicatedIP& ip) {
+std::optional<PlacePill> dedicatedRowPill(const DedicatedIP& ip) {
     if (const auto pill = dedicatedStatusPill(ip))
         return pill;
     if (ip.needsAttention())
-        return StatusPillContent{QStringLiteral("Needs attention"), StatusPill::Tone::amber};
+        return PlacePill{QStringLiteral("Needs attention"), StatusTone::amber};
     return std::nullopt;
 }
 
