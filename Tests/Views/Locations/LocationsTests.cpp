@@ -266,6 +266,17 @@ TEST_F(LocationsTest, ClickingThroughThePage) {
     clickButton(page, "sharedRow-fi-hel", "place.star");
     EXPECT_TRUE(model->preferences().favouriteLocations().contains("fi-hel"));
 
+    // "Show 2 More" lists every address and the owner chips; a chip narrows them.
+    EXPECT_TRUE(page.rowRect("dedicatedRow-d5").isEmpty());
+    clickButton(page, "dedicatedList", "list.toggle");
+    EXPECT_FALSE(page.rowRect("dedicatedRow-d5").isEmpty());
+    clickButton(page, "ownerChips", "ownerChip-1");
+    EXPECT_EQ(page.filter(), OwnerFilter::personal());
+    EXPECT_TRUE(page.rowRect("dedicatedRow-d2").isEmpty());
+    EXPECT_FALSE(page.rowRect("dedicatedRow-d1").isEmpty());
+    clickButton(page, "ownerChips", "ownerChip-0");
+    EXPECT_EQ(page.filter(), OwnerFilter::all());
+
     page.setSearch(QStringLiteral("falk"));
     settle();
     EXPECT_FALSE(page.rowRect("dedicatedRow-d4").isEmpty());
@@ -377,6 +388,15 @@ TEST_F(LocationsTest, LockedLocationOpensThePlans) {
     clickButton(page, locked, "place.action");
     EXPECT_EQ(windowSheets(&page).current(), MacSheet::plans());
     EXPECT_EQ(model->target(), before);
+
+    // The plan chips narrow the page to the free places or the paid ones.
+    clickButton(page, "planChips", "planChip-free");
+    EXPECT_TRUE(page.rowRect("allLocationsList").isEmpty());
+    EXPECT_FALSE(page.rowRect("fastestFreeRow").isEmpty());
+    clickButton(page, "planChips", "planChip-paid");
+    EXPECT_TRUE(page.rowRect("fastestFreeRow").isEmpty());
+    EXPECT_TRUE(page.rowRect("smartLocation").isEmpty());
+    EXPECT_FALSE(page.rowRect(locked).isEmpty());
 }
 
 // The arrows step over captions and filters to the places and countries; Return connects, or opens
