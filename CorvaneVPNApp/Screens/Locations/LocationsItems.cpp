@@ -203,12 +203,11 @@ struct Builder {
         addCard(items, std::move(rows), Gap::list);
     }
 
-    void dedicated(const QList<Location>& matching) {
+    void dedicated(const QList<Location>& matching, const QList<DedicatedIP>& visible) {
         const QList<DedicatedIP>& ips = model.dedicatedIPs();
         if (ips.isEmpty())
             return;
         const QString key = QStringLiteral("dedicatedList");
-        const QList<DedicatedIP> visible = visibleDedicatedIPs(model, choices.ownerFilter, choices.search);
         LocationsCaption head{QStringLiteral("Your dedicated IPs · %1").arg(ips.size()), healthSummary(ips)};
         head.count = int(visible.size());
         head.preview = 3;
@@ -231,8 +230,9 @@ struct Builder {
         }
     }
 
-    void smart() {
-        if (searching() || model.connectableLocations().isEmpty() ||
+    // Without a search every connectable place matches.
+    void smart(const QList<Location>& matching) {
+        if (searching() || matching.isEmpty() ||
             (model.isFree() && choices.planFilter == LocationFilter::paid))
             return;
         LocationsItem item = line(Kind::smart, QStringLiteral("smartLocation"), next());
@@ -319,9 +319,10 @@ QList<LocationsItem> locationsItems(const AppModel& model, const LocationsChoice
                                     const QDateTime& now) {
     Builder builder{model, choices, now, {}};
     const QList<Location> matching = matchingLocations(model, choices.search);
-    const bool dedicatedVisible = !visibleDedicatedIPs(model, choices.ownerFilter, choices.search).isEmpty();
-    builder.dedicated(matching);
-    builder.smart();
+    const QList<DedicatedIP> visible = visibleDedicatedIPs(model, choices.ownerFilter, choices.search);
+    const bool dedicatedVisible = !visible.isEmpty();
+    builder.dedicated(matching, visible);
+    builder.smart(matching);
     if (model.isFree())
         builder.free(matching, dedicatedVisible);
     else
