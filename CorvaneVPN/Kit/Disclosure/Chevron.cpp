@@ -19,6 +19,12 @@ void Chevron::setUp(bool up) {
     m_turn.animateTo(up ? 1 : 0, Curves::pageEaseOut());
 }
 
+void Chevron::setTurn(qreal turn) {
+    m_up = turn >= 0.5;
+    m_turn.jumpTo(turn);
+    update();
+}
+
 QSize Chevron::sizeHint() const {
     const int side = int(std::ceil(m_style.boxSide()));
     return {side, side};

@@ -16,6 +16,8 @@ public:
     Chevron(SymbolStyle style, Color color, bool up, QWidget* parent = nullptr);
 
     void setUp(bool up);
+    // Turned that far at once (0 down, 1 up), for a row painted by a list that moves it itself.
+    void setTurn(qreal turn);
     bool isUp() const { return m_up; }
     // Degrees turned now: 0 down, 180 up.
     qreal rotation() const { return 180 * m_turn.value(); }

@@ -1,27 +1,18 @@
 #include "Views/Connect/PickerDelegate.h"
 
-#include "Views/Locations/PlacePieces.h"
+#include "Views/Locations/PlaceStamps.h"
 
 #include "Screens/LocationPicker/PickerRows.h"
 
-#include "Kit/Components/FlagBadge.h"
-#include "Kit/Disclosure/Chevron.h"
-#include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
-#include "Kit/Look/LookType.h"
 #include "Kit/Paint/FocusRing.h"
 #include "Kit/Paint/Shapes.h"
-#include "Kit/SmartLocation/SmartLocationViews.h"
-#include "Kit/Status/LoadBadge.h"
-#include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -30,118 +21,35 @@ namespace {
 constexpr int kRowHeight = 48;
 constexpr qreal kRadius = 8;
 
-void lay(QWidget* stamp, const QSize& size) {
-    stamp->resize(size);
-    if (QLayout* layout = stamp->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-}
-
-// What every row starts with: a flag and two lines, then room up to what it ends with.
-struct Leading {
-    QHBoxLayout* row;
-    FlagBadge* flag;
-    Text* title;
-    Text* detail;
-};
-Leading leadingParts(QWidget* stamp) {
-    stamp->setMinimumHeight(kRowHeight);
-    auto* row = Stack::horizontal(stamp, 12, Stack::Insets::symmetric(10, 0));
-    auto* flag = new FlagBadge(QString(), 28);
-    row->addWidget(flag);
-    auto* column = Stack::column(1);
-    auto* title = new Text(QString(), CorvaneType::itemTitle());
-    column->addWidget(title);
-    auto* detail = new Text(QString(), CorvaneType::caption());
-    column->addWidget(detail);
-    row->addLayout(column);
-    row->addStretch(1);
-    return {row, flag, title, detail};
-}
-
 } // namespace
 
 // One place: flag, two lines, an optional address, latency and load, and a check mark on the
 // current target.
-class PickRowStamp : public QWidget {
+class PickRowStamp : public PlaceRowStamp {
 public:
-    explicit PickRowStamp(QWidget* parent) : QWidget(parent) {
-        const Leading leading = leadingParts(this);
-        m_flag = leading.flag;
-        m_title = leading.title;
-        m_detail = leading.detail;
-        QHBoxLayout* row = leading.row;
-        m_trailing = new Text(QString(), Look::address());
-        row->addWidget(m_trailing);
-        m_latency = new LatencyText;
-        row->addWidget(m_latency);
-        m_load = new LoadBadge(LoadLevel::low);
-        row->addWidget(m_load);
-        m_check = new SymbolView(QStringLiteral("checkmark"), {13, Font::Weight::bold}, Look::blueText);
-        row->addWidget(m_check);
-    }
+    explicit PickRowStamp(QWidget* parent) : PlaceRowStamp(PlaceRowLook::picker(), parent) {}
 
     void setContent(const PickRowContent& content) {
-        m_flag->setHidden(!content.countryCode);
-        m_flag->setCountryCode(content.countryCode.value_or(QString()));
-        m_title->setText(content.title);
-        m_detail->setText(content.detail);
-        m_trailing->setHidden(!content.trailing);
-        m_trailing->setText(content.trailing.value_or(QString()));
-        std::optional<LatencyReading> reading;
-        if (content.latency)
-            reading = LatencyReading{content.latency->milliseconds, content.latency->measuredAt};
-        // Shows only a reading, told against the environment's now.
-        m_latency->setLatency(reading);
-        m_load->setHidden(!content.load);
-        m_load->setLoad(loadLevel(content.load.value_or(Location::Load::low)));
-        m_check->setHidden(!content.selected);
+        setLeading(content.countryCode);
+        setTitle(content.title);
+        setDetail(content.detail);
+        setTrailingAddress(content.trailing);
+        setLatency(content.latency);
+        setLoad(content.load);
+        setCheck(content.selected);
     }
-
-private:
-    FlagBadge* m_flag;
-    Text* m_title;
-    Text* m_detail;
-    Text* m_trailing;
-    LatencyText* m_latency;
-    LoadBadge* m_load;
-    SymbolView* m_check;
 };
 
 // A country of several places: flag, name and count, the chosen city's badge and the chevron.
-class PickerCountryStamp : public QWidget {
+class PickerCountryStamp : public CountryRowStamp {
 public:
-    explicit PickerCountryStamp(QWidget* parent) : QWidget(parent) {
-        const Leading leading = leadingParts(this);
-        m_flag = leading.flag;
-        m_name = leading.title;
-        m_count = leading.detail;
-        QHBoxLayout* row = leading.row;
-        m_badge = new CountryBadge;
-        row->addWidget(m_badge);
-        m_open = countryChevron(true);
-        row->addWidget(m_open);
-        m_closed = countryChevron(false);
-        row->addWidget(m_closed);
-    }
+    explicit PickerCountryStamp(QWidget* parent) : CountryRowStamp(PlaceRowLook::picker(), parent) {}
 
     void setCountry(const PickerCountry& country) {
-        m_flag->setCountryCode(country.flagCode);
-        m_name->setText(country.country);
-        m_count->setText(QStringLiteral("%1 locations").arg(country.places));
-        m_badge->setBadge(country.badge, country.connected);
-        m_open->setHidden(!country.togglable || !country.open);
-        m_closed->setHidden(!country.togglable || country.open);
+        CountryRowStamp::setCountry(
+            country.flagCode, country.country, country.places, country.badge, country.connected,
+            country.togglable ? std::optional<qreal>(country.open ? 1 : 0) : std::nullopt);
     }
-
-private:
-    FlagBadge* m_flag;
-    Text* m_name;
-    Text* m_count;
-    CountryBadge* m_badge;
-    Chevron* m_open;
-    Chevron* m_closed;
 };
 
 PickerDelegate::PickerDelegate(const PickerRows& rows, QWidget* owner)
@@ -203,16 +111,7 @@ void PickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         FocusRing::paint(*painter, shape);
     }
     painter->restore();
-    QWidget* stamp = stampFor(index.row());
-    lay(stamp, rect.size());
-    // Through a picture of the row: a widget rendered straight into another's paint loses the
-    // painter's offset in the window.
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    QPixmap picture(rect.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    stamp->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter->drawPixmap(rect.topLeft(), picture);
+    paintStamp(*painter, stampFor(index.row()), rect, rect);
 }
 
 } // namespace corvane

@@ -1,14 +1,11 @@
 #include "Views/IPClaim/ResidentialOfferSection.h"
-#include "Views/Sheets/WindowSheets.h"
 
-#include "Billing/MacSheets.h"
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
-#include "Model/AppModel.h"
 #include "Type/CorvaneType.h"
 
 namespace corvane {
@@ -31,15 +28,6 @@ ResidentialOfferSection::ResidentialOfferSection(QWidget* parent) : QWidget(pare
     connect(m_button, &QAbstractButton::clicked, this, &ResidentialOfferSection::actionClicked);
     row->addWidget(m_button);
     column->addWidget(new Card(16, 12, body, this));
-}
-
-ResidentialOfferSection::ResidentialOfferSection(AppModel& model, QWidget* parent)
-    : ResidentialOfferSection(parent) {
-    setTexts(residentialOfferTexts(!model.dedicatedIPs().isEmpty(), model.canBuyDedicatedIP()));
-    // The account may have changed since the section was drawn.
-    connect(this, &ResidentialOfferSection::actionClicked, this, [this, &model] {
-        windowSheets(this).setCurrent(model.canBuyDedicatedIP() ? MacSheet::buyIP(true) : MacSheet::plans());
-    });
 }
 
 void ResidentialOfferSection::setTexts(const ResidentialOfferTexts& texts) {

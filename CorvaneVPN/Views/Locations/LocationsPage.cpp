@@ -1,58 +1,33 @@
 #include "Views/Locations/LocationsPage.h"
 
 #include "Screens/IPClaim/IPOffers.h"
-#include "Views/Common/ContentSlot.h"
-#include "Views/Common/ModelValues.h"
+#include "Views/IPClaim/ClaimDedicatedIPView.h"
+#include "Views/IPClaim/ClaimIPNotice.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
-#include "Views/Locations/ClaimNotice.h"
-#include "Views/Locations/LocationRows.h"
+#include "Views/Locations/LocationsDelegate.h"
+#include "Views/Locations/PlaceListView.h"
 #include "Views/Locations/PlacePieces.h"
+#include "Views/Locations/PlaceStamps.h"
+#include "Views/Sheets/WindowSheets.h"
 
-#include "Preferences/Preferences.h"
-#include "SmartLocation/SmartLocationModel.h"
+#include "Billing/MacSheets.h"
 
-#include "Color/Palette.h"
-#include "Kit/Disclosure/ExpandToggle.h"
-#include "Kit/Disclosure/ExpandableList.h"
+#include "Kit/Animation/Animation.h"
+#include "Kit/Animation/Curve.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
-#include "Kit/Primitives/Card.h"
-#include "Kit/Primitives/FilterChip.h"
-#include "Kit/Primitives/Rows.h"
-#include "Kit/SmartLocation/SmartLocationViews.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Sheet/Sheet.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
-#include "Type/CorvaneType.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
-
-namespace P = Corvane::Palette;
-
-namespace {
-
-SmartConnection smartConnection(const ConnectionState& state) {
-    if (state.is<ConnectionState::Connecting>())
-        return SmartConnection::connecting;
-    if (state.is<ConnectionState::Connected>())
-        return SmartConnection::connected;
-    if (state.is<ConnectionState::Failed>())
-        return SmartConnection::failed;
-    if (state.is<ConnectionState::Reconnecting>())
-        return SmartConnection::reconnecting;
-    return SmartConnection::disconnected;
-}
-
-Text* note(const QString& text) {
-    return new Text(text, CorvaneType::rowDetail().wrapping());
-}
-
-} // namespace
 
 LocationsPage::LocationsPage(AppModel& model, QWidget* parent) : LocationsPage(model, nullptr, parent) {}
 
@@ -60,217 +35,192 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel& billing, QWidget* pa
     : LocationsPage(model, &billing, parent) {}
 
 LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent)
-    : QWidget(parent), m_model(model), m_billing(billing) {
+    : QWidget(parent), m_model(model), m_billing(billing), m_screen(model), m_claimSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("locationsPage"));
+    m_claimSheet->setApplicationWide(true);
+    m_claimSheet->setFitsContent(true);
     auto* stack = Stack::vertical(this, 0);
-    m_column = new PageColumn(20, false);
-    stack->addWidget(m_column);
-    m_header = new ContentSlot;
-    m_column->addWidget(m_header);
-    QPointer<LocationsPage> self(this);
-    m_searchField = new SearchField(QString(), false, QString(), [self](const QString& text) {
-        if (self)
-            self->setSearch(text);
+    auto* column = new PageColumn(20, false);
+    stack->addWidget(column);
+    m_header = new PageHeader(QStringLiteral("Locations"), QString());
+    column->addWidget(m_header);
+    shows(m_header->subtitle(), &m_screen, &LocationsScreen::subtitleChanged, &LocationsScreen::subtitle,
+          &Text::setText);
+    m_searchField = new SearchField(QString(), false, QString(),
+                                    [this](const QString& text) { m_screen.setSearch(text); });
+    column->addWidget(m_searchField);
+    shows(m_searchField, &m_screen, &LocationsScreen::showsSearchChanged, &LocationsScreen::showsSearch,
+          &QWidget::setVisible);
+    shows(m_searchField->lineEdit(), &m_screen, &LocationsScreen::searchPromptChanged,
+          &LocationsScreen::searchPrompt, &QLineEdit::setPlaceholderText);
+
+    auto* body = new QWidget;
+    auto* blocks = Stack::vertical(body, 20);
+    if (m_billing)
+        for (ClaimKind kind : {ClaimKind::included, ClaimKind::extra, ClaimKind::residential}) {
+            auto* notice = new ClaimIPNotice(kind, [this, kind] { openClaim(kind); });
+            notice->hide();
+            m_notices.append(notice);
+            blocks->addWidget(notice);
+        }
+    m_list = new PlaceListView(QStringLiteral("locationsList"));
+    m_list->setChoosesOnClick(false);
+    // The painted rows take the page's font, as the rows of a card would, not an item view's own.
+    QFont rowsFont = font();
+    rowsFont.setResolveMask(QFont::AllPropertiesResolved);
+    m_list->setFont(rowsFont);
+    m_delegate = new LocationsDelegate(*m_screen.rows(), m_list);
+    m_delegate->setOpening([this](const QString& code) { return citiesShown(code); });
+    m_list->setItemDelegate(m_delegate);
+    m_list->setModel(m_screen.rows());
+    m_list->viewport()->installEventFilter(this);
+    blocks->addWidget(m_list);
+    connect(m_delegate, &LocationsDelegate::clicked, this, &LocationsPage::act);
+    connect(m_list, &PlaceListView::chosen, this, &LocationsPage::choose);
+    m_residential = new ResidentialOfferSection;
+    // The account may have changed since the offer showed.
+    connect(m_residential, &ResidentialOfferSection::actionClicked, this, [this] {
+        windowSheets(this).setCurrent(m_model.canBuyDedicatedIP() ? MacSheet::buyIP(true)
+                                                                  : MacSheet::plans());
     });
-    m_column->addWidget(m_searchField);
-    m_body = new ContentSlot;
-    m_column->addWidget(m_body);
-    m_reads = new PageReads(this, [this] { rebuild(); });
-    m_reads->refreshNow();
+    blocks->addWidget(m_residential);
+    blocks->addStretch(1);
+    column->addWidget(body);
+    connect(&m_screen, &LocationsScreen::offersChanged, this, &LocationsPage::showOffers);
+    showOffers();
+}
+
+LocationsPage::~LocationsPage() = default;
+
+bool LocationsPage::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer left the list: no button of a line looks hovered any more.
+    if (watched == m_list->viewport() && event->type() == QEvent::Leave) {
+        m_delegate->clearHover();
+        m_list->viewport()->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LocationsPage::setSearch(const QString& search) {
-    if (m_search == search)
-        return;
-    m_search = search;
     // Typing already shows in the field; only a search set from outside is written into it.
     if (m_searchField->lineEdit()->text() != search)
         m_searchField->lineEdit()->setText(search);
-    scheduleRebuild();
+    m_screen.setSearch(search);
 }
 
 void LocationsPage::setFilter(const OwnerFilter& filter) {
-    m_filter = filter;
-    scheduleRebuild();
+    m_screen.setOwnerFilter(filter);
 }
 
 void LocationsPage::setPlanFilter(LocationFilter filter) {
-    m_planFilter = filter;
-    scheduleRebuild();
+    m_screen.setPlanFilter(filter);
 }
 
-void LocationsPage::scheduleRebuild() {
-    m_reads->request();
+void LocationsPage::showOffers() {
+    const LocationsOffers offers = m_screen.offers();
+    const std::optional<ClaimKind> kind = ipClaimKind(offers.plusIPUnclaimed, offers.addonAwaitingLocation);
+    for (ClaimIPNotice* notice : m_notices)
+        notice->setVisible(offers.shown && kind == notice->kind());
+    m_residential->setTexts(residentialOfferTexts(offers.holdsDedicatedIP, offers.canBuyDedicatedIP));
+    m_residential->setVisible(offers.shown && offersResidentialIP(m_model));
 }
 
-ExpandableList* LocationsPage::keepExpansion(ExpandableList* list) {
-    if (m_expandedLists.contains(list->objectName()))
-        list->toggle()->click();
-    const QString name = list->objectName();
-    connect(list->toggle(), &QAbstractButton::clicked, this, [this, list, name] {
-        if (list->isExpanded())
-            m_expandedLists.insert(name);
-        else
-            m_expandedLists.remove(name);
-    });
-    return list;
+void LocationsPage::openClaim(ClaimKind kind) {
+    if (m_billing)
+        m_claimSheet->openWith(new ClaimDedicatedIPView(m_model, *m_billing, kind));
 }
 
-QWidget* LocationsPage::groupRows(const LocationGroup& group, bool forceOpen) {
-    QPointer<LocationsPage> self(this);
-    const QString code = group.countryCode;
-    return new SharedGroupRows(m_model, group, forceOpen, m_expandedGroups.contains(code),
-                               [self, code](bool open) {
-                                   if (!self)
-                                       return;
-                                   // The group opens in place; the page only remembers it.
-                                   if (open)
-                                       self->m_expandedGroups.insert(code);
-                                   else
-                                       self->m_expandedGroups.remove(code);
-                               });
+QRect LocationsPage::rowRect(const QString& key) const {
+    const auto row = m_screen.rows()->rowOf(key);
+    return row ? m_list->rowRect(*row) : QRect();
 }
 
-void LocationsPage::rebuild() {
-    PageReads& read = *m_reads;
-    // The rows tell where each place is, its latency, whether it is locked, a favourite or in use;
-    // the header names the chosen place; the offers follow what the account may claim or buy.
-    read.declare(m_model, AppValues::locations, AppValues::target, AppValues::targetTitle,
-                 AppValues::connectionState, AppValues::latencies, AppValues::plusIPUnclaimed,
-                 AppValues::addonAwaitingLocation, AppValues::accessActive, AppValues::canBuyDedicatedIP);
-    read.declare(m_model.preferences(), PreferenceValues::favouriteLocations);
-    const bool searching = !m_search.isEmpty();
-    const bool isFree = read(m_model, AppValues::isFree);
-    const QList<Location> connectable = read(m_model, AppValues::connectableLocations);
-    const QList<DedicatedIP>& ips = read(m_model, AppValues::dedicatedIPs);
-    QPointer<LocationsPage> self(this);
-
-    m_header->setContent(new PageHeader(QStringLiteral("Locations"), locationsHeaderSubtitle(m_model)));
-    m_searchField->setVisible(!connectable.isEmpty() || !ips.isEmpty());
-    m_searchField->lineEdit()->setPlaceholderText(isFree ? QStringLiteral("Search countries or cities")
-                                                         : QStringLiteral("Search locations"));
-
-    auto* body = new QWidget;
-    auto* column = Stack::vertical(body, 20);
-    if (!searching)
-        if (QWidget* notice = claimNoticeFor(this, m_model, m_billing))
-            column->addWidget(notice);
-
-    const QList<Location> matching = matchingLocations(m_model, m_search);
-    const QList<DedicatedIP> visible = visibleDedicatedIPs(m_model, m_filter, m_search);
-    if (!ips.isEmpty()) {
-        auto* chips = new OwnerFilters(ips, m_filter, [self](OwnerFilter filter) {
-            if (self)
-                self->setFilter(filter);
-        });
-        auto* list = new ExpandableList(
-            QStringLiteral("dedicatedList"), QStringLiteral("Your dedicated IPs · %1").arg(ips.size()),
-            healthSummary(ips), 3, searching, dedicatedEmptyText(matching, m_search), chips);
-        list->setItems(visible, [this](const DedicatedIP& ip) { return dedicatedRow(m_model, ip); });
-        column->addWidget(keepExpansion(list));
-    }
-
-    if (!searching && !connectable.isEmpty() && !(isFree && m_planFilter == LocationFilter::paid)) {
-        const std::optional<ConnectTarget>& target = read(m_model, AppValues::target);
-        const SmartLocationCardValues values{
-            SmartLocationModel::title(), read(m_model, AppValues::smartSubtitle), target && target->isSmart(),
-            smartConnection(read(m_model, AppValues::connectionState))};
-        column->addWidget(new SmartLocationCard(values, [self] {
-            if (self)
-                self->m_model.connect(ConnectTarget::smart());
-        }));
-    }
-
-    column->addWidget(isFree ? freeLists(matching) : paidLists(matching));
-    if (!searching && offersResidentialIP(m_model))
-        column->addWidget(new ResidentialOfferSection(m_model));
-    column->addStretch(1);
-    m_body->setContent(body);
+QRect LocationsPage::buttonRect(const QString& key, const QString& button) const {
+    const auto row = m_screen.rows()->rowOf(key);
+    if (!row)
+        return {};
+    const QModelIndex index = m_screen.rows()->index(*row);
+    return m_delegate->buttonRect(index, m_list->visualRect(index), button);
 }
 
-QWidget* LocationsPage::paidLists(const QList<Location>& matching) {
-    auto* box = new QWidget;
-    auto* stack = Stack::vertical(box, 10);
-    const bool searching = !m_search.isEmpty();
-    const bool dedicatedVisible = !visibleDedicatedIPs(m_model, m_filter, m_search).isEmpty();
-    auto* list = new ExpandableList(QStringLiteral("sharedList"),
-                                    QStringLiteral("All locations · Shared IPs"), sharedSummary(m_model), 4,
-                                    searching, sharedEmptyText(m_model, m_search, dedicatedVisible));
-    list->setItems(LocationGroup::grouped(
-                       matching, (*m_reads)(m_model.preferences(), PreferenceValues::favouriteLocations)),
-                   [this, searching](const LocationGroup& group) { return groupRows(group, searching); });
-    stack->addWidget(keepExpansion(list));
-    if (!matching.isEmpty())
-        stack->addWidget(note(QStringLiteral("All locations are included in your plan.")));
-    if (LocationSpeed::anyOnRequest(matching))
-        stack->addWidget(note(LocationSpeed::onRequestNote()));
-    return box;
+qreal LocationsPage::citiesShown(const QString& countryCode) const {
+    if (Animation* turn = m_turns.value(countryCode))
+        return turn->value();
+    return m_screen.choices().openCountries.contains(countryCode) ? 1 : 0;
 }
 
-QWidget* LocationsPage::freeLists(const QList<Location>& matching) {
-    auto* box = new QWidget;
-    auto* stack = Stack::vertical(box, 20);
-    const bool dedicatedVisible = !visibleDedicatedIPs(m_model, m_filter, m_search).isEmpty();
-    const auto empty = sharedEmptyText(m_model, m_search, dedicatedVisible);
-    if (!m_search.isEmpty()) {
-        auto* results = new ExpandableList(QStringLiteral("resultsList"), QStringLiteral("Results"),
-                                           std::nullopt, 0, true, empty);
-        results->setItems(Location::sortedForList(matching),
-                          [this](const Location& location) { return sharedRow(m_model, location); });
-        stack->addWidget(results);
-        return box;
-    }
-    QPointer<LocationsPage> self(this);
-    auto* chips = Stack::row(8);
-    for (LocationFilter filter : {LocationFilter::all, LocationFilter::free, LocationFilter::paid}) {
-        auto* chip = new FilterChip(QStringLiteral("planChip-") + rawValue(filter), title(filter),
-                                    filter == m_planFilter);
-        connect(
-            chip, &QAbstractButton::clicked, this,
-            [self, filter] {
-                if (self)
-                    self->setPlanFilter(filter);
-            },
-            Qt::QueuedConnection);
-        chips->addWidget(chip);
-    }
-    chips->addStretch(1);
-    stack->addLayout(chips);
-
-    if (m_planFilter != LocationFilter::paid) {
-        auto* section = Stack::column(12);
-        section->addWidget(new SectionHeader(QStringLiteral("Free locations"), std::nullopt));
-        if (const auto best = (*m_reads)(m_model, AppValues::bestFreeLocation)) {
-            auto* rows = new QWidget;
-            auto* rowStack = Stack::vertical(rows, 0);
-            rowStack->addWidget(fastestFreeRow(m_model, *best));
-            QList<Location> free;
-            for (const Location& location : matching)
-                if (location.freeTier)
-                    free.append(location);
-            for (const Location& location : Location::sortedForList(free)) {
-                rowStack->addWidget(new RowDivider);
-                rowStack->addWidget(sharedRow(m_model, location));
+void LocationsPage::act(const QString& key, const QString& button) {
+    const auto row = m_screen.rows()->rowOf(key);
+    if (!row)
+        return;
+    const LocationsItem item = m_screen.rows()->at(*row);
+    // What a click does may remake lines or open a sheet: it runs after the click has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, item, button] {
+            if (button == QLatin1String("country"))
+                toggleCountry(item.country.countryCode);
+            else if (button == QLatin1String("list.toggle"))
+                m_screen.toggleList(item.key);
+            else if (button == QLatin1String(PlaceRowStamp::kStar))
+                m_screen.toggleFavourite(item.place.target.locationCode());
+            else if (button == QLatin1String(PlaceRowStamp::kAction) ||
+                     button == QLatin1String("smart.connect"))
+                pick(item.key);
+            else if (button.startsWith(QLatin1String("ownerChip-"))) {
+                const int at = button.mid(10).toInt();
+                if (at < item.ownerChips.size())
+                    m_screen.setOwnerFilter(item.ownerChips.at(at).filter);
+            } else if (button.startsWith(QLatin1String("planChip-"))) {
+                if (const auto filter = fromRawValue<LocationFilter>(button.mid(9)))
+                    m_screen.setPlanFilter(*filter);
             }
-            section->addWidget(new Card(0, 12, rows));
-        } else {
-            section->addWidget(new EmptyCard(
-                QStringLiteral("No free location is available right now. Try again in a few minutes.")));
-        }
-        stack->addLayout(section);
+        },
+        Qt::QueuedConnection);
+}
+
+void LocationsPage::choose(const QModelIndex& index) {
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled))
+        return;
+    const LocationsItem& item = m_screen.rows()->at(index.row());
+    if (item.kind == LocationsItem::Kind::country)
+        act(item.key, QStringLiteral("country"));
+    else
+        act(item.key, QString::fromLatin1(PlaceRowStamp::kAction));
+}
+
+void LocationsPage::pick(const QString& key) {
+    if (m_screen.pick(key) == PlacePick::plans)
+        windowSheets(this).setCurrent(MacSheet::plans());
+}
+
+// The cities open and close in place with the page's ease-out: opening shows their rows at once and
+// grows them; closing shrinks them, and they go when they are gone.
+void LocationsPage::toggleCountry(const QString& code) {
+    const bool open = m_screen.choices().openCountries.contains(code);
+    Animation* turn = m_turns.value(code);
+    const bool opening = turn ? turn->target() == 1 : open;
+    if (!turn) {
+        turn = new Animation(m_list->viewport(), open ? 1 : 0);
+        m_turns.insert(code, turn);
+        connect(turn, &Animation::valueChanged, m_list, &PlaceListView::refit);
+        connect(turn, &Animation::finished, this, [this, code, turn] {
+            if (m_turns.value(code) != turn)
+                return;
+            m_turns.remove(code);
+            turn->deleteLater();
+            if (turn->target() == 0 && m_screen.choices().openCountries.contains(code))
+                m_screen.toggleCountry(code);
+            m_list->refit();
+        });
     }
-    if (m_planFilter != LocationFilter::free) {
-        QList<LocationGroup> groups;
-        for (const LocationGroup& group : LocationGroup::grouped(
-                 matching, (*m_reads)(m_model.preferences(), PreferenceValues::favouriteLocations)))
-            if (const auto kept = group.filtered(m_planFilter))
-                groups.append(*kept);
-        auto* all = new ExpandableList(QStringLiteral("allLocationsList"), QStringLiteral("All locations"),
-                                       std::nullopt, 0, true, empty);
-        all->setItems(groups, [this](const LocationGroup& group) { return groupRows(group, false); });
-        stack->addWidget(all);
+    if (opening) {
+        turn->animateTo(0, Curves::pageEaseOut());
+        return;
     }
-    return box;
+    if (!open)
+        m_screen.toggleCountry(code);
+    turn->animateTo(1, Curves::pageEaseOut());
 }
 
 } // namespace corvane

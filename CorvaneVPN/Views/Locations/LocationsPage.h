@@ -1,58 +1,76 @@
 #pragma once
 
-#include "Views/Locations/LocationsDecisions.h"
+#include "Screens/IPClaim/IPClaimDecisions.h"
+#include "Screens/Locations/LocationsScreen.h"
 
-#include <QSet>
+#include <QHash>
 #include <QWidget>
 
 namespace corvane {
 
+class Animation;
 class BillingModel;
-class ContentSlot;
-class ExpandableList;
-class PageColumn;
-class PageReads;
+class ClaimIPNotice;
+class LocationsDelegate;
+class PageHeader;
+class PlaceListView;
+class ResidentialOfferSection;
 class SearchField;
+class Sheet;
 
 // The locations page: the account's dedicated IPs, the smart location and the shared locations,
 // with one search over both lists, owner chips for the dedicated IPs and, on the free tier, plan
-// chips for the shared locations.
+// chips and the free locations. Its widgets are made once; every list of the page is one item view
+// over the screen's lines, painted, so a search or a star only tells the view which lines came,
+// went or changed. The arrows step between places and countries, Return picks or opens.
 class LocationsPage : public QWidget {
     Q_OBJECT
 public:
     explicit LocationsPage(AppModel& model, QWidget* parent = nullptr);
     // With the billing model the claim sheet needs: the page then offers to place a waiting IP.
     LocationsPage(AppModel& model, BillingModel& billing, QWidget* parent = nullptr);
+    ~LocationsPage() override;
 
+    LocationsScreen& screen() { return m_screen; }
+    // A search set from outside shows in the field.
     void setSearch(const QString& search);
     SearchField* searchField() const { return m_searchField; }
     void setFilter(const OwnerFilter& filter);
     void setPlanFilter(LocationFilter filter);
-    const OwnerFilter& filter() const { return m_filter; }
+    const OwnerFilter& filter() const { return m_screen.choices().ownerFilter; }
+    PlaceListView* list() const { return m_list; }
+    // Where the line of that key ("sharedRow-fi-hel", "groupHeader-US") is in the list's viewport,
+    // and one of its buttons ("place.action", "place.star", "list.toggle", "planChip-free"); empty
+    // while there is none.
+    QRect rowRect(const QString& key) const;
+    QRect buttonRect(const QString& key, const QString& button) const;
+    // How far a country's cities show: 0 closed, 1 open, between while they move.
+    qreal citiesShown(const QString& countryCode) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent);
-    void scheduleRebuild();
-    void rebuild();
-    QWidget* freeLists(const QList<Location>& matching);
-    QWidget* paidLists(const QList<Location>& matching);
-    QWidget* groupRows(const LocationGroup& group, bool forceOpen);
-    // Keeps what the person opened across a rebuild.
-    ExpandableList* keepExpansion(ExpandableList* list);
+    void act(const QString& key, const QString& button);
+    void choose(const QModelIndex& index);
+    void pick(const QString& key);
+    void toggleCountry(const QString& countryCode);
+    void showOffers();
+    void openClaim(ClaimKind kind);
 
     AppModel& m_model;
     BillingModel* m_billing;
-    QString m_search;
-    OwnerFilter m_filter = OwnerFilter::all();
-    LocationFilter m_planFilter = LocationFilter::all;
-    QSet<QString> m_expandedGroups;
-    QSet<QString> m_expandedLists;
-    PageColumn* m_column;
-    ContentSlot* m_header;
-    // Lives as long as the page, so that typing keeps its focus and caret through every rebuild.
+    LocationsScreen m_screen;
+    PageHeader* m_header;
     SearchField* m_searchField;
-    ContentSlot* m_body;
-    PageReads* m_reads = nullptr;
+    QList<ClaimIPNotice*> m_notices;
+    PlaceListView* m_list;
+    LocationsDelegate* m_delegate;
+    ResidentialOfferSection* m_residential;
+    Sheet* m_claimSheet;
+    // Countries whose cities are moving, by code.
+    QHash<QString, Animation*> m_turns;
 };
 
 } // namespace corvane

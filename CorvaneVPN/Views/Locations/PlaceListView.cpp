@@ -3,6 +3,7 @@
 #include "Kit/Paint/FocusRing.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 namespace corvane {
@@ -22,7 +23,10 @@ PlaceListView::PlaceListView(const QString& objectName, QWidget* parent) : QList
     viewport()->setAttribute(Qt::WA_Hover);
     setFixedHeight(0);
     FocusRing::followInput();
-    connect(this, &QAbstractItemView::clicked, this, &PlaceListView::chosen);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_choosesOnClick)
+            Q_EMIT chosen(index);
+    });
 }
 
 void PlaceListView::setModel(QAbstractItemModel* model) {
@@ -43,6 +47,19 @@ void PlaceListView::fitLength() {
     for (int row = 0; row < rows; ++row)
         length += itemDelegate()->sizeHint(option, model()->index(row, 0)).height();
     setFixedHeight(length);
+}
+
+void PlaceListView::refit() {
+    doItemsLayout();
+    fitLength();
+}
+
+void PlaceListView::resizeEvent(QResizeEvent* event) {
+    const int before = event->oldSize().width();
+    QListView::resizeEvent(event);
+    // Rows that wrap take another height at another width.
+    if (before != width())
+        refit();
 }
 
 QRect PlaceListView::rowRect(int row) const {

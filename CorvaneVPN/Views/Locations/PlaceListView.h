@@ -14,6 +14,11 @@ public:
     explicit PlaceListView(const QString& objectName, QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    // Whether a click on a row chooses it (the picker's rows), or only the keys do (rows whose
+    // buttons take the clicks).
+    void setChoosesOnClick(bool chooses) { m_choosesOnClick = chooses; }
+    // Lays the rows out again and takes their height, after their heights changed.
+    void refit();
     // The row's place in the viewport; empty for no row.
     QRect rowRect(int row) const;
 
@@ -23,9 +28,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitLength();
+
+    bool m_choosesOnClick = true;
 };
 
 } // namespace corvane

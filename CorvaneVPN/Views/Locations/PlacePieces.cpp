@@ -3,7 +3,6 @@
 #include "Model/AppModel.h"
 
 #include "Color/Palette.h"
-#include "Kit/Controls/Button.h"
 #include "Kit/Disclosure/Chevron.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
@@ -24,23 +23,6 @@ namespace P = Corvane::Palette;
 
 QString placeActiveText(const ConnectionState& state) {
     return ActiveStatus::text(state.is<ConnectionState::Connected>());
-}
-
-QString capacityLine(const Location& location) {
-    const QString shared = QStringLiteral("Shared IPs");
-    if (location.limitedCapacity)
-        return shared + QStringLiteral(" · ") + QStringLiteral("Limited capacity").toLower();
-    switch (location.capacity) {
-    case Location::Capacity::ready:
-        return shared;
-    case Location::Capacity::starting:
-        return shared + QStringLiteral(" · ") + QStringLiteral("Starting…").toLower();
-    case Location::Capacity::onDemand:
-        return shared + QStringLiteral(" · ") + QStringLiteral("On request").toLower();
-    case Location::Capacity::unavailable:
-        break;
-    }
-    return shared + QStringLiteral(" · no server running");
 }
 
 LoadLevel loadLevel(Location::Load load) {
@@ -142,24 +124,6 @@ void CountryBadge::paintEvent(QPaintEvent*) {
 
 Chevron* countryChevron(bool open) {
     return new Chevron({12, Font::Weight::semibold}, P::fgSoft, open);
-}
-
-// ---- place row action ---------------------------------------------------------------------------
-
-QWidget* placeRowAction(const AppModel& model, bool active, const QString& title, const QString& objectName,
-                        std::function<void()> action) {
-    auto* frame = new QWidget;
-    frame->setMinimumWidth(104);
-    auto* row = Stack::horizontal(frame, 6);
-    row->addStretch(1);
-    if (active) {
-        row->addWidget(new ActiveStatus(model.connectionState().is<ConnectionState::Connected>()));
-        return frame;
-    }
-    auto* button = new CorvaneVPNButton(objectName, title, {CorvaneVPNButtonStyle::Variant::outline, 30});
-    QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
-    row->addWidget(button);
-    return frame;
 }
 
 QWidget* lockTag() {

@@ -24,8 +24,6 @@ class Text;
 // ---- decisions ----------------------------------------------------------------------------------
 // "Connected" while connected, "Connecting" otherwise (the control shows it only while active).
 QString placeActiveText(const ConnectionState& state);
-// The location search line of a shared location.
-QString capacityLine(const Location& location);
 // The load of a location as the kit's badge shows it.
 LoadLevel loadLevel(Location::Load load);
 
@@ -74,11 +72,6 @@ private:
 
 // "chevron.down" that turns up while the group is open.
 Chevron* countryChevron(bool open);
-
-// The trailing part of a place row: "Connected"/"Connecting" with a check mark while the place is
-// in use, else a button with `title` that runs `action`.
-QWidget* placeRowAction(const AppModel& model, bool active, const QString& title, const QString& objectName,
-                        std::function<void()> action);
 
 // The paid-plan lock beside a location's name.
 QWidget* lockTag();

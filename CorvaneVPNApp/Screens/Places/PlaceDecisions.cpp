@@ -29,4 +29,21 @@ bool searchMatches(const QString& text, const QString& search) {
     return locale::localizedContains(text, search);
 }
 
+QString capacityLine(const Location& location) {
+    const QString shared = QStringLiteral("Shared IPs");
+    if (location.limitedCapacity)
+        return shared + QStringLiteral(" · ") + QStringLiteral("Limited capacity").toLower();
+    switch (location.capacity) {
+    case Location::Capacity::ready:
+        return shared;
+    case Location::Capacity::starting:
+        return shared + QStringLiteral(" · ") + QStringLiteral("Starting…").toLower();
+    case Location::Capacity::onDemand:
+        return shared + QStringLiteral(" · ") + QStringLiteral("On request").toLower();
+    case Location::Capacity::unavailable:
+        break;
+    }
+    return shared + QStringLiteral(" · no server running");
+}
+
 } // namespace corvane

@@ -17,5 +17,7 @@ class AppModel;
 std::optional<QString> countryBadgeText(const LocationGroup& group, const AppModel& model);
 // Localised case-insensitive containment; an empty search matches everything.
 bool searchMatches(const QString& text, const QString& search);
+// The second line of a shared location on the locations page: "Shared IPs · on request".
+QString capacityLine(const Location& location);
 
 } // namespace corvane

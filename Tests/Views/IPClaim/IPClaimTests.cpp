@@ -186,11 +186,28 @@ TEST_F(IPClaimSheetTest, BuyingGoesOnToTheCheckoutOfTheChosenLocation) {
     EXPECT_FALSE(sheet.busy());
 }
 
-TEST_F(IPClaimSheetTest, TheOfferOpensThePurchaseOrThePlans) {
-    ResidentialOfferSection offer(*model);
-    button(offer, QStringLiteral("residentialOffer.action"))->click();
-    EXPECT_EQ(windowSheets(&offer).current(),
-              model->canBuyDedicatedIP() ? MacSheet::buyIP(true) : MacSheet::plans());
+// The offer shows the texts it is given, in place; what its button opens is its page's to decide
+// (the pages' tests click it).
+TEST_F(IPClaimSheetTest, TheOfferShowsItsTextsAndTellsItsClick) {
+    ResidentialOfferSection offer;
+    int clicked = 0;
+    QObject::connect(&offer, &ResidentialOfferSection::actionClicked, [&] { ++clicked; });
+    QAbstractButton* action = button(offer, QStringLiteral("residentialOffer.action"));
+    ASSERT_NE(action, nullptr);
+    for (const ResidentialOfferTexts& texts :
+         {residentialOfferTexts(true, true), residentialOfferTexts(false, false)}) {
+        offer.setTexts(texts);
+        QStringList shown;
+        for (const Text* text : offer.findChildren<Text*>())
+            shown.append(text->text());
+        EXPECT_TRUE(shown.contains(texts.title)) << texts.title.toStdString();
+        EXPECT_TRUE(shown.contains(texts.text)) << texts.text.toStdString();
+        EXPECT_EQ(action->text(), texts.button);
+    }
+    EXPECT_EQ(button(offer, QStringLiteral("residentialOffer.action")), action) << "texts change in place";
+    action->click();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(windowSheets(&offer).current(), std::nullopt);
     int chosen = 0;
     ClaimIPNotice notice(ClaimKind::included, [&] { ++chosen; });
     notice.click();
@@ -219,7 +236,8 @@ TEST_F(IPClaimSheetTest, Gallery) {
         ClaimIPNotice notice(kind, {});
         test::galleryShot(QStringLiteral("ipclaim-notice-") + rawValue(kind), &notice);
     }
-    ResidentialOfferSection offer(*model);
+    ResidentialOfferSection offer;
+    offer.setTexts(residentialOfferTexts(!model->dedicatedIPs().isEmpty(), model->canBuyDedicatedIP()));
     test::galleryShot(QStringLiteral("ipclaim-residential-offer"), &offer);
 }
 

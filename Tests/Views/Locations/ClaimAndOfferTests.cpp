@@ -28,6 +28,23 @@ namespace {
 
 using test::settle;
 
+// A part the page shows: one made and left hidden shows no more than one not made.
+bool shows(const QWidget* page, const QWidget* part) {
+    return part && part->isVisibleTo(page);
+}
+
+// The claim notice the page shows, if any: a page may keep one of each kind and show the one that fits.
+ClaimIPNotice* shownNotice(QWidget* page) {
+    for (ClaimIPNotice* notice : page->findChildren<ClaimIPNotice*>())
+        if (shows(page, notice))
+            return notice;
+    return nullptr;
+}
+
+bool showsOffer(QWidget* page) {
+    return shows(page, page->findChild<ResidentialOfferSection*>());
+}
+
 QList<DedicatedIP> teamIPsOnly() {
     QList<DedicatedIP> ips;
     for (const DedicatedIP& ip : PreviewData::dedicatedIPs())
@@ -38,11 +55,6 @@ QList<DedicatedIP> teamIPsOnly() {
 
 // An active Plus account in a world where a residential IP can be had: its plan's IP is unclaimed
 // while it holds only team addresses, and a residential IP is offered.
-// A part the page shows: one made and left hidden shows no more than one not made.
-bool shows(const QWidget* page, const QWidget* part) {
-    return part && part->isVisibleTo(page);
-}
-
 std::unique_ptr<AppModel> plusAccount() {
     auto model = AppModel::preview();
     Subscription plus;
@@ -100,10 +112,9 @@ TEST_P(ClaimAndOfferTest, TheNoticeAndTheOfferFollowTheAccount) {
         SCOPED_TRACE(c.name);
         model->setDedicatedIPs(c.ips);
         const auto shown = page();
-        auto* notice = shown->findChild<ClaimIPNotice*>();
-        EXPECT_EQ(shows(shown.get(), notice) ? std::optional(notice->kind()) : std::nullopt, c.notice);
-        EXPECT_EQ(shows(shown.get(), shown->findChild<ResidentialOfferSection*>()),
-                  offersResidentialIP(*model));
+        auto* notice = shownNotice(shown.get());
+        EXPECT_EQ(notice ? std::optional(notice->kind()) : std::nullopt, c.notice);
+        EXPECT_EQ(showsOffer(shown.get()), offersResidentialIP(*model));
         // With an IP to place, the empty card does not compete with the notice.
         if (GetParam() == PageKind::dedicatedIPs) {
             EXPECT_FALSE(shows(shown.get(), shown->findChild<QWidget*>("dedicatedEmptyAction")));
@@ -114,13 +125,36 @@ TEST_P(ClaimAndOfferTest, TheNoticeAndTheOfferFollowTheAccount) {
 TEST_P(ClaimAndOfferTest, TheNoticeOpensTheClaimSheetOfItsKind) {
     model->setDedicatedIPs(teamIPsOnly());
     const auto shown = page();
-    auto* notice = shown->findChild<ClaimIPNotice*>();
+    auto* notice = shownNotice(shown.get());
     ASSERT_NE(notice, nullptr);
     notice->click();
     auto* sheet = qobject_cast<ClaimDedicatedIPView*>(SheetHost::of(shown.get())->presentedContent());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->kind(), ClaimKind::included);
     EXPECT_EQ(windowSheets(shown.get()).current(), std::nullopt);
+}
+
+// The offer's button opens the purchase while the account can buy an IP, else the plans: as the
+// account is at the click, whatever it was when the offer showed.
+TEST_P(ClaimAndOfferTest, TheOfferOpensThePurchaseOrThePlans) {
+    for (const bool canBuy : {true, false}) {
+        SCOPED_TRACE(canBuy ? "can buy" : "can no longer buy");
+        const auto shown = page();
+        ASSERT_TRUE(showsOffer(shown.get()));
+        if (!canBuy) {
+            Subscription standard = *model->subscription();
+            standard.planCode = QStringLiteral("standard");
+            model->setSubscription(standard);
+            model->setTeams({});
+            ASSERT_FALSE(model->canBuyDedicatedIP());
+        }
+        auto* action = shown->findChild<ResidentialOfferSection*>()->findChild<QAbstractButton*>(
+            QStringLiteral("residentialOffer.action"));
+        ASSERT_NE(action, nullptr);
+        action->click();
+        settle();
+        EXPECT_EQ(windowSheets(shown.get()).current(), canBuy ? MacSheet::buyIP(true) : MacSheet::plans());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ClaimAndOfferTest,
@@ -135,8 +169,8 @@ TEST_F(ClaimAndOfferPages, ASearchOnLocationsHidesTheNoticeAndTheOffer) {
     LocationsPage page(*model, billing);
     page.setSearch(QStringLiteral(" "));
     settle();
-    EXPECT_EQ(page.findChild<ClaimIPNotice*>(), nullptr);
-    EXPECT_EQ(page.findChild<ResidentialOfferSection*>(), nullptr);
+    EXPECT_EQ(shownNotice(&page), nullptr);
+    EXPECT_FALSE(showsOffer(&page));
 }
 
 TEST_F(ClaimAndOfferPages, Gallery) {

@@ -3,19 +3,19 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
+#include "WidgetCensus.h"
 
-#include "Views/Locations/LocationRows.h"
-#include "Views/Locations/LocationsDecisions.h"
+#include "Screens/Locations/LocationsDecisions.h"
 #include "Views/Locations/LocationsPage.h"
+#include "Views/Locations/PlaceListView.h"
 #include "Views/Locations/PlacePieces.h"
 
 #include "Billing/MacSheets.h"
 #include "Model/PreviewData.h"
 #include "Preferences/Preferences.h"
 
-#include "Kit/Compose/Reveal.h"
-#include "Kit/Controls/Button.h"
-#include "Kit/Disclosure/Chevron.h"
+#include "TunnelCommandsSettled.h"
+
 #include "Kit/Look/Environment.h"
 
 #include <QApplication>
@@ -35,6 +35,29 @@ namespace {
 using LocationsTest = test::ViewTest;
 
 using test::settle;
+
+// A click where a person would click: on a line, or on one of its buttons.
+void clickRow(LocationsPage& page, const QString& key) {
+    const QRect rect = page.rowRect(key);
+    ASSERT_FALSE(rect.isEmpty()) << "no line " << key.toStdString();
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 40, rect.bottom() - 20));
+    settle();
+}
+
+void clickButton(LocationsPage& page, const QString& key, const QString& button) {
+    const QRect rect = page.buttonRect(key, button);
+    ASSERT_FALSE(rect.isEmpty()) << "no " << button.toStdString() << " on " << key.toStdString();
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, rect.center());
+    settle();
+}
+
+// Lets what moves come to rest.
+void finishMoving() {
+    test::ManualAnimationClock clock;
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+}
 
 QStringList ids(const QList<DedicatedIP>& ips) {
     QStringList out;
@@ -187,11 +210,21 @@ TEST_F(LocationsTest, RowTextsAndTheDedicatedConnectButton) {
     // An address that can't carry traffic never gets a working "Connect".
     EXPECT_FALSE(dedicatedConnectEnabled(*model, ip));
     EXPECT_TRUE(dedicatedConnectEnabled(*model, model->dedicatedIPs()[0]));
-    QWidget* row = dedicatedRow(*model, ip);
-    auto* button = row->findChild<CorvaneVPNButton*>("connect-" + ip.id);
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->isEnabled());
-    delete row;
+    // Nor does the page's row of it: a click on its button leaves the place and the tunnel alone.
+    {
+        QList<DedicatedIP> ips = model->dedicatedIPs();
+        ips[1] = ip;
+        model->setDedicatedIPs(ips);
+        const auto before = model->target();
+        LocationsPage page(*model);
+        page.resize(760, 1400);
+        page.show();
+        page.screen().toggleList(QStringLiteral("dedicatedList"));
+        settle();
+        clickButton(page, "dedicatedRow-" + ip.id, "place.action");
+        EXPECT_EQ(model->target(), before);
+        EXPECT_FALSE(model->connectionState().isActive());
+    }
 
     Location location = model->fetchedLocations().first();
     location.limitedCapacity = true;
@@ -226,37 +259,41 @@ TEST_F(LocationsTest, ClickingThroughThePage) {
     AppModel* model = service.model.get();
     LocationsPage page(*model);
     page.resize(760, 1400);
+    page.show();
     settle();
     // Open the United States and connect to New York.
-    auto* header = page.findChild<QAbstractButton*>("groupHeader-US");
-    ASSERT_NE(header, nullptr);
-    header->click();
-    settle();
-    auto* connect = page.findChild<QAbstractButton*>("connect-us-nyc");
-    ASSERT_NE(connect, nullptr);
-    connect->click();
-    settle();
+    clickRow(page, "groupHeader-US");
+    finishMoving();
+    clickButton(page, "sharedRow-us-nyc", "place.action");
     EXPECT_EQ(model->target(), ConnectTarget::location("us-nyc"));
     EXPECT_TRUE(model->connectionState().is<ConnectionState::Connecting>());
     ASSERT_TRUE(ServiceModel::eventually([&] { return service.tunnelStarted(); }));
     ASSERT_EQ(service.configRequests().size(), 1);
     EXPECT_EQ(service.configRequests().first().json().object().value("locationCode").toString(), "us-nyc");
 
-    auto* star = page.findChild<QAbstractButton*>("favourite-fi-hel");
-    ASSERT_NE(star, nullptr);
-    star->click();
-    settle();
+    clickButton(page, "sharedRow-fi-hel", "place.star");
     EXPECT_TRUE(model->preferences().favouriteLocations().contains("fi-hel"));
+
+    // "Show 2 More" lists every address and the owner chips; a chip narrows them.
+    EXPECT_TRUE(page.rowRect("dedicatedRow-d5").isEmpty());
+    clickButton(page, "dedicatedList", "list.toggle");
+    EXPECT_FALSE(page.rowRect("dedicatedRow-d5").isEmpty());
+    clickButton(page, "ownerChips", "ownerChip-1");
+    EXPECT_EQ(page.filter(), OwnerFilter::personal());
+    EXPECT_TRUE(page.rowRect("dedicatedRow-d2").isEmpty());
+    EXPECT_FALSE(page.rowRect("dedicatedRow-d1").isEmpty());
+    clickButton(page, "ownerChips", "ownerChip-0");
+    EXPECT_EQ(page.filter(), OwnerFilter::all());
 
     page.setSearch(QStringLiteral("falk"));
     settle();
-    EXPECT_NE(page.findChild<QWidget*>("dedicatedRow-d4"), nullptr);
-    EXPECT_EQ(page.findChild<QWidget*>("dedicatedRow-d1"), nullptr);
+    EXPECT_FALSE(page.rowRect("dedicatedRow-d4").isEmpty());
+    EXPECT_TRUE(page.rowRect("dedicatedRow-d1").isEmpty());
 }
 
-// Each key and each model change makes the lists again; the field the person types in stays, with
-// its focus and caret.
-TEST_F(LocationsTest, TheSearchFieldKeepsFocusAndCaretThroughRebuilds) {
+// Typing narrows the lists the page has; the field the person types in keeps its focus and caret,
+// and no widget is made.
+TEST_F(LocationsTest, TheSearchFieldKeepsFocusAndCaretWhileTheListsFollow) {
     auto model = AppModel::preview();
     LocationsPage page(*model);
     page.resize(760, 1400);
@@ -271,8 +308,8 @@ TEST_F(LocationsTest, TheSearchFieldKeepsFocusAndCaretThroughRebuilds) {
     ASSERT_FALSE(field.isNull()) << "typing remade the field";
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->text(), "hel");
-    EXPECT_NE(page.findChild<QAbstractButton*>("connect-fi-hel"), nullptr) << "the results follow the search";
-    EXPECT_EQ(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr);
+    EXPECT_FALSE(page.rowRect("sharedRow-fi-hel").isEmpty()) << "the results follow the search";
+    EXPECT_TRUE(page.rowRect("sharedRow-us-nyc").isEmpty());
 
     field->setCursorPosition(1);
     model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
@@ -289,7 +326,7 @@ TEST_F(LocationsTest, TheSearchFieldKeepsFocusAndCaretThroughRebuilds) {
     page.setSearch(QString());
     settle();
     EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_NE(page.findChild<QAbstractButton*>("groupHeader-US"), nullptr);
+    EXPECT_FALSE(page.rowRect("groupHeader-US").isEmpty());
 }
 
 TEST_F(LocationsTest, ACountryOpensAndClosesInPlaceWithItsEaseOut) {
@@ -299,67 +336,149 @@ TEST_F(LocationsTest, ACountryOpensAndClosesInPlaceWithItsEaseOut) {
     page.resize(760, 1400);
     page.show();
     settle();
-    QPointer<SharedGroupRows> group = page.findChild<SharedGroupRows*>("group-US");
-    ASSERT_NE(group, nullptr);
-    ASSERT_NE(group->cities(), nullptr);
-    EXPECT_FALSE(group->isOpen());
-    EXPECT_EQ(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr) << "cities are made when shown";
+    EXPECT_EQ(page.citiesShown("US"), 0);
+    EXPECT_TRUE(page.rowRect("sharedRow-us-nyc").isEmpty()) << "cities are listed when shown";
+    const int closedHeight = page.list()->height();
 
     test::ManualAnimationClock clock;
-    page.findChild<QAbstractButton*>("groupHeader-US")->click();
-    settle();
-    ASSERT_FALSE(group.isNull()) << "the page was rebuilt instead of opening the group";
-    EXPECT_TRUE(group->isOpen());
-    EXPECT_NE(page.findChild<QAbstractButton*>("connect-us-nyc"), nullptr);
-    auto* chevron = group->findChild<Chevron*>();
-    ASSERT_NE(chevron, nullptr);
+    clickRow(page, "groupHeader-US");
+    ASSERT_FALSE(page.rowRect("sharedRow-us-nyc").isNull()) << "the cities come in at once";
+    EXPECT_EQ(page.rowRect("sharedRow-us-nyc").height(), 0) << "and grow from nothing";
     clock.advance(75ms);
-    // An ease-out is past the middle at half its time; rows and chevron move together.
-    EXPECT_GT(group->cities()->openAmount(), 0.5);
-    EXPECT_LT(group->cities()->openAmount(), 1);
-    EXPECT_GT(chevron->rotation(), 90);
-    EXPECT_LT(chevron->rotation(), 180);
+    // An ease-out is past the middle at half its time; the rows grow with it.
+    const qreal half = page.citiesShown("US");
+    EXPECT_GT(half, 0.5);
+    EXPECT_LT(half, 1);
+    const int halfHeight = page.list()->height();
+    EXPECT_GT(halfHeight, closedHeight);
     clock.advance(100ms);
-    EXPECT_EQ(group->cities()->openAmount(), 1);
-    EXPECT_EQ(chevron->rotation(), 180);
+    EXPECT_EQ(page.citiesShown("US"), 1);
+    const int openHeight = page.list()->height();
+    EXPECT_GT(openHeight, halfHeight);
+    EXPECT_GT(page.rowRect("sharedRow-us-nyc").height(), 40);
 
-    page.findChild<QAbstractButton*>("groupHeader-US")->click();
-    settle();
-    ASSERT_FALSE(group.isNull());
+    clickRow(page, "groupHeader-US");
     clock.advance(75ms);
-    EXPECT_GT(group->cities()->openAmount(), 0);
-    EXPECT_LT(group->cities()->openAmount(), 0.5);
+    EXPECT_GT(page.citiesShown("US"), 0);
+    EXPECT_LT(page.citiesShown("US"), 0.5);
+    EXPECT_FALSE(page.rowRect("sharedRow-us-nyc").isEmpty()) << "closing cities stay until they are gone";
+    EXPECT_LT(page.list()->height(), openHeight);
     clock.advance(100ms);
-    EXPECT_EQ(group->cities()->openAmount(), 0);
-    EXPECT_FALSE(group->cities()->isVisible());
+    settle();
+    EXPECT_EQ(page.citiesShown("US"), 0);
+    EXPECT_TRUE(page.rowRect("sharedRow-us-nyc").isEmpty());
+    EXPECT_EQ(page.list()->height(), closedHeight);
 
-    // The page remembers it across a rebuild of its own.
-    page.findChild<QAbstractButton*>("groupHeader-US")->click();
+    // The page keeps it through the model's changes.
+    clickRow(page, "groupHeader-US");
     clock.advance(200ms);
     model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
     settle();
-    EXPECT_TRUE(group.isNull());
-    ASSERT_NE(page.findChild<SharedGroupRows*>("group-US"), nullptr);
-    EXPECT_TRUE(page.findChild<SharedGroupRows*>("group-US")->isOpen());
+    EXPECT_EQ(page.citiesShown("US"), 1);
+    EXPECT_FALSE(page.rowRect("sharedRow-us-nyc").isEmpty());
 }
 
 TEST_F(LocationsTest, LockedLocationOpensThePlans) {
     auto model = AppModel::preview();
     model->simulateFreeTier(true, 0.2);
     LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
     settle();
-    page.findChild<QAbstractButton*>("groupHeader-US")->click();
-    settle();
-    QAbstractButton* locked = nullptr;
+    QString locked;
     for (const Location& location : model->connectableLocations())
-        if (model->isLocked(location))
-            locked = page.findChild<QAbstractButton*>("connect-" + location.code);
-    ASSERT_NE(locked, nullptr);
-    EXPECT_EQ(locked->text(), "Paid Plans");
+        if (model->isLocked(location) && !page.rowRect("sharedRow-" + location.code).isEmpty())
+            locked = "sharedRow-" + location.code;
+    ASSERT_FALSE(locked.isEmpty());
+    const auto row = page.screen().rows()->rowOf(locked);
+    EXPECT_EQ(page.screen().rows()->at(*row).place.action, "Paid Plans");
     const auto before = model->target();
-    locked->click();
+    clickButton(page, locked, "place.action");
     EXPECT_EQ(windowSheets(&page).current(), MacSheet::plans());
     EXPECT_EQ(model->target(), before);
+
+    // The plan chips narrow the page to the free places or the paid ones.
+    clickButton(page, "planChips", "planChip-free");
+    EXPECT_TRUE(page.rowRect("allLocationsList").isEmpty());
+    EXPECT_FALSE(page.rowRect("fastestFreeRow").isEmpty());
+    clickButton(page, "planChips", "planChip-paid");
+    EXPECT_TRUE(page.rowRect("fastestFreeRow").isEmpty());
+    EXPECT_TRUE(page.rowRect("smartLocation").isEmpty());
+    EXPECT_FALSE(page.rowRect(locked).isEmpty());
+}
+
+// The arrows step over captions and filters to the places and countries; Return connects, or opens
+// a country.
+TEST_F(LocationsTest, TheArrowsStepBetweenPlacesAndReturnPicks) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+    page.list()->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    while (visited.size() < 12 && !visited.contains("groupHeader-US")) {
+        QTest::keyClick(page.list(), Qt::Key_Down);
+        ASSERT_TRUE(page.list()->currentIndex().isValid());
+        visited.append(page.screen().rows()->at(page.list()->currentIndex().row()).key);
+    }
+    ASSERT_TRUE(visited.contains("groupHeader-US")) << visited.join(", ").toStdString();
+    for (const QString& key : visited)
+        EXPECT_TRUE(key.startsWith("dedicatedRow-") || key.startsWith("sharedRow-") ||
+                    key.startsWith("groupHeader-"))
+            << key.toStdString();
+    QTest::keyClick(page.list(), Qt::Key_Return);
+    settle();
+    finishMoving();
+    EXPECT_FALSE(page.rowRect("sharedRow-us-nyc").isEmpty()) << "Return opens the country";
+    QTest::keyClick(page.list(), Qt::Key_Down);
+    const QString city = page.screen().rows()->at(page.list()->currentIndex().row()).key;
+    QTest::keyClick(page.list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->target(), page.screen().rows()->at(*page.screen().rows()->rowOf(city)).place.target);
+    // The attempt ends, and its commands run, before the model goes.
+    EXPECT_TRUE(ServiceModel::eventually(
+        [&] { return !model->connectionState().is<ConnectionState::Connecting>(); }));
+    EXPECT_TRUE(test::tunnelCommandsSettled(*model));
+}
+
+// Ticks of the connection, a switch of place, a search, a star and a sign-out and in reach the page
+// without making a widget: its lines are painted, not built.
+TEST_F(LocationsTest, NoWidgetIsMadeAfterTheFirstBuild) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    settle();
+    WidgetCensus census;
+    const QDateTime start = PreviewData::now();
+    for (int minute = 0; minute < 60; minute += 5) {
+        model->setMachine(ConnectionMachine(minute % 10 == 0
+                                                ? ConnectionState::connecting()
+                                                : ConnectionState::connected(start.addSecs(minute * 60)),
+                                            start.addSecs(minute * 60)));
+        settle();
+    }
+    model->setTarget(ConnectTarget::location(QStringLiteral("us-va")));
+    page.screen().toggleCountry(QStringLiteral("US"));
+    model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")});
+    settle();
+    QTest::keyClicks(page.searchField()->lineEdit(), QStringLiteral("lon"));
+    settle();
+    page.setSearch(QString());
+    page.screen().toggleList(QStringLiteral("dedicatedList"));
+    settle();
+    const QList<DedicatedIP> ips = model->dedicatedIPs();
+    const QList<Location> places = model->fetchedLocations();
+    model->setDedicatedIPs({});
+    model->setFetchedLocations({});
+    settle();
+    model->setDedicatedIPs(ips);
+    model->setFetchedLocations(places);
+    settle();
+    page.repaint();
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(LocationsTest, Gallery) {
@@ -374,9 +493,10 @@ TEST_F(LocationsTest, Gallery) {
     {
         auto model = AppModel::preview(ConnectionState::connected(PreviewData::now()));
         model->setTarget(ConnectTarget::location("us-va"));
+        // As a click on the country would, the list takes the focus from the search field.
         shoot("paid", *model, [](LocationsPage& page) {
-            if (auto* header = page.findChild<QAbstractButton*>("groupHeader-US"))
-                header->click();
+            page.screen().toggleCountry(QStringLiteral("US"));
+            page.list()->setFocus();
         });
         shoot("search", *model, [](LocationsPage& page) { page.setSearch(QStringLiteral("lon")); });
     }

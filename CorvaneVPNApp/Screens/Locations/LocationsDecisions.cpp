@@ -1,6 +1,6 @@
-#include "Views/Locations/LocationsDecisions.h"
+#include "Screens/Locations/LocationsDecisions.h"
 
-#include "Views/Locations/PlacePieces.h"
+#include "Screens/Places/PlaceDecisions.h"
 
 #include "Preferences/Preferences.h"
 
@@ -39,21 +39,33 @@ QList<DedicatedIP> visibleDedicatedIPs(const AppModel& model, const OwnerFilter&
 }
 
 QList<Location> matchingLocations(const AppModel& model, const QString& search) {
-    QList<Location> kept;
-    for (const Location& location : model.connectableLocations())
-        if (searchMatches(location.displayName() + QLatin1Char(' ') + location.country, search))
-            kept.append(location);
+    // What the order compares, worked out once a place rather than once a comparison.
+    struct Ranked {
+        bool locked;
+        bool favourite;
+        QString name;
+        Location location;
+    };
+    QList<Ranked> kept;
     const QSet<QString>& favourites = model.preferences().favouriteLocations();
-    std::stable_sort(kept.begin(), kept.end(), [&](const Location& a, const Location& b) {
-        const bool lockedA = model.isLocked(a);
-        if (lockedA != model.isLocked(b))
-            return !lockedA;
-        const bool favA = favourites.contains(a.code);
-        if (favA != favourites.contains(b.code))
-            return favA;
-        return a.displayName() < b.displayName();
+    for (const Location& location : model.connectableLocations()) {
+        QString name = location.displayName();
+        if (searchMatches(name + QLatin1Char(' ') + location.country, search))
+            kept.append(
+                {model.isLocked(location), favourites.contains(location.code), std::move(name), location});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.locked != b.locked)
+            return !a.locked;
+        if (a.favourite != b.favourite)
+            return a.favourite;
+        return a.name < b.name;
     });
-    return kept;
+    QList<Location> sorted;
+    sorted.reserve(kept.size());
+    for (Ranked& ranked : kept)
+        sorted.append(std::move(ranked.location));
+    return sorted;
 }
 
 std::optional<QString> sharedSummary(const AppModel& model) {
@@ -104,8 +116,8 @@ QString favouriteLabel(const Location& location, bool favourite) {
 }
 
 QString sharedRowActionTitle(const AppModel& model, const Location& location) {
-    return model.isLocked(ConnectTarget::location(location.code)) ? QStringLiteral("Paid Plans")
-                                                                  : QStringLiteral("Connect");
+    // The place as the model lists it: asking by its code would look it up among all the others.
+    return model.isLocked(location) ? QStringLiteral("Paid Plans") : QStringLiteral("Connect");
 }
 
 } // namespace corvane

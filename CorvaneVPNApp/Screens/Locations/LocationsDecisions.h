@@ -4,6 +4,7 @@
 
 #include "Model/AppModel.h"
 #include "Models/LocationListPresentation.h"
+
 #include "Screens/Places/DedicatedIPListDecisions.h"
 
 #include <QString>
