@@ -169,7 +169,7 @@ void AccountOverview::showAccess(const AccessShown& access) {
 
 QWidget* AccountOverview::makeTeamCards() {
     m_teams = new QWidget;
-    m_teamCards = std::make_unique<KeyedRows<TeamShown>>(
+    m_teamCards = std::make_unique<KeyedColumn<TeamShown>>(
         m_teams, [](const TeamShown& shown) { return shown.team.id; },
         [this](const TeamShown& shown) -> QWidget* {
             return new DisclosureCard(QStringLiteral("team.") + shown.team.id, shown.team.name, shown.summary,
@@ -181,7 +181,7 @@ QWidget* AccountOverview::makeTeamCards() {
             card->header()->summary()->setText(shown.summary);
             card->body()->findChild<TeamMembersContent*>()->show(shown);
         },
-        KeyedRows<TeamShown>::Dividers::none, kSectionSpacing);
+        KeyedColumn<TeamShown>::Dividers::none, kSectionSpacing);
     return m_teams;
 }
 
@@ -230,7 +230,7 @@ TeamMembersContent::TeamMembersContent(AccountOverviewScreen& screen, const QStr
     column->addWidget(m_failure);
 
     auto* members = new QWidget(this);
-    m_members = std::make_unique<KeyedRows<TeamMemberShown>>(
+    m_members = std::make_unique<KeyedColumn<TeamMemberShown>>(
         members, [](const TeamMemberShown& member) { return member.id; },
         [](const TeamMemberShown& member) -> QWidget* {
             return new InfoRow(member.key, Corvane::Palette::foreground,
@@ -242,7 +242,7 @@ TeamMembersContent::TeamMembersContent(AccountOverviewScreen& screen, const QStr
             row->key()->setText(member.key);
             static_cast<Text*>(row->value())->setText(member.value);
         },
-        KeyedRows<TeamMemberShown>::Dividers::after);
+        KeyedColumn<TeamMemberShown>::Dividers::after);
     column->addWidget(members);
 
     m_buttonRow = new QWidget(this);

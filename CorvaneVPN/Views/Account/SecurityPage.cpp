@@ -149,7 +149,7 @@ QWidget* SecurityPage::factorsSection() {
     m_factorsSection->setSpacing(kSectionSpacing);
 
     auto* factors = new QWidget;
-    m_factorRows = std::make_unique<KeyedRows<FactorShown>>(
+    m_factorRows = std::make_unique<KeyedColumn<FactorShown>>(
         factors, [](const FactorShown& shown) { return shown.factor.id; },
         [this](const FactorShown& shown) -> QWidget* {
             auto* row = new ListRow;
@@ -170,7 +170,7 @@ QWidget* SecurityPage::factorsSection() {
                       shown.name, shown.added, P::mutedForeground);
             row->button()->setEnabled(!m_screen->isBusy());
         },
-        KeyedRows<FactorShown>::Dividers::between);
+        KeyedColumn<FactorShown>::Dividers::between);
     m_factorsSection->addRow(factors);
 
     auto* codes = new QWidget;
@@ -203,7 +203,7 @@ QWidget* SecurityPage::sessionsSection() {
         new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, m_signOutOthers);
     m_sessionsSection->setSpacing(kSectionSpacing);
     auto* sessions = new QWidget;
-    m_sessionRows = std::make_unique<KeyedRows<SessionShown>>(
+    m_sessionRows = std::make_unique<KeyedColumn<SessionShown>>(
         sessions, [](const SessionShown& shown) { return shown.session.id; },
         [](const SessionShown&) -> QWidget* { return new ListRow; },
         [this](QWidget* widget, const SessionShown& shown) {
@@ -228,7 +228,7 @@ QWidget* SecurityPage::sessionsSection() {
                 signOut->setEnabled(!m_screen->isBusy());
             }
         },
-        KeyedRows<SessionShown>::Dividers::between);
+        KeyedColumn<SessionShown>::Dividers::between);
     m_sessionsSection->addRow(sessions);
     return m_sessionsSection;
 }

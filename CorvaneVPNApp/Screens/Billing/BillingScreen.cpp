@@ -26,7 +26,7 @@ QCoro::Task<> writtenReceipt(BillingModel& billing, QString invoiceID, QString p
 }
 
 BilledPlanShown planShown(const std::optional<Subscription>& subscription, bool isFree,
-                    const BillingModel& billing) {
+                          const BillingModel& billing) {
     BilledPlanShown shown;
     shown.noPlan = noPlanText(isFree);
     if (!subscription || !subscription->billing)

@@ -16,7 +16,7 @@ namespace corvane {
 // The rows of a short list in a column, kept by the key of what each shows: a row that stays keeps
 // its widgets and is only shown anew, one that comes is made, one that goes is let go, and the rows
 // follow the list's order. Hairlines go between the rows, after each one, or nowhere.
-template <typename Item> class KeyedRows {
+template <typename Item> class KeyedColumn {
 public:
     enum class Dividers { none, between, after };
     using Key = std::function<QString(const Item&)>;
@@ -24,8 +24,8 @@ public:
     using Show = std::function<void(QWidget*, const Item&)>;
 
     // `column` is laid out in a vertical stack, `spacing` apart, holding only the rows.
-    KeyedRows(QWidget* column, Key key, Make make, Show show, Dividers dividers = Dividers::none,
-              int spacing = 0)
+    KeyedColumn(QWidget* column, Key key, Make make, Show show, Dividers dividers = Dividers::none,
+                int spacing = 0)
         : m_column(column), m_layout(Stack::vertical(column, spacing)), m_key(std::move(key)),
           m_make(std::move(make)), m_show(std::move(show)), m_dividers(dividers) {}
 
