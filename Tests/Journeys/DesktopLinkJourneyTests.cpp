@@ -20,7 +20,10 @@ namespace {
 class DesktopLinkJourney : public Journey {
 protected:
     // The desktop's view of this person: their own data and configuration folders, no desktop
-    // environment named (the openers' generic paths), a display to open links on.
+    // environment named (the openers' generic paths), a display named for the openers to open links
+    // on. No X server answers there: the started program only hands the link over, and one that
+    // answers (another test's Xvfb takes the lowest free display) would have it load a GL driver for
+    // its shared context, whose unloading at exit LeakSanitizer reports as a leak.
     QProcessEnvironment desktop() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name :
@@ -29,7 +32,7 @@ protected:
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), mover.dataHome);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mover.configHome);
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
         // The started program only hands the link over: it never draws.
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
