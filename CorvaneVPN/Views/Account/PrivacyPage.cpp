@@ -1,8 +1,8 @@
 #include "Views/Account/PrivacyPage.h"
 
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Account/PictureMoment.h"
 #include "Views/Common/OpenURL.h"
+#include "Views/Common/PictureMoment.h"
 #include "Views/StepUp/StepUpView.h"
 
 #include "Color/Palette.h"

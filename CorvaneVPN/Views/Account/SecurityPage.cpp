@@ -1,8 +1,8 @@
 #include "Views/Account/SecurityPage.h"
 
 #include "Kit/Sheet/PageSheet.h"
-#include "Views/Account/PictureMoment.h"
 #include "Views/Account/RecoveryCodesSheet.h"
+#include "Views/Common/PictureMoment.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 

@@ -2,6 +2,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Views/Common/OpenURL.h"
+#include "Views/Common/PictureMoment.h"
 #include "Views/Common/StatusTones.h"
 #include "Views/Connect/AllowanceTile.h"
 #include "Views/Connect/ConnectButton.h"
@@ -16,7 +17,6 @@
 #include "Kit/Components/FlagBadge.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Notices/Snackbar.h"
 #include "Kit/Notices/SnackbarSlot.h"
@@ -66,6 +66,9 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new ConnectScreen(model, systemClock(), this)),
       m_choosing(new BoolState(false, this)), m_showingDetails(new BoolState(false, this)) {
     setObjectName(QStringLiteral("connectPage"));
+    // A still picture's instant holds the elapsed time.
+    followPictureMoment(
+        this, [screen = m_screen](std::optional<QDateTime> fixed) { screen->setFixedNow(std::move(fixed)); });
     auto* stack = Stack::vertical(this, 0);
     m_column = new PageColumn(20, true);
     stack->addWidget(m_column, 1);
@@ -276,13 +279,6 @@ void ConnectPage::restartAutoClose() {
         if (self && self->m_snackbarKey == key)
             self->m_screen->dismissNotice();
     });
-}
-
-bool ConnectPage::event(QEvent* event) {
-    // A still picture's instant holds the elapsed time.
-    if (EnvironmentValues::isChangeEvent(event))
-        m_screen->setFixedNow(EnvironmentValues::fixedNow(this));
-    return QWidget::event(event);
 }
 
 void ConnectPage::onKind() {

@@ -60,9 +60,6 @@ public:
     BottomSheet* pickerSheet() const { return m_pickerSheet; }
     BottomSheet* detailsSheet() const { return m_detailsSheet; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QWidget* buildStatus();
     QWidget* buildPlace();

@@ -1,6 +1,7 @@
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/PictureMoment.h"
 #include "Views/Common/StatusTones.h"
 #include "Views/DedicatedIPs/AddressList.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
@@ -14,7 +15,6 @@
 
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
@@ -44,7 +44,7 @@ DedicatedIPsPage::DedicatedIPsPage(AppModel& model, BillingModel* billing, std::
       m_screen(new DedicatedIPsScreen(model, systemClock(), billing != nullptr, std::move(openID), this)),
       m_stepUpSheet(new PageSheet(this)) {
     setObjectName(QStringLiteral("dedicatedIPsPage"));
-    followFixedNow();
+    followPictureMoment(this, m_screen, m_screen->clock());
     auto* stack = Stack::vertical(this, 0);
     auto* page = new PageColumn(18, false);
     stack->addWidget(page);
@@ -158,22 +158,6 @@ void DedicatedIPsPage::presentStepUp(const DedicatedIP& ip) {
         if (screen)
             screen->release(id);
     }));
-}
-
-bool DedicatedIPsPage::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        followFixedNow();
-    return QWidget::event(event);
-}
-
-// A still picture's fixed time, from the widgets around the page.
-void DedicatedIPsPage::followFixedNow() {
-    const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
-    if (fixed == m_fixedNow)
-        return;
-    m_fixedNow = fixed;
-    m_screen->clock()->setFixedNow(fixed);
-    m_screen->updateNow();
 }
 
 } // namespace corvane

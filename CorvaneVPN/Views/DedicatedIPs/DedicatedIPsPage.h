@@ -2,7 +2,6 @@
 
 #include "Screens/DedicatedIPs/DedicatedIPsScreen.h"
 
-#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
@@ -37,9 +36,6 @@ public:
     void release(const DedicatedIP& ip) { m_screen->release(ip.id); }
     void setSharedFallback(const DedicatedIP& ip, bool on) { m_screen->setSharedFallback(ip.id, on); }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     DedicatedIPsPage(AppModel& model, BillingModel* billing, std::optional<QString> openID, QWidget* parent);
     QWidget* makeNotice();
@@ -47,13 +43,11 @@ private:
     QWidget* makeEmpty();
     QWidget* makeOffer();
     void presentStepUp(const DedicatedIP& ip);
-    void followFixedNow();
 
     AppModel& m_model;
     BillingModel* m_billing;
     DedicatedIPsScreen* m_screen;
     PageSheet* m_stepUpSheet;
-    std::optional<QDateTime> m_fixedNow;
     QWidget* m_body = nullptr;
     AddressList* m_list = nullptr;
 };

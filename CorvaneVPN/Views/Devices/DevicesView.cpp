@@ -1,6 +1,7 @@
 #include "Views/Devices/DevicesView.h"
 #include "Views/Sheets/WindowSheets.h"
 
+#include "Views/Common/PictureMoment.h"
 #include "Views/Common/SignOutConfirmation.h"
 #include "Views/Devices/DevicesList.h"
 
@@ -60,7 +61,7 @@ DevicesView::DevicesView(AppModel& model, BillingModel& billing, QWidget* parent
 DevicesView::DevicesView(AppModel& model, BillingModel& billing, Clock& clock, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new DevicesScreen(model, billing, clock, this)) {
     setObjectName(QStringLiteral("devicesView"));
-    followFixedNow();
+    followPictureMoment(this, m_screen, m_screen->clock());
     Stack::vertical(this, 0);
     m_page = new PageColumn(18, false, this);
     layout()->addWidget(m_page);
@@ -181,22 +182,6 @@ QWidget* DevicesView::makeHint() {
     show();
     connect(m_screen, &DevicesScreen::hintChanged, content, show);
     return new Card(16, 12, content);
-}
-
-bool DevicesView::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        followFixedNow();
-    return QWidget::event(event);
-}
-
-// A still picture's fixed time, from the widgets around the page.
-void DevicesView::followFixedNow() {
-    const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
-    if (fixed == m_fixedNow)
-        return;
-    m_fixedNow = fixed;
-    m_screen->clock()->setFixedNow(fixed);
-    m_screen->updateNow();
 }
 
 void DevicesView::showEvent(QShowEvent* event) {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDateTime>
 #include <QWidget>
-
-#include <optional>
 
 namespace corvane {
 
@@ -44,7 +41,6 @@ public:
     Text* hintTitle() const { return m_hintTitle; }
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -53,11 +49,9 @@ private:
     QWidget* makeOffer();
     QWidget* makeHint();
     void confirmSignOut();
-    void followFixedNow();
 
     AppModel& m_model;
     DevicesScreen* m_screen;
-    std::optional<QDateTime> m_fixedNow;
 
     PageColumn* m_page;
     PageHeader* m_header;

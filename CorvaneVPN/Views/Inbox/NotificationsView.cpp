@@ -1,5 +1,6 @@
 #include "Views/Inbox/NotificationsView.h"
 
+#include "Views/Common/PictureMoment.h"
 #include "Views/Inbox/NotificationSheet.h"
 #include "Views/Inbox/NotificationsList.h"
 
@@ -40,7 +41,7 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
       m_openSettings(std::move(openSettings)), m_page(new PageColumn(18, false, this)),
       m_sheet(new Sheet(this)) {
     setObjectName(QStringLiteral("notificationsPage"));
-    followFixedNow();
+    followPictureMoment(this, m_screen, m_screen->clock());
     Stack::vertical(this, 0)->addWidget(m_page);
 
     auto* header = new QWidget(m_page);
@@ -157,21 +158,6 @@ void NotificationsView::openSheet() {
     auto* content = new NotificationSheet(*item);
     connect(content, &NotificationSheet::destinationChosen, m_screen, &InboxScreen::goTo);
     m_sheet->openWith(content);
-}
-
-bool NotificationsView::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        followFixedNow();
-    return QWidget::event(event);
-}
-
-// A still picture's fixed time, from the widgets around the page.
-void NotificationsView::followFixedNow() {
-    const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
-    if (fixed == m_fixedNow)
-        return;
-    m_fixedNow = fixed;
-    m_screen->clock()->setFixedNow(fixed);
 }
 
 void NotificationsView::showEvent(QShowEvent* event) {

@@ -2,10 +2,7 @@
 
 #include "Views/Onboarding/DesktopSettings.h"
 
-#include <QDateTime>
 #include <QWidget>
-
-#include <optional>
 
 namespace corvane {
 
@@ -40,7 +37,6 @@ public:
     Text* settingsMissingHint() const { return m_settingsMissing; }
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -49,11 +45,9 @@ private:
     void showPermission();
     void pressPermission();
     void openSheet();
-    void followFixedNow();
 
     InboxScreen* m_screen;
     SettingsOpener m_openSettings;
-    std::optional<QDateTime> m_fixedNow;
     PageColumn* m_page;
     CorvaneVPNButton* m_markAll = nullptr;
     QWidget* m_permissionCard = nullptr;

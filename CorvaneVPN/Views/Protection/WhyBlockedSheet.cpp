@@ -1,6 +1,7 @@
 #include "Views/Protection/WhyBlockedSheet.h"
 #include "Type/CorvaneType.h"
 
+#include "Views/Common/PictureMoment.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Protection/BlockedSiteRow.h"
 #include "Views/Protection/ProtectionDialogs.h"
@@ -53,6 +54,8 @@ WhyBlockedSheet::WhyBlockedSheet(ProtectionModel& protection, Preferences& prefe
                  parent),
       m_screen(new WhyBlockedScreen(protection, preferences, this)), m_report(new Sheet(this)) {
     setObjectName(QStringLiteral("whyBlockedSheet"));
+    // A picture's fixed instant reaches the blocks' times.
+    followPictureMoment(this, m_screen, m_screen->clock());
     setSheetContentSize(this, {kWidth, 0});
     QVBoxLayout* stack = body();
     stack->addWidget(buildRecent());
@@ -171,17 +174,6 @@ void WhyBlockedSheet::showEvent(QShowEvent* event) {
     SheetFrame::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
         m_screen->loadRecent();
-}
-
-bool WhyBlockedSheet::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event)) {
-        const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
-        if (fixed != m_fixedNow) {
-            m_fixedNow = fixed;
-            m_screen->clock()->setFixedNow(fixed);
-        }
-    }
-    return SheetFrame::event(event);
 }
 
 // The report form over the sheet answers Return itself; what it leaves is not the sheet's Done.

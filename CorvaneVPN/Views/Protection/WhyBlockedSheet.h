@@ -47,8 +47,6 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // A picture's fixed instant reaches the blocks' times.
-    bool event(QEvent* event) override;
 
 private:
     QWidget* buildRecent();
@@ -77,7 +75,6 @@ private:
     Text* m_outcome;
     Text* m_noteLine;
     Sheet* m_report;
-    std::optional<QDateTime> m_fixedNow;
 };
 
 } // namespace corvane

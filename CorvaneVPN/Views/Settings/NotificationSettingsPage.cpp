@@ -1,5 +1,6 @@
 #include "Views/Settings/NotificationSettingsPage.h"
 
+#include "Views/Common/PictureMoment.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Settings/SettingsDecisions.h"
 
@@ -149,6 +150,8 @@ void NotificationDeviceTable::paintEvent(QPaintEvent*) {
 NotificationSettingsPage::NotificationSettingsPage(AppModel& model, QWidget* parent)
     : QWidget(parent), m_screen(new NotificationSettingsScreen(model, this)) {
     setObjectName(QStringLiteral("notificationSettings"));
+    // A picture's fixed instant reaches the devices' times.
+    followPictureMoment(this, m_screen, m_screen->clock());
     auto* outer = Stack::vertical(this, 0);
     auto* grid = new SettingsGrid(this);
     outer->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -198,17 +201,6 @@ void NotificationSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!EnvironmentValues::isSnapshotRendering(this))
         m_screen->load();
-}
-
-bool NotificationSettingsPage::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event)) {
-        const std::optional<QDateTime> fixed = EnvironmentValues::fixedNow(this);
-        if (fixed != m_fixedNow) {
-            m_fixedNow = fixed;
-            m_screen->clock()->setFixedNow(fixed);
-        }
-    }
-    return QWidget::event(event);
 }
 
 } // namespace corvane

@@ -2,7 +2,6 @@
 
 #include "Screens/Settings/NotificationSettingsScreen.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 
@@ -53,8 +52,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // A picture's fixed instant reaches the devices' times.
-    bool event(QEvent* event) override;
 
 private:
     void showTopics(const std::optional<PushPreferences>& topics);
@@ -64,7 +61,6 @@ private:
     QList<SettingCheckbox*> m_topicBoxes;
     NotificationDeviceTable* m_table;
     Text* m_error;
-    std::optional<QDateTime> m_fixedNow;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/PasskeyAssertion.h"
+#include "Views/Common/PictureMoment.h"
 #include "Views/SignIn/SignInCodeStep.h"
 #include "Views/SignIn/SignInEmailStep.h"
 #include "Views/SignIn/SignInNameStep.h"
@@ -15,7 +16,6 @@
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Support/Shows.h"
@@ -89,6 +89,9 @@ SignInView::SignInView(AppModel& model, SignInFlow::PasskeyAssertionFunction pas
                        QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new SignInScreen(model, std::move(passkeyAssertion), this)) {
     setObjectName(QStringLiteral("signInView"));
+    // A picture's fixed instant reaches the resend wait.
+    followPictureMoment(
+        this, [screen = m_screen](std::optional<QDateTime> fixed) { screen->setFixedNow(std::move(fixed)); });
     setFont(CorvaneType::rowText().font);
     auto* frame = Stack::horizontal(this, 0);
     frame->addWidget(new BrandPanel(this));
@@ -159,12 +162,6 @@ void SignInView::showNotice(const std::optional<SignInNotice>& notice) {
         m_noticeCard->message()->setText(notice->message);
     }
     m_notice->setVisible(notice.has_value());
-}
-
-bool SignInView::event(QEvent* event) {
-    if (EnvironmentValues::isChangeEvent(event))
-        m_screen->setFixedNow(EnvironmentValues::fixedNow(this));
-    return QWidget::event(event);
 }
 
 void SignInView::changeEvent(QEvent* event) {

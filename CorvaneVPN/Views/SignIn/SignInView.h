@@ -46,8 +46,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Coming back to this window tells a waiting browser sign-in that the person may have given up.
     void changeEvent(QEvent* event) override;
-    // A picture's fixed instant reaches the resend wait.
-    bool event(QEvent* event) override;
 
 private:
     void showStep(SignInFlowStep step);

@@ -1,14 +1,13 @@
-#include "Views/Account/PictureMoment.h"
+#include "Views/Common/PictureMoment.h"
 
 #include "Kit/Look/Environment.h"
 #include "Screens/ScreenClock.h"
 #include "Screens/ScreenModel.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QWidget>
 
-#include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -16,8 +15,8 @@ namespace {
 
 class PictureMoment : public QObject {
 public:
-    PictureMoment(QWidget* page, ScreenModel* screen, ScreenClock* clock)
-        : QObject(page), m_page(page), m_screen(screen), m_clock(clock) {
+    PictureMoment(QWidget* page, std::function<void(std::optional<QDateTime>)> hold)
+        : QObject(page), m_page(page), m_hold(std::move(hold)) {
         page->installEventFilter(this);
         follow();
     }
@@ -35,21 +34,26 @@ private:
         if (fixed == m_fixed)
             return;
         m_fixed = fixed;
-        m_clock->setFixedNow(fixed);
-        // A picture is taken at once, before the screen's next turn.
-        m_screen->updateNow();
+        m_hold(fixed);
     }
 
     QWidget* m_page;
-    ScreenModel* m_screen;
-    ScreenClock* m_clock;
+    std::function<void(std::optional<QDateTime>)> m_hold;
     std::optional<QDateTime> m_fixed;
 };
 
 } // namespace
 
 void followPictureMoment(QWidget* page, ScreenModel* screen, ScreenClock* clock) {
-    new PictureMoment(page, screen, clock);
+    followPictureMoment(page, [screen, clock](std::optional<QDateTime> fixed) {
+        clock->setFixedNow(std::move(fixed));
+        // A picture is taken at once, before the screen's next turn.
+        screen->updateNow();
+    });
+}
+
+void followPictureMoment(QWidget* page, std::function<void(std::optional<QDateTime>)> hold) {
+    new PictureMoment(page, std::move(hold));
 }
 
 } // namespace corvane
