@@ -3,6 +3,7 @@
 #include "Facade/Session/AccessToken.h"
 
 #include "AwaitTask.h"
+#include "Tasks/Launch.h"
 
 namespace corvane::test {
 
@@ -106,6 +107,9 @@ QCoro::Task<> settle(CommandHandle handle) {
 // Commands still queued would run in the next test, after this one's driver and clock are gone.
 ModelTest::~ModelTest() {
     settleTunnelCommands();
+    // Work a test started and left under way (a connect waiting on the keychain's worker) ends
+    // while the model and its worker live: torn down first, its wait would never resume.
+    finishLaunchedWork(std::chrono::seconds(10));
 }
 
 void ModelTest::settleTunnelCommands() {
