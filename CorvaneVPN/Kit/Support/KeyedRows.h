@@ -1,18 +1,86 @@
 #pragma once
 
+#include "Kit/Primitives/Rows.h"
+
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <type_traits>
 #include <utility>
 
 namespace corvane {
 
+// Where the hairlines of keyed rows go: none, between neighbouring rows that show, or after each
+// row that shows.
+enum class RowDividers { none, between, after };
+
+// Where keyed rows sit in their box layout: from `offset` on (after a header), each with `stretch`.
+struct RowPlacement {
+    int offset = 0;
+    int stretch = 0;
+    RowDividers dividers = RowDividers::none;
+};
+
+// The hairline of each keyed row, beside it in the layout. It watches its row, since a row that
+// hides itself takes its hairline with it and may leave the one below without a neighbour above.
+class RowDividerKeeper : public QObject {
+public:
+    RowDividerKeeper(QBoxLayout* layout, RowDividers dividers)
+        : QObject(layout), m_layout(layout), m_dividers(dividers) {}
+
+    RowDivider* dividerOf(QWidget* row) {
+        RowDivider*& divider = m_byRow[row];
+        if (!divider) {
+            divider = new RowDivider(m_layout->parentWidget());
+            row->installEventFilter(this);
+        }
+        return divider;
+    }
+
+    void letGo(QWidget* row) {
+        row->removeEventFilter(this);
+        if (RowDivider* divider = m_byRow.take(row)) {
+            m_layout->removeWidget(divider);
+            divider->hide();
+            divider->deleteLater();
+        }
+    }
+
+    // The hairlines follow the rows that show, in the layout's order.
+    void refresh() {
+        bool above = false;
+        for (int i = 0; i < m_layout->count(); ++i) {
+            QWidget* row = m_layout->itemAt(i)->widget();
+            RowDivider* divider = m_byRow.value(row);
+            if (!divider)
+                continue;
+            const bool shown = !row->isHidden();
+            divider->setVisible(m_dividers == RowDividers::after ? shown : shown && above);
+            above = above || shown;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            refresh();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QBoxLayout* m_layout;
+    RowDividers m_dividers;
+    QHash<QWidget*, RowDivider*> m_byRow;
+};
+
 // Widgets of a short list kept by their item's key in a box layout: one is made when its item
-// arrives, kept and shown anew while the item stays, moved to follow the items' order and let go
-// when the item leaves. The rows sit from `offset` on (after a header) with `stretch`.
+// arrives and shows the item before it joins the layout, one is kept and shown anew while its item
+// stays, moved to follow the items' order, and let go when its item leaves. `show` takes the row
+// and the item, and the index among the items when it asks for one.
 //
 //     m_cards.assign(m_screen->plans(), [](const PlanShown& p) { return p.plan.code; },
 //                    [this](const PlanShown& p) { return new PlanCardView(*m_screen, p.plan.code); },
@@ -20,8 +88,11 @@ namespace corvane {
 template <typename Row> class KeyedRows {
 public:
     KeyedRows() = default;
-    explicit KeyedRows(QBoxLayout* layout, int offset = 0, int stretch = 0)
-        : m_layout(layout), m_offset(offset), m_stretch(stretch) {}
+    explicit KeyedRows(QBoxLayout* layout, RowPlacement placement = {})
+        : m_layout(layout), m_placement(placement),
+          m_dividers(placement.dividers == RowDividers::none
+                         ? nullptr
+                         : new RowDividerKeeper(layout, placement.dividers)) {}
 
     template <typename Items, typename KeyOf, typename Make, typename Show>
     void assign(const Items& items, KeyOf keyOf, Make make, Show show) {
@@ -32,16 +103,19 @@ public:
             const QString key = keyOf(item);
             listed.insert(key);
             Row*& row = m_rows[key];
-            // A new row shows its item before it joins the layout, which then measures it whole.
             const bool made = !row;
-            if (made)
+            if (made) {
                 row = make(item);
-            changed = changed || made;
-            show(row, item, index);
-            if (m_layout->indexOf(row) != m_offset + index) {
-                m_layout->removeWidget(row);
-                m_layout->insertWidget(m_offset + index, row, m_stretch);
+                // Under its column before it shows anything, never a window of its own.
+                if (!row->parentWidget() && m_layout->parentWidget())
+                    row->setParent(m_layout->parentWidget());
             }
+            changed = changed || made;
+            if constexpr (std::is_invocable_v<Show&, Row*, decltype(item), int>)
+                show(row, item, index);
+            else
+                show(row, item);
+            place(row, index);
             // Shown now, not on the next turn: under a parent that is not on screen yet, a row
             // still marked hidden would be left out when the layout is first measured.
             if (made)
@@ -53,12 +127,17 @@ public:
                 ++it;
                 continue;
             }
-            // A click inside it may be what made its item go.
+            // Out of the layout at once, deleted later: a click inside it may be what made its item go.
+            if (m_dividers)
+                m_dividers->letGo(it.value());
+            m_layout->removeWidget(it.value());
             it.value()->hide();
             it.value()->deleteLater();
             it = m_rows.erase(it);
             changed = true;
         }
+        if (m_dividers)
+            m_dividers->refresh();
         // Every layout above measures the rows anew at its next look, even before the turns that
         // would carry the news up a level at a time.
         if (changed)
@@ -71,9 +150,32 @@ public:
     qsizetype size() const { return m_rows.size(); }
 
 private:
+    // The row sits at its index among the rows, with its hairline above or below it.
+    void place(Row* row, int index) {
+        if (!m_dividers) {
+            const int at = m_placement.offset + index;
+            if (m_layout->indexOf(row) != at) {
+                m_layout->removeWidget(row);
+                m_layout->insertWidget(at, row, m_placement.stretch);
+            }
+            return;
+        }
+        const int at = m_placement.offset + 2 * index;
+        QWidget* divider = m_dividers->dividerOf(row);
+        const bool above = m_placement.dividers == RowDividers::between;
+        QWidget* first = above ? divider : static_cast<QWidget*>(row);
+        QWidget* second = above ? static_cast<QWidget*>(row) : divider;
+        if (m_layout->indexOf(first) == at && m_layout->indexOf(second) == at + 1)
+            return;
+        m_layout->removeWidget(first);
+        m_layout->removeWidget(second);
+        m_layout->insertWidget(at, first, above ? 0 : m_placement.stretch);
+        m_layout->insertWidget(at + 1, second, above ? m_placement.stretch : 0);
+    }
+
     QBoxLayout* m_layout = nullptr;
-    int m_offset = 0;
-    int m_stretch = 0;
+    RowPlacement m_placement;
+    RowDividerKeeper* m_dividers = nullptr;
     QHash<QString, Row*> m_rows;
 };
 

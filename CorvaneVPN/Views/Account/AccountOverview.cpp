@@ -71,7 +71,7 @@ AccountOverview::AccountOverview(AccountOverviewScreen& screen, BillingModel& bi
 AccountOverview::~AccountOverview() = default;
 
 DisclosureCard* AccountOverview::teamCard(const QString& teamID) const {
-    return qobject_cast<DisclosureCard*>(m_teamCards->row(teamID));
+    return qobject_cast<DisclosureCard*>(m_teamCards.row(teamID));
 }
 
 QWidget* AccountOverview::makePlanCard() {
@@ -169,8 +169,13 @@ void AccountOverview::showAccess(const AccessShown& access) {
 
 QWidget* AccountOverview::makeTeamCards() {
     m_teams = new QWidget;
-    m_teamCards = std::make_unique<KeyedColumn<TeamShown>>(
-        m_teams, [](const TeamShown& shown) { return shown.team.id; },
+    m_teamCards = KeyedRows<QWidget>(Stack::vertical(m_teams, kSectionSpacing));
+    return m_teams;
+}
+
+void AccountOverview::showTeams(const QList<TeamShown>& teams) {
+    m_teamCards.assign(
+        teams, [](const TeamShown& shown) { return shown.team.id; },
         [this](const TeamShown& shown) -> QWidget* {
             return new DisclosureCard(QStringLiteral("team.") + shown.team.id, shown.team.name, shown.summary,
                                       new TeamMembersContent(m_screen, shown.team.id));
@@ -180,13 +185,7 @@ QWidget* AccountOverview::makeTeamCards() {
             card->header()->title()->setText(shown.team.name);
             card->header()->summary()->setText(shown.summary);
             card->body()->findChild<TeamMembersContent*>()->show(shown);
-        },
-        KeyedColumn<TeamShown>::Dividers::none, kSectionSpacing);
-    return m_teams;
-}
-
-void AccountOverview::showTeams(const QList<TeamShown>& teams) {
-    m_teamCards->assign(teams);
+        });
     m_teams->setVisible(!teams.isEmpty());
 }
 
@@ -230,19 +229,7 @@ TeamMembersContent::TeamMembersContent(AccountOverviewScreen& screen, const QStr
     column->addWidget(m_failure);
 
     auto* members = new QWidget(this);
-    m_members = std::make_unique<KeyedColumn<TeamMemberShown>>(
-        members, [](const TeamMemberShown& member) { return member.id; },
-        [](const TeamMemberShown& member) -> QWidget* {
-            return new InfoRow(member.key, Corvane::Palette::foreground,
-                               new Text(QString(), CorvaneType::secondaryValue().aligned(Qt::AlignRight |
-                                                                                         Qt::AlignVCenter)));
-        },
-        [](QWidget* widget, const TeamMemberShown& member) {
-            auto* row = static_cast<InfoRow*>(widget);
-            row->key()->setText(member.key);
-            static_cast<Text*>(row->value())->setText(member.value);
-        },
-        KeyedColumn<TeamMemberShown>::Dividers::after);
+    m_members = KeyedRows<QWidget>(Stack::vertical(members, 0), {.dividers = RowDividers::after});
     column->addWidget(members);
 
     m_buttonRow = new QWidget(this);
@@ -265,7 +252,19 @@ void TeamMembersContent::show(const TeamShown& team) {
     m_failure->setVisible(m_hasMembers && team.failure.has_value());
     m_failureText->setText(team.failure.value_or(QString()));
     m_retry->setVisible(team.offersRetry);
-    m_members->assign(team.members.value_or(QList<TeamMemberShown>()));
+    m_members.assign(
+        team.members.value_or(QList<TeamMemberShown>()),
+        [](const TeamMemberShown& member) { return member.id; },
+        [](const TeamMemberShown& member) -> QWidget* {
+            return new InfoRow(member.key, Corvane::Palette::foreground,
+                               new Text(QString(), CorvaneType::secondaryValue().aligned(Qt::AlignRight |
+                                                                                         Qt::AlignVCenter)));
+        },
+        [](QWidget* widget, const TeamMemberShown& member) {
+            auto* row = static_cast<InfoRow*>(widget);
+            row->key()->setText(member.key);
+            static_cast<Text*>(row->value())->setText(member.value);
+        });
     m_buttonRow->setVisible(m_hasMembers);
     m_details->setText(team.buttonTitle);
 }

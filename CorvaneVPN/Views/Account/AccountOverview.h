@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Account/KeyedColumn.h"
+#include "Kit/Support/KeyedRows.h"
 
 #include "Screens/Account/AccountOverviewScreen.h"
 
@@ -67,7 +67,7 @@ private:
     PlainButton* m_manageTwoFactor = nullptr;
     PlainButton* m_setUpTwoFactor = nullptr;
     QWidget* m_teams = nullptr;
-    std::unique_ptr<KeyedColumn<TeamShown>> m_teamCards;
+    KeyedRows<QWidget> m_teamCards;
     Text* m_signOutDetail = nullptr;
 };
 
@@ -92,7 +92,7 @@ private:
     QWidget* m_failure;
     Text* m_failureText;
     QAbstractButton* m_retry;
-    std::unique_ptr<KeyedColumn<TeamMemberShown>> m_members;
+    KeyedRows<QWidget> m_members;
     QWidget* m_buttonRow;
     PlainButton* m_details;
 };

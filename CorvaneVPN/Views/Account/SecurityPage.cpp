@@ -149,28 +149,7 @@ QWidget* SecurityPage::factorsSection() {
     m_factorsSection->setSpacing(kSectionSpacing);
 
     auto* factors = new QWidget;
-    m_factorRows = std::make_unique<KeyedColumn<FactorShown>>(
-        factors, [](const FactorShown& shown) { return shown.factor.id; },
-        [this](const FactorShown& shown) -> QWidget* {
-            auto* row = new ListRow;
-            auto* remove = new CorvaneVPNButton(QStringLiteral("remove-") + shown.factor.id,
-                                                QStringLiteral("Remove"), {Variant::destructive, 30});
-            connect(remove, &CorvaneVPNButton::clicked, this, [this, id = shown.factor.id] {
-                for (const FactorShown& listed : m_screen->factors())
-                    if (listed.factor.id == id)
-                        askToRemove(listed.factor);
-            });
-            row->addButton(remove);
-            return row;
-        },
-        [this](QWidget* widget, const FactorShown& shown) {
-            auto* row = static_cast<ListRow*>(widget);
-            row->show(shown.factor.kind == MfaFactor::Kind::passkey ? QStringLiteral("person.badge.key")
-                                                                    : QStringLiteral("lock.rotation"),
-                      shown.name, shown.added, P::mutedForeground);
-            row->button()->setEnabled(!m_screen->isBusy());
-        },
-        KeyedColumn<FactorShown>::Dividers::between);
+    m_factorRows = KeyedRows<QWidget>(Stack::vertical(factors, 0), {.dividers = RowDividers::between});
     m_factorsSection->addRow(factors);
 
     auto* codes = new QWidget;
@@ -203,7 +182,40 @@ QWidget* SecurityPage::sessionsSection() {
         new ListSection(QStringLiteral("Where you're signed in"), std::nullopt, m_signOutOthers);
     m_sessionsSection->setSpacing(kSectionSpacing);
     auto* sessions = new QWidget;
-    m_sessionRows = std::make_unique<KeyedColumn<SessionShown>>(
+    m_sessionRows = KeyedRows<QWidget>(Stack::vertical(sessions, 0), {.dividers = RowDividers::between});
+    m_sessionsSection->addRow(sessions);
+    return m_sessionsSection;
+}
+
+void SecurityPage::showFactors() {
+    const QList<FactorShown> factors = m_screen->factors();
+    m_factorRows.assign(
+        factors, [](const FactorShown& shown) { return shown.factor.id; },
+        [this](const FactorShown& shown) -> QWidget* {
+            auto* row = new ListRow;
+            auto* remove = new CorvaneVPNButton(QStringLiteral("remove-") + shown.factor.id,
+                                                QStringLiteral("Remove"), {Variant::destructive, 30});
+            connect(remove, &CorvaneVPNButton::clicked, this, [this, id = shown.factor.id] {
+                for (const FactorShown& listed : m_screen->factors())
+                    if (listed.factor.id == id)
+                        askToRemove(listed.factor);
+            });
+            row->addButton(remove);
+            return row;
+        },
+        [this](QWidget* widget, const FactorShown& shown) {
+            auto* row = static_cast<ListRow*>(widget);
+            row->show(shown.factor.kind == MfaFactor::Kind::passkey ? QStringLiteral("person.badge.key")
+                                                                    : QStringLiteral("lock.rotation"),
+                      shown.name, shown.added, P::mutedForeground);
+            row->button()->setEnabled(!m_screen->isBusy());
+        });
+    m_factorsSection->setVisible(!factors.isEmpty());
+}
+
+void SecurityPage::showSessions() {
+    const QList<SessionShown> sessions = m_screen->sessions();
+    m_sessionRows.assign(
         sessions, [](const SessionShown& shown) { return shown.session.id; },
         [](const SessionShown&) -> QWidget* { return new ListRow; },
         [this](QWidget* widget, const SessionShown& shown) {
@@ -227,21 +239,7 @@ QWidget* SecurityPage::sessionsSection() {
                 signOut->setVisible(!session.isCurrent);
                 signOut->setEnabled(!m_screen->isBusy());
             }
-        },
-        KeyedColumn<SessionShown>::Dividers::between);
-    m_sessionsSection->addRow(sessions);
-    return m_sessionsSection;
-}
-
-void SecurityPage::showFactors() {
-    const QList<FactorShown> factors = m_screen->factors();
-    m_factorRows->assign(factors);
-    m_factorsSection->setVisible(!factors.isEmpty());
-}
-
-void SecurityPage::showSessions() {
-    const QList<SessionShown> sessions = m_screen->sessions();
-    m_sessionRows->assign(sessions);
+        });
     m_sessionsSection->setVisible(!sessions.isEmpty());
 }
 
@@ -253,8 +251,8 @@ void SecurityPage::showBusy() {
     m_newCodes->setEnabled(!busy);
     m_signOutOthers->setEnabled(!busy);
     // The rows stay; shown again, their buttons follow.
-    m_factorRows->assign(m_screen->factors());
-    m_sessionRows->assign(m_screen->sessions());
+    showFactors();
+    showSessions();
 }
 
 void SecurityPage::askToRemove(const MfaFactor& factor) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Account/KeyedColumn.h"
+#include "Kit/Support/KeyedRows.h"
 #include "Views/Common/AccountComponents.h"
 
 #include "Screens/Account/SecurityScreen.h"
@@ -69,12 +69,12 @@ private:
     CorvaneVPNButton* m_setUp = nullptr;
     ListSection* m_factorsSection = nullptr;
     PlainButton* m_addAnother = nullptr;
-    std::unique_ptr<KeyedColumn<FactorShown>> m_factorRows;
+    KeyedRows<QWidget> m_factorRows;
     Text* m_recoveryCount = nullptr;
     CorvaneVPNButton* m_newCodes = nullptr;
     ListSection* m_sessionsSection = nullptr;
     PlainButton* m_signOutOthers = nullptr;
-    std::unique_ptr<KeyedColumn<SessionShown>> m_sessionRows;
+    KeyedRows<QWidget> m_sessionRows;
     ActionMessageText* m_messageText;
 };
 

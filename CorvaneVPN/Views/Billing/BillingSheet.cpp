@@ -14,6 +14,7 @@
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Sheet/SheetContent.h"
+#include "Kit/Support/KeyedRows.h"
 #include "Kit/Support/SaveLocation.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
@@ -231,8 +232,9 @@ void BillingSheet::showPlan() {
 // ---- add-ons and the Teams plan ---------------------------------------------------------------
 
 QWidget* BillingSheet::addonsSection() {
-    m_addonList = new DividedRows;
-    m_addons = std::make_unique<RowsByKey<AddonRow>>(m_addonList);
+    m_addonList = new QWidget;
+    m_addons = std::make_unique<KeyedRows<AddonRow>>(Stack::vertical(m_addonList, 0),
+                                                     RowPlacement{.dividers = RowDividers::between});
     m_addonsSection = section(QStringLiteral("Add-ons"), {new Card(0, 12, m_addonList)});
     const auto show = [this] {
         const QList<AddonShown> addons = m_screen->addons();
@@ -240,7 +242,7 @@ QWidget* BillingSheet::addonsSection() {
         // A section that hides keeps its rows for when it shows again.
         if (addons.isEmpty())
             return;
-        m_addons->show(
+        m_addons->assign(
             addons, [](const AddonShown& addon) { return addon.id; },
             [this](const AddonShown& addon) {
                 auto* row = new AddonRow(addon.id);
@@ -336,15 +338,16 @@ QWidget* BillingSheet::cardsSection() {
     m_noCards =
         muted(QStringLiteral("Cards you save while paying show here, for renewals and one-tap payments."),
               CorvaneType::rowDetail());
-    auto* list = new DividedRows;
-    m_cards = std::make_unique<RowsByKey<SavedCardRow>>(list);
+    auto* list = new QWidget;
+    m_cards = std::make_unique<KeyedRows<SavedCardRow>>(Stack::vertical(list, 0),
+                                                        RowPlacement{.dividers = RowDividers::between});
     m_cardsCard = new Card(0, 12, list);
     const auto show = [this] {
         const QList<CardShown> cards = m_screen->cards();
         m_noCards->setVisible(cards.isEmpty());
         m_cardsCard->setVisible(!cards.isEmpty());
         m_cardsCard->setEnabled(!m_screen->busy());
-        m_cards->show(
+        m_cards->assign(
             cards, [](const CardShown& card) { return card.id; },
             [this](const CardShown& card) {
                 auto* row = new SavedCardRow(card.id);
@@ -368,8 +371,9 @@ QWidget* BillingSheet::receiptsSection() {
     m_noReceipts = muted(QStringLiteral("Receipts for your payments show here."), CorvaneType::rowDetail());
     m_receiptsBody = new QWidget;
     auto* column = Stack::vertical(m_receiptsBody, 22);
-    auto* list = new DividedRows;
-    m_receipts = std::make_unique<RowsByKey<ReceiptRow>>(list);
+    auto* list = new QWidget;
+    m_receipts = std::make_unique<KeyedRows<ReceiptRow>>(Stack::vertical(list, 0),
+                                                         RowPlacement{.dividers = RowDividers::between});
     column->addWidget(new Card(0, 12, list));
     m_saved = muted(QString(), CorvaneType::rowDetail().colored(P::greenText));
     m_saved->setObjectName(QStringLiteral("billing.receipt.saved"));
@@ -382,7 +386,7 @@ QWidget* BillingSheet::receiptsSection() {
         const QList<ReceiptShown> receipts = m_screen->receipts();
         m_noReceipts->setVisible(receipts.isEmpty());
         m_receiptsBody->setVisible(!receipts.isEmpty());
-        m_receipts->show(
+        m_receipts->assign(
             receipts, [](const ReceiptShown& receipt) { return receipt.id; },
             [this](const ReceiptShown& receipt) {
                 auto* row = new ReceiptRow(receipt.id);

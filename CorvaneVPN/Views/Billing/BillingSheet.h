@@ -20,14 +20,13 @@ class BillingModel;
 class Card;
 class CorvaneVPNButton;
 class CountStepper;
-class DividedRows;
 class InfoRow;
 class PlainButton;
 class ReceiptRow;
 class SavedCardRow;
 class SheetActions;
 class Text;
-template <typename Row> class RowsByKey;
+template <typename Row> class KeyedRows;
 
 // The account's billing in one scrolling sheet, following its billing screen: the plan and its
 // cancellation, the add-ons, the Teams plan and its seats, the saved cards and the receipts, each
@@ -77,8 +76,8 @@ private:
     CorvaneVPNButton* m_cancel;
 
     QWidget* m_addonsSection;
-    DividedRows* m_addonList;
-    std::unique_ptr<RowsByKey<AddonRow>> m_addons;
+    QWidget* m_addonList;
+    std::unique_ptr<KeyedRows<AddonRow>> m_addons;
 
     QWidget* m_teamsSection;
     InfoRow* m_teamsPrice;
@@ -92,11 +91,11 @@ private:
 
     Text* m_noCards;
     Card* m_cardsCard;
-    std::unique_ptr<RowsByKey<SavedCardRow>> m_cards;
+    std::unique_ptr<KeyedRows<SavedCardRow>> m_cards;
 
     Text* m_noReceipts;
     QWidget* m_receiptsBody;
-    std::unique_ptr<RowsByKey<ReceiptRow>> m_receipts;
+    std::unique_ptr<KeyedRows<ReceiptRow>> m_receipts;
     Text* m_saved;
     PlainButton* m_more;
 };

@@ -11,6 +11,7 @@
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetContent.h"
+#include "Kit/Support/KeyedRows.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -19,7 +20,6 @@
 #include "Type/TextStyles.h"
 #include "Views/Checkout/CountStepper.h"
 #include "Views/Checkout/PaymentChoiceRow.h"
-#include "Views/Common/DividedRows.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/WebPage/WebView.h"
 
@@ -163,8 +163,9 @@ QWidget* CheckoutSheet::buildPaymentChoice() {
     auto* choiceBox = new QWidget;
     auto* column = Stack::vertical(choiceBox, 8);
     column->addWidget(new Text(QStringLiteral("Pay with"), CorvaneType::sectionCaption(), choiceBox));
-    m_rowList = new DividedRows;
-    m_rows = std::make_unique<RowsByKey<PaymentChoiceRow>>(m_rowList);
+    m_rowList = new QWidget;
+    m_rows = std::make_unique<KeyedRows<PaymentChoiceRow>>(Stack::vertical(m_rowList, 0),
+                                                           RowPlacement{.dividers = RowDividers::between});
     column->addWidget(new Card(0, 12, m_rowList, choiceBox));
     auto* label =
         new Text(QStringLiteral("Save the card for renewals"), CorvaneType::toggleLabel(), choiceBox);
@@ -194,7 +195,7 @@ void CheckoutSheet::showReview() {
     m_vat->setVisible(review.showsVAT);
 
     m_choice->setVisible(review.choosesPayment);
-    m_rows->show(
+    m_rows->assign(
         review.rows, rowName,
         [this](const PaymentRow& row) {
             auto* widget = new PaymentChoiceRow(rowName(row));

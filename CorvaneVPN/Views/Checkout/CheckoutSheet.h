@@ -20,7 +20,6 @@ class Clock;
 class CorvaneVPNButton;
 class CorvaneVPNToggle;
 class CountStepper;
-class DividedRows;
 class InfoRow;
 class LoadingIndicator;
 class NoticeCard;
@@ -29,7 +28,7 @@ class Sheet;
 class SymbolView;
 class Text;
 class WebView;
-template <typename Row> class RowsByKey;
+template <typename Row> class KeyedRows;
 
 // The sheet in which a person buys something, following its checkout screen: the review, the
 // payment and the result are each made once and shown in turn; the partner's page is made when
@@ -73,8 +72,8 @@ private:
     QWidget* m_vatDivider;
     Text* m_vat;
     QWidget* m_choice;
-    DividedRows* m_rowList;
-    std::unique_ptr<RowsByKey<PaymentChoiceRow>> m_rows;
+    QWidget* m_rowList;
+    std::unique_ptr<KeyedRows<PaymentChoiceRow>> m_rows;
     CorvaneVPNToggle* m_save;
     Text* m_error;
     CorvaneVPNButton* m_cancel;

@@ -37,30 +37,6 @@ void DividedRows::placeRow(QWidget* row, int index) {
     refreshDividers();
 }
 
-void DividedRows::removeRow(QWidget* row) {
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).row != row)
-            continue;
-        const Entry entry = m_rows.takeAt(i);
-        for (QWidget* widget : {static_cast<QWidget*>(entry.divider), entry.row}) {
-            widget->removeEventFilter(this);
-            widget->hide();
-            m_column->removeWidget(widget);
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        break;
-    }
-    refreshDividers();
-}
-
-QList<QWidget*> DividedRows::rows() const {
-    QList<QWidget*> rows;
-    for (const Entry& entry : m_rows)
-        rows.append(entry.row);
-    return rows;
-}
-
 bool DividedRows::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
         refreshDividers();

@@ -97,7 +97,7 @@ PlansSheet::PlansSheet(AppModel& model, BillingModel& billing, QWidget* parent)
 
     // Cards of one height, as tall as the room; with both notices up in a small window they scroll.
     auto* cards = new QWidget;
-    m_cards = KeyedRows<PlanCardView>(Stack::horizontal(cards, 14), 0, 1);
+    m_cards = KeyedRows<PlanCardView>(Stack::horizontal(cards, 14), {.stretch = 1});
     QWidget* area = cardsArea(cards);
     stack->addWidget(area, 1);
     body()->addWidget(content, 1);

@@ -63,7 +63,7 @@ InvitationsCard::InvitationsCard(BillingModel& billing, QWidget* parent)
     auto* content = new QWidget;
     QVBoxLayout* blocks = Stack::vertical(content, 10);
     blocks->addWidget(new SectionHeader(QStringLiteral("Team invitations"), std::nullopt));
-    m_blocks = KeyedRows<InvitationBlock>(blocks, 1);
+    m_blocks = KeyedRows<InvitationBlock>(blocks, {.offset = 1});
     layout()->addWidget(content);
     showInvitations();
     for (auto changed : {&InvitationsScreen::invitationsChanged, &InvitationsScreen::errorChanged,

@@ -52,8 +52,8 @@ TEST_F(AccountCensusTest, PagesMakeNoWidgetAfterTheirFirstBuild) {
              sessions.append({"s9", "Arrived", false, false, PreviewData::now()});
              model.setSessions(sessions);
          },
-         // Its row: the holder with its hairline, the icon, the texts and the sign-out button.
-         8},
+         // Its row with its hairline, the icon, the texts and the sign-out button.
+         7},
         {"privacy", [](AppModel& model, BillingModel&) { return new PrivacyPage(model); },
          [](AppModel& model) {
              model.setDataExport(
