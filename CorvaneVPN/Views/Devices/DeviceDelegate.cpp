@@ -1,5 +1,7 @@
 #include "Views/Devices/DeviceDelegate.h"
 
+#include "Kit/Paint/StampHover.h"
+
 #include "Views/Devices/DeviceRow.h"
 
 #include "Color/Palette.h"
@@ -8,8 +10,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QEnterEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -116,17 +116,7 @@ QWidget* DeviceDelegate::buttonAt(const QPoint& position) const {
 }
 
 void DeviceDelegate::hover(QWidget* button) const {
-    if (m_hoveredButton == button)
-        return;
-    if (m_hoveredButton) {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(m_hoveredButton, &leave);
-    }
-    m_hoveredButton = button;
-    if (button) {
-        QEnterEvent enter{QPointF(), QPointF(), QPointF()};
-        QCoreApplication::sendEvent(button, &enter);
-    }
+    moveStampHover(m_hoveredButton, button);
 }
 
 bool DeviceDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

@@ -1,5 +1,7 @@
 #include "Views/Locations/LocationsDelegate.h"
 
+#include "Kit/Paint/StampHover.h"
+
 #include "Views/Locations/PlaceStamps.h"
 
 #include "Color/Palette.h"
@@ -22,8 +24,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -329,17 +329,7 @@ QRect LocationsDelegate::buttonRect(const QModelIndex& index, const QRect& rect,
 }
 
 void LocationsDelegate::hover(QWidget* button) const {
-    if (m_hoveredButton == button)
-        return;
-    if (m_hoveredButton) {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(m_hoveredButton, &leave);
-    }
-    m_hoveredButton = button;
-    if (button) {
-        QEnterEvent enter{QPointF(), QPointF(), QPointF()};
-        QCoreApplication::sendEvent(button, &enter);
-    }
+    moveStampHover(m_hoveredButton, button);
 }
 
 bool LocationsDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
