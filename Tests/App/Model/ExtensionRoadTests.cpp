@@ -10,7 +10,6 @@
 
 #include "Defaults/Defaults.h"
 #include "Secrets/SecretStore.h"
-#include "TunnelProvider/VPNConnection.h"
 #include "TunnelProvider/VPNPreferences.h"
 
 #include <QDir>
@@ -22,8 +21,6 @@
 namespace corvane::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 class ExtensionRoad : public ModelTest {
 protected:
     ExtensionRoad() {
@@ -32,7 +29,6 @@ protected:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        platform::VPNConnection::setDeadlines({1500ms, 1500ms, 1000ms});
         if (const auto appGroup = Preferences::appGroup())
             platform::Defaults::removePersistentDomain(*appGroup);
         secrets->writeString(QStringLiteral("d-1"), Secret::deviceID);
@@ -59,7 +55,6 @@ protected:
         // Start records the extension left in the app group are this test's only.
         if (const auto appGroup = Preferences::appGroup())
             platform::Defaults::removePersistentDomain(*appGroup);
-        platform::VPNConnection::setDeadlines({});
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
     }
 

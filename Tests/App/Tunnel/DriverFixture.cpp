@@ -20,7 +20,6 @@ DriverFixture::DriverFixture() : m_preferences(m_dir.filePath(QStringLiteral("vp
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    platform::VPNConnection::setDeadlines({1500ms, 1500ms, 1000ms});
     // Hand-offs and start failures of earlier tests must not leak into this one.
     if (const auto appGroup = Preferences::appGroup())
         platform::Defaults::removePersistentDomain(*appGroup);
@@ -35,6 +34,10 @@ DriverFixture::~DriverFixture() {
     m_extension.reset();
     platform::VPNConnection::setDeadlines({});
     qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+}
+
+void DriverFixture::shortenDeadlines() {
+    platform::VPNConnection::setDeadlines({1500ms, 1500ms, 1000ms});
 }
 
 void DriverFixture::startExtension(const QStringList& flags) {

@@ -25,6 +25,9 @@ protected:
 
     // Starts the development extension with the flags.
     void startExtension(const QStringList& flags = {});
+    // For tests that wait out a deadline on purpose. The others keep the real ones: a loaded
+    // machine's sanitized extension can take longer than a short deadline to answer.
+    static void shortenDeadlines();
     // The connection of our saved configuration; null before install.
     platform::VPNConnection* connection();
     // Waits (processing events) until the connection reports the status; false after the time-out.

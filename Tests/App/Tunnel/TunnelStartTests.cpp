@@ -69,6 +69,7 @@ TEST_F(TunnelStart, SwitchMovesTheRunningTunnelInPlace) {
 }
 
 TEST_F(TunnelStart, SwitchWithoutReplyRestartsTheTunnel) {
+    shortenDeadlines();
     startExtension({"--ignore-config"});
     test::await(m_driver->install());
     connectTo("de", "n1");
@@ -121,6 +122,7 @@ TEST_F(TunnelStart, ExtensionThatDiesWhileConnectedReadsAsDisconnected) {
 }
 
 TEST_F(TunnelStart, StalledExtensionFailsTheStartAtItsDeadline) {
+    shortenDeadlines();
     startExtension({"--stall"});
     test::await(m_driver->install());
     const auto error = test::errorOf<TunnelProviderError>(
@@ -132,6 +134,7 @@ TEST_F(TunnelStart, StalledExtensionFailsTheStartAtItsDeadline) {
 }
 
 TEST_F(TunnelStart, HungExtensionNeverBlocksACallerBeyondTheDeadline) {
+    shortenDeadlines();
     startExtension();
     test::await(m_driver->install());
     connectTo("de", "n1");
