@@ -65,7 +65,17 @@ NoticeCard::NoticeCard(Tone tone, const QString& symbol, std::optional<QString> 
 
     row->addLayout(column, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    new BorderOverlay(this, kRadius, 1, tint.icon, kBorderOpacity);
+    m_border = new BorderOverlay(this, kRadius, 1, tint.icon, kBorderOpacity);
+}
+
+void NoticeCard::setLook(Tone tone, const QString& symbol) {
+    m_tone = tone;
+    const ToneColors tint = colors(tone);
+    m_icon->setName(symbol);
+    m_icon->setColor(tint.icon);
+    setForegroundColor(m_actions, tint.action);
+    m_border->setColor(tint.icon, kBorderOpacity);
+    update();
 }
 
 void NoticeCard::paintEvent(QPaintEvent*) {

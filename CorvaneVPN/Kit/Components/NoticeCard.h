@@ -11,6 +11,7 @@
 
 namespace corvane {
 
+class BorderOverlay;
 class Text;
 class SymbolView;
 
@@ -34,6 +35,8 @@ public:
                QList<QWidget*> actions = {}, QWidget* parent = nullptr);
 
     Tone tone() const { return m_tone; }
+    // Another tone and symbol in place, for a notice whose state moves.
+    void setLook(Tone tone, const QString& symbol);
     Text* title() const { return m_title; }
     Text* message() const { return m_message; }
     SymbolView* icon() const { return m_icon; }
@@ -57,6 +60,7 @@ protected:
 private:
     Tone m_tone;
     SymbolView* m_icon;
+    BorderOverlay* m_border;
     Text* m_title = nullptr;
     Text* m_message;
     QWidget* m_actions;

@@ -22,10 +22,9 @@
 #include "Kit/Notices/SnackbarSlot.h"
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
-#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/SmartLocation/SmartLocationViews.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/BoolState.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
@@ -64,7 +63,8 @@ QWidget* holding(QLayout* layout) {
 
 ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new ConnectScreen(model, systemClock(), this)),
-      m_choosing(new BoolState(false, this)), m_showingDetails(new BoolState(false, this)) {
+      m_pickerSheet(new Sheet(this, nullptr, Sheet::Over::owner)),
+      m_detailsSheet(new Sheet(this, nullptr, Sheet::Over::owner)) {
     setObjectName(QStringLiteral("connectPage"));
     // A still picture's instant holds the elapsed time.
     followPictureMoment(
@@ -101,10 +101,8 @@ ConnectPage::ConnectPage(AppModel& model, QWidget* parent)
               card->setVisible(name.has_value());
           });
 
-    m_pickerSheet = new BottomSheet(this, m_choosing, false);
-    m_detailsSheet = new BottomSheet(this, m_showingDetails, true);
-    connect(m_choosing, &BoolState::changed, this, &ConnectPage::onChoosing);
-    connect(m_showingDetails, &BoolState::changed, this, &ConnectPage::onShowingDetails);
+    // The picker fills the page; the details are as tall as they ask.
+    m_pickerSheet->setFitsContent(false);
 
     auto* details = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     connect(details, &QShortcut::activated, this, [this] {
@@ -288,43 +286,43 @@ void ConnectPage::onKind() {
 }
 
 bool ConnectPage::isChoosing() const {
-    return m_choosing->value();
+    return m_pickerSheet->isOpen();
 }
 
 bool ConnectPage::isShowingDetails() const {
-    return m_showingDetails->value();
+    return m_detailsSheet->isOpen();
 }
 
+// A fresh picker each time: its search starts empty and every country closed.
 void ConnectPage::setChoosing(bool choosing) {
-    m_choosing->set(choosing);
+    if (!choosing) {
+        m_pickerSheet->close();
+        return;
+    }
+    if (m_pickerSheet->isOpen())
+        return;
+    QPointer<ConnectPage> self(this);
+    m_pickerSheet->openWith(new LocationPicker(m_model, [self] {
+        if (self)
+            self->setChoosing(false);
+    }));
 }
 
 void ConnectPage::setShowingDetails(bool showing) {
-    m_showingDetails->set(showing);
-}
-
-void ConnectPage::onChoosing(bool choosing) {
-    // A fresh picker each time: its search starts empty and every country closed.
-    if (choosing) {
-        QPointer<ConnectPage> self(this);
-        m_pickerSheet->setContent(new LocationPicker(m_model, [self] {
+    if (!showing) {
+        m_detailsSheet->close();
+        return;
+    }
+    if (m_detailsSheet->isOpen())
+        return;
+    QPointer<ConnectPage> self(this);
+    m_detailsSheet->openWith(new ConnectionDetails(
+        m_model,
+        [self] {
             if (self)
-                self->setChoosing(false);
-        }));
-    }
-}
-
-void ConnectPage::onShowingDetails(bool showing) {
-    if (showing) {
-        QPointer<ConnectPage> self(this);
-        m_detailsSheet->setContent(new ConnectionDetails(
-            m_model,
-            [self] {
-                if (self)
-                    self->setShowingDetails(false);
-            },
-            m_openSettings));
-    }
+                self->setShowingDetails(false);
+        },
+        m_openSettings));
 }
 
 } // namespace corvane

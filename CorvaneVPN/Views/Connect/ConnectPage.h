@@ -13,12 +13,11 @@
 namespace corvane {
 
 class AllowanceTile;
-class BoolState;
-class BottomSheet;
 class ConnectButton;
 class FasterLocationCard;
 class FlagBadge;
 class PageColumn;
+class Sheet;
 class Snackbar;
 class SnackbarSlot;
 class StatusPill;
@@ -27,8 +26,8 @@ class Text;
 
 // The connect page: whether traffic is protected, one large button, where the IP appears, and the
 // snackbar that explains a failure or what stands in the way. It is built once and shows its
-// screen's values as they change. The picker and the connection details come up in bottom sheets
-// over the page.
+// screen's values as they change. The picker and the connection details come up in sheets over
+// the page, each made afresh at its opening.
 class ConnectPage : public QWidget {
     Q_OBJECT
 public:
@@ -57,8 +56,8 @@ public:
     Text* titleText() const { return m_title; }
     Text* subtitleText() const { return m_subtitle; }
     QWidget* placeCard() const { return m_placeCard; }
-    BottomSheet* pickerSheet() const { return m_pickerSheet; }
-    BottomSheet* detailsSheet() const { return m_detailsSheet; }
+    Sheet* pickerSheet() const { return m_pickerSheet; }
+    Sheet* detailsSheet() const { return m_detailsSheet; }
 
 private:
     QWidget* buildStatus();
@@ -67,8 +66,6 @@ private:
     void showNotice();
     void restartAutoClose();
     void onKind();
-    void onChoosing(bool choosing);
-    void onShowingDetails(bool showing);
 
     AppModel& m_model;
     ConnectScreen* m_screen;
@@ -91,10 +88,8 @@ private:
     Text* m_placeTitle = nullptr;
     Text* m_placeIPLabel = nullptr;
     AllowanceTile* m_allowance = nullptr;
-    BoolState* m_choosing;
-    BoolState* m_showingDetails;
-    BottomSheet* m_pickerSheet;
-    BottomSheet* m_detailsSheet;
+    Sheet* m_pickerSheet;
+    Sheet* m_detailsSheet;
     QString m_snackbarKey;
     std::unique_ptr<PendingTimer> m_autoClose;
 };

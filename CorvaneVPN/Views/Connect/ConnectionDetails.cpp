@@ -1,24 +1,20 @@
 #include "Views/Connect/ConnectionDetails.h"
 
-#include "Screens/Connect/ConnectDecisions.h"
+#include "Views/Common/PictureMoment.h"
 #include "Views/Connect/AllowanceTile.h"
 
-#include "Views/Common/ModelValues.h"
-
-#include "Model/AppModel.h"
-#include "Protection/ProtectionModel.h"
+#include "Support/Clock.h"
 
 #include "Color/Palette.h"
 #include "Kit/Components/CopyField.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
-#include "Kit/Look/Environment.h"
 #include "Kit/Look/Look.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
 #include "Kit/Status/StatusPill.h"
-#include "Kit/Support/PageReads.h"
+#include "Kit/Support/Shows.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -26,12 +22,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
 
 namespace P = Corvane::Palette;
+using S = ConnectionDetailsScreen;
 
 namespace {
 
@@ -51,70 +47,88 @@ QWidget* dataTile(const QString& symbol, Color color, const QString& label, Text
     return new Card(14, 12, content);
 }
 
+// A widget holding a stack, to show and hide as one.
+QWidget* holding(QLayout* layout) {
+    auto* widget = new QWidget;
+    widget->setLayout(layout);
+    return widget;
+}
+
+// A row of the facts card and the hairline beside it show while the value does.
+template <typename Apply>
+void showsRow(QWidget* row, QWidget* divider, const S* screen, void (S::*changed)(),
+              std::optional<QString> (S::*read)() const, Apply apply) {
+    shows(row, screen, changed, read, [divider, apply](QWidget* shown, const std::optional<QString>& value) {
+        if (value)
+            apply(*value);
+        shown->setVisible(value.has_value());
+        divider->setVisible(value.has_value());
+    });
+}
+
 } // namespace
 
-DataTiles::DataTiles(quint64 received, quint64 sent, QWidget* parent) : QWidget(parent) {
+DataTiles::DataTiles(QWidget* parent) : QWidget(parent) {
     auto* row = Stack::horizontal(this, 12);
     m_receivedCard = dataTile(QStringLiteral("arrow.down"), P::blue, kDownloaded, &m_received);
     m_sentCard = dataTile(QStringLiteral("arrow.up"), P::violet, kUploaded, &m_sent);
     row->addWidget(m_receivedCard, 1);
     row->addWidget(m_sentCard, 1);
-    setCounts(received, sent);
 }
 
-void DataTiles::setCounts(quint64 received, quint64 sent) {
-    m_received->setText(byteCountText(received));
-    m_receivedCard->setAccessibleName(kDownloaded + QStringLiteral(" ") + m_received->fullText());
-    m_sent->setText(byteCountText(sent));
-    m_sentCard->setAccessibleName(kUploaded + QStringLiteral(" ") + m_sent->fullText());
+void DataTiles::setTraffic(const TrafficShown& traffic) {
+    m_received->setText(traffic.received);
+    m_receivedCard->setAccessibleName(kDownloaded + QStringLiteral(" ") + traffic.received);
+    m_sent->setText(traffic.sent);
+    m_sentCard->setAccessibleName(kUploaded + QStringLiteral(" ") + traffic.sent);
 }
 
 ConnectionDetails::ConnectionDetails(AppModel& model, std::function<void()> done,
                                      std::function<void()> openSettings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_done(std::move(done)), m_openSettings(std::move(openSettings)) {
+    : QWidget(parent), m_screen(new ConnectionDetailsScreen(model, systemClock(), this)),
+      m_done(std::move(done)), m_openSettings(std::move(openSettings)) {
     setObjectName(QStringLiteral("connectionDetails"));
-    Stack::vertical(this, 0);
-    m_reads = new PageReads(this, [this] { sync(); });
-    // The clock moves the elapsed time in place.
-    m_reads->watch(&m_clock, &QTimer::timeout);
-    m_reads->refreshNow();
+    // A still picture's instant holds the elapsed time.
+    followPictureMoment(
+        this, [screen = m_screen](std::optional<QDateTime> fixed) { screen->setFixedNow(std::move(fixed)); });
+    auto* body = new QWidget(this);
+    Stack::vertical(this, 0)->addWidget(body);
+    auto* stack = Stack::vertical(body, 16, {0, 4, 0, 24});
+    buildHeader(stack);
+
+    auto* tiles = new DataTiles;
+    tiles->setObjectName(QStringLiteral("detailsDataTiles"));
+    stack->addWidget(tiles);
+    shows(tiles, m_screen, &S::trafficChanged, &S::traffic,
+          [](DataTiles* shown, const std::optional<TrafficShown>& traffic) {
+              if (traffic)
+                  shown->setTraffic(*traffic);
+              shown->setVisible(traffic.has_value());
+          });
+
+    stack->addWidget(buildFacts());
+
+    auto* allowance = new AllowanceTile(DataAllowance{});
+    stack->addWidget(allowance);
+    shows(allowance, m_screen, &S::allowanceChanged, &S::allowance,
+          [](AllowanceTile* tile, const std::optional<DataAllowance>& value) {
+              if (value)
+                  tile->setAllowance(*value);
+              tile->setVisible(value.has_value());
+          });
+
+    m_disconnect = new CorvaneVPNButton(QStringLiteral("detailsDisconnect"), QStringLiteral("Disconnect"),
+                                        {CorvaneVPNButtonStyle::Variant::outline, 44});
+    m_disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_disconnect, &QAbstractButton::clicked, m_screen, &S::disconnect);
+    stack->addWidget(m_disconnect);
+    connect(m_screen, &S::closeRequested, this, [this] {
+        if (m_done)
+            m_done();
+    });
 }
 
-void ConnectionDetails::sync() {
-    PageReads& read = *m_reads;
-    // What the content is made of: the connection, the exit, the place, the protection saved for
-    // this computer and the free allowance.
-    read.declare(m_model, AppValues::connectionState, AppValues::exitCheck, AppValues::targetTitle,
-                 AppValues::dedicatedIPs, AppValues::protection, AppValues::isFree, AppValues::access);
-    const std::optional<TunnelStatus>& status = read(m_model, AppValues::tunnelStatus);
-    if (m_shown.changes(connectionDetailsContent(m_model)))
-        rebuild(*m_shown.value());
-    else if (m_tiles && status)
-        m_tiles->setCounts(status->bytesReceived, status->bytesSent);
-
-    const std::optional<QDateTime>& since = m_shown.value()->connectedSince;
-    if (m_elapsed && since)
-        m_elapsed->setText(elapsedText(since->secsTo(read.now())));
-    // A frozen "now" only moves by the hour, so still pictures stay put. Started once: restarted
-    // with every status, it would never tick.
-    const int interval = EnvironmentValues::fixedNow(this) ? 3'600'000 : 1000;
-    if (m_clock.interval() != interval)
-        m_clock.setInterval(interval);
-    if (!m_elapsed)
-        m_clock.stop();
-    else if (!m_clock.isActive())
-        m_clock.start();
-}
-
-void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
-    if (m_body)
-        m_body->deleteLater();
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto* stack = Stack::vertical(m_body, 16, {0, 4, 0, 24});
-    m_elapsed = nullptr;
-    m_tiles = nullptr;
-
+void ConnectionDetails::buildHeader(QVBoxLayout* stack) {
     auto* header = Stack::row(8);
     auto* title = new QLabel(QStringLiteral("Connection"));
     title->setTextFormat(Qt::PlainText);
@@ -131,75 +145,72 @@ void ConnectionDetails::rebuild(const ConnectionDetailsContent& content) {
     header->addWidget(doneButton);
     stack->addLayout(header);
 
-    if (content.connectedSince) {
-        auto* row = Stack::row(8);
-        auto* column = Stack::column(4);
-        column->addWidget(new Text(QStringLiteral("Connected for"), CorvaneType::sectionCaption()));
-        m_elapsed = new Text(QString(), CorvaneType::largeFigure());
-        m_elapsed->setObjectName(QStringLiteral("detailsElapsed"));
-        column->addWidget(m_elapsed);
-        row->addLayout(column);
-        Stack::addFlexibleSpace(row, 8);
-        row->addWidget(new StatusPill(QStringLiteral("Protected"), StatusPill::Tone::green, true), 0,
-                       Qt::AlignVCenter);
-        stack->addLayout(row);
-    }
-    if (content.showsTraffic) {
-        const TunnelStatus& status = *m_model.tunnelStatus();
-        m_tiles = new DataTiles(status.bytesReceived, status.bytesSent);
-        m_tiles->setObjectName(QStringLiteral("detailsDataTiles"));
-        stack->addWidget(m_tiles);
-    }
+    auto* row = Stack::row(8);
+    auto* column = Stack::column(4);
+    column->addWidget(new Text(QStringLiteral("Connected for"), CorvaneType::sectionCaption()));
+    m_elapsed = new Text(QString(), CorvaneType::largeFigure());
+    m_elapsed->setObjectName(QStringLiteral("detailsElapsed"));
+    column->addWidget(m_elapsed);
+    row->addLayout(column);
+    Stack::addFlexibleSpace(row, 8);
+    row->addWidget(new StatusPill(QStringLiteral("Protected"), StatusPill::Tone::green, true), 0,
+                   Qt::AlignVCenter);
+    QWidget* connected = holding(row);
+    stack->addWidget(connected);
+    shows(connected, m_screen, &S::connectedForChanged, &S::connectedFor,
+          [this](QWidget* shown, const std::optional<QString>& elapsed) {
+              m_elapsed->setText(elapsed.value_or(QString()));
+              shown->setVisible(elapsed.has_value());
+          });
+}
 
+QWidget* ConnectionDetails::buildFacts() {
     auto* facts = new QWidget;
     auto* rows = Stack::vertical(facts, 0);
-    if (content.exitIP) {
-        auto* copy = new CopyField(*content.exitIP, QStringLiteral("exit IP address"), false, 14);
-        copy->setObjectName(QStringLiteral("detailsExitIP"));
-        rows->addWidget(new InfoRow(QStringLiteral("Your exit IP"), P::mutedForeground, copy));
-        rows->addWidget(new RowDivider);
-    }
-    if (content.location) {
-        rows->addWidget(new InfoRow(QStringLiteral("Location"), P::mutedForeground, *content.location));
-        rows->addWidget(new RowDivider);
-    }
-    if (content.internetProvider) {
-        rows->addWidget(
-            new InfoRow(QStringLiteral("Internet provider"), P::mutedForeground, *content.internetProvider));
-        rows->addWidget(new RowDivider);
-    }
+
+    auto* copy = new CopyField(QString(), QStringLiteral("exit IP address"), false, 14);
+    copy->setObjectName(QStringLiteral("detailsExitIP"));
+    auto* exitRow = new InfoRow(QStringLiteral("Your exit IP"), P::mutedForeground, copy);
+    auto* exitDivider = new RowDivider;
+    rows->addWidget(exitRow);
+    rows->addWidget(exitDivider);
+    showsRow(exitRow, exitDivider, m_screen, &S::exitIPChanged, &S::exitIP,
+             [copy](const QString& ip) { copy->setValue(ip); });
+
+    // Rows whose value is a text, each with its hairline below.
+    const auto textRow = [&](const QString& key, void (S::*changed)(),
+                             std::optional<QString> (S::*read)() const) {
+        auto* row = new InfoRow(key, P::mutedForeground, QString());
+        auto* divider = new RowDivider;
+        rows->addWidget(row);
+        rows->addWidget(divider);
+        auto* value = static_cast<Text*>(row->value());
+        showsRow(row, divider, m_screen, changed, read,
+                 [value](const QString& text) { value->setText(text); });
+    };
+    textRow(QStringLiteral("Location"), &S::locationChanged, &S::location);
+    textRow(QStringLiteral("Internet provider"), &S::internetProviderChanged, &S::internetProvider);
     rows->addWidget(
         new InfoRow(QStringLiteral("Protocol"), P::mutedForeground, QStringLiteral("WireGuard®")));
-    if (content.protection) {
-        rows->addWidget(new RowDivider);
-        auto* value = new QWidget;
-        auto* valueRow = Stack::horizontal(value, 10);
-        valueRow->addWidget(new Text(*content.protection, CorvaneType::rowValue()));
-        auto* change = new PlainButton(QStringLiteral("detailsChangeProtection"), QStringLiteral("Change"));
-        CorvaneType::link().colored(Look::blueText).apply(change);
-        connect(change, &QAbstractButton::clicked, this, [this] {
-            if (m_openSettings)
-                m_openSettings();
-        });
-        valueRow->addWidget(change);
-        rows->addWidget(new InfoRow(QStringLiteral("Ads and phishing"), P::mutedForeground, value));
-    }
-    stack->addWidget(new Card(0, 12, facts));
 
-    if (content.allowance)
-        stack->addWidget(new AllowanceTile(*content.allowance));
-
-    m_disconnect = new CorvaneVPNButton(QStringLiteral("detailsDisconnect"), QStringLiteral("Disconnect"),
-                                        {CorvaneVPNButtonStyle::Variant::outline, 44});
-    m_disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_disconnect, &QAbstractButton::clicked, this, [this] {
-        QPointer<ConnectionDetails> self(this);
-        // Only ever a disconnect: a tunnel that already dropped is not started again from here.
-        m_model.disconnect();
-        if (self && m_done)
-            m_done();
+    auto* protectionDivider = new RowDivider;
+    rows->addWidget(protectionDivider);
+    auto* value = new QWidget;
+    auto* valueRow = Stack::horizontal(value, 10);
+    auto* level = new Text(QString(), CorvaneType::rowValue());
+    valueRow->addWidget(level);
+    auto* change = new PlainButton(QStringLiteral("detailsChangeProtection"), QStringLiteral("Change"));
+    CorvaneType::link().colored(Look::blueText).apply(change);
+    connect(change, &QAbstractButton::clicked, this, [this] {
+        if (m_openSettings)
+            m_openSettings();
     });
-    stack->addWidget(m_disconnect);
+    valueRow->addWidget(change);
+    auto* protectionRow = new InfoRow(QStringLiteral("Ads and phishing"), P::mutedForeground, value);
+    rows->addWidget(protectionRow);
+    showsRow(protectionRow, protectionDivider, m_screen, &S::protectionChanged, &S::protection,
+             [level](const QString& text) { level->setText(text); });
+    return new Card(0, 12, facts);
 }
 
 } // namespace corvane

@@ -1,30 +1,29 @@
 #pragma once
 
-#include "Screens/Connect/ConnectDecisions.h"
+#include "Screens/Connect/ConnectionDetailsScreen.h"
 
-#include "Kit/Support/BuiltFrom.h"
-
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace corvane {
 
-class AppModel;
+class AllowanceTile;
+class CopyField;
 class CorvaneVPNButton;
-class PageReads;
 class Text;
 
 // Two tiles of the bytes that went each way through the tunnel.
 class DataTiles : public QWidget {
     Q_OBJECT
 public:
-    DataTiles(quint64 received, quint64 sent, QWidget* parent = nullptr);
+    explicit DataTiles(QWidget* parent = nullptr);
     Text* received() const { return m_received; }
     Text* sent() const { return m_sent; }
     // The counters move in place with every status.
-    void setCounts(quint64 received, quint64 sent);
+    void setTraffic(const TrafficShown& traffic);
 
 private:
     QWidget* m_receivedCard;
@@ -34,7 +33,9 @@ private:
 };
 
 // The connection details sheet: how long it has lasted, the data each way, where the traffic
-// exits, the protection in force, the free allowance, and a way to disconnect.
+// exits, the protection in force, the free allowance, and a way to disconnect. Made once and
+// updated in place from its screen, so what a person holds in it (a copy's check mark, the focus,
+// a press) lasts through the status polls.
 class ConnectionDetails : public QWidget {
     Q_OBJECT
 public:
@@ -42,25 +43,19 @@ public:
     ConnectionDetails(AppModel& model, std::function<void()> done, std::function<void()> openSettings = {},
                       QWidget* parent = nullptr);
 
+    ConnectionDetailsScreen& screen() const { return *m_screen; }
     Text* elapsed() const { return m_elapsed; }
     CorvaneVPNButton* disconnectButton() const { return m_disconnect; }
 
 private:
-    // Lays the sheet out again when what it shows changed, else moves the counters and the
-    // elapsed time in place.
-    void sync();
-    void rebuild(const ConnectionDetailsContent& content);
+    void buildHeader(QVBoxLayout* stack);
+    QWidget* buildFacts();
 
-    AppModel& m_model;
+    ConnectionDetailsScreen* m_screen;
     std::function<void()> m_done;
     std::function<void()> m_openSettings;
-    QWidget* m_body = nullptr;
-    BuiltFrom<ConnectionDetailsContent> m_shown;
     Text* m_elapsed = nullptr;
-    DataTiles* m_tiles = nullptr;
     CorvaneVPNButton* m_disconnect = nullptr;
-    QTimer m_clock;
-    PageReads* m_reads = nullptr;
 };
 
 } // namespace corvane

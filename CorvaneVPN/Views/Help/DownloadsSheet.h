@@ -2,21 +2,21 @@
 
 #include "Kit/Sheet/SheetFrame.h"
 
-#include <QCoroTask>
+#include "Screens/Help/DownloadsScreen.h"
 
 namespace corvane {
 
 class BillingModel;
-class PageReads;
 
-// The phone apps: one card per store with a code of its link and a button that opens it. Loads the
-// billing data when the store links are not known yet.
+// The phone apps: one card per store with a code of its link and a button that opens it, or a
+// placeholder until the link is known. Made once and updated in place from its screen, which loads
+// the billing data when the store links are not known yet.
 class DownloadsSheet : public SheetFrame {
     Q_OBJECT
 public:
     explicit DownloadsSheet(BillingModel& billing, QWidget* parent = nullptr);
 
-    QCoro::Task<> load();
+    DownloadsScreen& screen() const { return *m_screen; }
 
 Q_SIGNALS:
     void loaded();
@@ -25,11 +25,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
-
-    BillingModel& m_billing;
-    QWidget* m_content = nullptr;
-    PageReads* m_reads;
+    DownloadsScreen* m_screen;
 };
 
 } // namespace corvane

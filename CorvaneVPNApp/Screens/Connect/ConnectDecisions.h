@@ -126,9 +126,8 @@ std::optional<QString> exitIP(const AppModel& model);
 std::optional<QString> internetProvider(const AppModel& model);
 QString protectionValue(bool paused, PhishingProtection level);
 
-// What the details sheet lays out, all but the counters that move with every status: the sheet is
-// laid out again only when this changes, so that what a person holds in it (a copy's check mark,
-// the focus, a press) lasts through the status polls, while the counters follow in place.
+// What the details sheet shows, all but the counters that move with every status and the elapsed
+// time.
 struct ConnectionDetailsContent {
     std::optional<QDateTime> connectedSince;
     bool showsTraffic = false;

@@ -1,3 +1,4 @@
+#include "../Support/CensusMoments.h"
 #include "../Support/SampleFreeTier.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
@@ -23,7 +24,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Look/Environment.h"
 #include "Kit/Notices/Snackbar.h"
-#include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Text/Text.h"
 
 #include <QAccessible>
@@ -332,6 +333,31 @@ TEST_F(ConnectPageTest, DetailsKeepTheCopiedAddressAndTheFocusThroughStatusPolls
     auto* renewed = details.findChild<CopyField*>("detailsExitIP");
     ASSERT_NE(renewed, nullptr);
     EXPECT_EQ(renewed->value(), "198.51.100.4");
+}
+
+// The details sheet is built once: a minute of traffic, a move to another place and a sign-out and
+// in move its values in place, and it stays open through them.
+TEST_F(ConnectPageTest, TheDetailsSheetMakesNoWidgetAfterItsFirstBuild) {
+    auto model = previewModel(connectedSinceOneHour());
+    TunnelStatus status{connectedSinceOneHour()};
+    status.exitIP = QStringLiteral("203.0.113.7");
+    model->setTunnelStatus(status);
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    page.show();
+    page.setShowingDetails(true);
+    settle();
+    const QPointer<QWidget> details = page.findChild<QWidget*>("connectionDetails");
+    ASSERT_FALSE(details.isNull());
+    const WidgetCensus census;
+    test::liveThroughAMinute(*model, QStringLiteral("de-fsn"), [] { settle(); });
+    ASSERT_TRUE(page.isShowingDetails());
+    ASSERT_FALSE(details.isNull());
+    EXPECT_EQ(page.findChild<QWidget*>("connectionDetails"), details.data());
+    auto* tiles = details->findChild<DataTiles*>("detailsDataTiles");
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->received()->fullText(), byteCountText(60 * 1000));
+    EXPECT_EQ(census.made(), 0) << "the details were remade:\n" << census.list().toStdString();
 }
 
 // The protection row tells what is saved for this computer, also when it was saved (in the settings

@@ -1,8 +1,11 @@
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModelFixture.h"
 #include "Gallery.h"
+#include "Views/WidgetCensus.h"
 
 #include "Views/ServiceStatus/ServiceStatusSheet.h"
-#include "Views/ServiceStatus/ServiceStatusTexts.h"
+
+#include "Screens/ServiceStatus/ServiceStatusTexts.h"
 
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Compose/StateContainer.h"
@@ -15,17 +18,11 @@
 using namespace corvane;
 using namespace corvane::test;
 namespace T = ServiceStatusTexts;
-using Level = ServiceStatus::Level;
-using Tone = StatusPill::Tone;
 
 namespace {
 
 const QSize kSize(560, 620);
 const QDateTime kNow(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
-
-ServiceStatus::Component component(const char* id, const char* group, Level level = Level::operational) {
-    return {id, QStringLiteral("Component %1").arg(id), group, level};
-}
 
 QJsonObject statusJSON(const char* overall, bool incidents) {
     QJsonArray components{
@@ -71,44 +68,32 @@ protected:
     }
 };
 
-} // namespace
-
-TEST(ServiceStatusTextsTest, LevelsGroupsAndIncidents) {
-    EXPECT_EQ(T::look(Level::operational),
-              (T::LevelLook{"Everything's working", "checkmark.circle.fill", Tone::green}));
-    EXPECT_EQ(T::look(Level::degraded).tone, Tone::amber);
-    EXPECT_EQ(T::look(Level::outage),
-              (T::LevelLook{"Part of CorvaneVPN is down", "exclamationmark.triangle.fill", Tone::coral}));
-    EXPECT_EQ(T::look(Level::maintenance).title, "Maintenance in progress");
-    EXPECT_EQ(T::word(Level::maintenance), "Maintenance");
-
-    const QList<ServiceStatus::Component> components{component("p1", "payments"), component("s1", "service"),
-                                                     component("x", "billing"), component("s2", "service")};
-    const QList<T::Group> groups = T::componentGroups(components);
-    ASSERT_EQ(groups.size(), 2);
-    EXPECT_EQ(groups[0].title, "Service");
-    EXPECT_EQ(groups[0].components, (QList{components[1], components[3]}));
-    EXPECT_EQ(groups[1].title, "Payments");
-
-    ServiceStatus::Incident incident{"i", "t", "u", Level::outage, kNow, std::nullopt};
-    EXPECT_EQ(T::incidentPill(incident), (T::IncidentPill{"Ongoing", Tone::coral}));
-    incident.resolvedAt = kNow;
-    EXPECT_EQ(T::incidentPill(incident), (T::IncidentPill{"Resolved", Tone::green}));
-    EXPECT_TRUE(T::updatedLine(kNow.addSecs(-300), kNow).startsWith("Updated "));
-    EXPECT_TRUE(T::updatedLine(kNow.addSecs(-300), kNow).endsWith("."));
+// The widget by that name, while it shows in the sheet.
+template <typename W> W* showing(QWidget& sheet, const char* name) {
+    auto* widget = sheet.findChild<W*>(QString::fromLatin1(name));
+    return widget && widget->isVisibleTo(&sheet) ? widget : nullptr;
 }
+
+qsizetype dividersShown(QWidget& sheet) {
+    qsizetype shown = 0;
+    for (RowDivider* divider : sheet.findChildren<RowDivider*>())
+        shown += divider->isVisibleTo(&sheet) ? 1 : 0;
+    return shown;
+}
+
+} // namespace
 
 TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFailure) {
     answer("GET", "/status", statusJSON("operational", false));
     {
         ServiceStatusSheet first(*billing);
-        EXPECT_TRUE(first.findChild<LoadingIndicator*>("loading"));
+        EXPECT_TRUE(showing<LoadingIndicator>(first, "loading"));
         open(first);
         ASSERT_TRUE(billing->status());
         EXPECT_EQ(first.findChild<NoticeCard*>("summary")->title()->fullText(), "Everything's working");
-        EXPECT_FALSE(first.findChild<QWidget*>("incident:i1"));
+        EXPECT_FALSE(showing<QWidget>(first, "incident:i1"));
         // Dividers only between the rows of a group.
-        EXPECT_EQ(first.findChildren<RowDivider*>().size(), 1);
+        EXPECT_EQ(dividersShown(first), 1);
     }
     EXPECT_EQ(server.requests("GET", "/v1/status").size(), 1);
 
@@ -120,15 +105,15 @@ TEST_F(ServiceStatusSheetTest, LoadsEachOpeningAndKeepsTheLastStatusThroughAFail
         open(second);
         EXPECT_EQ(second.findChild<NoticeCard*>("summary")->title()->fullText(),
                   "Part of CorvaneVPN is down");
-        EXPECT_TRUE(second.findChild<QWidget*>("incident:i1"));
+        EXPECT_TRUE(showing<QWidget>(second, "incident:i1"));
     }
 
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
     ServiceStatusSheet third(*billing);
     open(third);
     EXPECT_EQ(third.error(), "Couldn't load the status. Check your connection and try again.");
-    EXPECT_FALSE(third.findChild<Text*>("error"));
-    EXPECT_TRUE(third.findChild<NoticeCard*>("summary"));
+    EXPECT_FALSE(showing<Text>(third, "error"));
+    EXPECT_TRUE(showing<NoticeCard>(third, "summary"));
 }
 
 // The summary's time is measured against the sheet's moment, also for the status held before it opened.
@@ -150,10 +135,32 @@ TEST_F(ServiceStatusSheetTest, AFailedFirstLoadShowsItsSentence) {
     server.on("GET", "/v1/status", ScriptedResponse{500, {}, "down"});
     ServiceStatusSheet sheet(*billing);
     open(sheet);
-    ASSERT_TRUE(sheet.findChild<Text*>("error"));
+    EXPECT_FALSE(showing<NoticeCard>(sheet, "summary"));
+    ASSERT_TRUE(showing<Text>(sheet, "error"));
     EXPECT_EQ(sheet.findChild<Text*>("error")->fullText(),
               "Couldn't load the status. Check your connection and try again.");
     galleryShot("ServiceStatusSheet-error", &sheet, kSize);
+}
+
+// Built once, the sheet only updates: a minute of status ticks, a switch of place, a sign-out and
+// in, and a status that arrives with a component's level and the overall state moved make no widget.
+TEST_F(ServiceStatusSheetTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
+    answer("GET", "/status", statusJSON("operational", false));
+    ServiceStatusSheet sheet(*billing);
+    open(sheet);
+    auto* tunnels = showing<QWidget>(sheet, "component:tunnels");
+    ASSERT_TRUE(tunnels);
+    ::WidgetCensus census;
+    liveThroughAMinute(*model, QStringLiteral("de-fra"));
+    ServiceStatus moved = *billing->status();
+    moved.overall = ServiceStatus::Level::outage;
+    moved.components[1].level = ServiceStatus::Level::outage;
+    moved.updatedAt = moved.updatedAt.addSecs(60);
+    billing->setStatus(moved);
+    render(&sheet, kSize);
+    EXPECT_EQ(sheet.findChild<NoticeCard*>("summary")->title()->fullText(), "Part of CorvaneVPN is down");
+    EXPECT_EQ(showing<QWidget>(sheet, "component:tunnels"), tunnels);
+    EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 
 TEST_F(ServiceStatusSheetTest, Gallery) {

@@ -1,4 +1,4 @@
-#include "Views/ServiceStatus/ServiceStatusTexts.h"
+#include "Screens/ServiceStatus/ServiceStatusTexts.h"
 
 #include "Locale/RelativeTime.h"
 
@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace T = ServiceStatusTexts;
 using Level = ServiceStatus::Level;
-using Tone = StatusPill::Tone;
+using Tone = StatusTone;
 
 T::LevelLook T::look(Level level) {
     const QString warning = QStringLiteral("exclamationmark.triangle.fill");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Billing/ServiceStatus.h"
-#include "Kit/Status/StatusPill.h"
+#include "Screens/StatusTone.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,7 +13,7 @@ namespace corvane::ServiceStatusTexts {
 struct LevelLook {
     QString title;
     QString symbol;
-    StatusPill::Tone tone;
+    StatusTone tone;
     bool operator==(const LevelLook&) const = default;
 };
 LevelLook look(ServiceStatus::Level level);
@@ -31,7 +31,7 @@ QList<Group> componentGroups(const QList<ServiceStatus::Component>& components);
 
 struct IncidentPill {
     QString text;
-    StatusPill::Tone tone;
+    StatusTone tone;
     bool operator==(const IncidentPill&) const = default;
 };
 IncidentPill incidentPill(const ServiceStatus::Incident& incident);
