@@ -4,7 +4,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Sheet/BottomSheet.h"
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Support/BoolState.h"
@@ -147,16 +147,17 @@ TEST_F(ConfirmTest, NoAnswerComesAfterTheOwnerWent) {
 TEST_F(ConfirmTest, AConfirmationLiesOverTheSheetItCameFrom) {
     auto* content = new SheetContent;
     auto* inside = new QWidget(content);
-    SheetHost* host = SheetHost::of(page);
-    host->present(content, true);
+    Sheet shown(page);
+    shown.setApplicationWide(true);
+    shown.openWith(content);
     ConfirmSheet* sheet =
         confirm(inside, {.title = QStringLiteral("Leave?"),
                          .choices = {{QStringLiteral("leave"), QStringLiteral("Leave"), true, {}}}});
     BottomSheet* over = sheetHolding(sheet);
-    ASSERT_NE(over, host->sheet());
+    ASSERT_NE(over, shown.bottomSheet());
     new QLabel(window.get());
     const QList<QObject*> children = window->children();
-    EXPECT_GT(children.indexOf(over), children.indexOf(host->sheet()));
+    EXPECT_GT(children.indexOf(over), children.indexOf(shown.bottomSheet()));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("confirmationMessage")), nullptr)
         << "no message, no empty line";
 }
@@ -164,22 +165,25 @@ TEST_F(ConfirmTest, AConfirmationLiesOverTheSheetItCameFrom) {
 // One rule closes every sheet from inside: the bottom sheet around the widget lowers its flag,
 // whoever shows it; outside any sheet nothing closes.
 TEST_F(ConfirmTest, CloseSheetClosesTheSheetAroundTheWidget) {
-    // In the window's host.
+    // In an application-wide sheet, which the window's host then no longer shows.
     auto* hosted = new SheetContent;
     auto* deep = new QWidget(new QWidget(hosted));
-    SheetHost* host = SheetHost::of(page);
-    host->present(hosted, true);
+    Sheet wide(page);
+    wide.setApplicationWide(true);
+    wide.openWith(hosted);
+    ASSERT_TRUE(SheetHost::of(page)->isPresented());
     closeSheet(deep);
-    EXPECT_FALSE(host->isPresented());
+    EXPECT_FALSE(wide.isOpen());
+    EXPECT_FALSE(SheetHost::of(page)->isPresented());
 
     // In a page's sheet, through the content's own dismiss().
-    PageSheet pageSheet(page);
+    Sheet pageSheet(page);
     auto* own = new SheetContent;
-    pageSheet.present(own);
+    pageSheet.openWith(own);
     QSignalSpy requested(own, &SheetContent::dismissRequested);
     own->dismiss();
     EXPECT_EQ(requested.size(), 1);
-    EXPECT_FALSE(pageSheet.isPresented());
+    EXPECT_FALSE(pageSheet.isOpen());
 
     // A page in no sheet stays, and so does its window.
     closeSheet(page);
@@ -196,12 +200,12 @@ TEST_F(ConfirmTest, CloseSheetClosesTheSheetAroundTheWidget) {
 TEST_F(ConfirmTest, TheContentSaysWhetherAClickBesideItCloses) {
     auto* content = new SheetContent;
     content->setDismissible(false);
-    PageSheet sheet(page);
-    sheet.present(content);
+    Sheet sheet(page);
+    sheet.openWith(content);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::mouseClick(sheet.sheet(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(sheet.isPresented());
+    QTest::mouseClick(sheet.bottomSheet(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(sheet.isOpen());
     content->setDismissible(true);
-    QTest::mouseClick(sheet.sheet(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(sheet.isPresented());
+    QTest::mouseClick(sheet.bottomSheet(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(sheet.isOpen());
 }

@@ -2,6 +2,7 @@
 
 #include "Kit/Compose/ActionField.h"
 #include "Kit/Controls/Button.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetFrame.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "Kit/Text/Text.h"
@@ -126,14 +127,16 @@ TEST_F(SheetFrameStyleTest, APresenterMayDeleteTheSheetWhileItAsksToClose) {
     auto* page = new QWidget;
     Surface surface(page);
     render(&surface, {600, 500});
-    SheetHost* host = SheetHost::of(page);
+    auto* sheet = new Sheet(page);
+    sheet->setApplicationWide(true);
     QPointer<SheetFrame> frame = new SheetFrame(QStringLiteral("Sheet"), std::nullopt, 400, 200);
-    QObject::connect(frame, &SheetContent::dismissRequested, host, [host, frame] {
-        host->dismiss();
+    QObject::connect(frame, &SheetContent::dismissRequested, sheet, [sheet, frame] {
+        sheet->close();
         delete frame.data();
     });
-    host->present(frame, true);
+    sheet->openWith(frame);
     frame->doneButton()->click();
     EXPECT_TRUE(frame.isNull());
-    EXPECT_FALSE(host->isPresented());
+    EXPECT_FALSE(sheet->isOpen());
+    EXPECT_FALSE(SheetHost::of(page)->isPresented());
 }

@@ -196,8 +196,8 @@ TEST_F(SheetOwnershipTest, ApplicationWideSheetsShowOneAtATime) {
 
     first->openWith(content());
     EXPECT_EQ(host->presentedSheet(), first);
-    host->dismiss();
-    EXPECT_FALSE(first->isOpen());
+    first->close();
+    EXPECT_FALSE(host->isPresented());
     EXPECT_EQ(firstClosed.count(), 2);
 }
 

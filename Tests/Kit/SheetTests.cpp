@@ -3,6 +3,7 @@
 #include "Color/Palette.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetGeometry.h"
 #include "Kit/Sheet/SheetHost.h"
@@ -157,23 +158,27 @@ TEST_F(SheetTest, TheHostShowsOneContentAtATimeAndDeletesItOnceGone) {
     EXPECT_EQ(SheetHost::of(&page.surface), host);
     QSignalSpy changes(host, &SheetHost::presentedChanged);
 
+    Sheet sheet(page.button);
+    sheet.setApplicationWide(true);
     QPointer<QWidget> first = fixedContent(80);
-    host->present(first, true);
+    sheet.openWith(first);
     EXPECT_EQ(host->presentedContent(), first);
+    EXPECT_EQ(host->sheet(), sheet.bottomSheet());
     EXPECT_TRUE(host->sheet()->isVisible());
     QPointer<QWidget> second = fixedContent(200);
-    host->present(second, false);
+    sheet.setFitsContent(false);
+    sheet.openWith(second);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(host->presentedContent(), second);
-    EXPECT_EQ(host->sheet()->panel()->height(), 520);
+    EXPECT_EQ(sheet.bottomSheet()->panel()->height(), 520);
     ASSERT_EQ(changes.count(), 2);
 
-    host->dismiss();
+    sheet.close();
     EXPECT_EQ(host->presentedContent(), nullptr);
     // On the next turn: the content may be what asked to close.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
-    EXPECT_FALSE(host->sheet()->isVisible());
+    EXPECT_FALSE(sheet.bottomSheet()->isVisible());
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(changes.last().first().value<QWidget*>(), nullptr);
 }

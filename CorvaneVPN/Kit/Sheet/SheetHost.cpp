@@ -11,22 +11,7 @@ SheetHost* SheetHost::of(QWidget* widget) {
     return &windowOwned<SheetHost>(widget);
 }
 
-SheetHost::SheetHost(QWidget* window) : QObject(window), m_window(window) {}
-
-void SheetHost::present(QWidget* content, bool fitsContent) {
-    if (!m_own) {
-        m_own = new Sheet(m_window);
-        m_own->setApplicationWide(true);
-    }
-    m_own->setFitsContent(fitsContent);
-    m_own->setContent(content);
-    m_own->open();
-}
-
-void SheetHost::dismiss() {
-    if (m_current)
-        m_current->close();
-}
+SheetHost::SheetHost(QWidget* window) : QObject(window) {}
 
 Sheet* SheetHost::presentedSheet() const {
     return m_current;
@@ -41,9 +26,7 @@ bool SheetHost::isPresented() const {
 }
 
 BottomSheet* SheetHost::sheet() const {
-    if (m_current)
-        return m_current->bottomSheet();
-    return m_own ? m_own->bottomSheet() : nullptr;
+    return m_current ? m_current->bottomSheet() : nullptr;
 }
 
 void SheetHost::opening(Sheet* sheet) {

@@ -13,9 +13,6 @@ class Sheet;
 // A window's account of its application-wide sheets: one at a time, so that opening one closes the
 // one that showed, and it tells which shows. Each window has one; the sheets themselves belong to
 // whoever opened them (see Sheet).
-//
-// present() and dismiss() are for callers that hand over a content and forget it: the host shows it
-// in an application-wide sheet of its own, and the content goes once that sheet has closed.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
@@ -23,10 +20,6 @@ public:
     static SheetHost* of(QWidget* widget);
     // Over `window`, which owns it.
     explicit SheetHost(QWidget* window);
-
-    void present(QWidget* content, bool fitsContent);
-    // Closes the application-wide sheet that shows, whoever opened it.
-    void dismiss();
 
     // The application-wide sheet open now, its content, and the drawn sheet; null when none shows.
     Sheet* presentedSheet() const;
@@ -44,8 +37,6 @@ Q_SIGNALS:
 private:
     void forget(const QObject* sheet);
 
-    QWidget* m_window;
-    QPointer<Sheet> m_own;
     QPointer<Sheet> m_current;
 };
 

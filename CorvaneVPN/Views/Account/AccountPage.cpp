@@ -1,6 +1,6 @@
 #include "Views/Account/AccountPage.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPageTab.h"
 #include "Views/Account/PrivacyPage.h"
@@ -88,7 +88,7 @@ UserView::UserView(AppModel& model, BillingModel& billing, QWidget* parent)
 
     m_content = new StagedPageHost;
     page->addWidget(m_content);
-    m_sheet = new PageSheet(this);
+    m_sheet = new Sheet(this);
 
     connect(m_tab, &AccountTabBinding::changed, this, &UserView::syncTab);
     syncTab();
@@ -119,7 +119,7 @@ void UserView::confirmSignOut() {
 }
 
 void UserView::setUpTwoFactor() {
-    m_sheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
+    m_sheet->openWith(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
 }
 
 } // namespace corvane

@@ -12,7 +12,7 @@ class AppModel;
 class Avatar;
 class BillingModel;
 class FilterChip;
-class PageSheet;
+class Sheet;
 class StagedPageHost;
 class Text;
 
@@ -31,7 +31,7 @@ public:
     QWidget* tabContent() const;
     Text* nameText() const { return m_name; }
     Text* headerLine() const { return m_line; }
-    PageSheet* sheet() const { return m_sheet; }
+    Sheet* sheet() const { return m_sheet; }
 
 private:
     void syncTab();
@@ -47,7 +47,7 @@ private:
     Text* m_line;
     QList<FilterChip*> m_chips;
     StagedPageHost* m_content;
-    PageSheet* m_sheet;
+    Sheet* m_sheet;
 };
 
 } // namespace corvane

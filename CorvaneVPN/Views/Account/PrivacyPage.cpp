@@ -1,6 +1,6 @@
 #include "Views/Account/PrivacyPage.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Common/OpenURL.h"
 #include "Views/Common/PictureMoment.h"
 #include "Views/StepUp/StepUpView.h"
@@ -58,7 +58,7 @@ PrivacyPage::PrivacyPage(AppModel& model, QWidget* parent) : PrivacyPage(model, 
 
 PrivacyPage::PrivacyPage(AppModel& model, Clock& clock, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new PrivacyScreen(model, clock, this)),
-      m_stepUpSheet(new PageSheet(this)), m_messageText(new ActionMessageText) {
+      m_stepUpSheet(new Sheet(this)), m_messageText(new ActionMessageText) {
     setObjectName(QStringLiteral("privacy-page"));
     followPictureMoment(this, m_screen, m_screen->clock());
     QVBoxLayout* column = Stack::vertical(this, kSpacing);
@@ -185,7 +185,7 @@ void PrivacyPage::askToDelete() {
 }
 
 void PrivacyPage::askToConfirm() {
-    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<PrivacyScreen>(m_screen)] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<PrivacyScreen>(m_screen)] {
         if (screen)
             screen->deleteProfile();
     }));

@@ -14,8 +14,8 @@ namespace corvane {
 class AppModel;
 class Clock;
 class CorvaneVPNButton;
-class PageSheet;
 class PlainButton;
+class Sheet;
 class StatusPill;
 
 // The account page about personal data: what is kept and never logged, a copy of the data to
@@ -33,7 +33,7 @@ public:
     bool isExporting() const { return m_screen->isExporting(); }
     bool isDeleting() const { return m_screen->isDeleting(); }
     std::optional<ActionMessage> message() const { return m_screen->message(); }
-    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
+    Sheet* stepUpSheet() const { return m_stepUpSheet; }
 
     void askToDelete();
 
@@ -53,7 +53,7 @@ private:
 
     AppModel& m_model;
     PrivacyScreen* m_screen;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
     StatusPill* m_preparing = nullptr;
     // "Prepare a Copy", or "Save Copy" once a copy is ready.
     CorvaneVPNButton* m_exportButton = nullptr;

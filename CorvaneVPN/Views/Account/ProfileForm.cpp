@@ -1,6 +1,6 @@
 #include "Views/Account/ProfileForm.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Screens/Account/ProfileFormRules.h"
 #include "Screens/SignIn/SignInDecisions.h"
 #include "Views/Common/StatusTones.h"
@@ -53,7 +53,7 @@ void showButton(CorvaneVPNButton* button, const FormButtonShown& shown) {
 
 ProfileForm::ProfileForm(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new ProfileScreen(model, this)),
-      m_messageText(new ActionMessageText), m_stepUpSheet(new PageSheet(this)) {
+      m_messageText(new ActionMessageText), m_stepUpSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("profile-form"));
     QVBoxLayout* column = Stack::vertical(this, kSpacing);
     column->addWidget(profileCard());
@@ -290,7 +290,7 @@ void ProfileForm::showPhoneOnFile(const std::optional<PhoneOnFile>& phone) {
 }
 
 void ProfileForm::askToConfirm() {
-    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<ProfileScreen>(m_screen)] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<ProfileScreen>(m_screen)] {
         if (screen)
             screen->resume();
     }));

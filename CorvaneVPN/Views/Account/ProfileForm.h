@@ -16,7 +16,7 @@ namespace corvane {
 class AppModel;
 class CorvaneVPNButton;
 class InputBox;
-class PageSheet;
+class Sheet;
 class StatusPill;
 
 // The editor of the person's own profile: name, sign-in address, billing country and the phone
@@ -34,7 +34,7 @@ public:
     std::optional<Field> saving() const { return m_screen->saving(); }
     std::optional<ActionMessage> message() const { return m_screen->message(); }
     std::optional<QString> codeSentTo() const { return m_screen->codeSentTo(); }
-    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
+    Sheet* stepUpSheet() const { return m_stepUpSheet; }
 
     static constexpr int kSpacing = 16;
     static constexpr qreal kRadius = 12;
@@ -75,7 +75,7 @@ private:
     Text* m_phoneNumber = nullptr;
     StatusPill* m_phonePill = nullptr;
     ActionMessageText* m_messageText;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
 
     // The stored name, address and country the fields and the picker were last given.
     std::optional<QString> m_shownName;

@@ -1,6 +1,6 @@
 #include "Views/Account/SecurityPage.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Common/PictureMoment.h"
 #include "Views/StepUp/StepUpView.h"
@@ -94,8 +94,8 @@ SecurityPage::SecurityPage(AppModel& model, QWidget* parent) : SecurityPage(mode
 
 SecurityPage::SecurityPage(AppModel& model, Clock& clock, QWidget* parent)
     : QWidget(parent), m_model(model), m_screen(new SecurityScreen(model, clock, this)),
-      m_setupSheet(new PageSheet(this)), m_stepUpSheet(new PageSheet(this)),
-      m_codesSheet(new PageSheet(this)), m_messageText(new ActionMessageText) {
+      m_setupSheet(new Sheet(this)), m_stepUpSheet(new Sheet(this)), m_codesSheet(new Sheet(this)),
+      m_messageText(new ActionMessageText) {
     setObjectName(QStringLiteral("security-page"));
     followPictureMoment(this, m_screen, m_screen->clock());
     QVBoxLayout* column = Stack::vertical(this, kSpacing);
@@ -266,18 +266,18 @@ void SecurityPage::askToRemove(const MfaFactor& factor) {
 }
 
 void SecurityPage::askToConfirm() {
-    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<SecurityScreen>(m_screen)] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<SecurityScreen>(m_screen)] {
         if (screen)
             screen->resume();
     }));
 }
 
 void SecurityPage::openSetup() {
-    m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
+    m_setupSheet->openWith(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
 }
 
 void SecurityPage::showCodes(const QStringList& codes) {
-    m_codesSheet->present(new RecoveryCodesSheet(codes));
+    m_codesSheet->openWith(new RecoveryCodesSheet(codes));
 }
 
 } // namespace corvane

@@ -19,8 +19,8 @@ class AppModel;
 class Clock;
 class CorvaneVPNButton;
 class ListSection;
-class PageSheet;
 class PlainButton;
+class Sheet;
 class StatusPill;
 
 // The account page about signing in: whether two-factor sign-in is on, the second factors with
@@ -38,9 +38,9 @@ public:
     SecurityScreen* screen() const { return m_screen; }
     bool isBusy() const { return m_screen->isBusy(); }
     std::optional<ActionMessage> message() const { return m_screen->message(); }
-    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
-    PageSheet* setupSheet() const { return m_setupSheet; }
-    PageSheet* codesSheet() const { return m_codesSheet; }
+    Sheet* stepUpSheet() const { return m_stepUpSheet; }
+    Sheet* setupSheet() const { return m_setupSheet; }
+    Sheet* codesSheet() const { return m_codesSheet; }
 
     static constexpr int kSpacing = 16;
     static constexpr int kSectionSpacing = 10;
@@ -60,9 +60,9 @@ private:
 
     AppModel& m_model;
     SecurityScreen* m_screen;
-    PageSheet* m_setupSheet;
-    PageSheet* m_stepUpSheet;
-    PageSheet* m_codesSheet;
+    Sheet* m_setupSheet;
+    Sheet* m_stepUpSheet;
+    Sheet* m_codesSheet;
 
     CardTitle* m_twoFactorTitle = nullptr;
     StatusPill* m_onPill = nullptr;

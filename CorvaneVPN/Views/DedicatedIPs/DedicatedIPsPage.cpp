@@ -19,8 +19,7 @@
 #include "Kit/Page/PageColumn.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/Rows.h"
-#include "Kit/Sheet/PageSheet.h"
-#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Status/StatusPill.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
@@ -42,8 +41,9 @@ DedicatedIPsPage::DedicatedIPsPage(AppModel& model, BillingModel* billing, std::
                                    QWidget* parent)
     : QWidget(parent), m_model(model), m_billing(billing),
       m_screen(new DedicatedIPsScreen(model, systemClock(), billing != nullptr, std::move(openID), this)),
-      m_stepUpSheet(new PageSheet(this)) {
+      m_stepUpSheet(new Sheet(this)), m_claimSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("dedicatedIPsPage"));
+    m_claimSheet->setApplicationWide(true);
     followPictureMoment(this, m_screen, m_screen->clock());
     auto* stack = Stack::vertical(this, 0);
     auto* page = new PageColumn(18, false);
@@ -77,7 +77,7 @@ QWidget* DedicatedIPsPage::makeNotice() {
         m_screen->claimKind().value_or(ClaimKind::included),
         [this] {
             if (const std::optional<ClaimKind> kind = m_screen->claimKind(); kind && m_billing)
-                SheetHost::of(this)->present(new ClaimDedicatedIPView(m_model, *m_billing, *kind), true);
+                m_claimSheet->openWith(new ClaimDedicatedIPView(m_model, *m_billing, *kind));
         },
         m_body);
     shows(notice, m_screen, &DedicatedIPsScreen::claimKindChanged, &DedicatedIPsScreen::claimKind,
@@ -154,7 +154,7 @@ QWidget* DedicatedIPsPage::makeOffer() {
 
 void DedicatedIPsPage::presentStepUp(const DedicatedIP& ip) {
     const QString id = ip.id;
-    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<DedicatedIPsScreen>(m_screen), id] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<DedicatedIPsScreen>(m_screen), id] {
         if (screen)
             screen->release(id);
     }));

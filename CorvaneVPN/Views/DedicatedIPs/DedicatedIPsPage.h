@@ -10,7 +10,7 @@ namespace corvane {
 
 class AddressList;
 class BillingModel;
-class PageSheet;
+class Sheet;
 
 // The dedicated IPs page: a health summary, the addresses with one row open at a time (connect,
 // copy, health, who may use it, pin, release, and a residential address's provider and data),
@@ -30,7 +30,7 @@ public:
     std::optional<QString> openID() const { return m_screen->openID(); }
     DedicatedIPRowState state(const QString& id) const { return m_screen->state(id); }
     // Where the step-up before a release shows.
-    PageSheet* stepUpSheet() const { return m_stepUpSheet; }
+    Sheet* stepUpSheet() const { return m_stepUpSheet; }
 
     // Row actions, as the rows' buttons run them.
     void release(const DedicatedIP& ip) { m_screen->release(ip.id); }
@@ -47,7 +47,8 @@ private:
     AppModel& m_model;
     BillingModel* m_billing;
     DedicatedIPsScreen* m_screen;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
+    Sheet* m_claimSheet;
     QWidget* m_body = nullptr;
     AddressList* m_list = nullptr;
 };

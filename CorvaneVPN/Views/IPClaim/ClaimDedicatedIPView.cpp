@@ -9,7 +9,7 @@
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Scroll.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -29,7 +29,7 @@ using Variant = CorvaneVPNButtonStyle::Variant;
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, ClaimKind kind,
                                            QWidget* parent)
     : SheetContent(parent), m_model(model), m_screen(new IPClaimScreen(model, billing, kind, this)),
-      m_stepUpSheet(new PageSheet(this)) {
+      m_stepUpSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("claimIPSheet"));
     setSheetContentSize(this, kSize);
     Stack::vertical(this, 0);
@@ -91,7 +91,7 @@ ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billin
             [this](const CheckoutOrder& order) { windowSheets(this).setCurrent(MacSheet::checkout(order)); });
     connect(m_screen, &IPClaimScreen::claimed, this, [this] { closeSheet(this); });
     connect(m_screen, &IPClaimScreen::stepUpRequired, this, &ClaimDedicatedIPView::presentStepUp);
-    connect(m_stepUpSheet, &PageSheet::closed, m_screen, [this] { m_screen->finishStepUp(false); });
+    connect(m_stepUpSheet, &Sheet::closed, m_screen, [this] { m_screen->finishStepUp(false); });
 }
 
 ClaimDedicatedIPView::ClaimDedicatedIPView(AppModel& model, BillingModel& billing, bool residential,
@@ -134,7 +134,7 @@ void ClaimDedicatedIPView::showPlaces() {
 }
 
 void ClaimDedicatedIPView::presentStepUp() {
-    m_stepUpSheet->present(new StepUpView(m_model, [screen = QPointer<IPClaimScreen>(m_screen)] {
+    m_stepUpSheet->openWith(new StepUpView(m_model, [screen = QPointer<IPClaimScreen>(m_screen)] {
         if (screen)
             screen->finishStepUp(true);
     }));

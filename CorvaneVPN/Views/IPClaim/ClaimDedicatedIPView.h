@@ -14,8 +14,8 @@ namespace corvane {
 class AppModel;
 class BillingModel;
 class CorvaneVPNButton;
-class PageSheet;
 class SelectableRow;
+class Sheet;
 class Text;
 
 // The sheet in which the user picks the country of a dedicated or residential IP: one the account
@@ -51,7 +51,7 @@ private:
 
     AppModel& m_model;
     IPClaimScreen* m_screen;
-    PageSheet* m_stepUpSheet;
+    Sheet* m_stepUpSheet;
     QVBoxLayout* m_rows = nullptr;
     QHash<QString, SelectableRow*> m_rowOf;
     Text* m_none = nullptr;

@@ -22,7 +22,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Look/Look.h"
-#include "Kit/Sheet/SheetHost.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Kit/Support/Binding.h"
 #include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
@@ -63,8 +63,9 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
 AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWindow,
                                      const platform::Bundle& bundle, QWidget* parent)
     : QWidget(parent), m_model(model), m_openMainWindow(std::move(openMainWindow)), m_bundle(bundle),
-      m_screen(new AboutSettingsScreen(model, this)) {
+      m_screen(new AboutSettingsScreen(model, this)), m_protectionSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("aboutSettings"));
+    m_protectionSheet->setApplicationWide(true);
     auto* stack = Stack::vertical(this, 20, {24, 28, 24, 28});
 
     auto* header = Stack::row(28);
@@ -135,16 +136,13 @@ AboutSettingsPage::AboutSettingsPage(AppModel& model, OpenMainWindow openMainWin
     second->addStretch(1);
     auto* why = button(QStringLiteral("whyDidntASiteLoad"), tr("Why Didn't a Site Load?"), m_protectionRow);
     connect(why, &QAbstractButton::clicked, this, [this] {
-        SheetHost* host = SheetHost::of(this);
-        host->present(new WhyBlockedSheet(m_model.protection(), m_model.preferences()), true);
+        m_protectionSheet->openWith(new WhyBlockedSheet(m_model.protection(), m_model.preferences()));
     });
     second->addWidget(why);
     auto* phishing = button(QStringLiteral("reportPhishing"), tr("Report a Phishing Site"), m_protectionRow);
     connect(phishing, &QAbstractButton::clicked, this, [this] {
-        SheetHost* host = SheetHost::of(this);
-        host->present(new ReportSiteSheet(m_model.protection(), ThreatReportKind::phishing, std::nullopt,
-                                          QString(), {}),
-                      true);
+        m_protectionSheet->openWith(new ReportSiteSheet(m_model.protection(), ThreatReportKind::phishing,
+                                                        std::nullopt, QString(), {}));
     });
     second->addWidget(phishing);
     second->addStretch(1);

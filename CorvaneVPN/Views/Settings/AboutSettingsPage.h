@@ -12,6 +12,7 @@ class AboutSettingsScreen;
 class AppModel;
 class CorvaneVPNButton;
 class SettingCheckbox;
+class Sheet;
 class Text;
 
 namespace platform {
@@ -46,6 +47,8 @@ private:
     SettingCheckbox* m_beta;
     QWidget* m_protectionRow;
     AboutSettingsScreen* m_screen;
+    // The protection sheets, one at a time.
+    Sheet* m_protectionSheet;
 };
 
 } // namespace corvane

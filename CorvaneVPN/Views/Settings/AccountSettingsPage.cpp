@@ -1,6 +1,6 @@
 #include "Views/Settings/AccountSettingsPage.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Common/SignOutConfirmation.h"
 #include "Views/TwoFactor/TwoFactorSetupView.h"
 
@@ -37,9 +37,9 @@ AccountSettingsPage::AccountSettingsPage(AppModel& model, OpenMainWindow openMai
     setObjectName(QStringLiteral("accountSettings"));
     setFixedHeight(kHeight);
     auto* stack = Stack::vertical(this, 0, {0, 28, 0, 28});
-    m_setupSheet = new PageSheet(this);
+    m_setupSheet = new Sheet(this);
     m_setUpTwoFactor = [this] {
-        m_setupSheet->present(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
+        m_setupSheet->openWith(new TwoFactorSetupView(m_model, TwoFactorSetupStep::choose()));
     };
     m_launching = new LoadingIndicator(this);
     m_signedOut = signedOut();

@@ -18,7 +18,7 @@ namespace corvane {
 class AppModel;
 class Avatar;
 class CorvaneVPNButton;
-class PageSheet;
+class Sheet;
 class Text;
 
 // The account tab: who is signed in with a summary of plan, teams, two-factor and devices, each row
@@ -32,7 +32,7 @@ public:
 
     // Where "Set Up" of two-factor leads: the enrolment sheet over this page, at its choice of method.
     void setTwoFactorSetup(std::function<void()> setUp);
-    PageSheet* setupSheet() const { return m_setupSheet; }
+    Sheet* setupSheet() const { return m_setupSheet; }
 
     ConfirmSheet* signOutConfirmation() const { return m_confirm; }
 
@@ -73,7 +73,7 @@ private:
     QWidget* m_gridHolder = nullptr;
     QHash<QString, Row> m_rows;
     QPointer<ConfirmSheet> m_confirm;
-    PageSheet* m_setupSheet = nullptr;
+    Sheet* m_setupSheet = nullptr;
 };
 
 } // namespace corvane

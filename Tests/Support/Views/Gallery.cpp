@@ -127,15 +127,21 @@ void galleryShot(const QString& name, QWidget* widget, QSize size) {
     EnvironmentValues::setSnapshotRendering(&surface, true);
     if (pictureNow().isValid())
         EnvironmentValues::setFixedNow(&surface, pictureNow());
+    const auto shotSize = [&surface, size] {
+        if (size.isValid())
+            return size;
+        const int height = surface.heightForWidth(kWidth);
+        return QSize(std::max(kWidth, surface.sizeHint().width()),
+                     height > 0 ? height : surface.sizeHint().height());
+    };
+    // A layout first measures as its widget shows, counting parts that are about to hide, and a
+    // window keeps the size that asked for: laid out once at the size beforehand, the first
+    // picture starts from where every later one does.
+    ViewTest::useScheme(ColorScheme::light);
+    render(&surface, shotSize());
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         ViewTest::useScheme(scheme);
-        QSize shot = size;
-        if (!shot.isValid()) {
-            const int height = surface.heightForWidth(kWidth);
-            shot = QSize(std::max(kWidth, surface.sizeHint().width()),
-                         height > 0 ? height : surface.sizeHint().height());
-        }
-        const QImage image = render(&surface, shot);
+        const QImage image = render(&surface, shotSize());
         const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
         // Also when recording: a blank picture is never a reference.
         EXPECT_TRUE(drawsSomething(image, Corvane::Palette::page.resolve(scheme))) << name.toStdString();

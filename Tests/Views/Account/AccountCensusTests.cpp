@@ -1,6 +1,7 @@
 // The account pages are made once and then only updated.
 
 #include "../Main/MainWindowFixture.h"
+#include "../Support/CensusMoments.h"
 #include "AgedSessions.h"
 #include "AwaitTask.h"
 #include "Views/WidgetCensus.h"
@@ -80,16 +81,7 @@ TEST_F(AccountCensusTest, PagesMakeNoWidgetAfterTheirFirstBuild) {
         shown->show();
         settle();
         ::WidgetCensus census;
-        for (int second = 0; second < 60; ++second) {
-            await(model->pollStatus());
-            settle();
-        }
-        model->setTarget(ConnectTarget::location(model->fetchedLocations().last().code));
-        settle();
-        model->setUser(std::nullopt);
-        settle();
-        model->setUser(user);
-        settle();
+        liveThroughAMinute(*model);
         page.changeInPlace(*model);
         settle();
         EXPECT_EQ(census.made(), page.arrivals) << census.list().toStdString();

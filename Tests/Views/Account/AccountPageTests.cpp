@@ -5,7 +5,7 @@
 #include "Views/Sheets/WindowSheets.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Account/AccountOverview.h"
 #include "Views/Account/AccountPage.h"
 #include "Views/Account/AccountPageTab.h"
@@ -81,7 +81,7 @@ TEST_F(AccountPageTest, TabsPlanActionsTwoFactorTeamsAndSignOut) {
     auto* setup = qobject_cast<TwoFactorSetupView*>(page.sheet()->content());
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->step().kind, TwoFactorSetupStep::Kind::choose);
-    page.sheet()->dismiss();
+    page.sheet()->close();
 
     // Without a plan: "Choose a Plan" opens the plans sheet.
     model->simulateNoPlan(std::nullopt);

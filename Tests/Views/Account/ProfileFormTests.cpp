@@ -7,7 +7,7 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Screens/Account/ProfileFormRules.h"
 #include "Views/Account/ProfileForm.h"
 #include "Views/StepUp/StepUpView.h"
@@ -140,7 +140,7 @@ TEST_F(ProfileFormTest, AnAddressChangeBehindAStepUpIsSentAgain) {
     button("change-email")->click();
     EXPECT_EQ(button("change-email")->text(), "Saving…");
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(form->stepUpSheet()->isPresented());
+    ASSERT_TRUE(form->stepUpSheet()->isOpen());
     EXPECT_FALSE(form->message().has_value());
 
     auto* stepUp = qobject_cast<StepUpView*>(form->stepUpSheet()->content());

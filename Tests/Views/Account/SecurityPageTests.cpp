@@ -9,7 +9,7 @@
 #include "ViewTestSupport.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Screens/Account/SecurityPageDecisions.h"
 #include "Views/Account/RecoveryCodesSheet.h"
 #include "Views/Account/SecurityPage.h"
@@ -134,7 +134,7 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     find<CorvaneVPNButton>("new-codes")->click();
     EXPECT_EQ(find<CorvaneVPNButton>("new-codes")->text(), "Getting Codes…");
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(page->stepUpSheet()->isPresented());
+    ASSERT_TRUE(page->stepUpSheet()->isOpen());
     EXPECT_FALSE(page->message().has_value());
 
     auto* stepUp = qobject_cast<StepUpView*>(page->stepUpSheet()->content());
@@ -142,9 +142,9 @@ TEST_F(SecurityPageTest, NewCodesBehindAStepUpAreAskedForAgainAndShownOnce) {
     stepUp->flow().choose(SecondFactorMethod::recoveryCode);
     QTest::keyClicks(stepUp->findChild<QLineEdit*>("recovery-code"), QStringLiteral("old1-code"));
     stepUp->findChild<CorvaneVPNButton*>("continue")->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isPresented(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isOpen(); }, 10000));
     ASSERT_TRUE(waitIdle());
-    EXPECT_FALSE(page->stepUpSheet()->isPresented());
+    EXPECT_FALSE(page->stepUpSheet()->isOpen());
     EXPECT_EQ(served.server.requests("POST", ServiceModel::path("/me/mfa/recovery-codes")).size(), 2);
     EXPECT_FALSE(page->message().has_value()) << "the codes sheet is the result";
     ASSERT_NE(qobject_cast<RecoveryCodesSheet*>(page->codesSheet()->content()), nullptr);
@@ -167,18 +167,18 @@ TEST_F(SecurityPageTest, NewCodesLeaveOnlyThroughTheirOwnButton) {
                                               {"generatedAt", "2027-05-01T09:30:00Z"}}));
     open();
     find<CorvaneVPNButton>("new-codes")->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isPresented(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->codesSheet()->isOpen(); }, 10000));
     ASSERT_TRUE(waitIdle());
-    BottomSheet* sheet = page->codesSheet()->sheet();
+    BottomSheet* sheet = page->codesSheet()->bottomSheet();
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_TRUE(page->codesSheet()->isPresented()) << "a click beside the sheet lost the codes";
+    EXPECT_TRUE(page->codesSheet()->isOpen()) << "a click beside the sheet lost the codes";
     auto* content = qobject_cast<RecoveryCodesSheet*>(page->codesSheet()->content());
     ASSERT_NE(content, nullptr);
     QTest::keyClick(content, Qt::Key_Escape);
-    EXPECT_TRUE(page->codesSheet()->isPresented()) << "Escape lost the codes";
+    EXPECT_TRUE(page->codesSheet()->isOpen()) << "Escape lost the codes";
     content->findChild<CorvaneVPNButton*>("saved")->click();
-    EXPECT_FALSE(page->codesSheet()->isPresented());
+    EXPECT_FALSE(page->codesSheet()->isOpen());
 }
 
 TEST_F(SecurityPageTest, ARefusedRemovalShowsTheTeamSentence) {

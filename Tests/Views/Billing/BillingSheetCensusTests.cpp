@@ -1,7 +1,7 @@
 #include "Views/Billing/BillingSheet.h"
 
 #include "../../App/Screens/Billing/BillingSamples.h"
-#include "CensusMoments.h"
+#include "../Support/CensusMoments.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
@@ -37,7 +37,7 @@ TEST_F(BillingSheetCensusTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
         billing.setTeamsBilling(test::sampleTeamsBilling(3, 5));
         test::settle();
         WidgetCensus census;
-        test::liveThroughAMinuteAPlaceAndASignOut(*model);
+        test::liveThroughAMinute(*model);
         EXPECT_EQ(census.made(), 0) << census.list().toStdString();
     }
     EXPECT_TRUE(test::tunnelCommandsSettled(*model));

@@ -1,7 +1,7 @@
 #include "Views/Checkout/CheckoutSheet.h"
 
 #include "../../App/Screens/Billing/BillingSamples.h"
-#include "../Billing/CensusMoments.h"
+#include "../Support/CensusMoments.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
@@ -39,7 +39,7 @@ TEST_F(CheckoutSheetCensusTest, TheReviewMakesNoWidgetAfterItsFirstBuild) {
             10'000));
         test::settle();
         WidgetCensus census;
-        test::liveThroughAMinuteAPlaceAndASignOut(*model);
+        test::liveThroughAMinute(*model);
         EXPECT_EQ(census.made(), 0) << census.list().toStdString();
     }
     EXPECT_TRUE(test::tunnelCommandsSettled(*model));

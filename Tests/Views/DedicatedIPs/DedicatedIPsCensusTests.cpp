@@ -1,3 +1,4 @@
+#include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
 #include "ViewTestSupport.h"
 #include "Views/WidgetCensus.h"
@@ -33,10 +34,7 @@ TEST_F(DedicatedIPsCensus, MakesNoWidgetAfterItsFirstBuildButRowsForAddressesTha
     settle();
     WidgetCensus census;
 
-    for (int second = 0; second < 60; ++second) {
-        test::await(model->pollStatus());
-        settle();
-    }
+    test::aMinuteOfStatus(*model);
     const QList<DedicatedIP> ips = model->dedicatedIPs();
     ASSERT_GE(ips.size(), 3);
     model->setTarget(ConnectTarget::dedicatedIP(ips[1].id, ips[1].locationCode));

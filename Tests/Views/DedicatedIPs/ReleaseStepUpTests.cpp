@@ -2,7 +2,7 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/DedicatedIPs/DedicatedIPsPage.h"
 #include "Views/StepUp/StepUpView.h"
 
@@ -63,7 +63,7 @@ TEST_F(ReleaseStepUpTest, AReleaseBehindAStepUpIsSentAgainOnceConfirmed) {
     page->release(d1());
     ASSERT_TRUE(served.awaitRequest("DELETE", kRelease));
     ASSERT_TRUE(released());
-    ASSERT_TRUE(page->stepUpSheet()->isPresented());
+    ASSERT_TRUE(page->stepUpSheet()->isOpen());
     EXPECT_EQ(page->state("d1").releaseError, std::nullopt);
     test::galleryShot(QStringLiteral("dedicated-ips-release-step-up"), page.get(), QSize(760, 1000));
 
@@ -92,8 +92,8 @@ TEST_F(ReleaseStepUpTest, ClosingTheStepUpReleasesNothing) {
     page->release(d1());
     ASSERT_TRUE(served.awaitRequest("DELETE", kRelease));
     ASSERT_TRUE(released());
-    ASSERT_TRUE(page->stepUpSheet()->isPresented());
-    page->stepUpSheet()->dismiss();
+    ASSERT_TRUE(page->stepUpSheet()->isOpen());
+    page->stepUpSheet()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(served.server.requests("DELETE", ServiceModel::path(kRelease)).size(), 1);
     EXPECT_FALSE(page->state("d1").releasing);

@@ -1,4 +1,5 @@
 #include "../Main/MainWindowFixture.h"
+#include "../Support/CensusMoments.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "DevicesPage.h"
@@ -201,13 +202,8 @@ TEST_F(DevicesTest, ThePageMakesNoWidgetAfterItsFirstBuild) {
     const QStringList before = listed(view);
     ::WidgetCensus census;
 
-    for (int second = 0; second < 60; ++second) {
-        TunnelStatus status = model->tunnelStatus().value_or(TunnelStatus{});
-        status.bytesReceived += 1000;
-        model->setTunnelStatus(status);
-        clock.advance(std::chrono::seconds(1));
-        settle();
-    }
+    aMinuteOfStatus(*model, {.ticks = StatusTicks::counters,
+                             .eachSecond = [this] { clock.advance(std::chrono::seconds(1)); }});
     const QString elsewhere = model->fetchedLocations().last().code;
     model->setTarget(ConnectTarget::location(elsewhere));
     DeviceList devices = model->devices();

@@ -1,3 +1,4 @@
+#include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
 #include "ViewTestSupport.h"
 #include "Views/WidgetCensus.h"
@@ -38,17 +39,7 @@ TEST_F(IPClaimCensus, MakesNoWidgetAfterItsFirstBuildButARowForAPlaceThatArrived
     settle();
     WidgetCensus census;
 
-    for (int second = 0; second < 60; ++second) {
-        test::await(model->pollStatus());
-        settle();
-    }
-    model->setTarget(ConnectTarget::location(offered->code));
-    settle();
-    const std::optional<User> user = model->user();
-    model->setUser(std::nullopt);
-    settle();
-    model->setUser(user);
-    settle();
+    test::liveThroughAMinute(*model, {.elsewhere = offered->code});
     sheet.findChild<QAbstractButton*>(QStringLiteral("claim.location.") + offered->code)->click();
     settle();
     sheet.findChild<QAbstractButton*>(QStringLiteral("claim.main"))->click();

@@ -176,7 +176,7 @@ TEST_F(PlansSheetTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
     auto* standard = sheet.findChild<QAbstractButton*>("plan:standard");
     ::WidgetCensus census;
 
-    liveThroughAMinute(*model, QStringLiteral("de-fra"));
+    liveThroughAMinute(*model, {.ticks = StatusTicks::counters, .elsewhere = QStringLiteral("de-fra")});
     render(&sheet, kSize);
     EXPECT_EQ(sheet.findChild<QLabel*>("sheetTitle")->text(), "Change your plan");
     click(sheet, "interval:year");

@@ -1,7 +1,7 @@
 // The protection page, the why-blocked and report-site sheets, the link prompts and the About page:
 // pictures, and click-throughs against the preview model.
 
-#include "../Support/CensusMinute.h"
+#include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
 #include "../Support/WidgetCensus.h"
 #include "AwaitTask.h"
@@ -183,10 +183,7 @@ TEST_F(ProtectionViewTest, TheSettingsOutlastTheStatusPolls) {
     test::settle();
     ASSERT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
     const test::WidgetCensus beforePolls(&page);
-    for (int second = 0; second < 60; ++second) {
-        test::await(model->pollStatus());
-        test::settle();
-    }
+    test::aMinuteOfStatus(*model);
     EXPECT_TRUE(beforePolls.unchanged()) << "a status poll remade the page";
 
     TunnelStatus status{connected()};

@@ -18,6 +18,7 @@
 #include "ViewTestSupport.h"
 #include "Views/WidgetCensus.h"
 
+#include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
 
 #include <QClipboard>
@@ -138,13 +139,8 @@ TEST_F(InvitePage, ThePageMakesNoWidgetAfterItsFirstBuild) {
     test::settle();
     ::WidgetCensus census;
 
-    for (int second = 0; second < 60; ++second) {
-        TunnelStatus status = model->tunnelStatus().value_or(TunnelStatus{});
-        status.bytesReceived += 1000;
-        model->setTunnelStatus(status);
-        clock.advance(std::chrono::seconds(1));
-        test::settle();
-    }
+    test::aMinuteOfStatus(*model, {.ticks = test::StatusTicks::counters,
+                                   .eachSecond = [this] { clock.advance(std::chrono::seconds(1)); }});
     model->setTarget(ConnectTarget::location(model->fetchedLocations().last().code));
     test::settle();
     r.earnedBytes += GiB;

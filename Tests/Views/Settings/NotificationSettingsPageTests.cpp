@@ -1,7 +1,7 @@
 // The notifications tab against a local service: its switches and device rows follow what the
 // service holds, a refused change says so, and living through a minute makes none of them anew.
 
-#include "../Support/CensusMinute.h"
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
 #include "ViewTestSupport.h"
@@ -126,7 +126,7 @@ TEST_F(NotificationsTab, MakesNoWidgetAfterItsFirstBuildButARowForADeviceThatArr
     box(QStringLiteral("device-i-1"))->click();
     ASSERT_TRUE(served.awaitRequest("PATCH", QStringLiteral("/push-installations/i-1")));
     test::settle();
-    test::liveThroughAMinute(*served.model);
+    test::liveThroughAMinute(*served.model, {.elsewhere = QStringLiteral("de-fsn")});
     EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 
     // A reload that brings a third device.

@@ -1,11 +1,12 @@
 // The settings window and its pages: pictures, and click-throughs against the preview model.
 
+#include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/Common/SettingRows.h"
 #include "Views/Common/WindowActions.h"
 #include "Views/Settings/AboutMenuItem.h"
@@ -509,7 +510,7 @@ TEST_F(SettingsViewTest, AccountSetsUpTwoFactorInASheetOverThePage) {
     page.show();
     EXPECT_EQ(find<Text>(&page, QStringLiteral("twoFactorValue"))->fullText(), QStringLiteral("Off"));
     click(find<QWidget>(&page, QStringLiteral("twoFactorAction")));
-    ASSERT_TRUE(page.setupSheet()->isPresented());
+    ASSERT_TRUE(page.setupSheet()->isOpen());
     EXPECT_NE(qobject_cast<TwoFactorSetupView*>(page.setupSheet()->content()), nullptr);
 }
 
@@ -545,20 +546,13 @@ TEST_F(SettingsViewTest, TabsMakeNoWidgetAfterTheirFirstBuildButRowsForArrivals)
         page->show();
         test::settle();
         WidgetCensus census;
-        for (int second = 0; second < 60; ++second) {
-            test::await(model->pollStatus());
-            test::settle();
-        }
+        test::aMinuteOfStatus(*model);
         const std::optional<ConnectTarget> target = model->target();
         model->setTarget(std::nullopt);
         test::settle();
         model->setTarget(target);
         test::settle();
-        const std::optional<User> user = model->user();
-        model->setUser(std::nullopt);
-        test::settle();
-        model->setUser(user);
-        test::settle();
+        test::aSignOutAndIn(*model);
         model->simulateFreeTier(false, 0.5);
         test::settle();
         prefs.setKillSwitch(!prefs.killSwitch());

@@ -14,6 +14,8 @@
 
 #include "Gallery.h"
 #include "Kit/Sheet/BottomSheet.h"
+#include "Kit/Sheet/Sheet.h"
+#include "Kit/Sheet/SheetContent.h"
 #include "Kit/Sheet/SheetHost.h"
 #include "ViewTestSupport.h"
 
@@ -69,7 +71,7 @@ TEST_F(SheetPresenterTest, TheRoutersValueOpensReplacesAndClosesTheSheet) {
 TEST_F(SheetPresenterTest, ASheetClosedFromInsideClearsTheRouterSoItCanOpenAgain) {
     SheetPresenter presenter(*model, billing, content, sheets);
     sheets.setCurrent(MacSheet::team(PreviewData::team()));
-    host()->dismiss();
+    closeSheet(host()->presentedContent());
     EXPECT_FALSE(sheets.current().has_value());
 
     sheets.setCurrent(MacSheet::team(PreviewData::team()));
@@ -110,7 +112,7 @@ TEST_F(SheetPresenterTest, TwoWindowsEachShowTheirOwnSheets) {
     EXPECT_EQ(second.shown(), MacSheet::status());
     EXPECT_EQ(first.shown(), MacSheet::plans()) << "the other window's sheet stays";
 
-    SheetHost::of(otherContent)->dismiss();
+    closeSheet(SheetHost::of(otherContent)->presentedContent());
     EXPECT_FALSE(windowSheets(otherContent).current().has_value());
     EXPECT_EQ(windowSheets(content).current(), MacSheet::plans());
 }
@@ -121,7 +123,7 @@ TEST_F(SheetPresenterTest, APresenterThatWentShowsNothingMore) {
     sheets.setCurrent(MacSheet::plans());
     ASSERT_TRUE(host()->isPresented());
     delete presenter;
-    host()->dismiss();
+    EXPECT_FALSE(host()->isPresented()) << "the sheet outlived its presenter";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sheets.setCurrent(MacSheet::status());
     EXPECT_FALSE(host()->isPresented()) << "no presenter, no sheet";

@@ -1,7 +1,7 @@
 // The step-up sheet clicked through against a signed-in model whose service is a local server:
 // which screen opens for which account, what reaches the service, and how the sheet closes.
 
-#include "../Support/CensusMinute.h"
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModel.h"
 #include "Views/WidgetCensus.h"
 #include "WaitUntil.h"
@@ -250,7 +250,7 @@ TEST_F(StepUpSheet, MakesNoWidgetAfterItsFirstBuild) {
     QTest::keyClicks(find<QLineEdit>("recovery-code"), QStringLiteral("k3x9"));
     find<CorvaneVPNButton>("other-method")->click();
     card(Method::passkey)->click();
-    liveThroughAMinute(*served.model);
+    liveThroughAMinute(*served.model, {.elsewhere = QStringLiteral("de-fsn")});
     EXPECT_EQ(title(), "Use your passkey");
     EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }

@@ -11,7 +11,7 @@
 #include "Views/WidgetCensus.h"
 
 #include "Kit/Sheet/Confirm.h"
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/StepUp/StepUpView.h"
 #include "Views/Team/IPAccessSheet.h"
 #include "Views/Team/InvitationsCard.h"
@@ -331,7 +331,8 @@ TEST_F(TeamViews, TheTeamSheetMakesNoWidgetAfterItsFirstBuild) {
     render(&sheet, TeamSheet::kSize);
     ::WidgetCensus census;
 
-    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    liveThroughAMinute(*served.model,
+                       {.ticks = StatusTicks::counters, .elsewhere = QStringLiteral("de-fra")});
     find<QMenu>(&sheet, "member-actions-m2")->findChild<QAction*>("limit-5")->trigger();
     ASSERT_TRUE(served.awaitRequest("PATCH", "/teams/t1/members/m2"));
     ASSERT_TRUE(until([&] { return !sheet.isBusy(); }));
@@ -352,7 +353,8 @@ TEST_F(TeamViews, TheAccessSheetMakesNoWidgetAfterItsMembersCameIn) {
     ASSERT_TRUE(until([&] { return find<QCheckBox>(&sheet, "member-m2") != nullptr; }));
     ::WidgetCensus census;
 
-    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    liveThroughAMinute(*served.model,
+                       {.ticks = StatusTicks::counters, .elsewhere = QStringLiteral("de-fra")});
     find<QCheckBox>(&sheet, "member-m2")->click();
     find<CorvaneVPNButton>(&sheet, "save-access")->click();
     ASSERT_TRUE(served.awaitRequest("PATCH", "/dedicated-ips/d9"));
@@ -373,7 +375,8 @@ TEST_F(TeamViews, TheInvitationsCardMakesNoWidgetAfterItsFirstBuild) {
     render(&card, QSize(560, 420));
     ::WidgetCensus census;
 
-    liveThroughAMinute(*served.model, QStringLiteral("de-fra"), [] { QCoreApplication::processEvents(); });
+    liveThroughAMinute(*served.model,
+                       {.ticks = StatusTicks::counters, .elsewhere = QStringLiteral("de-fra")});
     find<CorvaneVPNButton>(&card, "accept-i1")->click();
     ASSERT_TRUE(until([&] { return showing<Text>(&card, "invitation-error") == 2; }));
     ASSERT_TRUE(until([&] { return find<CorvaneVPNButton>(&card, "decline-i2")->isEnabled(); }));

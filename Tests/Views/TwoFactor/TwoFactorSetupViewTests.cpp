@@ -2,7 +2,7 @@
 // server: an authenticator enrolled with its recovery codes, a passkey's name, and a sheet that
 // cannot lose the codes the service issued.
 
-#include "../Support/CensusMinute.h"
+#include "../Support/CensusMoments.h"
 #include "../Support/ServiceModel.h"
 #include "Views/WidgetCensus.h"
 #include "WaitUntil.h"
@@ -10,7 +10,7 @@
 #include "Gallery.h"
 #include "ViewTestSupport.h"
 
-#include "Kit/Sheet/PageSheet.h"
+#include "Kit/Sheet/Sheet.h"
 #include "Views/SignIn/CodeField.h"
 #include "Views/TwoFactor/ConcealedClipboard.h"
 #include "Views/TwoFactor/QRCode.h"
@@ -56,7 +56,7 @@ QJsonObject enrolment(const std::optional<QStringList>& codes) {
 struct TwoFactorSheet : ViewTest {
     ServiceModel served{ServiceModel::Sample::user};
     QWidget page;
-    PageSheet* sheet = new PageSheet(&page);
+    Sheet* sheet = new Sheet(&page);
     TwoFactorSetupView* view = nullptr;
 
     TwoFactorSheet() {
@@ -84,7 +84,7 @@ struct TwoFactorSheet : ViewTest {
 
     void open() {
         view = new TwoFactorSetupView(*served.model, TwoFactorSetupStep::choose());
-        sheet->present(view);
+        sheet->openWith(view);
         QCoreApplication::processEvents();
     }
     template <typename W> W* find(const char* name) const {
@@ -97,7 +97,7 @@ struct TwoFactorSheet : ViewTest {
         QCoreApplication::processEvents();
     }
     void clickScrim() {
-        QTest::mouseClick(sheet->sheet(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(sheet->bottomSheet(), Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
     }
     void toCodeStep() {
@@ -139,7 +139,7 @@ TEST_F(TwoFactorSheet, AnAuthenticatorIsEnrolledAndItsCodesShownOnce) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), joinedCodes(kCodes));
     EXPECT_EQ(find<CorvaneVPNButton>("copy-all")->text(), "Copied");
     find<CorvaneVPNButton>("saved")->click();
-    EXPECT_FALSE(sheet->isPresented());
+    EXPECT_FALSE(sheet->isOpen());
 }
 
 TEST_F(TwoFactorSheet, TheCodesOfARunningConfirmationCannotBeClosedAway) {
@@ -150,13 +150,13 @@ TEST_F(TwoFactorSheet, TheCodesOfARunningConfirmationCannotBeClosedAway) {
     QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("482913"));
     ASSERT_TRUE(served.awaitRequest("POST", kConfirm));
     clickScrim();
-    ASSERT_TRUE(sheet->isPresented()) << "closed while the codes were on their way";
+    ASSERT_TRUE(sheet->isOpen()) << "closed while the codes were on their way";
     EXPECT_FALSE(find<CorvaneVPNButton>("back")->isEnabled());
     served.server.release("POST", ServiceModel::path(kConfirm));
     settle();
     ASSERT_EQ(view->step().kind, Kind::recovery);
     clickScrim();
-    EXPECT_TRUE(sheet->isPresented()) << "the codes can only be closed with \"I've Saved Them\"";
+    EXPECT_TRUE(sheet->isOpen()) << "the codes can only be closed with \"I've Saved Them\"";
 }
 
 TEST_F(TwoFactorSheet, AConfirmationWithoutNewCodesClosesAtOnce) {
@@ -164,7 +164,7 @@ TEST_F(TwoFactorSheet, AConfirmationWithoutNewCodesClosesAtOnce) {
     open();
     toCodeStep();
     QTest::keyClicks(view->findChild<CodeField*>()->input(), QStringLiteral("482913"));
-    ASSERT_TRUE(waitUntil(sheet, &PageSheet::closed, [this] { return !sheet->isPresented(); }));
+    ASSERT_TRUE(waitUntil(sheet, &Sheet::closed, [this] { return !sheet->isOpen(); }));
 }
 
 TEST_F(TwoFactorSheet, ARefusedCodeStaysWithTheFlowsSentenceAndBackShowsTheSameKey) {
@@ -226,7 +226,7 @@ TEST_F(TwoFactorSheet, MakesNoWidgetAfterItsFirstBuild) {
     find<SetupOption>("option-authenticator")->click();
     settle();
     ASSERT_EQ(view->step().kind, Kind::scan);
-    liveThroughAMinute(*served.model);
+    liveThroughAMinute(*served.model, {.elsewhere = QStringLiteral("de-fsn")});
     EXPECT_EQ(census.made(), 0) << census.list().toStdString();
 }
 

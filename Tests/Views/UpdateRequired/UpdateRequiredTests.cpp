@@ -166,7 +166,7 @@ TEST_F(UpdateRequired, TheScreenMakesNoWidgetAfterItsFirstBuild) {
     UpdateRequiredView view(*model, *check, nullptr, &bundle);
     test::render(&view, QSize(560, 420));
     ::WidgetCensus census;
-    test::liveThroughAMinute(*model, model->fetchedLocations().last().code);
+    test::liveThroughAMinute(*model, {.ticks = test::StatusTicks::counters});
     model->setUpdater(std::make_shared<FakeUpdater>());
     server.on("GET", path, ScriptedResponse{500, {}, {}, {}});
     view.findChild<CorvaneVPNButton*>(QStringLiteral("checkAgain"))->click();
