@@ -129,6 +129,21 @@ TEST_F(LookTest, QtsOwnControlsFollowTheAppliedAppearance) {
     delete controls;
 }
 
+// The overflow buttons of menu and tool bars keep the base style's arrows, in every size it has.
+TEST_F(LookTest, OverflowIconsAreTheBaseStylesArrows) {
+    KitStyle style;
+    for (const QStyle::StandardPixmap kind :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon icon = style.standardIcon(kind);
+        const QIcon base = style.baseStyle()->standardIcon(kind);
+        ASSERT_FALSE(icon.isNull());
+        ASSERT_FALSE(base.availableSizes().isEmpty());
+        EXPECT_EQ(icon.availableSizes(), base.availableSizes());
+        for (const QSize& size : base.availableSizes())
+            EXPECT_EQ(icon.pixmap(size).toImage(), base.pixmap(size).toImage()) << kind;
+    }
+}
+
 // An unchecked check box shows its box on the page in either appearance, in the kit's line colour:
 // not a dark outline lost on a near-black page.
 TEST_F(LookTest, AnUncheckedBoxShowsInBothAppearances) {

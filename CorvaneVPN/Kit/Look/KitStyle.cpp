@@ -2,6 +2,7 @@
 
 #include "Color/Palette.h"
 #include "Kit/Look/Look.h"
+#include "Kit/Paint/DeferredIcon.h"
 #include "Kit/Paint/FocusRing.h"
 #include "Kit/Paint/Shapes.h"
 #include "Type/Radius.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -282,6 +284,16 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+}
+
+QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    // Every menu bar asks for its overflow button's icon when it is made, and reading it loads every
+    // image format plugin; the button shows only in a window too narrow for its menus.
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+        const QPointer<QStyle> base(baseStyle());
+        return deferredIcon([base, icon] { return base ? base->standardIcon(icon) : QIcon(); });
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
