@@ -9,7 +9,7 @@
 #include "Views/Main/SidebarRow.h"
 
 #include "../Support/Settle.h"
-#include "../Support/WidgetCensus.h"
+#include "../Support/WidgetSnapshot.h"
 #include "Gallery.h"
 #include "WaitUntil.h"
 
@@ -206,8 +206,8 @@ TEST_F(MainViewTest, StatusAPlaceSwitchAndASignOutAndInMakeNoSidebarOrBannerWidg
     test::settle();
     ASSERT_EQ(bannerNames(*view), (QStringList{"banner.paused", "banner.loadError"}));
     QWidget* bannerStack = view->banners().first()->parentWidget();
-    const test::WidgetCensus sidebar(view->sidebar());
-    const test::WidgetCensus banners(bannerStack);
+    const test::WidgetSnapshot sidebar(view->sidebar());
+    const test::WidgetSnapshot banners(bannerStack);
 
     for (int second = 1; second <= 60; ++second) {
         TunnelStatus status = *model->tunnelStatus();

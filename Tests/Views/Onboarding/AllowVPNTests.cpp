@@ -23,7 +23,7 @@
 #include "ViewTestSupport.h"
 
 #include "../Support/Settle.h"
-#include "../Support/WidgetCensus.h"
+#include "../Support/WidgetSnapshot.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -362,7 +362,7 @@ TEST_F(AllowVPNViewTest, EveryStateIsShownWithTheWidgetsOfTheFirstBuild) {
     auto model = refusingModel();
     QWidget window;
     auto view = viewIn(State{"refusing", std::nullopt}, *model, window, QSize(840, 560));
-    const test::WidgetCensus census(view.get());
+    const test::WidgetSnapshot census(view.get());
     for (const char* name : {"primary", "openVPNSettings", "primary"}) {
         QAbstractButton* button = shownButton(view.get(), name);
         ASSERT_NE(button, nullptr) << name;

@@ -3,7 +3,7 @@
 
 #include "../Support/CensusMoments.h"
 #include "../Support/Settle.h"
-#include "../Support/WidgetCensus.h"
+#include "../Support/WidgetSnapshot.h"
 #include "AwaitTask.h"
 #include "Gallery.h"
 #include "ViewTestSupport.h"
@@ -182,14 +182,14 @@ TEST_F(ProtectionViewTest, TheSettingsOutlastTheStatusPolls) {
     test::await(model->pollStatus());
     test::settle();
     ASSERT_NE(find<QComboBox>(&page, QStringLiteral("phishingLevel")), nullptr);
-    const test::WidgetCensus beforePolls(&page);
+    const test::WidgetSnapshot beforePolls(&page);
     test::aMinuteOfStatus(*model);
     EXPECT_TRUE(beforePolls.unchanged()) << "a status poll remade the page";
 
     TunnelStatus status{connected()};
     model->setTunnelStatus(status);
     test::settle();
-    const test::WidgetCensus beforeCounters(&page);
+    const test::WidgetSnapshot beforeCounters(&page);
     for (quint64 bytes : {1024ull, 4096ull}) {
         status.bytesReceived = bytes;
         status.bytesSent = bytes / 2;

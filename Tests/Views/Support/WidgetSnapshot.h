@@ -9,9 +9,9 @@
 namespace corvane::test {
 
 // The widgets under a root at one moment, to tell later whether any of them went or was made anew.
-class WidgetCensus {
+class WidgetSnapshot {
 public:
-    explicit WidgetCensus(const QWidget* root) : m_root(root) {
+    explicit WidgetSnapshot(const QWidget* root) : m_root(root) {
         for (QWidget* widget : root->findChildren<QWidget*>())
             m_widgets.append(widget);
     }
