@@ -47,6 +47,16 @@ protected:
         return spy.wait(kCallTimeoutMs);
     }
 
+    // The page on screen with every device listed.
+    std::unique_ptr<DevicesView> shownWithAllDevices() {
+        auto view = std::make_unique<DevicesView>(*model, *billing, clock);
+        view->resize(800, 900);
+        view->show();
+        view->list()->toggle()->click();
+        settle();
+        return view;
+    }
+
     ManualClock clock{QDateTime::currentDateTimeUtc()};
 };
 
@@ -195,11 +205,8 @@ TEST_F(DevicesTest, TheKeyboardReachesTheRowsButtons) {
 // The painted rows stand as tall as the row widgets they paint, which is how the list stood when
 // each device was a widget of its own: every row its own height, a divider between them.
 TEST_F(DevicesTest, PaintedRowsAreAsTallAsTheDeviceRows) {
-    DevicesView view(*model, *billing, clock);
-    view.resize(800, 900);
-    view.show();
-    view.list()->toggle()->click();
-    settle();
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
     QListView* rows = view.list()->view();
     const auto& items = view.screen()->rows()->items();
     ASSERT_GE(items.size(), 3u);
@@ -248,11 +255,8 @@ TEST_F(DevicesTest, ShowingAllOrFewerDevicesMovesTheListsHeight) {
 
 // A row's button shows the kit's pressed look while the pointer holds it down, and only then.
 TEST_F(DevicesTest, APaintedRowsButtonLooksPressedWhileHeld) {
-    DevicesView view(*model, *billing, clock);
-    view.resize(800, 900);
-    view.show();
-    view.list()->toggle()->click();
-    settle();
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
     QWidget* viewport = view.list()->view()->viewport();
     const QRect remove = view.list()->buttonRect(1, QStringLiteral("device.remove"));
     ASSERT_FALSE(remove.isEmpty());
@@ -282,11 +286,8 @@ TEST_F(DevicesTest, APaintedRowsButtonLooksPressedWhileHeld) {
 // Built once, the page only updates: a minute of status ticks, a switch to another place and a
 // sign-out and in make no widget.
 TEST_F(DevicesTest, ThePageMakesNoWidgetAfterItsFirstBuild) {
-    DevicesView view(*model, *billing, clock);
-    view.resize(800, 900);
-    view.show();
-    view.list()->toggle()->click();
-    settle();
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
     const QStringList before = listed(view);
     ::WidgetCensus census;
 
