@@ -1,44 +1,26 @@
 // The devices page at 5, 50 and 500 devices, offscreen over the preview model, the list shown in
 // full: opening it (made, laid out and painted), a device renamed in the model, and an update (a
 // device connects). Each reports the longest stall of the main event loop during the operation
-// (stall_ms; goal: one frame, 16 ms) and, for opening, the heap the open page holds (heap_kb),
-// which should grow with the rows on screen rather than with the list.
+// (stall_ms; goal: one frame, 16 ms) and the heap the operation left held (heap_kb), which should
+// grow with the rows on screen rather than with the list.
 #include "Views/Devices/DevicesView.h"
 
 #include "Billing/BillingModel.h"
-#include "FontManager/FontManager.h"
-#include "Fonts/KitResources.h"
-#include "Fonts/RegisterFonts.h"
 #include "Model/AppModel.h"
 
-#include "StallMeter.h"
+#include "PageBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
-#include <QApplication>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
 
 using namespace corvane;
+using bench::settle;
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_devices_page";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
-        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
-        return made;
-    }();
-    return *app;
-}
 
 DeviceList generated(int count) {
     DeviceList list;
@@ -57,17 +39,6 @@ DeviceList generated(int count) {
     list.used = count;
     list.limit = count + 5;
     return list;
-}
-
-// Runs the event loop until nothing is left to do now, and paints what is on screen.
-void settle(QWidget& page) {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    page.repaint();
-}
-
-std::size_t heapInUse() {
-    return mallinfo2().uordblks;
 }
 
 struct Page {
@@ -92,48 +63,31 @@ struct Page {
     std::unique_ptr<DevicesView> view;
 };
 
-void reportStall(benchmark::State& state, double worst) {
-    state.counters["stall_ms"] = benchmark::Counter(worst);
-}
-
 void BM_DevicesOpen(benchmark::State& state) {
-    application();
+    bench::pageApplication("bench_devices_page");
     Page page(int(state.range(0)));
-    double worst = 0;
-    double heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        {
-            bench::StallMeter meter;
-            page.open();
-            worst = std::max(worst, meter.longestMs());
-        }
-        heap = double(heapInUse() - std::min(before, heapInUse())) / 1024.0;
-        state.PauseTiming();
-        page.view.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    reportStall(state, worst);
-    state.counters["heap_kb"] = benchmark::Counter(heap);
+    bench::measureRounds(state, [&] { page.open(); }, {.after = [&] {
+                             page.view.reset();
+                             QCoreApplication::processEvents();
+                         }});
 }
 
 // The model changes one device, as a rename's answer or a status refresh does.
 template <typename Change> void measureUpdate(benchmark::State& state, Change change) {
-    application();
+    bench::pageApplication("bench_devices_page");
     Page page(int(state.range(0)));
     page.open();
-    double worst = 0;
     int round = 0;
-    for (auto _ : state) {
-        DeviceList devices = page.model->devices();
-        change(devices.devices[devices.devices.size() / 2], round++);
-        bench::StallMeter meter;
-        page.model->setDevices(devices);
-        settle(*page.view);
-        worst = std::max(worst, meter.longestMs());
-    }
-    reportStall(state, worst);
+    DeviceList devices;
+    bench::measureRounds(state,
+                         [&] {
+                             page.model->setDevices(devices);
+                             settle(*page.view);
+                         },
+                         {.before = [&] {
+                             devices = page.model->devices();
+                             change(devices.devices[devices.devices.size() / 2], round++);
+                         }});
 }
 
 void BM_DevicesRename(benchmark::State& state) {

@@ -10,22 +10,18 @@
 #include "Defaults/Defaults.h"
 #include "Facade/CorvaneVPNAPI.h"
 #include "Facade/Session/SessionStore.h"
-#include "FontManager/FontManager.h"
-#include "Fonts/KitResources.h"
-#include "Fonts/RegisterFonts.h"
 #include "Notifications/NotificationsModel.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Support/ManualClock.h"
 
 #include "../Tests/Support/AwaitTask.h"
 
+#include "PageBench.h"
 #include "RouteServer.h"
-#include "StallMeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,30 +29,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
 using namespace corvane;
+using bench::settle;
 
 namespace {
 
 constexpr int kOlderPage = 20;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_inbox";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
-        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
-        return made;
-    }();
-    return *app;
-}
 
 const QDateTime kNow = QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC);
 
@@ -88,22 +70,6 @@ QByteArray pageBody(const QJsonArray& items, int page) {
 
 QByteArray pagePath(int page) {
     return "/v1/notifications?page=" + QByteArray::number(page) + "&perPage=20";
-}
-
-// Runs the event loop until nothing is left to do now, and paints what is on screen.
-void settle(QWidget& page) {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    page.repaint();
-}
-
-std::size_t heapInUse() {
-    return mallinfo2().uordblks;
-}
-
-double grownKb(std::size_t before) {
-    const std::size_t after = heapInUse();
-    return double(after - std::min(before, after)) / 1024.0;
 }
 
 struct Inbox {
@@ -173,91 +139,51 @@ struct Inbox {
     std::unique_ptr<NotificationsView> view;
 };
 
-void report(benchmark::State& state, double worst, double heap) {
-    state.counters["stall_ms"] = benchmark::Counter(worst);
-    state.counters["heap_kb"] = benchmark::Counter(heap);
-}
-
 void BM_InboxOpen(benchmark::State& state) {
-    application();
+    bench::pageApplication("bench_inbox");
     Inbox inbox(int(state.range(0)));
-    double worst = 0;
-    double heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        {
-            bench::StallMeter meter;
-            inbox.open();
-            worst = std::max(worst, meter.longestMs());
-        }
-        heap = grownKb(before);
-        state.PauseTiming();
-        inbox.view.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    report(state, worst, heap);
+    bench::measureRounds(state, [&] { inbox.open(); }, {.after = [&] {
+                             inbox.view.reset();
+                             QCoreApplication::processEvents();
+                         }});
 }
 
 // A notification arrives while the page shows: the inbox reloads with it at the top.
 void BM_InboxArrival(benchmark::State& state) {
-    application();
+    bench::pageApplication("bench_inbox");
     Inbox inbox(int(state.range(0)));
     inbox.open();
-    double worst = 0;
-    double heap = 0;
     int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        inbox.arrive(round++);
-        state.ResumeTiming();
-        const std::size_t before = heapInUse();
-        bench::StallMeter meter;
-        inbox.model.notificationArrived({});
-        inbox.awaitLoaded();
-        worst = std::max(worst, meter.longestMs());
-        heap = std::max(heap, grownKb(before));
-    }
-    report(state, worst, heap);
+    bench::measureRounds(state,
+                         [&] {
+                             inbox.model.notificationArrived({});
+                             inbox.awaitLoaded();
+                         },
+                         {.before = [&] { inbox.arrive(round++); }});
 }
 
 void BM_InboxShowOlder(benchmark::State& state) {
-    application();
+    bench::pageApplication("bench_inbox");
     Inbox inbox(int(state.range(0)));
     inbox.open();
-    double worst = 0;
-    double heap = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        inbox.older();
-        state.ResumeTiming();
-        const std::size_t before = heapInUse();
-        bench::StallMeter meter;
-        if (QAbstractButton* older = inbox.olderButton())
-            older->click();
-        inbox.awaitLoaded();
-        worst = std::max(worst, meter.longestMs());
-        heap = std::max(heap, grownKb(before));
-    }
-    report(state, worst, heap);
+    bench::measureRounds(state,
+                         [&] {
+                             if (QAbstractButton* older = inbox.olderButton())
+                                 older->click();
+                             inbox.awaitLoaded();
+                         },
+                         {.before = [&] { inbox.older(); }});
 }
 
 // A minute on, the relative times turn: the rows on screen are painted again, none is remade.
 void BM_InboxMinuteTick(benchmark::State& state) {
-    application();
+    bench::pageApplication("bench_inbox");
     Inbox inbox(int(state.range(0)));
     inbox.open();
-    double worst = 0;
-    double heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        bench::StallMeter meter;
+    bench::measureRounds(state, [&] {
         inbox.clock.advance(std::chrono::minutes(1));
         settle(*inbox.view);
-        worst = std::max(worst, meter.longestMs());
-        heap = std::max(heap, grownKb(before));
-    }
-    report(state, worst, heap);
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "Facade/Interfaces/InboxAPI.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -20,6 +21,21 @@ namespace {
 const QString kLoadFailed = QStringLiteral("Couldn't load your notifications.");
 const QString kLoadMoreFailed = QStringLiteral("Couldn't load more notifications.");
 
+// The page as it came, where each item already listed as it is stays the listed one: the list
+// then holds one copy of what it showed before and a copy of only what is new, and telling the
+// two lists apart compares shared texts.
+QList<InboxNotification> keepingListed(const QList<InboxNotification>& listed,
+                                       QList<InboxNotification> page) {
+    QHash<QString, const InboxNotification*> byID;
+    byID.reserve(listed.size());
+    for (const InboxNotification& item : listed)
+        byID.insert(item.id, &item);
+    for (InboxNotification& item : page)
+        if (const InboxNotification* known = byID.value(item.id); known && *known == item)
+            item = *known;
+    return page;
+}
+
 } // namespace
 
 QCoro::Task<void> NotificationsModel::reload() {
@@ -30,7 +46,7 @@ QCoro::Task<void> NotificationsModel::reload() {
     // Both requests are on their way before either answer is awaited.
     QCoro::Task<InboxPage> listing = m_api->listNotifications(1, kPerPage, false);
     QCoro::Task<qint64> counting = m_api->getUnreadNotificationCount();
-    const Settled<InboxPage> page = co_await settled(this, std::move(listing));
+    Settled<InboxPage> page = co_await settled(this, std::move(listing));
     const Settled<qint64> count = co_await settled(this, std::move(counting));
     const bool current = session.isCurrent();
     if (!page.succeeded() || !count.succeeded()) {
@@ -44,7 +60,7 @@ QCoro::Task<void> NotificationsModel::reload() {
         setLoading(false);
         co_return;
     }
-    setItems(page.value->items);
+    setItems(keepingListed(m_items, std::move(page.value->items)));
     setHasMore(page.value->page < page.value->lastPage);
     m_page = 1;
     setUnread(*count.value);

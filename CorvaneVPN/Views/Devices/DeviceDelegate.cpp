@@ -1,26 +1,27 @@
 #include "Views/Devices/DeviceDelegate.h"
 
-#include "Kit/Paint/StampHover.h"
-
 #include "Views/Devices/DeviceRow.h"
 
 #include "Color/Palette.h"
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/PaintedRows.h"
 #include "Kit/Paint/Shapes.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace corvane {
 
 DeviceDelegate::DeviceDelegate(const DevicesScreen::Rows& rows, QWidget* view, EditorFactory makeEditor)
     : QAbstractItemDelegate(view), m_rows(rows), m_row(new DeviceRow(DeviceItem{}, std::nullopt, {}, view)),
-      m_makeEditor(std::move(makeEditor)) {
+      m_makeEditor(std::move(makeEditor)),
+      m_pointer(RowPointer::Hover::parts,
+                [this](const QModelIndex& index, const QRect& rect, const QPoint& at) {
+                    QWidget* button = buttonAt(index, rect, at);
+                    return button ? button->objectName() : QString();
+                }) {
     m_row->setObjectName(QStringLiteral("devices.paintedRow"));
     m_row->hide();
     m_row->setAttribute(Qt::WA_DontShowOnScreen);
@@ -32,9 +33,7 @@ QRect DeviceDelegate::contentRect(const QModelIndex& index, const QRect& rect) {
 
 DeviceRow* DeviceDelegate::rowFor(const QModelIndex& index, const QRect& rect) const {
     m_row->showItem(m_rows.at(index.row()));
-    m_row->resize(contentRect(index, rect).size());
-    if (m_row->layout())
-        m_row->layout()->activate();
+    layStamp(m_row, contentRect(index, rect).size());
     return m_row;
 }
 
@@ -48,16 +47,12 @@ void DeviceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (isEditing(index))
         return;
     DeviceRow* row = rowFor(index, option.rect);
-    hover(m_hoveredIndex == index ? buttonAt(m_hoverPosition - content.topLeft()) : nullptr);
-    // Drawn on a picture of its own: a widget drawn straight into another's painting would take
-    // the outer painting's clip and offsets for its own.
-    const qreal ratio = painter->device()->devicePixelRatio();
-    QPixmap picture(content.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    row->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    hover(nullptr);
-    painter->drawPixmap(content.topLeft(), picture);
+    {
+        const StampButtonLook look(
+            m_pointer.isOver(index) ? buttonAt(m_pointer.position() - content.topLeft()) : nullptr,
+            m_pointer.holds(index));
+        paintStamp(*painter, row, content, content);
+    }
     if (option.state.testFlag(QStyle::State_HasFocus) && FocusRing::keyboardNavigating()) {
         QPainterPath shape;
         shape.addRect(QRectF(content));
@@ -71,6 +66,8 @@ QSize DeviceDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     int& rowHeight = m_rowHeights[item.thisMac ? 1 : 0];
     if (rowHeight == 0) {
         m_row->showItem(item);
+        // Laid out afresh: the layouts inside keep the last device's sizes until told otherwise.
+        layStamp(m_row, m_row->size());
         rowHeight = m_row->sizeHint().height();
     }
     const int height = isEditing(index) ? m_editor->sizeHint().height() : rowHeight;
@@ -109,49 +106,20 @@ QRect DeviceDelegate::buttonRect(const QModelIndex& index, const QRect& rect,
 }
 
 QWidget* DeviceDelegate::buttonAt(const QPoint& position) const {
-    for (QWidget* child = m_row->childAt(position); child && child != m_row; child = child->parentWidget())
-        if (qobject_cast<QAbstractButton*>(child))
-            return child;
-    return nullptr;
+    return stampButtonAt(m_row, position);
 }
 
-void DeviceDelegate::hover(QWidget* button) const {
-    moveStampHover(m_hoveredButton, button);
+QWidget* DeviceDelegate::buttonAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const {
+    rowFor(index, rect);
+    return buttonAt(position - contentRect(index, rect).topLeft());
 }
 
 bool DeviceDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
-    auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QPersistentModelIndex was = m_hoveredIndex;
-        m_hoveredIndex = index;
-        m_hoverPosition = position;
-        if (view) {
-            if (was.isValid() && was != index)
-                view->viewport()->update(view->visualRect(was));
-            view->viewport()->update(option.rect);
-        }
-        return false;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const QRect content = contentRect(index, option.rect);
-        rowFor(index, option.rect);
-        QWidget* button = buttonAt(mouse->position().toPoint() - content.topLeft());
-        if (!button)
-            return false;
-        if (event->type() == QEvent::MouseButtonRelease)
-            Q_EMIT buttonClicked(m_rows.at(index.row()).device.id, button->objectName());
-        return true;
-    }
-    default:
-        return false;
-    }
+    const RowPointer::Outcome outcome = m_pointer.event(event, option, index);
+    if (!outcome.clicked.isEmpty())
+        Q_EMIT buttonClicked(m_rows.at(index.row()).device.id, outcome.clicked);
+    return outcome.taken;
 }
 
 bool DeviceDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -2,9 +2,10 @@
 
 #include "Screens/Devices/DevicesScreen.h"
 
+#include "Kit/Paint/PaintedRows.h"
+
 #include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
-#include <QPoint>
 #include <QPointer>
 
 #include <array>
@@ -40,7 +41,7 @@ public:
     QRect buttonRect(const QModelIndex& index, const QRect& rect, const QString& objectName) const;
 
     // The pointer left the list.
-    void clearHover() { m_hoveredIndex = QPersistentModelIndex(); }
+    void clearHover() { m_pointer.leave(); }
 
     // Rows after the first start with a divider line.
     static constexpr int kDivider = 1;
@@ -63,14 +64,13 @@ private:
     static QRect contentRect(const QModelIndex& index, const QRect& rect);
     // The button of the hidden row under `position` (in its coordinates), if any.
     QWidget* buttonAt(const QPoint& position) const;
-    void hover(QWidget* button) const;
+    // The button of the row at `rect` under `position` (in the view's coordinates), if any.
+    QWidget* buttonAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const;
 
     const DevicesScreen::Rows& m_rows;
     DeviceRow* m_row;
     EditorFactory m_makeEditor;
-    mutable QPointer<QWidget> m_hoveredButton;
-    QPersistentModelIndex m_hoveredIndex;
-    QPoint m_hoverPosition;
+    RowPointer m_pointer;
     // Of a row without and with the pill, once known.
     mutable std::array<int, 2> m_rowHeights{};
     mutable QPointer<DeviceRow> m_editor;

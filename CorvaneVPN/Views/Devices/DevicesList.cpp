@@ -3,18 +3,22 @@
 #include "Views/Devices/DeviceDelegate.h"
 #include "Views/Devices/DeviceRow.h"
 
+#include "Kit/Animation/Animation.h"
 #include "Kit/Disclosure/DisclosureDecisions.h"
 #include "Kit/Disclosure/DisclosureStyle.h"
 #include "Kit/Disclosure/ExpandToggle.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/PaintedRows.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Text/Text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+
+#include <cmath>
 
 namespace corvane {
 
@@ -33,14 +37,7 @@ DevicesList::DevicesList(DevicesScreen& screen, QWidget* parent) : QWidget(paren
     m_view = new QListView;
     m_view->setObjectName(QStringLiteral("devices.rows"));
     m_view->setAccessibleName(QStringLiteral("Signed in"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setMouseTracking(true);
-    m_view->setAutoFillBackground(false);
-    m_view->viewport()->setAutoFillBackground(false);
+    setUpPaintedList(m_view);
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_view->setModel(screen.rows());
     m_delegate = new DeviceDelegate(*screen.rows(), m_view, [this](const DeviceItem& item, QWidget* parent) {
@@ -54,9 +51,13 @@ DevicesList::DevicesList(DevicesScreen& screen, QWidget* parent) : QWidget(paren
     stack->addWidget(m_card);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
+    m_height = new Animation(m_view);
+    connect(m_height, &Animation::valueChanged, this, [this](qreal amount) {
+        m_view->setFixedHeight(int(std::lround(m_heightFrom + (m_heightTo - m_heightFrom) * amount)));
+    });
     connect(m_toggle, &QAbstractButton::clicked, this, [this] {
         m_expanded = !m_expanded;
-        sync();
+        sync(Motion::animated);
     });
     connect(m_delegate, &DeviceDelegate::buttonClicked, this, &DevicesList::act);
     QAbstractItemModel* rows = screen.rows();
@@ -132,8 +133,9 @@ void DevicesList::syncEditor() {
     sync();
 }
 
-// The view is as tall as the rows it shows, inside the page's scrolling.
-void DevicesList::sync() {
+// The view is as tall as the rows it shows, inside the page's scrolling; showing every device or
+// fewer grows or shrinks it, the rows revealed from the top down.
+void DevicesList::sync(Motion motion) {
     const int count = m_screen.rows()->rowCount();
     const ExpandableListLayout layout = expandableListLayout(count, kPreview, false, m_expanded, false);
     m_toggle->setVisible(layout.showsToggle);
@@ -144,7 +146,13 @@ void DevicesList::sync() {
     int height = 0;
     for (int row = 0; row < layout.visibleCount; ++row)
         height += m_view->sizeHintForRow(row);
-    m_view->setFixedHeight(height);
+    m_heightFrom = m_view->height();
+    m_heightTo = height;
+    m_height->jumpTo(0);
+    if (motion == Motion::animated)
+        m_height->animateTo(1, Curves::pageEaseOut());
+    else
+        m_height->jumpTo(1);
 }
 
 bool DevicesList::eventFilter(QObject* watched, QEvent* event) {

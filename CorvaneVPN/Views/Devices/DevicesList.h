@@ -10,6 +10,7 @@ class QListView;
 
 namespace corvane {
 
+class Animation;
 class Card;
 class DeviceDelegate;
 class DeviceRow;
@@ -45,8 +46,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Motion { atOnce, animated };
+
     void act(const QString& deviceID, const QString& button);
-    void sync();
+    void sync(Motion motion = Motion::atOnce);
     void syncEditor();
     DeviceRow* makeEditor(const DeviceItem& item, QWidget* parent);
 
@@ -57,6 +60,10 @@ private:
     QListView* m_view;
     DeviceDelegate* m_delegate;
     bool m_expanded = false;
+    // The view's height on its way from one to the other, 0 to 1.
+    Animation* m_height;
+    int m_heightFrom = 0;
+    int m_heightTo = 0;
     QPersistentModelIndex m_editing;
     // What was typed in the name editor, should the list have to make it again.
     QString m_draftID;

@@ -2,9 +2,12 @@
 
 #include "Screens/Inbox/InboxScreen.h"
 
+#include "Kit/Paint/PaintedRows.h"
+
 #include <QAbstractItemDelegate>
 #include <QHash>
-#include <QPersistentModelIndex>
+
+#include <array>
 
 class QListView;
 
@@ -29,13 +32,15 @@ public:
     // The width rows are measured at: the view's.
     void setWidth(int width);
     int width() const { return m_width; }
+    // The rows' heights together, as the view lays them out.
+    int listHeight() const;
     // Where the area named `name` ("open", "remove") of the row at `rect` is, in the view's
     // coordinates.
     QRect areaRect(const QModelIndex& index, const QRect& rect, const QString& name) const;
     // The hidden row as it paints the item at `index`.
     NotificationRow* rowFor(const QModelIndex& index, const QRect& rect) const;
     // The pointer left the list.
-    void clearHover() { m_hoveredIndex = QPersistentModelIndex(); }
+    void clearHover() { m_pointer.leave(); }
 
     static constexpr int kDivider = 1;
 
@@ -55,9 +60,9 @@ private:
     const InboxScreen& m_screen;
     NotificationRow* m_row;
     int m_width = 0;
-    QPersistentModelIndex m_hoveredIndex;
-    // By read state and body, at m_width.
-    mutable QHash<QString, int> m_heights;
+    RowPointer m_pointer;
+    // Of unread and read rows by body, at m_width.
+    mutable std::array<QHash<QString, int>, 2> m_heights;
 };
 
 } // namespace corvane

@@ -11,6 +11,7 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/PaintedRows.h"
 #include "Kit/Support/Shows.h"
 
 #include <QKeyEvent>
@@ -27,14 +28,7 @@ NotificationsList::NotificationsList(InboxScreen& screen, QWidget* parent)
     m_view = new QListView(panel);
     m_view->setObjectName(QStringLiteral("inbox.rows"));
     m_view->setAccessibleName(QStringLiteral("Notifications"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setMouseTracking(true);
-    m_view->setAutoFillBackground(false);
-    m_view->viewport()->setAutoFillBackground(false);
+    setUpPaintedList(m_view);
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_view->setFixedHeight(0);
     m_view->setModel(screen.rows());
@@ -93,11 +87,7 @@ void NotificationsList::sync() {
     if (m_delegate->width() <= 0)
         return;
     m_view->doItemsLayout();
-    int height = 0;
-    const int count = m_screen.rows()->rowCount();
-    for (int row = 0; row < count; ++row)
-        height += m_view->sizeHintForRow(row);
-    m_view->setFixedHeight(height);
+    m_view->setFixedHeight(m_delegate->listHeight());
 }
 
 bool NotificationsList::eventFilter(QObject* watched, QEvent* event) {

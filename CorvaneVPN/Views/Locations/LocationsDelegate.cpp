@@ -1,7 +1,5 @@
 #include "Views/Locations/LocationsDelegate.h"
 
-#include "Kit/Paint/StampHover.h"
-
 #include "Views/Locations/PlaceStamps.h"
 
 #include "Color/Palette.h"
@@ -25,7 +23,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,7 +67,9 @@ template <typename Stamp> Stamp* hidden(Stamp* stamp) {
 } // namespace
 
 LocationsDelegate::LocationsDelegate(const LocationsRows& rows, QWidget* view)
-    : QAbstractItemDelegate(view), m_rows(rows), m_view(view) {
+    : QAbstractItemDelegate(view), m_rows(rows), m_view(view),
+      m_pointer(RowPointer::Hover::parts, [this](const QModelIndex& index, const QRect& rect,
+                                                 const QPoint& at) { return partAt(index, rect, at); }) {
     m_toggle = new ExpandToggle(QStringLiteral("list.toggle"), false, QString(), {});
     m_caption = hidden(new SectionHeader(QString(), std::nullopt, m_toggle, view));
     m_summaryToggle = new ExpandToggle(QStringLiteral("list.toggle"), false, QString(), {});
@@ -287,9 +286,12 @@ void LocationsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // Laid out at its full height: a city that opens shows from the top down.
     const int full = contentHeight(item, option.rect.width());
     QWidget* stamp = stampFor(item, QSize(content.width(), full));
-    hover(m_hoveredIndex == index ? buttonAt(index, option.rect, m_hoverPosition) : nullptr);
-    paintStamp(*painter, stamp, QRect(content.topLeft(), QSize(content.width(), full)), content);
-    hover(nullptr);
+    {
+        const StampButtonLook look(
+            m_pointer.isOver(index) ? buttonAt(index, option.rect, m_pointer.position()) : nullptr,
+            m_pointer.holds(index));
+        paintStamp(*painter, stamp, QRect(content.topLeft(), QSize(content.width(), full)), content);
+    }
     if (inCard) {
         // The card's border goes over its rows, as a card's overlay does.
         const bool divided = item.gap == LocationsItem::Gap::divider;
@@ -328,45 +330,19 @@ QRect LocationsDelegate::buttonRect(const QModelIndex& index, const QRect& rect,
     return QRect(button->mapTo(stamp, QPoint(0, 0)), button->size()).translated(content.topLeft());
 }
 
-void LocationsDelegate::hover(QWidget* button) const {
-    moveStampHover(m_hoveredButton, button);
+QString LocationsDelegate::partAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const {
+    if (QAbstractButton* button = buttonAt(index, rect, position))
+        return button->objectName();
+    const LocationsItem& item = m_rows.at(index.row());
+    return item.kind == Kind::country && item.country.togglable ? QStringLiteral("country") : QString();
 }
 
 bool LocationsDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
-    auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        const QPersistentModelIndex was = m_hoveredIndex;
-        m_hoveredIndex = index;
-        m_hoverPosition = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (view) {
-            if (was.isValid() && was != index)
-                view->viewport()->update(view->visualRect(was));
-            view->viewport()->update(option.rect);
-        }
-        return false;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const LocationsItem& item = m_rows.at(index.row());
-        QString name;
-        if (QAbstractButton* button = buttonAt(index, option.rect, mouse->position().toPoint()))
-            name = button->objectName();
-        else if (item.kind == Kind::country && item.country.togglable)
-            name = QStringLiteral("country");
-        if (name.isEmpty())
-            return false;
-        if (event->type() == QEvent::MouseButtonRelease)
-            Q_EMIT clicked(item.key, name);
-        return true;
-    }
-    default:
-        return false;
-    }
+    const RowPointer::Outcome outcome = m_pointer.event(event, option, index);
+    if (!outcome.clicked.isEmpty())
+        Q_EMIT clicked(m_rows.at(index.row()).key, outcome.clicked);
+    return outcome.taken;
 }
 
 } // namespace corvane

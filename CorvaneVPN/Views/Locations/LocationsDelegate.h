@@ -2,6 +2,8 @@
 
 #include "Screens/Locations/LocationsRows.h"
 
+#include "Kit/Paint/PaintedRows.h"
+
 #include <QAbstractItemDelegate>
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -48,7 +50,7 @@ public:
     // "planChip-free", the smart card's "smart.connect". Empty when the line has none showing.
     QRect buttonRect(const QModelIndex& index, const QRect& rect, const QString& name) const;
     // The pointer left the list.
-    void clearHover() { m_hoveredIndex = QPersistentModelIndex(); }
+    void clearHover() { m_pointer.leave(); }
 
     // The room above a line.
     static int gap(LocationsItem::Gap gap);
@@ -71,7 +73,8 @@ private:
     void makeOwnerChips(int count) const;
     void setOwnerChips(const QList<OwnerChip>& chips) const;
     QAbstractButton* buttonAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const;
-    void hover(QWidget* button) const;
+    // What a click at `position` takes: a button's name, or "country" for a country that opens.
+    QString partAt(const QModelIndex& index, const QRect& rect, const QPoint& position) const;
 
     const LocationsRows& m_rows;
     QWidget* m_view;
@@ -91,9 +94,7 @@ private:
     std::function<qreal(const QString&)> m_opening;
     // Heights of lines that don't wrap, by their shape; of wrapping ones, by text and width.
     mutable QHash<QString, int> m_heights;
-    mutable QPointer<QWidget> m_hoveredButton;
-    QPersistentModelIndex m_hoveredIndex;
-    QPoint m_hoverPosition;
+    RowPointer m_pointer;
 };
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "Views/Locations/PlaceListView.h"
 
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/PaintedRows.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -10,16 +11,8 @@ namespace corvane {
 
 PlaceListView::PlaceListView(const QString& objectName, QWidget* parent) : QListView(parent) {
     setObjectName(objectName);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpPaintedList(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMouseTracking(true);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_Hover);
     setFixedHeight(0);
     FocusRing::followInput();

@@ -20,10 +20,7 @@
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -175,35 +172,6 @@ void CountryRowStamp::setCountry(const QString& flagCode, const QString& name, i
     m_badge->setBadge(badge, connected);
     m_chevron->setHidden(!turn);
     m_chevron->setTurn(turn.value_or(0));
-}
-
-void layStamp(QWidget* stamp, const QSize& size) {
-    stamp->resize(size);
-    if (QLayout* layout = stamp->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-}
-
-void paintStamp(QPainter& painter, QWidget* stamp, const QRect& rect, const QRect& clip) {
-    layStamp(stamp, rect.size());
-    const QRect shown = rect.intersected(clip);
-    if (shown.isEmpty())
-        return;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    QPixmap picture(shown.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    stamp->render(&picture, QPoint(), QRegion(QRect(shown.topLeft() - rect.topLeft(), shown.size())),
-                  QWidget::DrawChildren);
-    painter.drawPixmap(shown.topLeft(), picture);
-}
-
-QAbstractButton* stampButtonAt(QWidget* stamp, const QPoint& position) {
-    for (QWidget* child = stamp->childAt(position); child && child != stamp; child = child->parentWidget())
-        if (auto* button = qobject_cast<QAbstractButton*>(child))
-            return button->isEnabled() ? button : nullptr;
-    return nullptr;
 }
 
 } // namespace corvane

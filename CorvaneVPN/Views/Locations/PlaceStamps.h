@@ -8,6 +8,8 @@
 
 #include "Probing/MeasuredLatency.h"
 
+#include "Kit/Paint/PaintedRows.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -108,14 +110,5 @@ private:
     CountryBadge* m_badge;
     Chevron* m_chevron;
 };
-
-// Draws a stamp, laid out at `rect`'s size, at `rect`: through a picture of its own, since a widget
-// rendered straight into another's painting takes the outer painting's clip and offsets for its own.
-// Only the part inside `clip` (the row's rectangle) shows.
-void paintStamp(QPainter& painter, QWidget* stamp, const QRect& rect, const QRect& clip);
-// The stamp at `size`, its layout done.
-void layStamp(QWidget* stamp, const QSize& size);
-// The button of a laid-out stamp under `position` (in the stamp's coordinates), if any.
-QAbstractButton* stampButtonAt(QWidget* stamp, const QPoint& position);
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "DevicesPage.h"
 #include "Kit/Sheet/Confirm.h"
+#include "Views/Devices/DeviceDelegate.h"
 #include "Views/Devices/DeviceRow.h"
 #include "Views/Devices/DevicesList.h"
 #include "Views/Devices/DevicesView.h"
@@ -24,6 +25,7 @@
 #include "Screens/Devices/DevicesScreen.h"
 #include "Support/ManualClock.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +46,16 @@ protected:
             return true;
         QSignalSpy spy(model.get(), &AppModel::loadErrorChanged);
         return spy.wait(kCallTimeoutMs);
+    }
+
+    // The page on screen with every device listed.
+    std::unique_ptr<DevicesView> shownWithAllDevices() {
+        auto view = std::make_unique<DevicesView>(*model, *billing, clock);
+        view->resize(800, 900);
+        view->show();
+        view->list()->toggle()->click();
+        settle();
+        return view;
     }
 
     ManualClock clock{QDateTime::currentDateTimeUtc()};
@@ -191,14 +203,92 @@ TEST_F(DevicesTest, TheKeyboardReachesTheRowsButtons) {
     view.screen()->undo();
 }
 
-// Built once, the page only updates: a minute of status ticks, a switch to another place and a
-// sign-out and in make no widget.
-TEST_F(DevicesTest, ThePageMakesNoWidgetAfterItsFirstBuild) {
+// The painted rows stand as tall as the row widgets they paint, which is how the list stood when
+// each device was a widget of its own: every row its own height, a divider between them.
+TEST_F(DevicesTest, PaintedRowsAreAsTallAsTheDeviceRows) {
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
+    QListView* rows = view.list()->view();
+    const auto& items = view.screen()->rows()->items();
+    ASSERT_GE(items.size(), 3u);
+    int total = 0;
+    for (int row = 0; row < int(items.size()); ++row) {
+        DeviceRow widget(items.at(row), std::nullopt, {});
+        widget.resize(rows->viewport()->width(), widget.sizeHint().height());
+        const int divider = row > 0 ? DeviceDelegate::kDivider : 0;
+        EXPECT_EQ(rows->sizeHintForRow(row), widget.sizeHint().height() + divider)
+            << items.at(row).device.id.toStdString();
+        total += widget.sizeHint().height() + divider;
+    }
+    EXPECT_EQ(rows->height(), total);
+}
+
+// Showing every device grows the list from the rows it showed to all of them, and showing fewer
+// shrinks it back, in the kit's motion; without motion it stands at its end at once.
+TEST_F(DevicesTest, ShowingAllOrFewerDevicesMovesTheListsHeight) {
     DevicesView view(*model, *billing, clock);
     view.resize(800, 900);
     view.show();
+    settle();
+    QListView* rows = view.list()->view();
+    const int fewer = rows->height();
     view.list()->toggle()->click();
     settle();
+    const int all = rows->height();
+    ASSERT_GT(all, fewer);
+    view.list()->toggle()->click();
+    settle();
+    EXPECT_EQ(rows->height(), fewer) << "no motion, no steps";
+
+    test::ManualAnimationClock motion;
+    // Part way the list stands between where it was and where it goes; at the end, there.
+    const auto moves = [&](int from, int to) {
+        view.list()->toggle()->click();
+        motion.advance(std::chrono::milliseconds(60));
+        EXPECT_GT(rows->height(), std::min(from, to));
+        EXPECT_LT(rows->height(), std::max(from, to));
+        motion.advance(std::chrono::seconds(2));
+        EXPECT_EQ(rows->height(), to);
+    };
+    moves(fewer, all);
+    moves(all, fewer);
+}
+
+// A row's button shows the kit's pressed look while the pointer holds it down, and only then.
+TEST_F(DevicesTest, APaintedRowsButtonLooksPressedWhileHeld) {
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
+    QWidget* viewport = view.list()->view()->viewport();
+    const QRect remove = view.list()->buttonRect(1, QStringLiteral("device.remove"));
+    ASSERT_FALSE(remove.isEmpty());
+    const QRect rowRect = view.list()->view()->visualRect(view.screen()->rows()->index(1));
+    const auto picture = [&] { return viewport->grab(rowRect).toImage(); };
+
+    QTest::mouseMove(viewport, remove.center());
+    settle();
+    const QImage hovered = picture();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, remove.center());
+    settle();
+    const QImage pressed = picture();
+    EXPECT_NE(pressed, hovered);
+    // Moved off the button while held, it looks as it did.
+    QTest::mouseMove(viewport, rowRect.topLeft() + QPoint(4, 4));
+    settle();
+    const QImage off = picture();
+    EXPECT_NE(off, pressed);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowRect.topLeft() + QPoint(4, 4));
+    settle();
+    EXPECT_EQ(listed(view).size(), 4) << "let go off the button, nothing is removed";
+    QTest::mouseMove(viewport, remove.center());
+    settle();
+    EXPECT_EQ(picture(), hovered);
+}
+
+// Built once, the page only updates: a minute of status ticks, a switch to another place and a
+// sign-out and in make no widget.
+TEST_F(DevicesTest, ThePageMakesNoWidgetAfterItsFirstBuild) {
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    DevicesView& view = *page;
     const QStringList before = listed(view);
     ::WidgetCensus census;
 

@@ -9,6 +9,7 @@
 #include "Support/ManualClock.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -91,6 +92,41 @@ TEST_F(InboxScreenTest, ShowsTheInboxAndAMinuteOrAnArrivalChangesOnlyWhatItMust)
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
     EXPECT_EQ(changed.count() + removed.count() + reset.count(), 0);
     EXPECT_EQ(markAll.count(), 0) << "still some unread";
+}
+
+// An arrival among many: the reloaded page tells one new row at the top, and an item read
+// elsewhere meanwhile shows as read, announced as that row alone.
+TEST_F(InboxScreenTest, AnArrivalAmongManyInsertsOneRowAndShowsWhatChangedElsewhere) {
+    QJsonArray items;
+    for (int i = 0; i < 200; ++i)
+        items.append(itemJson(QStringLiteral("m-%1").arg(i), i % 2 == 0));
+    server.on("GET", kNotifications, pageResponse(items, 1, 2));
+    model.notificationArrived({});
+    awaitShown();
+    ASSERT_EQ(screen->rows()->rowCount(), 200);
+    ASSERT_FALSE(row("m-7").isRead());
+
+    QSignalSpy changed(screen->rows(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(screen->rows(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(screen->rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(screen->rows(), &QAbstractItemModel::modelReset);
+    items[7] = itemJson(QStringLiteral("m-7"), true);
+    items.prepend(itemJson(QStringLiteral("new")));
+    server.on("GET", kNotifications, pageResponse(items, 1, 2));
+    model.notificationArrived({});
+    awaitShown();
+
+    EXPECT_EQ(screen->rows()->rowCount(), 201);
+    EXPECT_EQ(listed().first(), QStringLiteral("new"));
+    EXPECT_TRUE(row("m-7").isRead());
+    EXPECT_FALSE(row("m-9").isRead());
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 8);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 8);
+    EXPECT_EQ(removed.count() + reset.count(), 0);
 }
 
 // Reading opens the sheet and marks the item read at once, without following its link; the

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "FontManager/FontManager.h"
+#include "Fonts/KitResources.h"
+#include "Fonts/RegisterFonts.h"
+
+#include "StallMeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QWidget>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+
+namespace corvane::bench {
+
+// What the page benchmarks share: the application offscreen with the kit's fonts, made once and
+// named after the benchmark; one turn of everything queued with a paint of what is on screen; and
+// the heap in use, to see what an operation left held.
+inline QApplication& pageApplication(const char* name) {
+    static int argc = 1;
+    static QByteArray stored(name);
+    static char* argv[] = {stored.data(), nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* made = new QApplication(argc, argv);
+        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+        return made;
+    }();
+    return *app;
+}
+
+// Runs the event loop until nothing is left to do now, and paints what is on screen.
+inline void settle(QWidget& page) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    page.repaint();
+}
+
+inline std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+inline double grownKb(std::size_t before) {
+    const std::size_t after = heapInUse();
+    return double(after - std::min(before, after)) / 1024.0;
+}
+
+// What runs around each measured round, untimed.
+struct Untimed {
+    std::function<void()> before;
+    std::function<void()> after;
+};
+
+// Runs `operation` once a round and reports the longest stall of the main event loop during any
+// of them (stall_ms) and the most heap one of them left held (heap_kb).
+inline void measureRounds(benchmark::State& state, const std::function<void()>& operation,
+                          Untimed untimed = {}) {
+    double worst = 0;
+    double heap = 0;
+    const auto aside = [&state](const std::function<void()>& work) {
+        if (!work)
+            return;
+        state.PauseTiming();
+        work();
+        state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        aside(untimed.before);
+        const std::size_t before = heapInUse();
+        {
+            StallMeter meter;
+            operation();
+            worst = std::max(worst, meter.longestMs());
+        }
+        heap = std::max(heap, grownKb(before));
+        aside(untimed.after);
+    }
+    state.counters["stall_ms"] = benchmark::Counter(worst);
+    state.counters["heap_kb"] = benchmark::Counter(heap);
+}
+
+} // namespace corvane::bench
