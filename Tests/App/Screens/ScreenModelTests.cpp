@@ -3,6 +3,7 @@
 
 #include "ParityScreen.h"
 
+#include "ScreenMoments.h"
 #include "Support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@
 
 using namespace corvane;
 using namespace corvane::test;
-
-namespace {
-
-void drainPostedEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
 
 TEST(ScreenModelTest, ChangesOnTheSameTurnMakeOneUpdateAndOnlyARealChangeIsAnnounced) {
     CounterModel model;

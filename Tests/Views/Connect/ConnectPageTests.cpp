@@ -4,6 +4,7 @@
 #include "../Support/Settle.h"
 #include "AwaitTask.h"
 #include "Gallery.h"
+#include "ScreenMoments.h"
 #include "ViewTestSupport.h"
 #include "WidgetCensus.h"
 
@@ -36,6 +37,7 @@
 #include <QTest>
 
 using namespace corvane;
+using corvane::test::connectedSinceOneHour;
 using corvane::test::galleryShot;
 using corvane::test::ManualTimerSource;
 using corvane::test::ServiceModel;
@@ -60,10 +62,6 @@ void click(QWidget* widget) {
 
 template <typename T> T* named(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
-}
-
-ConnectionState connectedSinceOneHour() {
-    return ConnectionState::connected(PreviewData::now().addSecs(-3723));
 }
 
 } // namespace
@@ -350,7 +348,7 @@ TEST_F(ConnectPageTest, TheDetailsSheetMakesNoWidgetAfterItsFirstBuild) {
     const QPointer<QWidget> details = page.findChild<QWidget*>("connectionDetails");
     ASSERT_FALSE(details.isNull());
     const WidgetCensus census;
-    test::liveThroughAMinute(*model, QStringLiteral("de-fsn"), [] { settle(); });
+    test::liveThroughAMinute(*model, {.elsewhere = QStringLiteral("de-fsn")});
     ASSERT_TRUE(page.isShowingDetails());
     ASSERT_FALSE(details.isNull());
     EXPECT_EQ(page.findChild<QWidget*>("connectionDetails"), details.data());

@@ -116,7 +116,7 @@ TEST_F(DownloadsSheetTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
     DownloadsSheet sheet(*billing);
     open(sheet);
     ::WidgetCensus census;
-    liveThroughAMinute(*model, QStringLiteral("de-fra"));
+    liveThroughAMinute(*model, {.elsewhere = QStringLiteral("de-fra")});
     webPayments("https://apps.example.com/corvanevpn", "https://play.example.com/corvanevpn");
     await(billing->load());
     render(&sheet, {560, 0});

@@ -151,7 +151,7 @@ TEST_F(ServiceStatusSheetTest, TheSheetMakesNoWidgetAfterItsFirstBuild) {
     auto* tunnels = showing<QWidget>(sheet, "component:tunnels");
     ASSERT_TRUE(tunnels);
     ::WidgetCensus census;
-    liveThroughAMinute(*model, QStringLiteral("de-fra"));
+    liveThroughAMinute(*model, {.elsewhere = QStringLiteral("de-fra")});
     ServiceStatus moved = *billing->status();
     moved.overall = ServiceStatus::Level::outage;
     moved.components[1].level = ServiceStatus::Level::outage;

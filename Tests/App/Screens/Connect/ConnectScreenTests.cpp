@@ -1,6 +1,7 @@
 #include "Screens/Connect/ConnectScreen.h"
 
 #include "Model/PreviewData.h"
+#include "ScreenMoments.h"
 #include "SmartLocation/SmartLocationModel.h"
 #include "Support/ManualClock.h"
 
@@ -10,17 +11,10 @@
 #include <QSignalSpy>
 
 using namespace corvane;
+using corvane::test::connectedSinceOneHour;
+using corvane::test::drainPostedEvents;
 
 namespace {
-
-void drainPostedEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-ConnectionState connectedSinceOneHour() {
-    return ConnectionState::connected(PreviewData::now().addSecs(-3723));
-}
 
 struct ConnectScreenTest : ::testing::Test {
     ManualClock clock{PreviewData::now()};

@@ -2,6 +2,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/PreviewData.h"
+#include "ScreenMoments.h"
 #include "Support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,10 @@
 #include <QSignalSpy>
 
 using namespace corvane;
+using corvane::test::connectedSinceOneHour;
+using corvane::test::drainPostedEvents;
 
 namespace {
-
-void drainPostedEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-ConnectionState connectedSinceOneHour() {
-    return ConnectionState::connected(PreviewData::now().addSecs(-3723));
-}
 
 // The preview's connection, up for an hour, whose tunnel reports its exit and counters.
 struct ConnectionDetailsScreenTest : ::testing::Test {
