@@ -174,10 +174,18 @@ TEST_F(Journey, SigningOutRemovesTheDeviceAndEverySecret) {
     signOutInSettings();
 
     EXPECT_TRUE(until([&] { return !serviceDeviceIDs().contains(device); })) << "the service still lists it";
+    // The program forgets the secrets after the service has answered, and a loaded keyring may
+    // fail a read meanwhile: each is waited for.
     const std::shared_ptr<SecretStore> secrets = programSecrets();
     for (const Secret secret : {Secret::refreshToken, Secret::deviceID, Secret::devicePrivateKey,
                                 Secret::deviceConfigToken, Secret::deviceOwner})
-        EXPECT_EQ(secrets->read(secret), std::nullopt) << int(secret);
+        EXPECT_TRUE(until([&] {
+            try {
+                return secrets->read(secret) == std::nullopt;
+            } catch (const std::exception&) {
+                return false;
+            }
+        })) << int(secret);
 }
 
 // A page the program opens in a window of its own (the terms, from the sign-in screen) goes with

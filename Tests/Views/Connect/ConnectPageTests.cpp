@@ -348,7 +348,8 @@ TEST_F(ConnectPageTest, TheDetailsSheetMakesNoWidgetAfterItsFirstBuild) {
     const QPointer<QWidget> details = page.findChild<QWidget*>("connectionDetails");
     ASSERT_FALSE(details.isNull());
     const WidgetCensus census;
-    test::liveThroughAMinute(*model, {.elsewhere = QStringLiteral("de-fsn")});
+    test::liveThroughAMinute(*model,
+                             {.ticks = test::StatusTicks::counters, .elsewhere = QStringLiteral("de-fsn")});
     ASSERT_TRUE(page.isShowingDetails());
     ASSERT_FALSE(details.isNull());
     EXPECT_EQ(page.findChild<QWidget*>("connectionDetails"), details.data());
