@@ -118,8 +118,14 @@ QString locationsItemText(const LocationsItem& item) {
     switch (item.kind) {
     case Kind::caption:
         return item.caption.title;
-    case Kind::place:
-        return item.place.active ? item.place.title + QStringLiteral(", in use") : item.place.title;
+    case Kind::place: {
+        QString text = item.place.title;
+        if (item.place.active)
+            text += QStringLiteral(", in use");
+        if (item.place.favourite.value_or(false))
+            text += QStringLiteral(", favourite");
+        return text;
+    }
     case Kind::country:
         return item.country.country;
     case Kind::empty:
