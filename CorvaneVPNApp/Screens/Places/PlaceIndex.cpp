@@ -58,11 +58,13 @@ void PlaceIndex::rebuild(const AppModel& model) {
     std::vector<Entry> entries;
     entries.reserve(size_t(m_source.size()));
     // Read through a const view: a write access would detach the copy from the model's list.
-    for (const Location& location : std::as_const(m_source)) {
+    for (qsizetype i = 0; i < m_source.size(); ++i) {
+        const Location& location = std::as_const(m_source).at(i);
         Entry entry;
-        entry.location = location;
-        entry.name = location.displayName();
-        entry.nameAndCountry = entry.name + QLatin1Char(' ') + location.country;
+        entry.source = i;
+        entry.nameAndCountry = location.displayName();
+        entry.nameLength = entry.nameAndCountry.size();
+        entry.nameAndCountry += QLatin1Char(' ') + location.country;
         entry.locked = model.isLocked(location);
         entries.push_back(std::move(entry));
     }
@@ -75,7 +77,7 @@ void PlaceIndex::rebuild(const AppModel& model) {
         const Entry& y = entries[size_t(b)];
         if (x.locked != y.locked)
             return !x.locked;
-        return x.name < y.name;
+        return x.name() < y.name();
     });
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
@@ -88,10 +90,10 @@ void PlaceIndex::rebuild(const AppModel& model) {
     std::vector<QCollatorSortKey> cities;
     cities.reserve(entries.size());
     for (const Entry& entry : entries)
-        cities.push_back(locale::localizedSortKey(entry.location.city));
+        cities.push_back(locale::localizedSortKey(m_source.at(entry.source).city));
     const std::vector<int> list = ranks(entries.size(), [&](int a, int b) {
-        const Location& x = entries[size_t(a)].location;
-        const Location& y = entries[size_t(b)].location;
+        const Location& x = m_source.at(entries[size_t(a)].source);
+        const Location& y = m_source.at(entries[size_t(b)].source);
         if (x.capacity != y.capacity)
             return x.capacity < y.capacity;
         const bool xOnline = x.status == Location::Status::online;
@@ -106,7 +108,7 @@ void PlaceIndex::rebuild(const AppModel& model) {
     std::vector<QCollatorSortKey> countries;
     std::vector<int> countryIndex(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        const QString& country = entries[i].location.country;
+        const QString& country = m_source.at(entries[i].source).country;
         auto found = countryOf.constFind(country);
         if (found == countryOf.constEnd()) {
             found = countryOf.insert(country, int(countries.size()));
@@ -129,7 +131,7 @@ void PlaceIndex::reorder() {
     m_order.resize(m_entries.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     for (Entry& entry : m_entries)
-        entry.favourite = m_favourites.contains(entry.location.code);
+        entry.favourite = m_favourites.contains(m_source.at(entry.source).code);
     std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
         const Entry& x = m_entries[size_t(a)];
         const Entry& y = m_entries[size_t(b)];
@@ -150,7 +152,7 @@ QList<int> PlaceIndex::matching(const QString& search, Searched searched) const 
     const locale::TextSearch text(search);
     for (int place = 0; place < size(); ++place) {
         const Entry& e = entry(place);
-        if (text.foundIn(searched == Searched::name ? e.name : e.nameAndCountry))
+        if (text.foundIn(searched == Searched::name ? e.name() : QStringView(e.nameAndCountry)))
             kept.append(place);
     }
     return kept;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     void refresh(const AppModel& model);
 
     int size() const { return int(m_order.size()); }
-    const Location& at(int place) const { return entry(place).location; }
+    const Location& at(int place) const { return m_source.at(entry(place).source); }
     // The places in order whose text contains `search`; every place for an empty search.
     QList<int> matching(const QString& search, Searched searched) const;
     QList<Location> locations(const QList<int>& places) const;
@@ -38,9 +39,12 @@ public:
 
 private:
     struct Entry {
-        Location location;
-        QString name;
+        // The place's position in the model's list, which the index holds.
+        qsizetype source = 0;
+        // "Berlin, Germany Germany": the name is its start.
         QString nameAndCountry;
+        qsizetype nameLength = 0;
+        QStringView name() const { return QStringView(nameAndCountry).left(nameLength); }
         // Places that an order does not tell apart share a rank.
         int listRank = 0;
         int countryRank = 0;
