@@ -612,6 +612,18 @@ private:
     int m_refreshesRunning = 0; // overlapping refreshes: the indicator stays on until the last ends
     std::unique_ptr<ModelBillingHost> m_billingHost;
     std::unique_ptr<ModelSecurityHost> m_securityHost;
+
+    // What the fetched list makes for the tier, kept while both stay: the place lists read these
+    // many times an update.
+    struct LocationViews {
+        QList<Location> fetched;
+        bool free = false;
+        QList<Location> shown;
+        QList<Location> connectable;
+        QHash<QString, qsizetype> shownByCode;
+    };
+    const LocationViews& locationViews() const;
+    mutable std::optional<LocationViews> m_locationViews;
 };
 
 } // namespace corvane

@@ -83,15 +83,7 @@ std::optional<ConnectTarget> AppModel::fallbackTarget() const {
 }
 
 QList<Location> AppModel::connectableLocations() const {
-    QList<Location> free;
-    QList<Location> others;
-    const bool onFreeTier = isFree();
-    for (const Location& location : locations()) {
-        if (!location.isAvailable())
-            continue;
-        (onFreeTier && location.freeTier ? free : others).append(location);
-    }
-    return free + others;
+    return locationViews().connectable;
 }
 
 QCoro::Task<> AppModel::endWithFailure(FailureReason reason) {

@@ -66,10 +66,11 @@ void AppModel::connect() {
 }
 
 std::optional<Location> AppModel::location(const QString& code) const {
-    for (const Location& location : locations())
-        if (location.code == code)
-            return location;
-    return std::nullopt;
+    const LocationViews& views = locationViews();
+    const auto found = views.shownByCode.constFind(code);
+    if (found == views.shownByCode.constEnd())
+        return std::nullopt;
+    return views.shown.at(*found);
 }
 
 std::optional<Location> AppModel::location(const ConnectTarget& target) const {

@@ -140,13 +140,35 @@ void AppModel::setTrustRefusal(std::optional<QString> value) {
 }
 
 QList<Location> AppModel::locations() const {
-    if (!isFree())
-        return m_fetchedLocations;
-    QList<Location> shown;
-    shown.reserve(m_fetchedLocations.size());
-    for (const Location& location : m_fetchedLocations)
-        shown.append(location.forFreeTier());
-    return shown;
+    return locationViews().shown;
+}
+
+const AppModel::LocationViews& AppModel::locationViews() const {
+    const bool free = isFree();
+    // A copy held here shares the fetched list's data until the model stores another list.
+    if (m_locationViews && m_locationViews->free == free &&
+        m_locationViews->fetched.isSharedWith(m_fetchedLocations))
+        return *m_locationViews;
+    LocationViews views{m_fetchedLocations, free, m_fetchedLocations, {}, {}};
+    if (free) {
+        views.shown.clear();
+        views.shown.reserve(m_fetchedLocations.size());
+        for (const Location& location : m_fetchedLocations)
+            views.shown.append(location.forFreeTier());
+    }
+    QList<Location> others;
+    for (const Location& location : std::as_const(views.shown)) {
+        if (!location.isAvailable())
+            continue;
+        (free && location.freeTier ? views.connectable : others).append(location);
+    }
+    views.connectable += others;
+    views.shownByCode.reserve(views.shown.size());
+    // A code listed twice finds its first place.
+    for (qsizetype i = views.shown.size() - 1; i >= 0; --i)
+        views.shownByCode.insert(views.shown.at(i).code, i);
+    m_locationViews = std::move(views);
+    return *m_locationViews;
 }
 
 bool AppModel::isFree() const {

@@ -21,8 +21,10 @@
 #include "Kit/Support/Shows.h"
 #include "Kit/Text/Text.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -74,9 +76,14 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
     m_list->setItemDelegate(m_delegate);
     m_list->setModel(m_screen.rows());
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
     blocks->addWidget(m_list);
     connect(m_delegate, &LocationsDelegate::clicked, this, &LocationsPage::act);
     connect(m_list, &PlaceListView::chosen, this, &LocationsPage::choose);
+    QAbstractItemModel* rows = m_screen.rows();
+    connect(rows, &QAbstractItemModel::dataChanged, this, &LocationsPage::announceStar);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &LocationsPage::announceStar);
+    connect(rows, &QAbstractItemModel::modelReset, this, &LocationsPage::announceStar);
     m_residential = new ResidentialOfferSection;
     // The account may have changed since the offer showed.
     connect(m_residential, &ResidentialOfferSection::actionClicked, this, [this] {
@@ -93,6 +100,11 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* pa
 LocationsPage::~LocationsPage() = default;
 
 bool LocationsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier && starCurrent())
+            return true;
+    }
     // The pointer left the list: no button of a line looks hovered any more.
     if (watched == m_list->viewport() && event->type() == QEvent::Leave) {
         m_delegate->clearHover();
@@ -187,6 +199,35 @@ void LocationsPage::choose(const QModelIndex& index) {
         act(item.key, QStringLiteral("country"));
     else
         act(item.key, QString::fromLatin1(PlaceRowStamp::kAction));
+}
+
+// The star of the current place, as a click on it would do.
+bool LocationsPage::starCurrent() {
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid())
+        return false;
+    const LocationsItem& item = m_screen.rows()->at(current.row());
+    if (item.kind != LocationsItem::Kind::place || !item.place.favourite)
+        return false;
+    m_starred = item.key;
+    act(item.key, QString::fromLatin1(PlaceRowStamp::kStar));
+    return true;
+}
+
+// A favourite may move its line: the keyboard stays on it, and assistive technology hears its new name.
+void LocationsPage::announceStar() {
+    if (m_starred.isEmpty())
+        return;
+    const auto row = m_screen.rows()->rowOf(m_starred);
+    m_starred.clear();
+    if (!row)
+        return;
+    const QModelIndex index = m_screen.rows()->index(*row);
+    if (m_list->currentIndex() != index)
+        m_list->setCurrentIndex(index);
+    QAccessibleEvent named(m_list, QAccessible::NameChanged);
+    named.setChild(*row);
+    QAccessible::updateAccessibility(&named);
 }
 
 void LocationsPage::pick(const QString& key) {

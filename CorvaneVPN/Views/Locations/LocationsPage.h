@@ -22,7 +22,8 @@ class Sheet;
 // with one search over both lists, owner chips for the dedicated IPs and, on the free tier, plan
 // chips and the free locations. Its widgets are made once; every list of the page is one item view
 // over the screen's lines, painted, so a search or a star only tells the view which lines came,
-// went or changed. The arrows step between places and countries, Return picks or opens.
+// went or changed. The arrows step between places and countries, Return picks or opens, Ctrl+D
+// stars or unstars the current place.
 class LocationsPage : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +55,8 @@ private:
     LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent);
     void act(const QString& key, const QString& button);
     void choose(const QModelIndex& index);
+    bool starCurrent();
+    void announceStar();
     void pick(const QString& key);
     void toggleCountry(const QString& countryCode);
     void showOffers();
@@ -71,6 +74,8 @@ private:
     Sheet* m_claimSheet;
     // Countries whose cities are moving, by code.
     QHash<QString, Animation*> m_turns;
+    // The line starred by key, whose new state is told once its lines follow.
+    QString m_starred;
 };
 
 } // namespace corvane

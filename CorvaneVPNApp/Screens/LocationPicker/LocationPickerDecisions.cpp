@@ -1,6 +1,7 @@
 #include "Screens/LocationPicker/LocationPickerDecisions.h"
 
 #include "Screens/Places/PlaceDecisions.h"
+#include "Screens/Places/PlaceIndex.h"
 
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
@@ -28,23 +29,9 @@ QList<DedicatedIP> pickerDedicatedIPs(const AppModel& model, const QString& sear
 }
 
 QList<Location> pickerSharedLocations(const AppModel& model, const QString& search) {
-    QList<Location> kept;
-    for (const Location& location : model.connectableLocations())
-        if (searchMatches(location.displayName(), search))
-            kept.append(location);
-    const QSet<QString>& favourites = model.preferences().favouriteLocations();
-    std::stable_sort(kept.begin(), kept.end(), [&](const Location& a, const Location& b) {
-        const bool lockedA = model.isLocked(a);
-        const bool lockedB = model.isLocked(b);
-        if (lockedA != lockedB)
-            return !lockedA;
-        const bool favA = favourites.contains(a.code);
-        const bool favB = favourites.contains(b.code);
-        if (favA != favB)
-            return favA;
-        return a.displayName() < b.displayName();
-    });
-    return kept;
+    PlaceIndex places;
+    places.refresh(model);
+    return places.locations(places.matching(search, PlaceIndex::Searched::name));
 }
 
 QString pickerEmptyText(const AppModel& model, const QString& search) {
@@ -158,6 +145,13 @@ PickerItem country(const AppModel& model, const LocationGroup& group, bool searc
 
 QList<PickerItem> pickerItems(const AppModel& model, const QString& search, const QSet<QString>& open,
                               const QDateTime& now) {
+    PlaceIndex places;
+    places.refresh(model);
+    return pickerItems(model, places, search, open, now);
+}
+
+QList<PickerItem> pickerItems(const AppModel& model, const PlaceIndex& places, const QString& search,
+                              const QSet<QString>& open, const QDateTime& now) {
     QList<PickerItem> items;
     const bool searching = !search.isEmpty();
     const QList<DedicatedIP> dedicated = pickerDedicatedIPs(model, search);
@@ -166,16 +160,15 @@ QList<PickerItem> pickerItems(const AppModel& model, const QString& search, cons
         for (const DedicatedIP& ip : dedicated)
             items.append(place(QStringLiteral("pickerDedicated-") + ip.id, pickRow(model, ip), now));
     }
-    if (!searching && !model.connectableLocations().isEmpty()) {
+    if (!searching && places.size() > 0) {
         items.append(section(QStringLiteral("Smart location")));
         items.append(place(QStringLiteral("pickerSmart"), smartPickRow(model), now));
     }
-    const QList<Location> shared = pickerSharedLocations(model, search);
+    const QList<int> shared = places.matching(search, PlaceIndex::Searched::name);
     if (shared.isEmpty())
         return items;
     items.append(section(QStringLiteral("Locations · Shared IPs")));
-    for (const LocationGroup& group :
-         LocationGroup::grouped(shared, model.preferences().favouriteLocations())) {
+    for (const LocationGroup& group : places.grouped(shared)) {
         if (!group.hasMultipleLocations()) {
             const Location& only = group.firstLocation();
             items.append(place(QStringLiteral("pickerLocation-") + only.code,

@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+class PlaceIndex;
+
 // Connectable dedicated IPs whose address, place or owner match, pinned ones first.
 QList<DedicatedIP> pickerDedicatedIPs(const AppModel& model, const QString& search);
 // Connectable locations whose display name matches: unlocked first, then favourites, then by name.
@@ -71,6 +73,9 @@ QString pickerItemText(const PickerItem& item);
 // is told against `now`.
 QList<PickerItem> pickerItems(const AppModel& model, const QString& search, const QSet<QString>& open,
                               const QDateTime& now);
+// The same over the model's places as `places` (refreshed) holds them.
+QList<PickerItem> pickerItems(const AppModel& model, const PlaceIndex& places, const QString& search,
+                              const QSet<QString>& open, const QDateTime& now);
 
 // "Limited capacity", "Starting…", "On request" or "Shared IPs".
 QString pickerCapacityText(const Location& location);

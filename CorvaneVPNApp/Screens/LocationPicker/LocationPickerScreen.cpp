@@ -48,7 +48,8 @@ void LocationPickerScreen::manage() {
 }
 
 void LocationPickerScreen::update() {
-    const QList<PickerItem> items = pickerItems(m_model, m_search, m_openCountries, m_clock->now());
+    m_places.refresh(m_model);
+    const QList<PickerItem> items = pickerItems(m_model, m_places, m_search, m_openCountries, m_clock->now());
     bool anyPlace = false;
     for (const PickerItem& item : items)
         anyPlace = anyPlace || item.kind != PickerItem::Kind::section;

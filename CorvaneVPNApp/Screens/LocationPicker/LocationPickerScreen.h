@@ -2,6 +2,7 @@
 
 #include "Screens/LocationPicker/LocationPickerDecisions.h"
 #include "Screens/LocationPicker/PickerRows.h"
+#include "Screens/Places/PlaceIndex.h"
 #include "Screens/ScreenModel.h"
 
 #include <QProperty>
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<ScreenClock> m_clock;
     QString m_search;
     QSet<QString> m_openCountries;
+    PlaceIndex m_places;
     PickerRows m_rows;
     Q_OBJECT_BINDABLE_PROPERTY(LocationPickerScreen, bool, m_showsEmpty,
                                &LocationPickerScreen::showsEmptyChanged)

@@ -1,6 +1,7 @@
 #include "Screens/Locations/LocationsDecisions.h"
 
 #include "Screens/Places/PlaceDecisions.h"
+#include "Screens/Places/PlaceIndex.h"
 
 #include "Preferences/Preferences.h"
 
@@ -39,33 +40,9 @@ QList<DedicatedIP> visibleDedicatedIPs(const AppModel& model, const OwnerFilter&
 }
 
 QList<Location> matchingLocations(const AppModel& model, const QString& search) {
-    // What the order compares, worked out once a place rather than once a comparison.
-    struct Ranked {
-        bool locked;
-        bool favourite;
-        QString name;
-        Location location;
-    };
-    QList<Ranked> kept;
-    const QSet<QString>& favourites = model.preferences().favouriteLocations();
-    for (const Location& location : model.connectableLocations()) {
-        QString name = location.displayName();
-        if (searchMatches(name + QLatin1Char(' ') + location.country, search))
-            kept.append(
-                {model.isLocked(location), favourites.contains(location.code), std::move(name), location});
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.locked != b.locked)
-            return !a.locked;
-        if (a.favourite != b.favourite)
-            return a.favourite;
-        return a.name < b.name;
-    });
-    QList<Location> sorted;
-    sorted.reserve(kept.size());
-    for (Ranked& ranked : kept)
-        sorted.append(std::move(ranked.location));
-    return sorted;
+    PlaceIndex places;
+    places.refresh(model);
+    return places.locations(places.matching(search, PlaceIndex::Searched::nameAndCountry));
 }
 
 std::optional<QString> sharedSummary(const AppModel& model) {
@@ -91,8 +68,8 @@ std::optional<QString> sharedEmptyText(const AppModel& model, const QString& sea
     return QStringLiteral("No locations match “") + search + QStringLiteral("”.");
 }
 
-std::optional<QString> dedicatedEmptyText(const QList<Location>& matching, const QString& search) {
-    if (!matching.isEmpty())
+std::optional<QString> dedicatedEmptyText(bool placesMatch, const QString& search) {
+    if (placesMatch)
         return std::nullopt;
     return QStringLiteral("No dedicated IPs match “") + search + QStringLiteral("”.");
 }

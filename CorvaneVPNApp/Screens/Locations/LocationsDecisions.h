@@ -23,7 +23,7 @@ QList<Location> matchingLocations(const AppModel& model, const QString& search);
 // "12 locations · 2 favourites"; one location reads "1 location".
 std::optional<QString> sharedSummary(const AppModel& model);
 std::optional<QString> sharedEmptyText(const AppModel& model, const QString& search, bool dedicatedVisible);
-std::optional<QString> dedicatedEmptyText(const QList<Location>& matching, const QString& search);
+std::optional<QString> dedicatedEmptyText(bool placesMatch, const QString& search);
 
 // ---- rows ---------------------------------------------------------------------------------------
 // " · Holt Studio · 2 members" or " · You · Only you".

@@ -1,9 +1,12 @@
 #include "Screens/Locations/LocationsItems.h"
 
 #include "Screens/Places/PlaceDecisions.h"
+#include "Screens/Places/PlaceIndex.h"
 
 #include "Preferences/Preferences.h"
 #include "SmartLocation/SmartLocationModel.h"
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -115,8 +118,14 @@ QString locationsItemText(const LocationsItem& item) {
     switch (item.kind) {
     case Kind::caption:
         return item.caption.title;
-    case Kind::place:
-        return item.place.active ? item.place.title + QStringLiteral(", in use") : item.place.title;
+    case Kind::place: {
+        QString text = item.place.title;
+        if (item.place.active)
+            text += QStringLiteral(", in use");
+        if (item.place.favourite.value_or(false))
+            text += QStringLiteral(", favourite");
+        return text;
+    }
     case Kind::country:
         return item.country.country;
     case Kind::empty:
@@ -143,6 +152,7 @@ namespace {
 
 struct Builder {
     const AppModel& model;
+    const PlaceIndex& places;
     const LocationsChoices& choices;
     const QDateTime& now;
     QList<LocationsItem> items;
@@ -203,7 +213,7 @@ struct Builder {
         addCard(items, std::move(rows), Gap::list);
     }
 
-    void dedicated(const QList<Location>& matching, const QList<DedicatedIP>& visible) {
+    void dedicated(const QList<int>& matching, const QList<DedicatedIP>& visible) {
         const QList<DedicatedIP>& ips = model.dedicatedIPs();
         if (ips.isEmpty())
             return;
@@ -217,7 +227,7 @@ struct Builder {
         // The owner chips show while the list is open.
         const bool open = head.forceOpen || choices.expandedLists.contains(key);
         const qsizetype at = items.size();
-        list(key, next(), head, dedicatedEmptyText(matching, choices.search), [&](int i) {
+        list(key, next(), head, dedicatedEmptyText(!matching.isEmpty(), choices.search), [&](int i) {
             const DedicatedIP& ip = visible.at(i);
             return QList<LocationsItem>{placeItem(QStringLiteral("dedicatedRow-") + ip.id,
                                                   i == 0 ? Gap::none : Gap::divider,
@@ -231,7 +241,7 @@ struct Builder {
     }
 
     // Without a search every connectable place matches.
-    void smart(const QList<Location>& matching) {
+    void smart(const QList<int>& matching) {
         if (searching() || matching.isEmpty() ||
             (model.isFree() && choices.planFilter == LocationFilter::paid))
             return;
@@ -242,9 +252,8 @@ struct Builder {
         items.append(item);
     }
 
-    void paid(const QList<Location>& matching, bool dedicatedVisible) {
-        const QList<LocationGroup> groups =
-            LocationGroup::grouped(matching, model.preferences().favouriteLocations());
+    void paid(const QList<int>& matching, bool dedicatedVisible) {
+        const QList<LocationGroup> groups = places.grouped(matching);
         LocationsCaption head{QStringLiteral("All locations · Shared IPs"), sharedSummary(model)};
         head.count = int(groups.size());
         head.preview = 4;
@@ -255,15 +264,17 @@ struct Builder {
         if (!matching.isEmpty())
             items.append(text(Kind::note, QStringLiteral("note-included"), Gap::note,
                               QStringLiteral("All locations are included in your plan.")));
-        if (LocationSpeed::anyOnRequest(matching))
+        if (std::any_of(matching.begin(), matching.end(), [this](int place) {
+                return LocationSpeed(places.at(place)) == LocationSpeed::onRequest;
+            }))
             items.append(text(Kind::note, QStringLiteral("note-onRequest"), Gap::note,
                               LocationSpeed::onRequestNote()));
     }
 
-    void free(const QList<Location>& matching, bool dedicatedVisible) {
+    void free(const QList<int>& matching, bool dedicatedVisible) {
         const auto empty = sharedEmptyText(model, choices.search, dedicatedVisible);
         if (searching()) {
-            const QList<Location> results = Location::sortedForList(matching);
+            const QList<Location> results = places.sortedForList(matching);
             LocationsCaption head{QStringLiteral("Results"), std::nullopt};
             head.count = int(results.size());
             head.forceOpen = true;
@@ -284,11 +295,11 @@ struct Builder {
             if (const auto best = model.bestFreeLocation()) {
                 QList<LocationsItem> rows{
                     placeItem(QStringLiteral("fastestFreeRow"), Gap::none, fastestFreePlace(*best))};
-                QList<Location> free;
-                for (const Location& location : matching)
-                    if (location.freeTier)
-                        free.append(location);
-                for (const Location& location : Location::sortedForList(free))
+                QList<int> free;
+                for (int place : matching)
+                    if (places.at(place).freeTier)
+                        free.append(place);
+                for (const Location& location : places.sortedForList(free))
                     rows.append(placeItem(QStringLiteral("freeRow-") + location.code, Gap::divider,
                                           sharedPlace(model, location, location.displayName(), now)));
                 addCard(items, std::move(rows), Gap::list);
@@ -300,8 +311,7 @@ struct Builder {
         }
         if (choices.planFilter != LocationFilter::free) {
             QList<LocationGroup> groups;
-            for (const LocationGroup& group :
-                 LocationGroup::grouped(matching, model.preferences().favouriteLocations()))
+            for (const LocationGroup& group : places.grouped(matching))
                 if (const auto kept = group.filtered(choices.planFilter))
                     groups.append(*kept);
             LocationsCaption head{QStringLiteral("All locations"), std::nullopt};
@@ -317,8 +327,15 @@ struct Builder {
 
 QList<LocationsItem> locationsItems(const AppModel& model, const LocationsChoices& choices,
                                     const QDateTime& now) {
-    Builder builder{model, choices, now, {}};
-    const QList<Location> matching = matchingLocations(model, choices.search);
+    PlaceIndex places;
+    places.refresh(model);
+    return locationsItems(model, places, choices, now);
+}
+
+QList<LocationsItem> locationsItems(const AppModel& model, const PlaceIndex& places,
+                                    const LocationsChoices& choices, const QDateTime& now) {
+    Builder builder{model, places, choices, now, {}};
+    const QList<int> matching = places.matching(choices.search, PlaceIndex::Searched::nameAndCountry);
     const QList<DedicatedIP> visible = visibleDedicatedIPs(model, choices.ownerFilter, choices.search);
     const bool dedicatedVisible = !visible.isEmpty();
     builder.dedicated(matching, visible);

@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+class PlaceIndex;
+
 // What the page holds of its own: the search, the filters and what the person opened.
 struct LocationsChoices {
     QString search;
@@ -107,6 +109,9 @@ QString locationsItemText(const LocationsItem& item);
 // Every line of the page; the latencies' age is told against `now`.
 QList<LocationsItem> locationsItems(const AppModel& model, const LocationsChoices& choices,
                                     const QDateTime& now);
+// The same over the model's places as `places` (refreshed) holds them.
+QList<LocationsItem> locationsItems(const AppModel& model, const PlaceIndex& places,
+                                    const LocationsChoices& choices, const QDateTime& now);
 
 // Whether the search box shows, and its prompt.
 bool locationsShowSearch(const AppModel& model);

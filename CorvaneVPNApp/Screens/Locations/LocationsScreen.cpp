@@ -115,7 +115,8 @@ void LocationsScreen::update() {
     m_showsSearch = locationsShowSearch(m_model);
     m_searchPrompt = locationsSearchPrompt(m_model);
     m_offers = offersOf(m_model, !m_choices.search.isEmpty());
-    m_rows.assign(locationsItems(m_model, m_choices, m_clock->now()));
+    m_places.refresh(m_model);
+    m_rows.assign(locationsItems(m_model, m_places, m_choices, m_clock->now()));
 }
 
 } // namespace corvane

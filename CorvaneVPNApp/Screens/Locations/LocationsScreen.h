@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Screens/Locations/LocationsRows.h"
+#include "Screens/Places/PlaceIndex.h"
 #include "Screens/ScreenModel.h"
 
 #include "Billing/AddonCode.h"
@@ -88,6 +89,7 @@ private:
     AppModel& m_model;
     std::unique_ptr<ScreenClock> m_clock;
     LocationsChoices m_choices;
+    PlaceIndex m_places;
     LocationsRows m_rows;
     Q_OBJECT_BINDABLE_PROPERTY(LocationsScreen, QString, m_subtitle, &LocationsScreen::subtitleChanged)
     Q_OBJECT_BINDABLE_PROPERTY(LocationsScreen, bool, m_showsSearch, &LocationsScreen::showsSearchChanged)

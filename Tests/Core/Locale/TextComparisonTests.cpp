@@ -1,4 +1,5 @@
 #include "Locale/TextComparison.h"
+#include "Locale/TextSearch.h"
 
 #include "ScopedLocale.h"
 
@@ -66,5 +67,37 @@ TEST(TextComparison, ContainmentIgnoresCaseByTheLocalesRulesAndKeepsAccents) {
         EXPECT_EQ(locale::localizedContains(QStringView(c.text), QStringView(c.search)), c.contained)
             << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.search).toStdString()
             << " in " << c.locale.name().toStdString();
+    }
+}
+
+// One search over many texts, plain and accented, answers each as localizedContains does, whichever
+// way the locale's rules let it match.
+TEST(TextComparison, OneSearchRunsOverManyTexts) {
+    const struct {
+        QLocale locale;
+        const char16_t* search;
+        QList<std::pair<const char16_t*, bool>> texts;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         u"zur",
+         {{u"Zurich, Switzerland", true},
+          {u"Zürich, Switzerland", false},
+          {u"", false},
+          {u"ZURICH", true},
+          {u"Bern", false}}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"ZÜR", {{u"Zürich", true}, {u"Zurich", false}}},
+        {QLocale(QLocale::Turkish, QLocale::Turkey),
+         u"isparta",
+         {{u"Isparta", false}, {u"İSPARTA", true}, {u"isparta", true}}},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale scoped(c.locale);
+        const locale::TextSearch search{QStringView(c.search)};
+        for (const auto& [text, contained] : c.texts) {
+            EXPECT_EQ(search.foundIn(QStringView(text)), contained)
+                << QString::fromUtf16(text).toStdString() << " / "
+                << QString::fromUtf16(c.search).toStdString();
+            EXPECT_EQ(locale::localizedContains(QStringView(text), QStringView(c.search)), contained);
+        }
     }
 }

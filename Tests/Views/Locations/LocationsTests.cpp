@@ -6,6 +6,7 @@
 #include "WidgetCensus.h"
 
 #include "Screens/Locations/LocationsDecisions.h"
+#include "Screens/Locations/LocationsItems.h"
 #include "Views/Locations/LocationsPage.h"
 #include "Views/Locations/PlaceListView.h"
 #include "Views/Locations/PlacePieces.h"
@@ -18,6 +19,7 @@
 
 #include "Kit/Look/Environment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -441,6 +443,46 @@ TEST_F(LocationsTest, TheArrowsStepBetweenPlacesAndReturnPicks) {
     EXPECT_TRUE(ServiceModel::eventually(
         [&] { return !model->connectionState().is<ConnectionState::Connecting>(); }));
     EXPECT_TRUE(test::tunnelCommandsSettled(*model));
+}
+
+// Ctrl+D stars the current place and again unstars it: the keyboard stays on the line wherever the
+// star moves it, and assistive technology reads its new state there.
+TEST_F(LocationsTest, CtrlDStarsTheCurrentPlace) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+    const QString key = QStringLiteral("sharedRow-de-fsn");
+    ASSERT_TRUE(page.screen().rows()->rowOf(key));
+    page.list()->setFocus(Qt::TabFocusReason);
+    page.list()->setCurrentIndex(page.screen().rows()->index(*page.screen().rows()->rowOf(key)));
+    const QSet<QString> before = model->preferences().favouriteLocations();
+    const auto current = [&] { return page.screen().rows()->at(page.list()->currentIndex().row()); };
+    for (const bool starred : {true, false}) {
+        QTest::keyClick(page.list(), Qt::Key_D, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(model->preferences().favouriteLocations().contains("de-fsn"), starred);
+        EXPECT_EQ(model->preferences().favouriteLocations() - QSet<QString>{"de-fsn"}, before);
+        ASSERT_TRUE(page.list()->currentIndex().isValid());
+        EXPECT_EQ(current().key, key);
+        EXPECT_EQ(current().place.favourite, starred);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page.list());
+        ASSERT_NE(list, nullptr);
+        QAccessibleInterface* row = list->child(page.list()->currentIndex().row());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name).endsWith(", favourite"), starred)
+            << row->text(QAccessible::Name).toStdString();
+    }
+    // A key without Ctrl is the list's own, and a country has no star.
+    QTest::keyClick(page.list(), Qt::Key_D);
+    settle();
+    EXPECT_EQ(model->preferences().favouriteLocations(), before);
+    page.list()->setCurrentIndex(page.screen().rows()->index(*page.screen().rows()->rowOf("groupHeader-US")));
+    QTest::keyClick(page.list(), Qt::Key_D, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(model->preferences().favouriteLocations(), before);
 }
 
 // Ticks of the connection, a switch of place, a search, a star and a sign-out and in reach the page
