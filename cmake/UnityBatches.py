@@ -5,7 +5,7 @@ what any of them means.
 A batch is the sources included one after another, so what a file leaves at namespace scope is seen
 by the files after it. Two files share a batch only when
 - neither declares a name at namespace scope that the other declares too, or that a project header
-  the other includes declares and it doesn't (helpers in anonymous namespaces, static functions,
+  the other includes declares (helpers in anonymous namespaces, static functions,
   file-local constants, classes and aliases, the first argument of a defining macro): such names
   would clash, or worse, overload each other silently;
 - both open the same namespaces with `using namespace` at namespace scope, so the directive one
@@ -331,7 +331,9 @@ class Headers:
 def meets(first, second):
     """Whether two scanned sources may not share a batch."""
     (own, seen), (other_own, other_seen) = first, second
-    return clashes(own, other_own) or bool(own.keys() & (other_seen - seen)) or bool(other_own.keys() & (seen - other_seen))
+    # By bare name: a header's name in another namespace may still meet a helper through a
+    # using-directive, or hide one this file's own headers declare elsewhere.
+    return clashes(own, other_own) or bool(own.keys() & other_seen) or bool(other_own.keys() & seen)
 
 
 def batches(sources, size, alone=(), cache=None, root=None):

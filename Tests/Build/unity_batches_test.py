@@ -96,8 +96,11 @@ class UnityBatchesTest(unittest.TestCase):
             write(folder, "Support/Instant.h", "#pragma once\nnamespace corvane::test { const QDateTime kNow; }")
             own = ("a.cpp", "using namespace corvane::test;\nnamespace { const QDateTime kNow; }")
             including = ("b.cpp", "#include \"Support/Clock.h\"\nusing namespace corvane::test;")
-            both = ("c.cpp", "#include \"Support/Clock.h\"\nusing namespace corvane::test;\nnamespace { int kNow(); }")
-            for files, share in [([own, including], False), ([including, both], True)]:
+            both = ("c.cpp", "#include \"Support/Other.h\"\nusing namespace corvane::test;\nnamespace { int kNow(); }")
+            elsewhere = ("d.cpp", "#include \"Support/Other.h\"\nusing namespace corvane::test;")
+            write(folder, "Support/Other.h", "#pragma once\nnamespace corvane::other { struct kNow {}; }")
+            for files, share in [([own, including], False), ([including, both], False), ([own, elsewhere], False),
+                                 ([including, elsewhere], True)]:
                 sources = [write(folder, name, text) for name, text in files]
                 self.assertEqual(bool(UnityBatches.batches(sources, 8, root=folder)), share, files)
 
