@@ -35,6 +35,54 @@ add_library(corvane_pch STATIC ${CMAKE_BINARY_DIR}/corvane_pch.cpp)
 target_link_libraries(corvane_pch PUBLIC corvane_options Qt6::Core)
 target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
 
+# Unity batches: a target's sources compiled a few at a time as one file, so that the headers they
+# share are parsed and their inline code compiled once per batch rather than once per file. The
+# grouping (cmake/UnityBatches.py) keeps apart files whose namespace-scope names, using-directives
+# or macros would meet; a file it leaves out, or with compile settings of its own, compiles alone.
+# A small batch keeps an edit of one file cheap to rebuild.
+set(CORVANE_UNITY_BATCH_SIZE 6 CACHE STRING "Most sources compiled together as one file (below 2: none)")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py)
+
+function(corvane_unity_batches target)
+  if(CORVANE_UNITY_BATCH_SIZE LESS 2)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(alone "")
+  foreach(source IN LISTS sources)
+    foreach(own IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value ${source} ${own})
+      if(value)
+        list(APPEND alone ${source})
+      endif()
+    endforeach()
+  endforeach()
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_batches.txt)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py
+                          --size ${CORVANE_UNITY_BATCH_SIZE} --prefix ${target} --output ${listing}
+                          --root ${PROJECT_SOURCE_DIR} --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${sources}
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The unity batches of ${target} could not be made")
+  endif()
+  file(STRINGS ${listing} lines)
+  foreach(line IN LISTS lines)
+    string(REPLACE "|" ";" parts "${line}")
+    list(GET parts 0 group)
+    list(GET parts 1 source)
+    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a .cpp included into a batch for a header, and flags a coroutine frame or class there
+  # that holds a type of the file's anonymous namespace: harmless in a source file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # corvane_add_library(<name> [DIRECTORY <dir>] [INCLUDE_ROOT <dir>] LINKS <targets...>)
 # Every .cpp/.h below the directory belongs to the library, so adding a file needs no edit here.
 # Headers are included relative to INCLUDE_ROOT (default: the directory itself).
@@ -59,4 +107,5 @@ function(corvane_add_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_precompile_headers(${name} REUSE_FROM corvane_pch)
+  corvane_unity_batches(${name})
 endfunction()
