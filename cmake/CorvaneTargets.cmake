@@ -39,8 +39,10 @@ target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
 # share are parsed and their inline code compiled once per batch rather than once per file. The
 # grouping (cmake/UnityBatches.py) keeps apart files whose namespace-scope names, using-directives
 # or macros would meet; a file it leaves out, or with compile settings of its own, compiles alone.
-# A small batch keeps an edit of one file cheap to rebuild.
-set(CORVANE_UNITY_BATCH_SIZE 6 CACHE STRING "Most sources compiled together as one file (below 2: none)")
+# A small batch keeps an edit of one file cheap to rebuild. Off unless asked for
+# (-DCORVANE_UNITY_BATCH_SIZE=6): CMake's batch files include their sources by absolute path, so a
+# clone in another folder would miss the compiler cache for every batched file.
+set(CORVANE_UNITY_BATCH_SIZE 0 CACHE STRING "Most sources compiled together as one file (below 2: none)")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py)
