@@ -1,5 +1,6 @@
 #pragma once
 
+#include "API/Runtime/AsideDecoding.h"
 #include "API/Runtime/ClientConfiguration.h"
 #include "API/Runtime/Operation.h"
 #include "API/Runtime/RequestSerializer.h"
@@ -30,8 +31,8 @@ QCoro::Task<Exchange> exchange(platform::http::RuntimeClient client, platform::h
                                qint64 maxBytes);
 
 // Runs one operation: its request built by the client's coders, the exchange, then its output
-// read from the response. Every failure becomes a ClientError whose underlying error is what a
-// middleware or the transport threw, or else the failure itself.
+// read from the response (a long one on the decoding worker). Every failure becomes a ClientError whose
+// underlying error is what a middleware or the transport threw, or else the failure itself.
 template <Operation Op>
 QCoro::Task<typename Op::Output> sendOperation(platform::http::RuntimeClient client,
                                                ClientConfiguration configuration, typename Op::Input input,
@@ -54,11 +55,21 @@ QCoro::Task<typename Op::Output> sendOperation(platform::http::RuntimeClient cli
                                            &readsBodyBytes<Output>, maxResponseBytes(Op::id));
 
     std::optional<Output> output;
-    try {
-        output.emplace(decodeResponse<Output>(*exchanged.call.response, exchanged.call.responseBody,
-                                              exchanged.bytes, configuration));
-    } catch (...) {
-        failure = std::current_exception();
+    if (exchanged.bytes && exchanged.bytes->size() >= asideDecodingBytes) {
+        QCoro::Task<Output> decoding =
+            decodeResponseAside<Output>(*exchanged.call.response, *exchanged.bytes, configuration);
+        try {
+            output.emplace(co_await std::move(decoding));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    } else {
+        try {
+            output.emplace(decodeResponse<Output>(*exchanged.call.response, exchanged.call.responseBody,
+                                                  exchanged.bytes, configuration));
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (failure)
         exchanged.call.fail(failure);
