@@ -45,6 +45,15 @@ void paintStamp(QPainter& painter, QWidget* stamp, const QRect& rect, const QRec
     painter.drawPixmap(shown.topLeft(), picture);
 }
 
+QPixmap stampPicture(QWidget* stamp, const QSize& size, qreal ratio) {
+    layStamp(stamp, size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    stamp->render(&picture, QPoint(), QRegion(QRect(QPoint(), size)), QWidget::DrawChildren);
+    return picture;
+}
+
 QAbstractButton* stampButtonAt(QWidget* stamp, const QPoint& position) {
     for (QWidget* child = stamp->childAt(position); child && child != stamp; child = child->parentWidget())
         if (auto* button = qobject_cast<QAbstractButton*>(child))

@@ -13,6 +13,7 @@ class QAbstractItemView;
 class QEvent;
 class QListView;
 class QPainter;
+class QPixmap;
 class QStyleOptionViewItem;
 class QWidget;
 
@@ -29,6 +30,8 @@ void setUpPaintedList(QListView* view);
 // painting takes the outer painting's clip and offsets for its own.
 void layStamp(QWidget* stamp, const QSize& size);
 void paintStamp(QPainter& painter, QWidget* stamp, const QRect& rect, const QRect& clip);
+// `stamp` laid out at `size` and drawn whole into a picture of that pixel ratio.
+QPixmap stampPicture(QWidget* stamp, const QSize& size, qreal ratio);
 // The enabled button of a laid-out stamp under `position` (in the stamp's coordinates), if any.
 QAbstractButton* stampButtonAt(QWidget* stamp, const QPoint& position);
 

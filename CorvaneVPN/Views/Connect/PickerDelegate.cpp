@@ -111,7 +111,7 @@ void PickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         FocusRing::paint(*painter, shape);
     }
     painter->restore();
-    paintStamp(*painter, stampFor(index.row()), rect, rect);
+    m_pictures.paint(*painter, item.key, item, rect, rect, [&] { return stampFor(index.row()); });
 }
 
 } // namespace corvane

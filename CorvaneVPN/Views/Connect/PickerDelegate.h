@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Screens/LocationPicker/LocationPickerDecisions.h"
+
+#include "Kit/Paint/RowPictures.h"
+
 #include <QStyledItemDelegate>
 
 namespace corvane {
@@ -36,6 +40,7 @@ private:
     int m_placeHeight;
     int m_countryHeight;
     int m_sectionHeight;
+    mutable RowPictures<PickerItem> m_pictures;
 };
 
 } // namespace corvane

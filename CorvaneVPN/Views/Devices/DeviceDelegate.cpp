@@ -46,12 +46,16 @@ void DeviceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     // The open editor covers its row.
     if (isEditing(index))
         return;
-    DeviceRow* row = rowFor(index, option.rect);
-    {
-        const StampButtonLook look(
-            m_pointer.isOver(index) ? buttonAt(m_pointer.position() - content.topLeft()) : nullptr,
-            m_pointer.holds(index));
+    if (m_pointer.isOver(index)) {
+        // Its buttons show the pointer: drawn afresh, never kept.
+        DeviceRow* row = rowFor(index, option.rect);
+        const StampButtonLook look(buttonAt(m_pointer.position() - content.topLeft()),
+                                   m_pointer.holds(index));
         paintStamp(*painter, row, content, content);
+    } else {
+        const DeviceItem& item = m_rows.at(index.row());
+        m_pictures.paint(*painter, item.device.id, item, content, content,
+                         [&] { return rowFor(index, option.rect); });
     }
     if (option.state.testFlag(QStyle::State_HasFocus) && FocusRing::keyboardNavigating()) {
         QPainterPath shape;

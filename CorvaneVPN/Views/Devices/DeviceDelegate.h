@@ -3,6 +3,7 @@
 #include "Screens/Devices/DevicesScreen.h"
 
 #include "Kit/Paint/PaintedRows.h"
+#include "Kit/Paint/RowPictures.h"
 
 #include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
@@ -73,6 +74,7 @@ private:
     RowPointer m_pointer;
     // Of a row without and with the pill, once known.
     mutable std::array<int, 2> m_rowHeights{};
+    mutable RowPictures<DeviceItem> m_pictures;
     mutable QPointer<DeviceRow> m_editor;
     mutable QPersistentModelIndex m_editorIndex;
 };

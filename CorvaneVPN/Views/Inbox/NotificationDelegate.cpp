@@ -53,10 +53,17 @@ void NotificationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (dividerUnder(index))
         painter->fillRect(QRect(option.rect.left(), content.bottom() + 1, option.rect.width(), kDivider),
                           Shapes::resolved(Corvane::Palette::border));
-    NotificationRow* row = rowFor(index, option.rect);
-    row->setHovering(m_pointer.isOver(index));
-    paintStamp(*painter, row, content, content);
-    row->setHovering(false);
+    if (m_pointer.isOver(index)) {
+        // It shows its remove mark: drawn afresh, never kept.
+        NotificationRow* row = rowFor(index, option.rect);
+        row->setHovering(true);
+        paintStamp(*painter, row, content, content);
+        row->setHovering(false);
+    } else {
+        const InboxNotification& item = m_screen.rows()->at(index.row());
+        m_pictures.paint(*painter, item.id, {item, NotificationRow::timeText(item, m_screen.clock()->now())},
+                         content, content, [&] { return rowFor(index, option.rect); });
+    }
     if (option.state.testFlag(QStyle::State_HasFocus) && FocusRing::keyboardNavigating()) {
         QPainterPath shape;
         shape.addRect(QRectF(content));

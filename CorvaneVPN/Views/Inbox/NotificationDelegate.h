@@ -3,11 +3,13 @@
 #include "Screens/Inbox/InboxScreen.h"
 
 #include "Kit/Paint/PaintedRows.h"
+#include "Kit/Paint/RowPictures.h"
 
 #include <QAbstractItemDelegate>
 #include <QHash>
 
 #include <array>
+#include <utility>
 
 class QListView;
 
@@ -63,6 +65,8 @@ private:
     RowPointer m_pointer;
     // Of unread and read rows by body, at m_width.
     mutable std::array<QHash<QString, int>, 2> m_heights;
+    // The rows drawn last, with the time each told.
+    mutable RowPictures<std::pair<InboxNotification, QString>> m_pictures;
 };
 
 } // namespace corvane

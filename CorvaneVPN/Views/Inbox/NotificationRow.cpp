@@ -94,12 +94,16 @@ NotificationRow::NotificationRow(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_remove, 0, Qt::AlignTop);
 }
 
+QString NotificationRow::timeText(const InboxNotification& item, const QDateTime& now) {
+    return formatRelative(item.createdAt, now);
+}
+
 void NotificationRow::showItem(const InboxNotification& item, const QDateTime& now) {
     m_tile->setCategory(item.category);
     m_title->setStyle(
         (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle()).eliding(Qt::ElideRight));
     m_title->setText(item.title);
-    m_time->setText(formatRelative(item.createdAt, now));
+    m_time->setText(timeText(item, now));
     m_body->setText(item.body);
     m_dot->setVisible(!item.isRead());
 }

@@ -21,6 +21,8 @@ class NotificationRow : public QWidget {
 public:
     explicit NotificationRow(QWidget* parent = nullptr);
 
+    // The time the row tells for `item` at `now` ("2 hours ago").
+    static QString timeText(const InboxNotification& item, const QDateTime& now);
     void showItem(const InboxNotification& item, const QDateTime& now);
     // The remove button shows.
     void setHovering(bool hovering);

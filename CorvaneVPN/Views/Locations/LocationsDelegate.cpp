@@ -285,12 +285,16 @@ void LocationsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         paintCard(*painter, item, content);
     // Laid out at its full height: a city that opens shows from the top down.
     const int full = contentHeight(item, option.rect.width());
-    QWidget* stamp = stampFor(item, QSize(content.width(), full));
-    {
-        const StampButtonLook look(
-            m_pointer.isOver(index) ? buttonAt(index, option.rect, m_pointer.position()) : nullptr,
-            m_pointer.holds(index));
-        paintStamp(*painter, stamp, QRect(content.topLeft(), QSize(content.width(), full)), content);
+    const QRect whole(content.topLeft(), QSize(content.width(), full));
+    if (m_pointer.isOver(index)) {
+        // Its buttons show the pointer: drawn afresh, never kept.
+        QWidget* stamp = stampFor(item, whole.size());
+        const StampButtonLook look(buttonAt(index, option.rect, m_pointer.position()),
+                                   m_pointer.holds(index));
+        paintStamp(*painter, stamp, whole, content);
+    } else {
+        const qreal turn = item.kind == Kind::country ? openAmount(item) : 0;
+        m_pictures.paint(*painter, item.key, {item, turn}, whole, content, [&] { return stampOf(item); });
     }
     if (inCard) {
         // The card's border goes over its rows, as a card's overlay does.

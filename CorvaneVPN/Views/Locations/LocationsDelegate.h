@@ -3,6 +3,7 @@
 #include "Screens/Locations/LocationsRows.h"
 
 #include "Kit/Paint/PaintedRows.h"
+#include "Kit/Paint/RowPictures.h"
 
 #include <QAbstractItemDelegate>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 
@@ -94,6 +96,8 @@ private:
     std::function<qreal(const QString&)> m_opening;
     // Heights of lines that don't wrap, by their shape; of wrapping ones, by text and width.
     mutable QHash<QString, int> m_heights;
+    // The lines drawn last, with how far a country's chevron had turned.
+    mutable RowPictures<std::pair<LocationsItem, qreal>> m_pictures;
     RowPointer m_pointer;
 };
 

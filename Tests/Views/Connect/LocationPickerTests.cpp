@@ -1,3 +1,4 @@
+#include "../Support/PaintedAgain.h"
 #include "../Support/Settle.h"
 #include "ViewTestSupport.h"
 #include "Views/Sheets/WindowSheets.h"
@@ -126,4 +127,33 @@ TEST_F(LocationPickerTest, NoWidgetIsMadeAfterTheFirstBuild) {
     settle();
     picker.repaint();
     EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+// Rows painted again after their text, their width, the pick or the scheme changed show the change.
+TEST_F(LocationPickerTest, RowsPaintedAgainShowWhatChanged) {
+    auto model = AppModel::preview();
+    LocationPicker picker(*model, [] {});
+    picker.resize(600, 900);
+    picker.show();
+    const auto fresh = [&model](QSize size) {
+        LocationPicker other(*model, [] {});
+        other.resize(size);
+        other.show();
+        settle();
+        return other.list()->grab().toImage();
+    };
+    const auto renamed = [&model] {
+        QList<Location> places = model->fetchedLocations();
+        for (Location& place : places) {
+            place.city += QStringLiteral(" Old Town");
+            place.country += QStringLiteral(" Isles");
+        }
+        model->setFetchedLocations(places);
+    };
+    test::expectRowsFollow<LocationPicker>(
+        picker, [](LocationPicker& shown) -> QWidget* { return shown.list(); }, fresh,
+        {{"renamed places", renamed},
+         {"another pick", [&model] { model->select(ConnectTarget::location(QStringLiteral("fi-hel"))); }},
+         {"a narrower picker", [&picker] { picker.resize(520, 900); }},
+         {"the dark scheme", [] { ViewTest::useScheme(ColorScheme::dark); }}});
 }

@@ -1,5 +1,6 @@
 #include "../Main/MainWindowFixture.h"
 #include "../Support/CensusMoments.h"
+#include "../Support/PaintedAgain.h"
 #include "Views/Sheets/WindowSheets.h"
 
 #include "DevicesPage.h"
@@ -282,6 +283,29 @@ TEST_F(DevicesTest, APaintedRowsButtonLooksPressedWhileHeld) {
     QTest::mouseMove(viewport, remove.center());
     settle();
     EXPECT_EQ(picture(), hovered);
+}
+
+// Rows painted again after a device's name, their width or the scheme changed show the change.
+TEST_F(DevicesTest, RowsPaintedAgainShowWhatChanged) {
+    const std::unique_ptr<DevicesView> page = shownWithAllDevices();
+    const auto fresh = [this](QSize size) {
+        DevicesView other(*model, *billing, clock);
+        other.resize(size);
+        other.show();
+        other.list()->toggle()->click();
+        settle();
+        return other.list()->view()->grab().toImage();
+    };
+    const auto renamed = [this] {
+        DeviceList devices = model->devices();
+        devices.devices[1].name += QStringLiteral(" at home");
+        model->setDevices(devices);
+    };
+    expectRowsFollow<DevicesView>(*page, [](DevicesView& shown) -> QWidget* { return shown.list()->view(); },
+                                  fresh,
+                                  {{"a renamed device", renamed},
+                                   {"a narrower page", [&page] { page->resize(480, 900); }},
+                                   {"the dark scheme", [] { ViewTest::useScheme(ColorScheme::dark); }}});
 }
 
 // Built once, the page only updates: a minute of status ticks, a switch to another place and a

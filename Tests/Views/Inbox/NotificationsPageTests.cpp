@@ -26,6 +26,7 @@
 #include "ViewTestSupport.h"
 #include "Views/WidgetCensus.h"
 
+#include "../Support/PaintedAgain.h"
 #include "../Support/Settle.h"
 
 #include <QDBusConnection>
@@ -158,6 +159,37 @@ TEST_F(NotificationsPage, TimesFollowThePagesMoment) {
         EXPECT_EQ(view.list()->paintedRow(0)->time()->fullText(), formatRelative(createdAt, moment))
             << moment.toString(Qt::ISODate).toStdString();
     }
+}
+
+// Rows painted again after their time, their width or the scheme changed show the change.
+TEST_F(NotificationsPage, RowsPaintedAgainShowWhatChanged) {
+    startWith(sample(), 2);
+    QDateTime moment(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC);
+    const auto shown = [&moment](NotificationsView& view, QSize size) {
+        EnvironmentValues::setFixedNow(&view, moment);
+        view.resize(size);
+        view.show();
+    };
+    const auto make = [this] {
+        return std::make_unique<NotificationsView>(model, [](SettingsPane) { return true; });
+    };
+    const std::unique_ptr<NotificationsView> view = make();
+    shown(*view, QSize(760, 760));
+    const auto fresh = [&](QSize size) {
+        const std::unique_ptr<NotificationsView> other = make();
+        shown(*other, size);
+        test::settle();
+        return other->list()->view()->grab().toImage();
+    };
+    test::expectRowsFollow<NotificationsView>(
+        *view, [](NotificationsView& page) -> QWidget* { return page.list()->view(); }, fresh,
+        {{"a week later",
+          [&] {
+              moment = moment.addDays(7);
+              shown(*view, view->size());
+          }},
+         {"a narrower page", [&view] { view->resize(640, 760); }},
+         {"the dark scheme", [] { test::ViewTest::useScheme(ColorScheme::dark); }}});
 }
 
 // Refused notifications send the person to the desktop's settings; where no settings program is

@@ -1,3 +1,4 @@
+#include "../Support/PaintedAgain.h"
 #include "../Support/ServiceModel.h"
 #include "../Support/Settle.h"
 #include "Gallery.h"
@@ -521,6 +522,35 @@ TEST_F(LocationsTest, NoWidgetIsMadeAfterTheFirstBuild) {
     settle();
     page.repaint();
     EXPECT_EQ(census.made(), 0) << census.list().toStdString();
+}
+
+// Lines painted again after their text, their width, a star or the scheme changed show the change.
+TEST_F(LocationsTest, LinesPaintedAgainShowWhatChanged) {
+    auto model = AppModel::preview();
+    LocationsPage page(*model);
+    page.resize(760, 1400);
+    page.show();
+    const auto fresh = [&model](QSize size) {
+        LocationsPage other(*model);
+        other.resize(size);
+        other.show();
+        settle();
+        return other.list()->grab().toImage();
+    };
+    const auto renamed = [&model] {
+        QList<Location> places = model->fetchedLocations();
+        for (Location& place : places) {
+            place.city += QStringLiteral(" Old Town");
+            place.country += QStringLiteral(" Isles");
+        }
+        model->setFetchedLocations(places);
+    };
+    test::expectRowsFollow<LocationsPage>(
+        page, [](LocationsPage& shown) -> QWidget* { return shown.list(); }, fresh,
+        {{"renamed places", renamed},
+         {"a star", [&model] { model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")}); }},
+         {"a narrower page", [&page] { page.resize(640, 1400); }},
+         {"the dark scheme", [] { ViewTest::useScheme(ColorScheme::dark); }}});
 }
 
 TEST_F(LocationsTest, Gallery) {
