@@ -142,17 +142,9 @@ TEST_F(LocationPickerTest, RowsPaintedAgainShowWhatChanged) {
         settle();
         return other.list()->grab().toImage();
     };
-    const auto renamed = [&model] {
-        QList<Location> places = model->fetchedLocations();
-        for (Location& place : places) {
-            place.city += QStringLiteral(" Old Town");
-            place.country += QStringLiteral(" Isles");
-        }
-        model->setFetchedLocations(places);
-    };
     test::expectRowsFollow<LocationPicker>(
         picker, [](LocationPicker& shown) -> QWidget* { return shown.list(); }, fresh,
-        {{"renamed places", renamed},
+        {test::renamingEveryPlace(*model),
          {"another pick", [&model] { model->select(ConnectTarget::location(QStringLiteral("fi-hel"))); }},
          {"a narrower picker", [&picker] { picker.resize(520, 900); }},
          {"the dark scheme", [] { ViewTest::useScheme(ColorScheme::dark); }}});

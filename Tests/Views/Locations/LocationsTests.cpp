@@ -537,17 +537,9 @@ TEST_F(LocationsTest, LinesPaintedAgainShowWhatChanged) {
         settle();
         return other.list()->grab().toImage();
     };
-    const auto renamed = [&model] {
-        QList<Location> places = model->fetchedLocations();
-        for (Location& place : places) {
-            place.city += QStringLiteral(" Old Town");
-            place.country += QStringLiteral(" Isles");
-        }
-        model->setFetchedLocations(places);
-    };
     test::expectRowsFollow<LocationsPage>(
         page, [](LocationsPage& shown) -> QWidget* { return shown.list(); }, fresh,
-        {{"renamed places", renamed},
+        {test::renamingEveryPlace(*model),
          {"a star", [&model] { model->preferences().setFavouriteLocations({QStringLiteral("fi-hel")}); }},
          {"a narrower page", [&page] { page.resize(640, 1400); }},
          {"the dark scheme", [] { ViewTest::useScheme(ColorScheme::dark); }}});

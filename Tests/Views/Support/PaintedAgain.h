@@ -2,6 +2,8 @@
 
 #include "Settle.h"
 
+#include "Model/AppModel.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -33,6 +35,18 @@ void expectRowsFollow(Surface& surface, const std::function<QWidget*(Surface&)>&
         EXPECT_NE(after, before) << change.what << " changed nothing";
         EXPECT_EQ(after, fresh(surface.size())) << change.what << " shows as it was before";
     }
+}
+
+// Every place's city and country renamed: each place row's texts change.
+inline RowChange renamingEveryPlace(AppModel& model) {
+    return {"renamed places", [&model] {
+                QList<Location> places = model.fetchedLocations();
+                for (Location& place : places) {
+                    place.city += QStringLiteral(" Old Town");
+                    place.country += QStringLiteral(" Isles");
+                }
+                model.setFetchedLocations(places);
+            }};
 }
 
 } // namespace corvane::test
