@@ -253,14 +253,14 @@ struct Builder {
     }
 
     void paid(const QList<int>& matching, bool dedicatedVisible) {
-        const QList<LocationGroup> groups = places.grouped(matching);
+        const std::vector<PlaceIndex::Group> groups = places.groups(matching);
         LocationsCaption head{QStringLiteral("All locations · Shared IPs"), sharedSummary(model)};
         head.count = int(groups.size());
         head.preview = 4;
         head.forceOpen = searching();
         list(QStringLiteral("sharedList"), next(), head,
              sharedEmptyText(model, choices.search, dedicatedVisible),
-             [&](int i) { return groupRows(groups.at(i), searching(), i == 0); });
+             [&](int i) { return groupRows(places.group(groups.at(size_t(i))), searching(), i == 0); });
         if (!matching.isEmpty())
             items.append(text(Kind::note, QStringLiteral("note-included"), Gap::note,
                               QStringLiteral("All locations are included in your plan.")));
@@ -310,15 +310,19 @@ struct Builder {
             }
         }
         if (choices.planFilter != LocationFilter::free) {
-            QList<LocationGroup> groups;
-            for (const LocationGroup& group : places.grouped(matching))
-                if (const auto kept = group.filtered(choices.planFilter))
-                    groups.append(*kept);
+            // As LocationGroup::filtered: a group keeps its name and place in the order.
+            std::vector<PlaceIndex::Group> groups;
+            for (PlaceIndex::Group& group : places.groups(matching)) {
+                group.places.removeIf(
+                    [&](int place) { return !matches(choices.planFilter, places.at(place)); });
+                if (!group.places.isEmpty())
+                    groups.push_back(std::move(group));
+            }
             LocationsCaption head{QStringLiteral("All locations"), std::nullopt};
             head.count = int(groups.size());
             head.forceOpen = true;
             list(QStringLiteral("allLocationsList"), Gap::block, head, empty,
-                 [&](int i) { return groupRows(groups.at(i), false, i == 0); });
+                 [&](int i) { return groupRows(places.group(groups.at(size_t(i))), false, i == 0); });
         }
     }
 };

@@ -31,6 +31,47 @@ template <typename Before> std::vector<int> ranks(size_t count, Before before) {
     return rank;
 }
 
+// Compares the names (city, ", ", country) of two places in plain string order without making them.
+int compareNames(const Location& a, const Location& b) {
+    static constexpr char16_t separator[] = u", ";
+    const QStringView x[] = {a.city, separator, a.country};
+    const QStringView y[] = {b.city, separator, b.country};
+    size_t i = 0;
+    size_t j = 0;
+    qsizetype p = 0;
+    qsizetype q = 0;
+    for (;;) {
+        while (i < 3 && p == x[i].size()) {
+            ++i;
+            p = 0;
+        }
+        while (j < 3 && q == y[j].size()) {
+            ++j;
+            q = 0;
+        }
+        if (i == 3 || j == 3)
+            return int(j == 3) - int(i == 3);
+        const qsizetype length = std::min(x[i].size() - p, y[j].size() - q);
+        if (const int order = x[i].mid(p, length).compare(y[j].mid(q, length)))
+            return order;
+        p += length;
+        q += length;
+    }
+}
+
+// "Berlin, Germany", and for a search with the country "Berlin, Germany Germany", into `text`,
+// whose room is kept from place to place.
+void searchedText(const Location& location, PlaceIndex::Searched searched, QString& text) {
+    text.resize(0);
+    text += location.city;
+    text += u", ";
+    text += location.country;
+    if (searched == PlaceIndex::Searched::nameAndCountry) {
+        text += u' ';
+        text += location.country;
+    }
+}
+
 } // namespace
 
 void PlaceIndex::refresh(const AppModel& model) {
@@ -59,30 +100,26 @@ void PlaceIndex::rebuild(const AppModel& model) {
     entries.reserve(size_t(m_source.size()));
     // Read through a const view: a write access would detach the copy from the model's list.
     for (qsizetype i = 0; i < m_source.size(); ++i) {
-        const Location& location = std::as_const(m_source).at(i);
         Entry entry;
-        entry.source = i;
-        entry.nameAndCountry = location.displayName();
-        entry.nameLength = entry.nameAndCountry.size();
-        entry.nameAndCountry += QLatin1Char(' ') + location.country;
-        entry.locked = model.isLocked(location);
-        entries.push_back(std::move(entry));
+        entry.source = int(i);
+        entry.locked = model.isLocked(std::as_const(m_source).at(i));
+        entries.push_back(entry);
     }
     // By lock, then by name in plain string order; the favourites come in by reorder(). The places
     // are sorted by number and moved once.
     std::vector<int> byName(entries.size());
     std::iota(byName.begin(), byName.end(), 0);
-    std::stable_sort(byName.begin(), byName.end(), [&entries](int a, int b) {
+    std::stable_sort(byName.begin(), byName.end(), [this, &entries](int a, int b) {
         const Entry& x = entries[size_t(a)];
         const Entry& y = entries[size_t(b)];
         if (x.locked != y.locked)
             return !x.locked;
-        return x.name() < y.name();
+        return compareNames(m_source.at(x.source), m_source.at(y.source)) < 0;
     });
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
     for (int at : byName)
-        sorted.push_back(std::move(entries[size_t(at)]));
+        sorted.push_back(entries[size_t(at)]);
     entries = std::move(sorted);
 
     // The list order compares cities by the locale and the group order countries: their keys are
@@ -150,9 +187,10 @@ QList<int> PlaceIndex::matching(const QString& search, Searched searched) const 
         return kept;
     }
     const locale::TextSearch text(search);
+    QString searchedIn;
     for (int place = 0; place < size(); ++place) {
-        const Entry& e = entry(place);
-        if (text.foundIn(searched == Searched::name ? e.name() : QStringView(e.nameAndCountry)))
+        searchedText(at(place), searched, searchedIn);
+        if (text.foundIn(searchedIn))
             kept.append(place);
     }
     return kept;
@@ -173,25 +211,22 @@ QList<Location> PlaceIndex::sortedForList(const QList<int>& places) const {
     return locations(sorted);
 }
 
-QList<LocationGroup> PlaceIndex::grouped(const QList<int>& places) const {
+std::vector<PlaceIndex::Group> PlaceIndex::groups(const QList<int>& places) const {
     // A country's places in order of first appearance; the group keeps its first place's country name.
-    struct Group {
-        int first = 0;
-        QList<int> places;
-        bool favourite = false;
-    };
     std::vector<Group> groups;
+    std::vector<bool> favourite;
     QHash<QString, int> groupOf;
     for (int place : places) {
         const QString& code = at(place).countryCode;
         auto found = groupOf.constFind(code);
         if (found == groupOf.constEnd()) {
             found = groupOf.insert(code, int(groups.size()));
-            groups.push_back({place, {}, false});
+            groups.push_back({place, {}});
+            favourite.push_back(false);
         }
-        Group& group = groups[size_t(*found)];
-        group.places.append(place);
-        group.favourite = group.favourite || entry(place).favourite;
+        groups[size_t(*found)].places.append(place);
+        if (entry(place).favourite)
+            favourite[size_t(*found)] = true;
     }
     for (Group& group : groups)
         std::stable_sort(group.places.begin(), group.places.end(),
@@ -199,18 +234,26 @@ QList<LocationGroup> PlaceIndex::grouped(const QList<int>& places) const {
     std::vector<int> order(groups.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Group& x = groups[size_t(a)];
-        const Group& y = groups[size_t(b)];
-        if (x.favourite != y.favourite)
-            return x.favourite;
-        return entry(x.first).countryRank < entry(y.first).countryRank;
+        if (favourite[size_t(a)] != favourite[size_t(b)])
+            return bool(favourite[size_t(a)]);
+        return entry(groups[size_t(a)].first).countryRank < entry(groups[size_t(b)].first).countryRank;
     });
+    std::vector<Group> ordered;
+    ordered.reserve(groups.size());
+    for (int g : order)
+        ordered.push_back(std::move(groups[size_t(g)]));
+    return ordered;
+}
+
+LocationGroup PlaceIndex::group(const Group& group) const {
+    const Location& first = at(group.first);
+    return LocationGroup(first.country, first.countryCode, locations(group.places));
+}
+
+QList<LocationGroup> PlaceIndex::grouped(const QList<int>& places) const {
     QList<LocationGroup> out;
-    out.reserve(qsizetype(groups.size()));
-    for (int g : order) {
-        const Location& first = at(groups[size_t(g)].first);
-        out.append(LocationGroup(first.country, first.countryCode, locations(groups[size_t(g)].places)));
-    }
+    for (const Group& g : groups(places))
+        out.append(group(g));
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QSet>
 #include <QString>
-#include <QStringView>
 
 #include <vector>
 
@@ -32,19 +31,25 @@ public:
     // The places in order whose text contains `search`; every place for an empty search.
     QList<int> matching(const QString& search, Searched searched) const;
     QList<Location> locations(const QList<int>& places) const;
+    // A country's places, in list order, with the place that names it (its first in the order).
+    struct Group {
+        int first = 0;
+        QList<int> places;
+    };
+    // The groups of grouped(places), in its order, before their places are made locations: a list
+    // that shows a few of many countries makes only those.
+    std::vector<Group> groups(const QList<int>& places) const;
+    LocationGroup group(const Group& group) const;
     // What LocationGroup::grouped(locations(places), favourites) gives, and
     // Location::sortedForList(locations(places)).
     QList<LocationGroup> grouped(const QList<int>& places) const;
     QList<Location> sortedForList(const QList<int>& places) const;
 
 private:
+    // Numbers only: the texts a search reads are the place's own, put together as it runs.
     struct Entry {
         // The place's position in the model's list, which the index holds.
-        qsizetype source = 0;
-        // "Berlin, Germany Germany": the name is its start.
-        QString nameAndCountry;
-        qsizetype nameLength = 0;
-        QStringView name() const { return QStringView(nameAndCountry).left(nameLength); }
+        int source = 0;
         // Places that an order does not tell apart share a rank.
         int listRank = 0;
         int countryRank = 0;

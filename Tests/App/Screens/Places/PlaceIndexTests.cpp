@@ -27,8 +27,9 @@ Location place(const QString& code, const QString& countryCode, const QString& c
 }
 
 // Places that the orders find hard to tell apart: cities equal but for case and accents, one city
-// in two countries, one country code under two names, two codes under one name, places that can't
-// take connections, every capacity, status and load, free and paid.
+// in two countries, one country code under two names, two codes under one name, names of which one
+// begins the other (a city, a country), places that can't take connections, every capacity, status
+// and load, free and paid.
 QList<Location> awkwardPlaces() {
     QList<Location> places = {
         place("se-a", "SE", "Sweden", "Ängelholm"),     place("se-b", "SE", "Sweden", "Zagreb"),
@@ -39,6 +40,7 @@ QList<Location> awkwardPlaces() {
         place("ng-a", "NG", "Nigeria", "Lagos"),        place("ch-a", "CH", "Switzerland", "Zürich"),
         place("ch-b", "CH", "Switzerland", "Zurich"),   place("ch-c", "CH", "Switzerland", "Bern"),
         place("ar-a", "AR", "Argentina", "Córdoba"),    place("zm-a", "ZM", "Zambia", "Lusaka"),
+        place("us-d", "US", "United States", "New"),    place("xc-a", "XC", "Atlantis Minor", "Lagos"),
     };
     const Location::Capacity capacities[] = {Location::Capacity::ready, Location::Capacity::starting,
                                              Location::Capacity::onDemand, Location::Capacity::ready};
