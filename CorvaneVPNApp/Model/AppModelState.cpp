@@ -2,6 +2,8 @@
 
 #include "Facade/CorvaneVPNAPI.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 void AppModel::setUpdater(std::shared_ptr<AppUpdating> value) {
@@ -156,13 +158,21 @@ const AppModel::LocationViews& AppModel::locationViews() const {
         for (const Location& location : m_fetchedLocations)
             views.shown.append(location.forFreeTier());
     }
-    QList<Location> others;
-    for (const Location& location : std::as_const(views.shown)) {
-        if (!location.isAvailable())
-            continue;
-        (free && location.freeTier ? views.connectable : others).append(location);
+    // Every place connectable and none put first: the list itself, shared rather than copied.
+    const bool asShown = std::all_of(views.shown.cbegin(), views.shown.cend(), [free](const Location& l) {
+        return l.isAvailable() && !(free && l.freeTier);
+    });
+    if (asShown) {
+        views.connectable = views.shown;
+    } else {
+        QList<Location> others;
+        for (const Location& location : std::as_const(views.shown)) {
+            if (!location.isAvailable())
+                continue;
+            (free && location.freeTier ? views.connectable : others).append(location);
+        }
+        views.connectable += others;
     }
-    views.connectable += others;
     views.shownByCode.reserve(views.shown.size());
     // A code listed twice finds its first place.
     for (qsizetype i = views.shown.size() - 1; i >= 0; --i)
