@@ -207,6 +207,41 @@ qreal LocationsDelegate::openAmount(const LocationsItem& item) const {
 }
 
 int LocationsDelegate::contentHeight(const LocationsItem& item, int width) const {
+    const auto measured = [&] {
+        QWidget* stamp = stampOf(item);
+        layStamp(stamp, QSize(width, stamp->sizeHint().height()));
+        const int height =
+            stamp->hasHeightForWidth() ? stamp->heightForWidth(width) : stamp->sizeHint().height();
+        return std::max(height, stamp->minimumHeight());
+    };
+    // The list asks every row's height: places, countries and chips, whose height no text changes,
+    // are found by a number.
+    int fixed = -1;
+    switch (item.kind) {
+    case Kind::ownerChips:
+    case Kind::planChips:
+        fixed = 0;
+        break;
+    case Kind::country:
+        fixed = 1;
+        break;
+    case Kind::place:
+        fixed = 2 + int(item.place.kind) * 4 + int(item.place.pill.has_value()) * 2 +
+                int(item.place.address.has_value());
+        break;
+    case Kind::caption:
+    case Kind::smart:
+    case Kind::empty:
+    case Kind::note:
+        break;
+    }
+    if (fixed >= 0) {
+        if (const auto known = m_fixedHeights.constFind(fixed); known != m_fixedHeights.constEnd())
+            return *known;
+        const int kept = measured();
+        m_fixedHeights.insert(fixed, kept);
+        return kept;
+    }
     QString shape;
     switch (item.kind) {
     case Kind::caption:
@@ -215,33 +250,16 @@ int LocationsDelegate::contentHeight(const LocationsItem& item, int width) const
                     .arg(item.caption.togglable)
                     .arg(width);
         break;
-    case Kind::ownerChips:
-    case Kind::planChips:
-        shape = QStringLiteral("chips");
-        break;
     case Kind::smart:
         shape = QStringLiteral("smart|") + item.smart.subtitle;
         break;
-    case Kind::place:
-        shape = QStringLiteral("place|%1|%2|%3")
-                    .arg(int(item.place.kind))
-                    .arg(item.place.pill.has_value())
-                    .arg(item.place.address.has_value());
-        break;
-    case Kind::country:
-        shape = QStringLiteral("country");
-        break;
-    case Kind::empty:
-    case Kind::note:
+    default:
         shape = QStringLiteral("%1|%2|").arg(int(item.kind)).arg(width) + item.text;
         break;
     }
     if (const auto known = m_heights.constFind(shape); known != m_heights.constEnd())
         return *known;
-    QWidget* stamp = stampOf(item);
-    layStamp(stamp, QSize(width, stamp->sizeHint().height()));
-    const int height = stamp->hasHeightForWidth() ? stamp->heightForWidth(width) : stamp->sizeHint().height();
-    const int kept = std::max(height, stamp->minimumHeight());
+    const int kept = measured();
     m_heights.insert(shape, kept);
     return kept;
 }

@@ -95,6 +95,7 @@ private:
     Text* m_note;
     std::function<qreal(const QString&)> m_opening;
     // Heights of lines that don't wrap, by their shape; of wrapping ones, by text and width.
+    mutable QHash<int, int> m_fixedHeights;
     mutable QHash<QString, int> m_heights;
     // The lines drawn last, with how far a country's chevron had turned.
     mutable RowPictures<std::pair<LocationsItem, qreal>> m_pictures;
