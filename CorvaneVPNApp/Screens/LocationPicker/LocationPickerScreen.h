@@ -2,8 +2,7 @@
 
 #include "Screens/LocationPicker/LocationPickerDecisions.h"
 #include "Screens/LocationPicker/PickerRows.h"
-#include "Screens/Places/PlaceIndex.h"
-#include "Screens/ScreenModel.h"
+#include "Screens/Places/PlaceListScreen.h"
 
 #include <QProperty>
 #include <QSet>
@@ -13,11 +12,10 @@
 namespace corvane {
 
 class Clock;
-class ScreenClock;
 
 // What the location picker shows: its lines for the search, and the sentence when nothing is
 // left; the search, the opened countries and a pick.
-class LocationPickerScreen : public ScreenModel {
+class LocationPickerScreen : public PlaceListScreen {
     Q_OBJECT
     Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged BINDABLE bindableShowsEmpty)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged BINDABLE bindableEmptyText)
@@ -28,7 +26,6 @@ public:
 
     PickerRows* rows() { return &m_rows; }
     const PickerRows* rows() const { return &m_rows; }
-    ScreenClock& clock() { return *m_clock; }
     bool showsEmpty() const { return m_showsEmpty; }
     QBindable<bool> bindableShowsEmpty() { return &m_showsEmpty; }
     QString emptyText() const { return m_emptyText; }
@@ -51,11 +48,8 @@ Q_SIGNALS:
 private:
     void update() override;
 
-    AppModel& m_model;
-    std::unique_ptr<ScreenClock> m_clock;
     QString m_search;
     QSet<QString> m_openCountries;
-    PlaceIndex m_places;
     PickerRows m_rows;
     Q_OBJECT_BINDABLE_PROPERTY(LocationPickerScreen, bool, m_showsEmpty,
                                &LocationPickerScreen::showsEmptyChanged)

@@ -37,12 +37,7 @@ LocationsScreen::LocationsScreen(AppModel& model, QObject* parent)
     : LocationsScreen(model, systemClock(), parent) {}
 
 LocationsScreen::LocationsScreen(AppModel& model, Clock& clock, QObject* parent)
-    : ScreenModel(parent), m_model(model), m_clock(std::make_unique<ScreenClock>(clock)) {
-    follow(&model);
-    follow(&model.preferences());
-    follow(&model.smartLocation());
-    // A reading turns stale with time alone.
-    follow(m_clock.get(), &ScreenClock::nowChanged);
+    : PlaceListScreen(model, clock, parent) {
     updateNow();
 }
 

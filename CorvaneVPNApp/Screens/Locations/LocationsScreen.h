@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Screens/Locations/LocationsRows.h"
-#include "Screens/Places/PlaceIndex.h"
-#include "Screens/ScreenModel.h"
+#include "Screens/Places/PlaceListScreen.h"
 
 #include "Billing/AddonCode.h"
 
@@ -15,7 +14,6 @@
 namespace corvane {
 
 class Clock;
-class ScreenClock;
 
 // What the offers around the lists depend on: they show only without a search.
 struct LocationsOffers {
@@ -38,7 +36,7 @@ enum class PlacePick { nothing, plans, connecting };
 // IPs, the smart location, the shared locations and, on the free tier, the free ones) and what the
 // offers around them depend on; and what the person does there: search, filter, open a country or
 // a list, star a favourite, pick a place.
-class LocationsScreen : public ScreenModel {
+class LocationsScreen : public PlaceListScreen {
     Q_OBJECT
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
     Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY showsSearchChanged BINDABLE bindableShowsSearch)
@@ -61,7 +59,6 @@ public:
 
     LocationsRows* rows() { return &m_rows; }
     const LocationsRows* rows() const { return &m_rows; }
-    ScreenClock& clock() { return *m_clock; }
     const LocationsChoices& choices() const { return m_choices; }
 
     // Each change shows at once, so the key just typed shows its results.
@@ -86,10 +83,7 @@ Q_SIGNALS:
 private:
     void update() override;
 
-    AppModel& m_model;
-    std::unique_ptr<ScreenClock> m_clock;
     LocationsChoices m_choices;
-    PlaceIndex m_places;
     LocationsRows m_rows;
     Q_OBJECT_BINDABLE_PROPERTY(LocationsScreen, QString, m_subtitle, &LocationsScreen::subtitleChanged)
     Q_OBJECT_BINDABLE_PROPERTY(LocationsScreen, bool, m_showsSearch, &LocationsScreen::showsSearchChanged)
