@@ -5,6 +5,7 @@
 // favourite (and un-starring it). Counters: the longest stall of the event loop per operation
 // (goal: one frame, 16 ms, at every size) and the heap the operation left in use, in KB (it should
 // follow the rows on screen, not the length of the list).
+#include "Views/Connect/ConnectPage.h"
 #include "Views/Connect/LocationPicker.h"
 #include "Views/Locations/LocationsPage.h"
 
@@ -32,6 +33,21 @@ using namespace corvane;
 
 namespace {
 
+// What a session has met before it opens a place list, done once before anything is timed, or the
+// first case would carry it: the monospaced face the lists use (registerFonts() registered its files,
+// which mono() registers again on first use, and a registration drops every font the process had
+// loaded) and the first page drawn with the brand fonts, flags and buttons.
+void warmUp() {
+    (void)Look::mono(13);
+    auto model = AppModel::preview();
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    page.repaint();
+    QCoreApplication::processEvents();
+}
+
 QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_place_lists";
@@ -42,6 +58,7 @@ QApplication& application() {
         Corvane::registerFonts();
         Look::registerFonts();
         ApplicationLook::install();
+        warmUp();
         return made;
     }();
     return *app;
