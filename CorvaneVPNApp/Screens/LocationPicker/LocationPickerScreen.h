@@ -7,8 +7,6 @@
 #include <QProperty>
 #include <QSet>
 
-#include <memory>
-
 namespace corvane {
 
 class Clock;

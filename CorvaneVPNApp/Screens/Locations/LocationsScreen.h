@@ -8,7 +8,6 @@
 #include <QProperty>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace corvane {
