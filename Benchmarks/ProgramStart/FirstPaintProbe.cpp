@@ -4,6 +4,9 @@
 // "paint <ns> <width> <height> <cpu ns>" to the file descriptor named by CORVANE_BENCH_PAINT_FD. Every later
 // paint goes straight through. It hooks Qt's own backing store, which every widget window paints through, so
 // the measured programs need no code for it.
+// With CORVANE_BENCH_TEXTS_FD set, it also writes there what that window shows as text, through a module
+// beside it that it loads only then (the module needs Qt Widgets, which not every process it is preloaded
+// into has).
 #include <QBackingStore>
 
 #include <dlfcn.h>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -24,10 +28,25 @@ EndPaint qtEndPaint() {
     return real;
 }
 
-void reportFirstPaint(const QBackingStore& store) {
+void writeTexts(QBackingStore* store) {
+    const char* fd = std::getenv("CORVANE_BENCH_TEXTS_FD");
+    Dl_info self{};
+    if (!fd || !dladdr(reinterpret_cast<void*>(&writeTexts), &self) || !self.dli_fname)
+        return;
+    const std::string folder =
+        std::string(self.dli_fname).substr(0, std::string(self.dli_fname).rfind('/') + 1);
+    void* module = dlopen((folder + "floor_first_frame_texts.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Write = void (*)(QBackingStore*, int);
+    if (const auto write =
+            module ? reinterpret_cast<Write>(dlsym(module, "corvaneBenchWriteFirstFrameTexts")) : nullptr)
+        write(store, std::atoi(fd));
+}
+
+void reportFirstPaint(QBackingStore& store) {
     static std::atomic<bool> reported{false};
     if (reported.exchange(true))
         return;
+    writeTexts(&store);
     const char* fd = std::getenv("CORVANE_BENCH_PAINT_FD");
     if (!fd)
         return;

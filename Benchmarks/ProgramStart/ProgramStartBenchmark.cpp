@@ -1,11 +1,15 @@
 // Each start in a process of its own, on the offscreen platform: the program as a person has it
 // installed in ~/Applications (its own composition from its own main, signed out, against the
-// development service) beside a bare Qt Widgets program that shows an empty window of the size
-// the program's first painted window has. For each: the time from the process's start (just before it is
+// development service) beside a bare Qt Widgets program that shows a window of the size the program's
+// first painted window has, with the texts that frame shows (its menu bar, and labels in Qt's default
+// font for the rest: what the program draws in its own fonts and look is its own work), and beside the
+// same bare program with the window left empty (the *_empty figures), which never starts the text
+// machinery at all. For each: the time from the process's start (just before it is
 // spawned) to the end of its first paint (start_to_paint_ms; a preloaded probe notes it inside the process),
 // the processor time the process used until then, all its threads (start_cpu_ms), and its resident memory
 // one second after that paint (rss_mb). The program's side reports its medians over the bare side's of the
-// same run (start_ratio, cpu_ratio, rss_ratio). Compare the two with
+// same run (start_ratio, cpu_ratio, rss_ratio; over the empty window's: start_ratio_empty, ...). Compare the
+// two with
 // --benchmark_enable_random_interleaving=true; on a busy machine the wall-clock start_ratio swings with the
 // other work, while cpu_ratio and rss_ratio hold.
 //
@@ -89,6 +93,12 @@ struct Paint {
     qint64 cpuNs = 0;
 };
 
+// What a program's first frame shows, as the bare program's arguments after the size.
+struct FirstFrame {
+    QSize window;
+    QStringList texts;
+};
+
 // One private home with the program installed in it, the development service and the environment
 // both sides start in.
 class Setup {
@@ -125,14 +135,20 @@ public:
     const QString& bare() const { return m_bare; }
 
     // Starts the program, waits for its first paint and one second more, reads its memory and
-    // ends it with everything it started.
-    std::optional<Measured> measure(const QString& program, const QStringList& arguments) {
+    // ends it with everything it started. With `texts`, the probe also writes there what the first
+    // frame shows (an untimed start: that costs the program time before its paint is noted).
+    std::optional<Measured> measure(const QString& program, const QStringList& arguments,
+                                    QStringList* texts = nullptr) {
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
             return std::nullopt;
-        // Only the writing end goes to the child, under a number of its own.
+        int textEnds[2] = {-1, -1};
+        if (texts && ::pipe2(textEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return std::nullopt;
+        // Only the writing ends go to the child, under numbers of their own.
         const int childEnd = ::fcntl(pipeEnds[1], F_DUPFD, 10);
-        std::vector<std::string> environment = environmentFor(childEnd);
+        const int childTextEnd = texts ? ::fcntl(textEnds[1], F_DUPFD, 10) : -1;
+        std::vector<std::string> environment = environmentFor(childEnd, childTextEnd);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
@@ -156,9 +172,15 @@ public:
         posix_spawnattr_destroy(&attributes);
         ::close(childEnd);
         ::close(pipeEnds[1]);
+        if (texts) {
+            ::close(childTextEnd);
+            ::close(textEnds[1]);
+        }
         std::optional<Measured> measured;
         if (spawned == 0) {
             if (const std::optional<Paint> painted = readPaint(pipeEnds[0])) {
+                if (texts)
+                    *texts = readTexts(textEnds[0]);
                 measured = Measured{double(painted->atNs - started) / 1e6, double(painted->cpuNs) / 1e6, 0,
                                     painted->window};
                 const timespec second{1, 0};
@@ -169,6 +191,8 @@ public:
             ::waitpid(pid, nullptr, 0);
         }
         ::close(pipeEnds[0]);
+        if (texts)
+            ::close(textEnds[0]);
         waitForNameReleased();
         return measured;
     }
@@ -200,9 +224,9 @@ private:
         return program;
     }
 
-    std::vector<std::string> environmentFor(int paintFd) const {
+    std::vector<std::string> environmentFor(int paintFd, int textsFd) const {
         const QByteArray home = QFile::encodeName(m_home.path());
-        const std::vector<std::pair<std::string, std::string>> set{
+        std::vector<std::pair<std::string, std::string>> set{
             {"HOME", home.toStdString()},
             {"XDG_CONFIG_HOME", home.toStdString() + "/config"},
             {"XDG_DATA_HOME", home.toStdString() + "/data"},
@@ -210,11 +234,14 @@ private:
             {"LD_PRELOAD", QFile::encodeName(m_probe).toStdString()},
             {"CORVANE_BENCH_PAINT_FD", std::to_string(paintFd)},
         };
+        if (textsFd >= 0)
+            set.emplace_back("CORVANE_BENCH_TEXTS_FD", std::to_string(textsFd));
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text(*entry);
             const std::string name = text.substr(0, text.find('='));
-            if (std::none_of(set.begin(), set.end(), [&](const auto& pair) { return pair.first == name; }))
+            if (name != "CORVANE_BENCH_TEXTS_FD" &&
+                std::none_of(set.begin(), set.end(), [&](const auto& pair) { return pair.first == name; }))
                 environment.push_back(text);
         }
         for (const auto& [name, value] : set)
@@ -241,6 +268,19 @@ private:
             return std::nullopt;
         return Paint{fields[1].toLongLong(), QSize(fields[2].toInt(), fields[3].toInt()),
                      fields[4].toLongLong()};
+    }
+
+    // The probe wrote every text before it noted the paint, so the pipe holds them all by now.
+    static QStringList readTexts(int fd) {
+        QByteArray written;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof(buffer))) > 0;)
+            written.append(buffer, got);
+        QStringList arguments;
+        for (const QByteArray& field : written.simplified().split(' '))
+            if (!field.isEmpty())
+                arguments.append(QString::fromLatin1(field));
+        return arguments;
     }
 
     // The program holds its single-instance name (its bundle identifier) on the bus; the next start
@@ -274,18 +314,22 @@ struct Side {
     std::vector<double> residentMb;
 };
 
+Side emptySide;
 Side bareSide;
 Side programSide;
 
-// The size of the program's first painted window, from an untimed start of it (which also brings
+// The program's first painted window and its texts, from an untimed start of it (which also brings
 // the files it reads into the page cache, as the other untimed starts do for each side).
-QSize programWindow() {
-    static const QSize size = [] {
+const FirstFrame& programFirstFrame() {
+    static const FirstFrame frame = [] {
+        FirstFrame seen;
         const std::optional<Measured> measured =
-            setup().error() ? std::nullopt : setup().measure(setup().program(), {});
-        return measured ? measured->window : QSize();
+            setup().error() ? std::nullopt : setup().measure(setup().program(), {}, &seen.texts);
+        if (measured)
+            seen.window = measured->window;
+        return seen;
     }();
-    return size;
+    return frame;
 }
 
 // Starts the side once untimed, then once per iteration.
@@ -295,7 +339,7 @@ void run(benchmark::State& state, const QString& program, const QStringList& arg
         state.SkipWithError(s.error());
         return;
     }
-    if (programWindow().isEmpty() || !s.measure(program, arguments)) {
+    if (programFirstFrame().window.isEmpty() || !s.measure(program, arguments)) {
         state.SkipWithError("the process painted nothing");
         return;
     }
@@ -317,19 +361,39 @@ void run(benchmark::State& state, const QString& program, const QStringList& arg
     state.counters["rss_mb"] = median(side.residentMb);
 }
 
+QStringList bareArguments(bool withTexts) {
+    const FirstFrame& frame = programFirstFrame();
+    QStringList arguments{QString::number(frame.window.width()), QString::number(frame.window.height())};
+    if (withTexts)
+        arguments += frame.texts;
+    return arguments;
+}
+
+void BM_EmptyWindowStart(benchmark::State& state) {
+    run(state, setup().bare(), bareArguments(false), emptySide);
+}
+BENCHMARK(BM_EmptyWindowStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 void BM_BareProgramStart(benchmark::State& state) {
-    const QSize size = programWindow();
-    run(state, setup().bare(), {QString::number(size.width()), QString::number(size.height())}, bareSide);
+    run(state, setup().bare(), bareArguments(true), bareSide);
+    state.counters["texts"] = double(programFirstFrame().texts.count(QStringLiteral("text")));
+    state.counters["menus"] = double(programFirstFrame().texts.count(QStringLiteral("menu")));
 }
 BENCHMARK(BM_BareProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+void ratios(benchmark::State& state, const Side& floor, const char* suffix) {
+    if (floor.startMs.empty() || programSide.startMs.empty())
+        return;
+    const std::string end(suffix);
+    state.counters["start_ratio" + end] = median(programSide.startMs) / median(floor.startMs);
+    state.counters["cpu_ratio" + end] = median(programSide.cpuMs) / median(floor.cpuMs);
+    state.counters["rss_ratio" + end] = median(programSide.residentMb) / median(floor.residentMb);
+}
+
 void BM_ProgramStart(benchmark::State& state) {
     run(state, setup().program(), {}, programSide);
-    if (bareSide.startMs.empty() || programSide.startMs.empty())
-        return;
-    state.counters["start_ratio"] = median(programSide.startMs) / median(bareSide.startMs);
-    state.counters["cpu_ratio"] = median(programSide.cpuMs) / median(bareSide.cpuMs);
-    state.counters["rss_ratio"] = median(programSide.residentMb) / median(bareSide.residentMb);
+    ratios(state, bareSide, "");
+    ratios(state, emptySide, "_empty");
 }
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
