@@ -75,9 +75,7 @@ public:
 private:
     static constexpr int kMostRuns = 32;
 
-    bool sameKey(const Item& listed, const Item& wanted) const {
-        return listed == wanted || m_keyOf(listed) == m_keyOf(wanted);
-    }
+    bool sameKey(const Item& listed, const Item& wanted) const { return m_keyOf(listed) == m_keyOf(wanted); }
 
     // The usual change of a long list leaves its ends in place: an item came at the top, a page
     // was appended, one went. Matched from both ends, such a list is one run that comes or goes,
@@ -101,6 +99,9 @@ private:
         }
         updateRows(items, 0, head);
         if (wanted > listed) {
+            // Grown to fit: the list holds what came rather than room for as many again, and
+            // moving its items costs little next to the announcement.
+            m_items.reserve(std::size_t(wanted));
             beginInsertRows({}, head, wanted - tail - 1);
             m_items.insert(m_items.begin() + head, items.constBegin() + head,
                            items.constBegin() + (wanted - tail));
