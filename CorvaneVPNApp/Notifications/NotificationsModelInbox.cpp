@@ -21,18 +21,44 @@ namespace {
 const QString kLoadFailed = QStringLiteral("Couldn't load your notifications.");
 const QString kLoadMoreFailed = QStringLiteral("Couldn't load more notifications.");
 
+// How far on from the last item found the next is looked for, and how many items of a page are
+// looked for through the whole list before every listed one is looked up by id instead.
+constexpr qsizetype kNear = 8;
+
 // The page as it came, where each item already listed as it is stays the listed one: the list
 // then holds one copy of what it showed before and a copy of only what is new, and telling the
-// two lists apart compares shared texts.
+// two lists apart compares shared texts. A page usually lists the same items in the same order
+// with a few new ones among them: each is looked for a few places on from the last one found, and
+// the listed items are hashed by id only when a page does not line up with them.
 QList<InboxNotification> keepingListed(const QList<InboxNotification>& listed,
                                        QList<InboxNotification> page) {
     QHash<QString, const InboxNotification*> byID;
-    byID.reserve(listed.size());
-    for (const InboxNotification& item : listed)
-        byID.insert(item.id, &item);
-    for (InboxNotification& item : page)
-        if (const InboxNotification* known = byID.value(item.id); known && *known == item)
+    qsizetype next = 0;
+    qsizetype misses = 0;
+    const auto sameID = [](const QString& id) {
+        return [&id](const InboxNotification& item) { return item.id == id; };
+    };
+    for (InboxNotification& item : page) {
+        const auto stop = listed.begin() + std::min(listed.size(), next + kNear);
+        const auto near = std::find_if(listed.begin() + next, stop, sameID(item.id));
+        const InboxNotification* known = near != stop ? &*near : nullptr;
+        if (!known && ++misses <= kNear) {
+            const auto anywhere = std::find_if(listed.begin(), listed.end(), sameID(item.id));
+            known = anywhere != listed.end() ? &*anywhere : nullptr;
+        } else if (!known) {
+            if (byID.isEmpty()) {
+                byID.reserve(listed.size());
+                for (const InboxNotification& each : listed)
+                    byID.insert(each.id, &each);
+            }
+            known = byID.value(item.id);
+        }
+        if (!known)
+            continue;
+        next = (known - listed.constData()) + 1;
+        if (*known == item)
             item = *known;
+    }
     return page;
 }
 

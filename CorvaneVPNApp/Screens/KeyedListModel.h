@@ -55,6 +55,8 @@ public:
 
     // Makes the rows `items`. Keys are unique within a list.
     void assign(QList<Item> items) {
+        if (changesOnlyBetweenEnds(items))
+            return;
         QHash<QString, int> wanted;
         wanted.reserve(items.size());
         for (int i = 0; i < items.size(); ++i)
@@ -72,6 +74,57 @@ public:
 
 private:
     static constexpr int kMostRuns = 32;
+
+    bool sameKey(const Item& listed, const Item& wanted) const { return m_keyOf(listed) == m_keyOf(wanted); }
+
+    // The usual change of a long list leaves its ends in place: an item came at the top, a page
+    // was appended, one went. Matched from both ends, such a list is one run that comes or goes,
+    // found without hashing every key; false, having changed nothing, for any other change.
+    bool changesOnlyBetweenEnds(const QList<Item>& items) {
+        const int listed = int(m_items.size());
+        const int wanted = int(items.size());
+        int head = 0;
+        while (head < listed && head < wanted && sameKey(m_items[head], items.at(head)))
+            ++head;
+        int tail = 0;
+        while (tail < listed - head && tail < wanted - head &&
+               sameKey(m_items[listed - 1 - tail], items.at(wanted - 1 - tail)))
+            ++tail;
+        if (head + tail != listed && head + tail != wanted)
+            return false;
+        if (listed > wanted) {
+            beginRemoveRows({}, head, listed - tail - 1);
+            m_items.erase(m_items.begin() + head, m_items.begin() + (listed - tail));
+            endRemoveRows();
+        }
+        updateRows(items, 0, head);
+        if (wanted > listed) {
+            // Grown to fit: the list holds what came rather than room for as many again, and
+            // moving its items costs little next to the announcement.
+            m_items.reserve(std::size_t(wanted));
+            beginInsertRows({}, head, wanted - tail - 1);
+            m_items.insert(m_items.begin() + head, items.constBegin() + head,
+                           items.constBegin() + (wanted - tail));
+            endInsertRows();
+        }
+        updateRows(items, wanted - tail, wanted);
+        return true;
+    }
+
+    // Rows [from, to) take the values of the same rows of `items`, announced a run at a time.
+    void updateRows(const QList<Item>& items, int from, int to) {
+        int changedFrom = -1;
+        for (int row = from; row <= to; ++row) {
+            if (row < to && !(m_items[row] == items.at(row))) {
+                m_items[row] = items.at(row);
+                if (changedFrom < 0)
+                    changedFrom = row;
+            } else if (changedFrom >= 0) {
+                Q_EMIT dataChanged(index(changedFrom), index(row - 1));
+                changedFrom = -1;
+            }
+        }
+    }
 
     // How many runs of rows would go and come.
     int runsOfChange(const QHash<QString, int>& wanted, const QList<Item>& items) const {

@@ -1,5 +1,6 @@
 #include "Kit/Text/Text.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -16,12 +17,14 @@ void Text::setText(const QString& text) {
     if (m_text == text)
         return;
     m_text = text;
+    m_measured = {};
     showFitting();
     updateGeometry();
 }
 
 void Text::setStyle(const TextStyle& style) {
     m_style = style;
+    m_measured = {};
     style.apply(this);
     setAlignment(style.alignment);
     setWordWrap(style.wrap);
@@ -51,6 +54,13 @@ QSize Text::minimumSizeHint() const {
 }
 
 int Text::heightForWidth(int width) const {
+    const QString shown = QLabel::text();
+    if (m_measured.width != width || m_measured.shown != shown)
+        m_measured = {width, measuredHeight(width), shown};
+    return m_measured.height;
+}
+
+int Text::measuredHeight(int width) const {
     if (!limitsLines())
         return QLabel::heightForWidth(width);
     const QMargins m = contentsMargins();
@@ -89,6 +99,13 @@ void Text::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     m_sized = true;
     showFitting();
+}
+
+void Text::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ContentsRectChange)
+        m_measured = {};
 }
 
 void Text::showFitting() {

@@ -24,17 +24,28 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showFitting();
     bool limitsLines() const { return m_style.wrap && m_style.maxLines > 0; }
     // The text cut to the line limit at the width (the whole text when it fits).
     QString fittedLines(qreal width) const;
+    int measuredHeight(int width) const;
+
+    struct Measured {
+        int width = -1;
+        int height = 0;
+        QString shown;
+    };
 
     QString m_text;
     TextStyle m_style;
     // Until its first resize a text has no width of its own to elide to.
     bool m_sized = false;
+    // The last height asked for: a layout asks for the same width again and again, and each time
+    // would shape the whole text anew. Forgotten when the text, its style or font change.
+    mutable Measured m_measured;
 };
 
 } // namespace corvane

@@ -100,8 +100,12 @@ QString NotificationRow::timeText(const InboxNotification& item, const QDateTime
 
 void NotificationRow::showItem(const InboxNotification& item, const QDateTime& now) {
     m_tile->setCategory(item.category);
-    m_title->setStyle(
-        (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle()).eliding(Qt::ElideRight));
+    // Styled again only when the state changes: a style set anew measures the title again.
+    if (m_shownRead != item.isRead()) {
+        m_shownRead = item.isRead();
+        m_title->setStyle(
+            (item.isRead() ? CorvaneType::itemText() : CorvaneType::compactTitle()).eliding(Qt::ElideRight));
+    }
     m_title->setText(item.title);
     m_time->setText(timeText(item, now));
     m_body->setText(item.body);

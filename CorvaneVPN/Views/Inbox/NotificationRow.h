@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <optional>
+
 class QLayout;
 
 namespace corvane {
@@ -44,6 +46,7 @@ private:
     QWidget* m_dot;
     QWidget* m_remove;
     bool m_hovering = false;
+    std::optional<bool> m_shownRead;
 };
 
 } // namespace corvane

@@ -221,3 +221,57 @@ TEST_F(NotificationInbox, WithoutANotificationCentreTheInboxStillWorks) {
     EXPECT_EQ(model.permission(), std::nullopt);
     EXPECT_TRUE(service.badges().isEmpty());
 }
+
+// A reload keeps the listed copy of each item that came again unchanged, wherever the page lists
+// it: the inbox then holds one copy of those and a copy only of what is new or changed.
+TEST_F(NotificationInbox, AReloadKeepsTheListedCopyOfEveryItemThatCameAgainUnchanged) {
+    QJsonArray listed;
+    for (int i = 0; i < 40; ++i)
+        listed.append(itemJson(QStringLiteral("n-%1").arg(i)));
+    struct Case {
+        const char* name;
+        std::function<QJsonArray(QJsonArray)> page;
+    };
+    const Case cases[] = {
+        {"one more at the top",
+         [](QJsonArray page) {
+             page.prepend(itemJson(QStringLiteral("new")));
+             return page;
+         }},
+        {"one read meanwhile and some gone",
+         [](QJsonArray page) {
+             page[3] = itemJson(QStringLiteral("n-3"), true);
+             for (int i = 0; i < 12; ++i)
+                 page.removeAt(10);
+             return page;
+         }},
+        {"in the reverse order",
+         [](const QJsonArray& page) {
+             QJsonArray reversed;
+             for (const QJsonValue& item : page)
+                 reversed.prepend(item);
+             return reversed;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(listed, 0);
+        const QList<InboxNotification> before = model.items();
+        const QJsonArray page = c.page(listed);
+        server.on("GET", kNotifications, pageResponse(page));
+        await(model.reload());
+        ASSERT_EQ(model.items().size(), page.size());
+        qsizetype unchanged = 0;
+        for (const InboxNotification& item : model.items()) {
+            const auto was =
+                std::find_if(before.begin(), before.end(),
+                             [&item](const InboxNotification& old) { return old.id == item.id; });
+            if (was == before.end() || !(*was == item))
+                continue;
+            ++unchanged;
+            EXPECT_EQ(was->id.constData(), item.id.constData()) << item.id.toStdString();
+        }
+        EXPECT_GE(unchanged, page.size() - 1);
+        model.signOut();
+    }
+}

@@ -107,3 +107,50 @@ TEST(KeyedListModelTest, AChangeInManyPlacesResetsOnce) {
     EXPECT_EQ(model.rowCount(), 500);
     EXPECT_EQ(model.at(499).key, QStringLiteral("998"));
 }
+
+// Rows before and after a run that came or went are told changed under their own row numbers, in
+// the order a view meets them.
+TEST(KeyedListModelTest, RowsAroundARunThatCameOrWentAreChangedWhereTheyAre) {
+    struct Case {
+        const char* name;
+        QString before, after;
+        // Keys whose value differs after.
+        QString changed;
+        QString announced;
+    };
+    const Case cases[] = {
+        {"came at the top", "bcd", "abcd", "d", "+0-0 ~3-3"},
+        {"appended", "abc", "abcde", "ab", "~0-1 +3-4"},
+        {"went from between", "abcde", "abe", "ae", "-2-3 ~0-0 ~2-2"},
+        {"came between", "ae", "abcde", "e", "+1-3 ~4-4"},
+        {"only values", "abcd", "abcd", "bd", "~1-1 ~3-3"},
+    };
+    for (const Case& c : cases) {
+        KeyedListModel<Row> model([](const Row& row) { return row.key; });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.assign(rows(c.before));
+        QStringList announced;
+        const auto note = [&announced](const char* what) {
+            return [&announced, what](const QModelIndex&, int first, int last) {
+                announced.append(QStringLiteral("%1%2-%3").arg(QLatin1String(what)).arg(first).arg(last));
+            };
+        };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model, note("+"));
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model, note("-"));
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                         [&announced](const QModelIndex& from, const QModelIndex& to) {
+                             announced.append(QStringLiteral("~%1-%2").arg(from.row()).arg(to.row()));
+                         });
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::layoutChanged);
+        QList<Row> after = rows(c.after);
+        for (Row& row : after)
+            row.value = c.changed.contains(row.key) ? 1 : 0;
+        model.assign(after);
+        EXPECT_EQ(announced.join(QLatin1Char(' ')), c.announced) << c.name;
+        EXPECT_EQ(reset.count() + moved.count(), 0) << c.name;
+        ASSERT_EQ(model.rowCount(), after.size()) << c.name;
+        for (int row = 0; row < after.size(); ++row)
+            EXPECT_EQ(model.at(row), after.at(row)) << c.name << " row " << row;
+    }
+}
