@@ -665,12 +665,15 @@ void waitForMinuteTurn(std::chrono::milliseconds ahead) {
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+    // A loop's quit leaves the dispatcher a wake-up of its own: taken here, so that the window
+    // doesn't count it.
+    QCoreApplication::processEvents();
 }
 
-// The signed-in, disconnected window left alone on the connect page: how often the main thread
-// wakes up a second (goal: the one-second status poll alone) and, in the label, each timer that
-// fired, with its interval, and how often. The turn of a minute falls in the middle of the window:
-// what runs once a minute shows up in every run, not in one of twelve.
+// The signed-in, disconnected window left alone on the connect page, after a visit to every page:
+// how often the main thread wakes up a second (goal: the one-second status poll alone) and, in the
+// label, each timer that fired, with its interval, and how often. The turn of a minute falls in the
+// middle of the window: what runs once a minute shows up in every run, not in one of twelve.
 void BM_IdleWakeUps(benchmark::State& state) {
     const StallRun run;
     constexpr int seconds = 5;
@@ -682,6 +685,12 @@ void BM_IdleWakeUps(benchmark::State& state) {
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions());
         showAndSettle(app);
+        // A person who looked at every page first and came back: the pages stay built, out of sight.
+        for (const Screen screen : allCases<Screen>()) {
+            app.model().setScreen(screen);
+            processFor(200);
+        }
+        app.model().setScreen(Screen::connect);
         waitForRefreshEnd(app.model());
         processFor(1000);
         waitForMinuteTurn(std::chrono::milliseconds(seconds * 1000 / 2));
