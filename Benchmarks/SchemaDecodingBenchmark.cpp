@@ -1,17 +1,21 @@
 // Reading a response body into its schema should cost little beside parsing the JSON at all:
 // each schema read runs next to a bare QJsonDocument::fromJson of the same bytes, at each size of
-// the location list, and reports its time over the bare parse's of the same run (ratio_to_parse).
+// the location list, and reports its time over the bare parse's, iteration by iteration
+// (ratio_to_parse). Instructions, which a busy machine doesn't change, come from callgrind: the
+// bare parse's benchmark against a reading's, less the bare parse each reading iteration runs.
 
 #include "API/Schemas/DeviceSchemas.h"
 #include "API/Schemas/LocationSchemas.h"
-#include "Facade/Conversion/LocationConversion.h"
+#include "Facade/Conversion/ListConversion.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QHash>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -57,9 +61,6 @@ QByteArray deviceConfig() {
         "phishingProtectionEnforcedBy":{"level":"strict","teamId":"team_1","teamName":"Ops"}}})";
 }
 
-// The bare parse's mean time per body size in this run: the floor of every reading of that body.
-QHash<qsizetype, double> bareMeanNs;
-
 // The processor time this thread has used: unlike the wall clock, it doesn't count the time other
 // processes of a busy machine take from it.
 qint64 threadCpuNs() {
@@ -68,23 +69,52 @@ qint64 threadCpuNs() {
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Runs `work` for every iteration and reports the bytes read and, for a reading, its ratio to the
-// bare parse of the same body, in processor time.
+// What one reading of that clock costs (a system call), the least of many: taken off each timed part,
+// so that for a small body it doesn't pull every ratio towards 1.
+qint64 clockReadNs() {
+    static const qint64 cost = [] {
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 1000; ++i) {
+            const qint64 before = threadCpuNs();
+            least = std::min(least, threadCpuNs() - before);
+        }
+        return least;
+    }();
+    return cost;
+}
+
+// The bare parse of the body, its document dropped at once as a reading drops its result.
+void bareParse(const QByteArray& body) {
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+}
+
+// Runs `work` for every iteration and reports the bytes read; for a reading, also its ratio to the
+// bare parse of the same body in processor time. Each iteration of a reading runs a bare parse beside
+// it, outside the benchmark's time, so that both sides of the ratio see the same load of a shared
+// machine and the same state of its caches.
 template <typename Work> void timed(benchmark::State& state, const QByteArray& body, bool bare, Work work) {
-    const qint64 started = threadCpuNs();
-    for (auto _ : state)
+    qint64 workNs = 0;
+    qint64 bareNs = 0;
+    for (auto _ : state) {
+        if (!bare) {
+            state.PauseTiming();
+            const qint64 started = threadCpuNs();
+            bareParse(body);
+            bareNs += threadCpuNs() - started;
+            state.ResumeTiming();
+        }
+        const qint64 started = threadCpuNs();
         work();
-    const double meanNs =
-        state.iterations() > 0 ? double(threadCpuNs() - started) / double(state.iterations()) : 0;
+        workNs += threadCpuNs() - started;
+    }
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
-    if (bare)
-        bareMeanNs.insert(body.size(), meanNs);
-    else if (bareMeanNs.value(body.size()) > 0)
-        state.counters["ratio_to_parse"] = meanNs / bareMeanNs.value(body.size());
+    const qint64 clocks = qint64(state.iterations()) * clockReadNs();
+    if (!bare && bareNs > clocks)
+        state.counters["ratio_to_parse"] = double(workNs - clocks) / double(bareNs - clocks);
 }
 
 void parseOnly(benchmark::State& state, const QByteArray& body) {
-    timed(state, body, true, [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(body)); });
+    timed(state, body, true, [&] { bareParse(body); });
 }
 
 // From bytes to the schema value: the parse and the reading together.
@@ -98,15 +128,11 @@ template <typename T> void readParsed(benchmark::State& state, const QByteArray&
     timed(state, body, false, [&] { benchmark::DoNotOptimize(corvane::coding::decodeJson<T>(parsed)); });
 }
 
-// From bytes to the list of locations the application holds.
+// From bytes to the list of locations the application holds, converted as the service's list is.
 void readDomainList(benchmark::State& state, const QByteArray& body) {
     timed(state, body, false, [&] {
         const DataListLocation list = corvane::coding::decodeJsonBytes<DataListLocation>(body);
-        QList<corvane::Location> locations;
-        locations.reserve(list.data.size());
-        for (const Location& location : list.data)
-            locations.append(corvane::convert::toDomain(location));
-        benchmark::DoNotOptimize(locations);
+        benchmark::DoNotOptimize(corvane::convert::toDomainList(list.data));
     });
 }
 
@@ -144,7 +170,6 @@ void BM_DeviceConfigReadingOnly(benchmark::State& state) {
 
 } // namespace
 
-// The bare parse of each size runs before its readings, so that each reports its ratio.
 BENCHMARK(BM_LocationsBareParse)->Arg(50)->Arg(500)->Arg(5000);
 BENCHMARK(BM_LocationsSchemaRead)->Arg(50)->Arg(500)->Arg(5000);
 BENCHMARK(BM_LocationsReadingOnly)->Arg(50)->Arg(500)->Arg(5000);

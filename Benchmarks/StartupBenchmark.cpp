@@ -46,6 +46,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -59,6 +60,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 
 using namespace corvane;
@@ -593,7 +595,7 @@ BENCHMARK(BM_ConnectStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
-// Counts the main thread's wake-ups and names the timers behind them.
+// Counts the main thread's wake-ups and names the timers (and sockets, and queued calls) behind them.
 class WakeUps : public QObject {
 public:
     WakeUps() {
@@ -609,7 +611,12 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Timer)
-            ++timers[nameOf(object)];
+            ++timers[nameOf(object) + intervalOf(object, static_cast<QTimerEvent*>(event)->timerId())];
+        // What else wakes an idle thread: a socket with data, or a call queued from another thread.
+        else if (event->type() == QEvent::SockAct)
+            ++timers[QStringLiteral("socket of ") + nameOf(object)];
+        else if (event->type() == QEvent::MetaCall)
+            ++timers[QStringLiteral("queued call to ") + nameOf(object)];
         return false;
     }
 
@@ -623,20 +630,70 @@ private:
             name += QStringLiteral(" in ") + QString::fromLatin1(owner->metaObject()->className());
         return name;
     }
+    // The interval it was started with, which tells apart timers of the same class and no owner
+    // (a QTimer held by value).
+    static QString intervalOf(QObject* object, int timerId) {
+        const QList<QAbstractEventDispatcher::TimerInfo> registered =
+            QAbstractEventDispatcher::instance()->registeredTimers(object);
+        for (const QAbstractEventDispatcher::TimerInfo& timer : registered)
+            if (timer.timerId == timerId)
+                return QStringLiteral(" (%1 ms)").arg(timer.interval);
+        return {};
+    }
 };
 
-// The signed-in, disconnected window left alone on the connect page: how often the main thread
-// wakes up a second (goal: the one-second status poll alone) and, in the label, each timer that
-// fired and how often.
+// Waits, without turning the loop busily, until the start's refresh has ended: against the
+// out-of-reach service it may take until the request's time-out, and its end is the start's work.
+void waitForRefreshEnd(AppModel& model) {
+    if (!model.refreshing())
+        return;
+    QEventLoop loop;
+    QObject::connect(&model, &AppModel::refreshingChanged, &loop, [&] {
+        if (!model.refreshing())
+            loop.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(30), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Waits, without turning the loop busily, until the turn of a minute is `ahead` away, so that what
+// moves on the minute (the screens' clocks) falls inside the window measured next.
+void waitForMinuteTurn(std::chrono::milliseconds ahead) {
+    constexpr qint64 minute = 60'000;
+    const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % minute;
+    const qint64 wait = (2 * minute - ahead.count() - intoMinute) % minute;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    // A loop's quit leaves the dispatcher a wake-up of its own: taken here, so that the window
+    // doesn't count it.
+    QCoreApplication::processEvents();
+}
+
+// The signed-in, disconnected window left alone on the connect page, after a visit to every page:
+// how often the main thread wakes up a second (goal: the one-second status poll alone) and, in the
+// label, each timer that fired, with its interval, and how often. The turn of a minute falls in the
+// middle of the window: what runs once a minute shows up in every run, not in one of twelve.
 void BM_IdleWakeUps(benchmark::State& state) {
     const StallRun run;
     constexpr int seconds = 5;
     double perSecond = 0;
     QString named;
+    // The requests the earlier cases' windows left to the out-of-reach service end first: each wakes
+    // the thread when its time-out passes, which is theirs, not this window's idling.
+    finishLaunchedWork(std::chrono::seconds(30));
     for (auto _ : state) {
         CorvaneVPNApp app(previewOptions());
         showAndSettle(app);
+        // A person who looked at every page first and came back: the pages stay built, out of sight.
+        for (const Screen screen : allCases<Screen>()) {
+            app.model().setScreen(screen);
+            processFor(200);
+        }
+        app.model().setScreen(Screen::connect);
+        waitForRefreshEnd(app.model());
         processFor(1000);
+        waitForMinuteTurn(std::chrono::milliseconds(seconds * 1000 / 2));
         WakeUps wakeUps;
         QEventLoop idle;
         QTimer::singleShot(std::chrono::seconds(seconds), &idle, &QEventLoop::quit);

@@ -32,6 +32,16 @@ void ScreenClock::setFixedNow(std::optional<QDateTime> instant) {
     tick();
 }
 
+void ScreenClock::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown)
+        tick();
+    else
+        m_timer->stop();
+}
+
 void ScreenClock::tick() {
     if (m_fixed) {
         m_timer->stop();
@@ -40,7 +50,10 @@ void ScreenClock::tick() {
     }
     const QDateTime now = m_clock.now();
     m_now = now;
-    m_timer->start(untilNextMinute(now));
+    if (m_shown)
+        m_timer->start(untilNextMinute(now));
+    else
+        m_timer->stop();
 }
 
 } // namespace corvane

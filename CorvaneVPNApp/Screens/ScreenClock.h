@@ -13,7 +13,7 @@ class Clock;
 class ClockTimer;
 
 // The instant a screen measures relative times against ("2 minutes ago", "renews in 3 days"). It
-// moves once a minute, on the minute; a still picture fixes it.
+// moves once a minute, on the minute, while its surface is shown; a still picture fixes it.
 class ScreenClock : public QObject {
     Q_OBJECT
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged BINDABLE bindableNow)
@@ -26,6 +26,10 @@ public:
 
     // A fixed instant (a picture's) in place of the clock's, or the clock's again.
     void setFixedNow(std::optional<QDateTime> instant);
+    // Whether the surface is on screen (at first it counts as shown). A hidden one needs no minute
+    // ticks, which would wake an idle program for nothing; shown again, the clock catches up at once.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
 Q_SIGNALS:
     void nowChanged();
@@ -36,6 +40,7 @@ private:
     Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     std::optional<QDateTime> m_fixed;
+    bool m_shown = true;
     Q_OBJECT_BINDABLE_PROPERTY(ScreenClock, QDateTime, m_now, &ScreenClock::nowChanged)
 };
 

@@ -3,6 +3,7 @@
 #include "Kit/Look/Environment.h"
 #include "Screens/ScreenClock.h"
 #include "Screens/ScreenModel.h"
+#include "Views/Common/ClockWhileShown.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -45,6 +46,7 @@ private:
 } // namespace
 
 void followPictureMoment(QWidget* page, ScreenModel* screen, ScreenClock* clock) {
+    runClockWhileShown(page, clock);
     followPictureMoment(page, [screen, clock](std::optional<QDateTime> fixed) {
         clock->setFixedNow(std::move(fixed));
         // A picture is taken at once, before the screen's next turn.

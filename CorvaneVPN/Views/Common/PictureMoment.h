@@ -13,7 +13,7 @@ class ScreenClock;
 class ScreenModel;
 
 // Holds a screen's clock at a still picture's fixed instant, read from the widgets around `page`
-// now and whenever they change it, and lets the clock run again without one.
+// now and whenever they change it, and lets the clock run again without one, while the page is shown.
 void followPictureMoment(QWidget* page, ScreenModel* screen, ScreenClock* clock);
 
 // The same for a screen that keeps the instant itself: `hold` gets each new instant, or none once

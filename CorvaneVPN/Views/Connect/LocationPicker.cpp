@@ -1,5 +1,6 @@
 #include "Views/Connect/LocationPicker.h"
 
+#include "Views/Common/ClockWhileShown.h"
 #include "Views/Connect/PickerDelegate.h"
 #include "Views/Locations/PlaceListView.h"
 #include "Views/Locations/PlacePieces.h"
@@ -52,6 +53,7 @@ protected:
 LocationPicker::LocationPicker(AppModel& model, std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_model(model), m_close(std::move(close)), m_screen(model) {
     setObjectName(QStringLiteral("locationPicker"));
+    runClockWhileShown(this, &m_screen.clock());
     auto* stack = Stack::vertical(this, 16);
 
     auto* header = Stack::row(8);

@@ -1,6 +1,7 @@
 #include "Views/Locations/LocationsPage.h"
 
 #include "Screens/IPClaim/IPOffers.h"
+#include "Views/Common/ClockWhileShown.h"
 #include "Views/IPClaim/ClaimDedicatedIPView.h"
 #include "Views/IPClaim/ClaimIPNotice.h"
 #include "Views/IPClaim/ResidentialOfferSection.h"
@@ -39,6 +40,7 @@ LocationsPage::LocationsPage(AppModel& model, BillingModel& billing, QWidget* pa
 LocationsPage::LocationsPage(AppModel& model, BillingModel* billing, QWidget* parent)
     : QWidget(parent), m_model(model), m_billing(billing), m_screen(model), m_claimSheet(new Sheet(this)) {
     setObjectName(QStringLiteral("locationsPage"));
+    runClockWhileShown(this, &m_screen.clock());
     m_claimSheet->setApplicationWide(true);
     m_claimSheet->setFitsContent(true);
     auto* stack = Stack::vertical(this, 0);

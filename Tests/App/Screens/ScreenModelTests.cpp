@@ -74,3 +74,27 @@ TEST(ScreenClockTest, MovesOnTheMinuteAndAFixedInstantHoldsUntilReleased) {
     screenClock.setFixedNow(std::nullopt);
     EXPECT_EQ(screenClock.now(), clock.now());
 }
+
+TEST(ScreenClockTest, AHiddenSurfaceNeedsNoWakeUpAndCatchesUpWhenShownAgain) {
+    ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 40), Qt::UTC));
+    ScreenClock screenClock(clock);
+    QSignalSpy moved(&screenClock, &ScreenClock::nowChanged);
+
+    screenClock.setShown(false);
+    EXPECT_EQ(clock.activeTimerCount(), 0) << "a hidden surface wakes nobody";
+    clock.advance(std::chrono::minutes(3));
+    EXPECT_EQ(moved.count(), 0);
+    // Released from a picture while hidden, it still waits to be shown.
+    screenClock.setFixedNow(QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC));
+    screenClock.setFixedNow(std::nullopt);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    clock.advance(std::chrono::minutes(1));
+
+    moved.clear();
+    screenClock.setShown(true);
+    EXPECT_EQ(screenClock.now(), clock.now()) << "shown again, the times on it are today's at once";
+    EXPECT_EQ(moved.count(), 1);
+    clock.advance(std::chrono::seconds(20));
+    EXPECT_EQ(moved.count(), 2) << "and it moves on the minute again";
+    EXPECT_EQ(screenClock.now().time(), QTime(9, 5, 0));
+}
