@@ -39,9 +39,10 @@ target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
 # share are parsed and their inline code compiled once per batch rather than once per file. The
 # grouping (cmake/UnityBatches.py) keeps apart files whose namespace-scope names, using-directives
 # or macros would meet; a file it leaves out, or with compile settings of its own, compiles alone.
-# A small batch keeps an edit of one file cheap to rebuild. Off unless asked for
-# (-DCORVANE_UNITY_BATCH_SIZE=6): CMake's batch files include their sources by absolute path, so a
-# clone in another folder would miss the compiler cache for every batched file.
+# A small batch keeps an edit of one file cheap to rebuild. The batch files are our own, not CMake's:
+# they include their sources by a path relative to themselves, so that a clone in another folder
+# hashes them alike and takes every batch from the compiler cache. The presets that build much turn
+# them on; 0 or 1 turns them off.
 set(CORVANE_UNITY_BATCH_SIZE 0 CACHE STRING "Most sources compiled together as one file (below 2: none)")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -52,9 +53,10 @@ function(corvane_unity_batches target)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
   set(alone "")
-  foreach(source IN LISTS sources)
+  foreach(source IN LISTS cpp_sources)
     foreach(own IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
       get_source_file_property(value ${source} ${own})
       if(value)
@@ -63,21 +65,33 @@ function(corvane_unity_batches target)
     endforeach()
   endforeach()
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_batches.txt)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py
                           --size ${CORVANE_UNITY_BATCH_SIZE} --prefix ${target} --output ${listing}
-                          --root ${PROJECT_SOURCE_DIR} --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${sources}
+                          --batches ${folder} --root ${PROJECT_SOURCE_DIR}
+                          --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${cpp_sources}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The unity batches of ${target} could not be made")
   endif()
   file(STRINGS ${listing} lines)
+  set(batched "")
+  set(batch_files "")
   foreach(line IN LISTS lines)
     string(REPLACE "|" ";" parts "${line}")
     list(GET parts 0 group)
     list(GET parts 1 source)
-    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${group})
+    list(APPEND batched ${source})
+    list(APPEND batch_files ${folder}/${group}.cpp)
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(NOT batched)
+    return()
+  endif()
+  # The target compiles each batch in place of its sources (a source property would reach every
+  # target of the folder that compiles the same file).
+  list(REMOVE_DUPLICATES batch_files)
+  list(REMOVE_ITEM sources ${batched})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources} ${batch_files})
   # GCC takes a .cpp included into a batch for a header, and flags a coroutine frame or class there
   # that holds a type of the file's anonymous namespace: harmless in a source file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
