@@ -92,11 +92,25 @@ function(corvane_unity_batches target)
   list(REMOVE_DUPLICATES batch_files)
   list(REMOVE_ITEM sources ${batched})
   set_property(TARGET ${target} PROPERTY SOURCES ${sources} ${batch_files})
+  # A setting given to a batched file later would be lost without a word: the folder's end checks.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL corvane_unity_batches_keep_settings [[${target}]] [[${batched}]])")
   # GCC takes a .cpp included into a batch for a header, and flags a coroutine frame or class there
   # that holds a type of the file's anonymous namespace: harmless in a source file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+function(corvane_unity_batches_keep_settings target batched)
+  foreach(source IN LISTS batched)
+    foreach(own IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value ${source} ${own})
+      if(value)
+        message(FATAL_ERROR "${source} of ${target} is given ${own} after its unity batch was made: set it "
+                            "before the target is made, so that the file compiles alone")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # corvane_add_library(<name> [DIRECTORY <dir>] [INCLUDE_ROOT <dir>] LINKS <targets...>)
