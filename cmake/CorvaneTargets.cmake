@@ -20,8 +20,26 @@ if(CORVANE_HARDEN)
   target_compile_options(corvane_options INTERFACE -fstack-protector-strong)
   target_link_options(corvane_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
-# Relative relocations packed into a bitmap: a program starts without applying them one by one.
-target_link_options(corvane_options INTERFACE -Wl,-z,pack-relative-relocs)
+# The linker. lld links the sanitizer trees' test programs in a fraction of ld.bfd's time and memory,
+# but Debian 12's lld cannot pack relative relocations in a form its C library accepts: the trees
+# whose programs start often in production (release, run) keep the default linker and pack them.
+set(CORVANE_LINKER "" CACHE STRING "Linker given to the compiler as -fuse-ld (lld, gold, bfd; empty: the compiler's own)")
+if(CORVANE_LINKER)
+  add_link_options(-fuse-ld=${CORVANE_LINKER})
+endif()
+if(NOT CORVANE_LINKER STREQUAL "lld")
+  # Relative relocations packed into a bitmap: a program starts without applying them one by one.
+  target_link_options(corvane_options INTERFACE -Wl,-z,pack-relative-relocs)
+endif()
+# Links wait for memory rather than swap: a sanitizer program's link takes up to a few GB, so a
+# small machine links one or two at a time while it compiles on every processor.
+cmake_host_system_information(RESULT corvane_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR corvane_links "${corvane_memory_mb} / 3072")
+if(corvane_links LESS 1)
+  set(corvane_links 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS corvane_link=${corvane_links})
+set(CMAKE_JOB_POOL_LINK corvane_link)
 
 set(CORVANE_PCH_HEADERS
     <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue> <QList>
