@@ -20,8 +20,26 @@ if(CORVANE_HARDEN)
   target_compile_options(corvane_options INTERFACE -fstack-protector-strong)
   target_link_options(corvane_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
-# Relative relocations packed into a bitmap: a program starts without applying them one by one.
-target_link_options(corvane_options INTERFACE -Wl,-z,pack-relative-relocs)
+# The linker. lld links the sanitizer trees' test programs in a fraction of ld.bfd's time and memory,
+# but Debian 12's lld cannot pack relative relocations in a form its C library accepts: the trees
+# whose programs start often in production (release, run) keep the default linker and pack them.
+set(CORVANE_LINKER "" CACHE STRING "Linker given to the compiler as -fuse-ld (lld, gold, bfd; empty: the compiler's own)")
+if(CORVANE_LINKER)
+  add_link_options(-fuse-ld=${CORVANE_LINKER})
+endif()
+if(NOT CORVANE_LINKER STREQUAL "lld")
+  # Relative relocations packed into a bitmap: a program starts without applying them one by one.
+  target_link_options(corvane_options INTERFACE -Wl,-z,pack-relative-relocs)
+endif()
+# Links wait for memory rather than swap: a sanitizer program's link takes up to a few GB, so a
+# small machine links one or two at a time while it compiles on every processor.
+cmake_host_system_information(RESULT corvane_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR corvane_links "${corvane_memory_mb} / 3072")
+if(corvane_links LESS 1)
+  set(corvane_links 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS corvane_link=${corvane_links})
+set(CMAKE_JOB_POOL_LINK corvane_link)
 # Every function in a section of its own, so that a link can place the start's code together.
 if(CORVANE_START_ORDER)
   target_compile_options(corvane_options INTERFACE -ffunction-sections)
@@ -71,9 +89,10 @@ target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
 # share are parsed and their inline code compiled once per batch rather than once per file. The
 # grouping (cmake/UnityBatches.py) keeps apart files whose namespace-scope names, using-directives
 # or macros would meet; a file it leaves out, or with compile settings of its own, compiles alone.
-# A small batch keeps an edit of one file cheap to rebuild. Off unless asked for
-# (-DCORVANE_UNITY_BATCH_SIZE=6): CMake's batch files include their sources by absolute path, so a
-# clone in another folder would miss the compiler cache for every batched file.
+# A small batch keeps an edit of one file cheap to rebuild. The batch files are our own, not CMake's:
+# they include their sources by a path relative to themselves, so that a clone in another folder
+# hashes them alike and takes every batch from the compiler cache. The presets that build much turn
+# them on; 0 or 1 turns them off.
 set(CORVANE_UNITY_BATCH_SIZE 0 CACHE STRING "Most sources compiled together as one file (below 2: none)")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -84,9 +103,10 @@ function(corvane_unity_batches target)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
   set(alone "")
-  foreach(source IN LISTS sources)
+  foreach(source IN LISTS cpp_sources)
     foreach(own IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
       get_source_file_property(value ${source} ${own})
       if(value)
@@ -95,26 +115,52 @@ function(corvane_unity_batches target)
     endforeach()
   endforeach()
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_batches.txt)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py
                           --size ${CORVANE_UNITY_BATCH_SIZE} --prefix ${target} --output ${listing}
-                          --root ${PROJECT_SOURCE_DIR} --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${sources}
+                          --batches ${folder} --root ${PROJECT_SOURCE_DIR}
+                          --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${cpp_sources}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The unity batches of ${target} could not be made")
   endif()
   file(STRINGS ${listing} lines)
+  set(batched "")
+  set(batch_files "")
   foreach(line IN LISTS lines)
     string(REPLACE "|" ";" parts "${line}")
     list(GET parts 0 group)
     list(GET parts 1 source)
-    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${group})
+    list(APPEND batched ${source})
+    list(APPEND batch_files ${folder}/${group}.cpp)
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(NOT batched)
+    return()
+  endif()
+  # The target compiles each batch in place of its sources (a source property would reach every
+  # target of the folder that compiles the same file).
+  list(REMOVE_DUPLICATES batch_files)
+  list(REMOVE_ITEM sources ${batched})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources} ${batch_files})
+  # A setting given to a batched file later would be lost without a word: the folder's end checks.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL corvane_unity_batches_keep_settings [[${target}]] [[${batched}]])")
   # GCC takes a .cpp included into a batch for a header, and flags a coroutine frame or class there
   # that holds a type of the file's anonymous namespace: harmless in a source file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+function(corvane_unity_batches_keep_settings target batched)
+  foreach(source IN LISTS batched)
+    foreach(own IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value ${source} ${own})
+      if(value)
+        message(FATAL_ERROR "${source} of ${target} is given ${own} after its unity batch was made: set it "
+                            "before the target is made, so that the file compiles alone")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # corvane_add_library(<name> [DIRECTORY <dir>] [INCLUDE_ROOT <dir>] LINKS <targets...>)

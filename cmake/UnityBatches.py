@@ -11,13 +11,18 @@ by the files after it. Two files share a batch only when
 - both open the same namespaces with `using namespace` at namespace scope, so the directive one
   leaves behind changes no lookup in the other;
 - neither leaves a macro defined.
-A file that leaves a macro defined, or that the build compiles with settings of its own, compiles
-alone. Batches hold at most --size files and are filled in path order, so that one file's edit moves
+A file that leaves a macro defined, that the build compiles with settings of its own, or whose
+meta-object code the build generates from it (a class declared in it, or an included moc file),
+compiles alone. Batches hold at most --size files and are filled in path order, so that one file's edit moves
 few others.
 
-Usage: UnityBatches.py --size N --prefix NAME --output FILE --root DIR [--cache FILE] [--alone FILE...]
-                       -- SOURCES...
-Writes one line per batched source, "<group>|<source>"; a source not listed compiles by itself. The
+Usage: UnityBatches.py --size N --prefix NAME --output FILE --batches DIR --root DIR [--cache FILE]
+                       [--alone FILE...] -- SOURCES...
+Writes one line per batched source, "<group>|<source>", and each group's file, DIR/<group>.cpp; a
+source not listed compiles by itself. A group's file includes its sources by their path from the
+file, so that the same batch reads the same in a clone in any folder and the compiler cache, which
+hashes the file's text, hits there too. A file is written only when its text changes, so that a
+configure that regroups nothing rebuilds nothing. The
 cache keeps each file's scan until the file changes, so that a configure rescans only what changed.
 """
 
@@ -41,8 +46,11 @@ TOKEN = re.compile(r"""
 """, re.MULTILINE | re.VERBOSE)
 
 # Changes whenever what a scan keeps changes.
-CACHE_FORMAT = 2
+CACHE_FORMAT = 3
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
+# What the meta-object compiler reads: it sees only the build's own sources, never a batch.
+META_OBJECT = re.compile(r"\bQ_(?:OBJECT|GADGET|NAMESPACE)\b|^[ \t]*#[ \t]*include[ \t]*[<\"][^\">]*\.moc[\">]",
+                         re.MULTILINE)
 DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
 UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
 MACRO_NAME = re.compile(r"^[A-Z][A-Z0-9_]*$")
@@ -64,6 +72,7 @@ class Scan:
         self.directives = set()
         self.macros = set()
         self.includes = []
+        self.meta_object = False
 
 
 def tokens(text):
@@ -179,6 +188,7 @@ def scan(text):
     result = Scan()
     result.macros = macros
     result.includes = INCLUDE.findall(text)
+    result.meta_object = bool(META_OBJECT.search(text))
     namespaces = []  # the open namespace-like scopes, by name ("" for an anonymous one)
     statement = []
     at = 0
@@ -277,13 +287,14 @@ def scan_file(path, cache):
         found.directives = set(kept["directives"])
         found.macros = set(kept["macros"])
         found.includes = kept["includes"]
+        found.meta_object = kept["meta_object"]
         return found
     found = scan(pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))
     cache[path] = {"stamp": stamp,
                    "names": [[name, denotes if isinstance(denotes, str) else None]
                              for name, denotes in sorted(found.names.items(), key=lambda item: item[0])],
                    "directives": sorted(found.directives), "macros": sorted(found.macros),
-                   "includes": found.includes}
+                   "includes": found.includes, "meta_object": found.meta_object}
     return found
 
 
@@ -346,7 +357,7 @@ def batches(sources, size, alone=(), cache=None, root=None):
         if source in alone or not source.endswith((".cpp", ".cc", ".cxx")):
             continue
         found = scan_file(source, cache)
-        if found.macros:
+        if found.macros or found.meta_object:
             continue
         scans[source] = (found, (found.names, headers.names(source, found.includes)))
     open_batches = []  # (directives, [(source, names)])
@@ -361,11 +372,29 @@ def batches(sources, size, alone=(), cache=None, root=None):
     return [[source for source, _ in members] for _, members in open_batches if len(members) > 1]
 
 
+def write_if_changed(path, text):
+    if not path.exists() or path.read_text() != text:
+        path.write_text(text)
+
+
+def write_batches(folder, groups):
+    """Each group's file in the folder, and no file of a group that is gone."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, members in groups.items():
+        includes = "".join(f'#include "{pathlib.Path(os.path.relpath(source, folder)).as_posix()}"\n'
+                           for source in members)
+        write_if_changed(folder / f"{name}.cpp", "// Compiled as one: the sources below.\n" + includes)
+    for kept in folder.glob("*.cpp"):
+        if kept.stem not in groups:
+            kept.unlink()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--size", type=int, required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--batches", required=True)
     parser.add_argument("--cache")
     parser.add_argument("--root")
     parser.add_argument("--alone", nargs="*", default=[])
@@ -379,16 +408,14 @@ def main():
             cache = {}
     if cache.get("format") != CACHE_FORMAT:
         cache = {"format": CACHE_FORMAT}
-    lines = []
-    for index, members in enumerate(batches(arguments.sources, arguments.size, arguments.alone, cache,
-                                                 arguments.root)):
-        lines += [f"{arguments.prefix}_{index}|{source}" for source in members]
+    groups = {f"{arguments.prefix}_{index}": members
+              for index, members in enumerate(batches(arguments.sources, arguments.size, arguments.alone, cache,
+                                                      arguments.root))}
     if arguments.cache:
         pathlib.Path(arguments.cache).write_text(json.dumps(cache))
-    output = pathlib.Path(arguments.output)
-    text = "\n".join(lines) + "\n"
-    if not output.exists() or output.read_text() != text:
-        output.write_text(text)
+    write_batches(pathlib.Path(arguments.batches), groups)
+    lines = [f"{name}|{source}" for name, members in groups.items() for source in members]
+    write_if_changed(pathlib.Path(arguments.output), "\n".join(lines) + "\n")
     return 0
 
 

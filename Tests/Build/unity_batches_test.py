@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The rules by which cmake/UnityBatches.py lets two sources share a unity batch."""
 
+import os
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cmake"))
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "UnityBatches.py"
+sys.path.insert(0, str(SCRIPT.parent))
 import UnityBatches  # noqa: E402
 
 # (what is shown, first file, second file, whether they may share a batch)
@@ -104,12 +107,17 @@ class UnityBatchesTest(unittest.TestCase):
                 sources = [write(folder, name, text) for name, text in files]
                 self.assertEqual(bool(UnityBatches.batches(sources, 8, root=folder)), share, files)
 
-    def test_a_file_that_leaves_a_macro_defined_compiles_alone(self):
-        with tempfile.TemporaryDirectory() as folder:
-            batches = grouped(folder, [("a.cpp", "#define ROWS 3\nint a();"),
-                                       ("b.cpp", "#define COLUMNS(x) \\\n  (x)\n#undef COLUMNS\nint b();"),
-                                       ("c.cpp", "int c();")])
-            self.assertEqual([[pathlib.Path(path).name for path in batch] for batch in batches], [["b.cpp", "c.cpp"]])
+    def test_a_file_that_leaves_a_macro_defined_or_has_meta_object_code_compiles_alone(self):
+        for shown, text in [("a macro", "#define ROWS 3\nint a();"),
+                            ("a class for the meta-object compiler", "class Row : public QObject { Q_OBJECT };"),
+                            ("a gadget", "struct Cell { Q_GADGET };"),
+                            ("its moc file", "int a();\n#include \"a.moc\"")]:
+            with self.subTest(shown), tempfile.TemporaryDirectory() as folder:
+                batches = grouped(folder, [("a.cpp", text),
+                                           ("b.cpp", "#define COLUMNS(x) \\\n  (x)\n#undef COLUMNS\nint b();"),
+                                           ("c.cpp", "int c();")])
+                self.assertEqual([[pathlib.Path(path).name for path in batch] for batch in batches],
+                                 [["b.cpp", "c.cpp"]])
 
     def test_a_file_named_alone_compiles_alone(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -136,6 +144,44 @@ class UnityBatchesTest(unittest.TestCase):
             self.assertEqual(len(UnityBatches.batches([first, second], 8, cache=cache)), 1)
             write(folder, "b.cpp", "namespace { int label(int); }  // now clashing")
             self.assertEqual(UnityBatches.batches([first, second], 8, cache=cache), [])
+
+
+def configure(root, sources):
+    """Runs the script as a configure does, over sources below root, into root/build/dev; the batch
+    files it leaves, by name."""
+    folder = root / "build/dev/Core/Core_unity"
+    subprocess.run([sys.executable, str(SCRIPT), "--size", "3", "--prefix", "Core", "--output",
+                    str(root / "build/dev/Core/listing.txt"), "--batches", str(folder), "--root", str(root), "--",
+                    *[str(root / source) for source in sources]], check=True)
+    return {path.name: path for path in sorted(folder.glob("*.cpp"))}
+
+
+class BatchFilesTest(unittest.TestCase):
+    def setUp(self):
+        self.folders = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folders.cleanup)
+        self.clones = [pathlib.Path(self.folders.name) / name for name in ("first", "elsewhere/second")]
+        for root in self.clones:
+            (root / "Core/Sub").mkdir(parents=True)
+            for source, text in [("Core/A.cpp", "int a();"), ("Core/Sub/B.cpp", "int b();"), ("Core/C.cpp", "int c();")]:
+                (root / source).write_text(text + "\n")
+
+    def test_a_batch_includes_its_sources_by_their_path_from_it_and_reads_alike_in_any_clone(self):
+        first, second = (configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"]) for root in self.clones)
+        self.assertEqual(list(first), ["Core_0.cpp"])
+        text = first["Core_0.cpp"].read_text()
+        self.assertIn('#include "../../../../Core/A.cpp"', text)
+        self.assertIn('#include "../../../../Core/Sub/B.cpp"', text)
+        self.assertNotIn(str(self.clones[0]), text)
+        self.assertEqual(text, second["Core_0.cpp"].read_text())
+
+    def test_an_unchanged_batch_is_not_written_again_and_a_batch_that_is_gone_is_removed(self):
+        root = self.clones[0]
+        batch = configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"])["Core_0.cpp"]
+        os.utime(batch, ns=(1, 1))
+        configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"])
+        self.assertEqual(batch.stat().st_mtime_ns, 1)
+        self.assertEqual(configure(root, ["Core/A.cpp"]), {})
 
 
 if __name__ == "__main__":
