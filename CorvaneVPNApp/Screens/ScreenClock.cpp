@@ -36,10 +36,18 @@ void ScreenClock::setShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
-    if (shown)
-        tick();
-    else
+    if (!shown) {
         m_timer->stop();
+        return;
+    }
+    // Within the same minute nothing shown is out of date: only the next turn is waited for, so that
+    // switching back to a page doesn't make it work its rows out again.
+    const QDateTime now = m_clock.now();
+    if (!m_fixed &&
+        now.toMSecsSinceEpoch() / kMinute.count() == m_now.value().toMSecsSinceEpoch() / kMinute.count())
+        m_timer->start(untilNextMinute(now));
+    else
+        tick();
 }
 
 void ScreenClock::tick() {

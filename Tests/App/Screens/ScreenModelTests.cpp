@@ -98,3 +98,18 @@ TEST(ScreenClockTest, AHiddenSurfaceNeedsNoWakeUpAndCatchesUpWhenShownAgain) {
     EXPECT_EQ(moved.count(), 2) << "and it moves on the minute again";
     EXPECT_EQ(screenClock.now().time(), QTime(9, 5, 0));
 }
+
+TEST(ScreenClockTest, ShownAgainWithinTheMinuteChangesNothingOnIt) {
+    ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 40), Qt::UTC));
+    ScreenClock screenClock(clock);
+    QSignalSpy moved(&screenClock, &ScreenClock::nowChanged);
+
+    // A page switched away from and back within the minute: nothing on it is out of date.
+    screenClock.setShown(false);
+    clock.advance(std::chrono::seconds(10));
+    screenClock.setShown(true);
+    EXPECT_EQ(moved.count(), 0);
+    clock.advance(std::chrono::seconds(10));
+    EXPECT_EQ(moved.count(), 1) << "it still turns on the minute";
+    EXPECT_EQ(screenClock.now().time(), QTime(9, 1, 0));
+}
