@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTest>
@@ -255,6 +256,28 @@ TEST_F(LookTest, AMonospacedFaceIsRegisteredWithItsFirstUse) {
     }
     // The other tests of this process draw with every brand face again.
     platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    Look::registerFonts();
+}
+
+// Every registration makes Qt drop each font it had loaded: a face is registered once, whichever of
+// registerFonts() and mono() comes first, and again only after a removal.
+TEST_F(LookTest, AMonospacedFaceIsRegisteredOnce) {
+    QFontDatabase::removeAllApplicationFonts();
+    platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    Look::registerFonts();
+    QSignalSpy changes(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    Look::registerFonts();
+    for (const auto& [weight, style] :
+         {std::pair{Font::Weight::regular, "Regular"}, std::pair{Font::Weight::medium, "Medium"},
+          std::pair{Font::Weight::bold, "Bold"}})
+        EXPECT_EQ(QFontInfo(Look::mono(14, weight)).styleName(), QLatin1String(style));
+    EXPECT_EQ(changes.count(), 0);
+
+    QFontDatabase::removeAllApplicationFonts();
+    platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    changes.clear();
+    EXPECT_EQ(QFontInfo(Look::mono(14, Font::Weight::medium)).family(), Look::monoFamily());
+    EXPECT_GT(changes.count(), 0);
     Look::registerFonts();
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane::Look {
 
@@ -18,20 +19,54 @@ QString monoFamily() {
 
 namespace {
 
-// The files of the face of that weight, registered on its first use rather than at the start: most
-// windows draw no monospaced text, and those that do use one or two of its weights. A face whose
-// files were removed since is registered again.
+QStringList bundledMonoFiles() {
+    return monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf")));
+}
+
+// An id that a removal freed can come back for another family's file.
+bool alive(int id) {
+    return QFontDatabase::applicationFontFamilies(id).contains(monoFamily());
+}
+
+// Registers those of `files` that this process hasn't, or whose registration went since (a removal of
+// application fonts), in one call: each registration makes Qt drop every font it had loaded, so a
+// file is registered once whichever of mono() and registerFonts() comes first. Returns the
+// application font ids of the files that are registered.
+QList<int> registerOnce(const QStringList& files) {
+    static QHash<QString, int> registered; // file -> application font id
+    QStringList missing;
+    for (const QString& file : files) {
+        const auto found = registered.constFind(file);
+        if (found == registered.constEnd() || !alive(*found))
+            missing.append(file);
+    }
+    if (!missing.isEmpty()) {
+        const platform::FontManager::Registration registration =
+            platform::FontManager::registerFontFiles(missing);
+        // The ids follow the files that could be read, in their order.
+        qsizetype next = 0;
+        for (const QString& file : std::as_const(missing)) {
+            if (!registration.failedFiles.contains(file) && next < registration.ids.size())
+                registered.insert(file, registration.ids.at(next++));
+        }
+    }
+    QList<int> ids;
+    for (const QString& file : files) {
+        if (const auto found = registered.constFind(file); found != registered.constEnd())
+            ids.append(*found);
+    }
+    return ids;
+}
+
+// Most windows draw no monospaced text, and those that do use one or two of its weights: each face
+// is registered with its first use rather than at the start. A face whose files were removed since
+// is registered again.
 void registerMonoFace(int weightNumber) {
-    static QHash<int, QList<int>> registered; // weight -> application font ids
-    const QList<int> ids = registered.value(weightNumber);
-    if (!ids.isEmpty() && std::all_of(ids.cbegin(), ids.cend(), [](int id) {
-            return !QFontDatabase::applicationFontFamilies(id).isEmpty();
-        }))
+    static QHash<int, QList<int>> faces; // weight -> application font ids
+    const QList<int> ids = faces.value(weightNumber);
+    if (!ids.isEmpty() && std::all_of(ids.cbegin(), ids.cend(), &alive))
         return;
-    const QStringList files = monoFaceFiles(
-        monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf"))), weightNumber);
-    if (!files.isEmpty())
-        registered.insert(weightNumber, platform::FontManager::registerFontFiles(files).ids);
+    faces.insert(weightNumber, registerOnce(monoFaceFiles(bundledMonoFiles(), weightNumber)));
 }
 
 } // namespace
@@ -68,8 +103,13 @@ QStringList monoFaceFiles(const QStringList& monoFiles, int weightNumber) {
 }
 
 void registerFonts() {
-    platform::FontManager::registerFontFiles(
-        monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf"))));
+    const QStringList files = bundledMonoFiles();
+    QStringList faces;
+    for (int weight = 100; weight <= 900; weight += 100)
+        for (const QString& file : monoFaceFiles(files, weight))
+            if (!faces.contains(file))
+                faces.append(file);
+    (void)registerOnce(faces);
 }
 
 } // namespace corvane::Look

@@ -41,9 +41,10 @@ QStringList monoFontFiles(const QStringList& resourceFiles);
 // that carries none (a variable font serves every weight).
 QStringList monoFaceFiles(const QStringList& monoFiles, int weightNumber);
 
-// Registers all of the monospaced family's files from the main bundle's resources for this process,
-// in one call even when there are none. The program doesn't need it: mono() registers the face of
-// each weight with its first use. A file that cannot be read leaves text in that family drawn in a
+// Registers the upright faces of every weight of the monospaced family from the main bundle's
+// resources for this process, in one call, but those mono() registered already: a registration makes
+// Qt drop every font it had loaded. The program doesn't need it: mono() registers the face of each
+// weight with its first use. A file that cannot be read leaves text in that family drawn in a
 // fallback font.
 void registerFonts();
 
