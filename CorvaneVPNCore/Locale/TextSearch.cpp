@@ -8,6 +8,7 @@
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 
 #include <algorithm>
 
@@ -18,6 +19,22 @@ namespace {
 bool isPlainAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+// Whether a tailoring reaches printable ASCII: a letter of its own, or a sequence with one in it
+// (Danish "aa" is a letter of its own).
+bool touchesAscii(const icu::UnicodeSet& tailored) {
+    if (tailored.containsSome(u' ', u'~'))
+        return true;
+    for (icu::UnicodeSetIterator item(tailored); item.next();) {
+        if (!item.isString())
+            continue;
+        const icu::UnicodeString& sequence = item.getString();
+        for (int32_t i = 0; i < sequence.length(); ++i)
+            if (sequence.charAt(i) >= u' ' && sequence.charAt(i) <= u'~')
+                return true;
+    }
+    return false;
 }
 
 struct SearchCollator {
@@ -48,17 +65,33 @@ const SearchCollator& searchCollator() {
     made.collator.reset(rules);
     made.collator->setStrength(icu::Collator::SECONDARY);
     std::unique_ptr<icu::UnicodeSet> tailored(made.collator->getTailoredSet(status));
-    made.asciiAsRoot = U_SUCCESS(status) && tailored && !tailored->containsSome(u' ', u'~');
+    made.asciiAsRoot = U_SUCCESS(status) && tailored && !touchesAscii(*tailored);
     return made;
 }
 
 } // namespace
 
 struct TextSearch::Prepared {
+    // The thread's collator for the locale of the search's making.
+    icu::RuleBasedCollator* collator = nullptr;
     icu::UnicodeString pattern;
     // A placeholder text: the search takes each real one in turn.
     icu::UnicodeString placeholder{u' '};
+    // Made with the first text that needs it: its first making in a process costs millions of
+    // instructions (the character breaks), which a plain search over plain texts never needs.
     std::unique_ptr<icu::StringSearch> search;
+    bool tried = false;
+
+    icu::StringSearch* made() {
+        if (!tried) {
+            tried = true;
+            UErrorCode status = U_ZERO_ERROR;
+            auto made = std::make_unique<icu::StringSearch>(pattern, placeholder, collator, nullptr, status);
+            if (U_SUCCESS(status))
+                search = std::move(made);
+        }
+        return search.get();
+    }
 };
 
 TextSearch::TextSearch(QStringView search) : m_search(search.toString()) {
@@ -68,13 +101,11 @@ TextSearch::TextSearch(QStringView search) : m_search(search.toString()) {
     if (!collator.collator)
         return;
     m_plainAscii = collator.asciiAsRoot && isPlainAscii(m_search);
-    auto prepared = std::make_unique<Prepared>();
-    prepared->pattern = detail::toIcu(m_search);
-    UErrorCode status = U_ZERO_ERROR;
-    prepared->search = std::make_unique<icu::StringSearch>(prepared->pattern, prepared->placeholder,
-                                                           collator.collator.get(), nullptr, status);
-    if (U_SUCCESS(status))
-        m_prepared = std::move(prepared);
+    m_prepared = std::make_unique<Prepared>();
+    m_prepared->collator = collator.collator.get();
+    m_prepared->pattern = detail::toIcu(m_search);
+    if (!m_plainAscii)
+        (void)m_prepared->made();
 }
 
 TextSearch::~TextSearch() = default;
@@ -84,18 +115,19 @@ bool TextSearch::foundIn(QStringView text) const {
         return true;
     if (text.isEmpty())
         return false;
-    if (!m_prepared)
-        return text.contains(m_search, Qt::CaseInsensitive);
     if (m_plainAscii && isPlainAscii(text))
+        return text.contains(m_search, Qt::CaseInsensitive);
+    icu::StringSearch* search = m_prepared ? m_prepared->made() : nullptr;
+    if (!search)
         return text.contains(m_search, Qt::CaseInsensitive);
     // The text is read where it is, not copied.
     const icu::UnicodeString target(false, reinterpret_cast<const UChar*>(text.utf16()),
                                     int32_t(text.size()));
     UErrorCode status = U_ZERO_ERROR;
-    m_prepared->search->setText(target, status);
+    search->setText(target, status);
     if (U_FAILURE(status))
         return text.contains(m_search, Qt::CaseInsensitive);
-    const int32_t found = m_prepared->search->first(status);
+    const int32_t found = search->first(status);
     return U_SUCCESS(status) && found != USEARCH_DONE;
 }
 

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/coll.h>
+#include <unicode/stsearch.h>
+#include <unicode/tblcoll.h>
+
+#include <memory>
+
 using namespace corvane;
 using corvane::test::ScopedLocale;
 
@@ -99,5 +105,71 @@ TEST(TextComparison, OneSearchRunsOverManyTexts) {
                 << QString::fromUtf16(c.search).toStdString();
             EXPECT_EQ(locale::localizedContains(QStringView(text), QStringView(c.search)), contained);
         }
+    }
+}
+
+namespace {
+
+// What the locale's collator finds, by ICU's own string search at the strength the searches use.
+bool collatorFinds(const char* locale, const QString& search, const QString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale), status));
+    collator->setStrength(icu::Collator::SECONDARY);
+    const icu::UnicodeString pattern(search.utf16(), int32_t(search.size()));
+    const icu::UnicodeString target(text.utf16(), int32_t(text.size()));
+    icu::StringSearch searching(pattern, target, static_cast<icu::RuleBasedCollator*>(collator.get()),
+                                nullptr, status);
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    return searching.first(status) != USEARCH_DONE;
+}
+
+} // namespace
+
+// Plain texts in a locale whose rules leave them alone are searched without the collator: every
+// pair must come out as the collator's search has it.
+TEST(TextComparison, APlainSearchFindsWhatTheCollatorFinds) {
+    const QStringList texts = {
+        QStringLiteral("Lagos, Nigeria"),
+        QStringLiteral("LAGOS"),
+        QStringLiteral("la gos"),
+        QStringLiteral("St. Louis, USA"),
+        QStringLiteral("Saint-Denis"),
+        QStringLiteral("Banana"),
+        QStringLiteral("aaa"),
+        QStringLiteral("  New  York "),
+        QStringLiteral("O'Hare"),
+        QStringLiteral("a_b~c@d#1/2"),
+        QStringLiteral("Sao Paulo 2"),
+        QStringLiteral("x"),
+        QStringLiteral("Washington, D.C."),
+        QStringLiteral("caf\u00e9, Paris"),
+        QStringLiteral("Aachen"),
+    };
+    const QStringList searches = {
+        QStringLiteral("lagos"), QStringLiteral("LaG"),         QStringLiteral("s, n"),
+        QStringLiteral(","),     QStringLiteral("."),           QStringLiteral("st."),
+        QStringLiteral("-"),     QStringLiteral("saint denis"), QStringLiteral("ana"),
+        QStringLiteral("aa"),    QStringLiteral("aaaa"),        QStringLiteral(" "),
+        QStringLiteral("  "),    QStringLiteral("new york"),    QStringLiteral("york "),
+        QStringLiteral("'"),     QStringLiteral("ohare"),       QStringLiteral("_b~"),
+        QStringLiteral("1/2"),   QStringLiteral("2"),           QStringLiteral("d.c"),
+        QStringLiteral("cafe"),  QStringLiteral("a"),           QStringLiteral("xx"),
+    };
+    const std::pair<QLocale, const char*> locales[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "en_US"},
+        {QLocale(QLocale::German, QLocale::Germany), "de_DE"},
+        // Its rules reach plain letters ("aa"): the collator answers every search.
+        {QLocale(QLocale::Danish, QLocale::Denmark), "da_DK"},
+    };
+    for (const auto& [qtLocale, icuLocale] : locales) {
+        const ScopedLocale scoped(qtLocale);
+        for (const QString& search : searches) {
+            const locale::TextSearch searching(search);
+            for (const QString& text : texts)
+                EXPECT_EQ(searching.foundIn(text), collatorFinds(icuLocale, search, text))
+                    << '"' << search.toStdString() << "\" in \"" << text.toStdString() << "\" in "
+                    << icuLocale;
+        }
+        EXPECT_TRUE(locale::TextSearch(QString()).foundIn(texts.first()));
     }
 }
