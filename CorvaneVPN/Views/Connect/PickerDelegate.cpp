@@ -6,6 +6,7 @@
 
 #include "Kit/Look/Look.h"
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/RowHeights.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -61,9 +62,15 @@ PickerDelegate::PickerDelegate(const PickerRows& rows, QWidget* owner)
     for (QWidget* stamp :
          {static_cast<QWidget*>(m_place), static_cast<QWidget*>(m_country), static_cast<QWidget*>(m_section)})
         stamp->hide();
-    m_placeHeight = qMax(kRowHeight, m_place->layout()->sizeHint().height());
-    m_countryHeight = qMax(kRowHeight, m_country->layout()->sizeHint().height());
-    m_sectionHeight = m_section->sizeHint().height();
+    // Every picker measures its rows alike.
+    const QString style = QStringLiteral("picker");
+    m_placeHeight = rowHeight(style, QStringLiteral("place"),
+                              [this] { return qMax(kRowHeight, m_place->layout()->sizeHint().height()); });
+    m_countryHeight = rowHeight(style, QStringLiteral("country"), [this] {
+        return qMax(kRowHeight, m_country->layout()->sizeHint().height());
+    });
+    m_sectionHeight =
+        rowHeight(style, QStringLiteral("section"), [this] { return m_section->sizeHint().height(); });
 }
 
 QSize PickerDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

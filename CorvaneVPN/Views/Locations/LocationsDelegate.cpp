@@ -11,6 +11,7 @@
 #include "Kit/Look/Look.h"
 #include "Kit/Page/Headers.h"
 #include "Kit/Paint/FocusRing.h"
+#include "Kit/Paint/RowHeights.h"
 #include "Kit/Paint/Shapes.h"
 #include "Kit/Primitives/Card.h"
 #include "Kit/Primitives/FilterChip.h"
@@ -36,6 +37,8 @@ using Kind = LocationsItem::Kind;
 namespace {
 
 constexpr qreal kCardRadius = DisclosureStyle::kCard.radius;
+// Every locations page measures its lines alike.
+const QString kHeightStyle = QStringLiteral("locations.page");
 
 SmartConnection smartConnection(PlaceLink link) {
     switch (link) {
@@ -238,7 +241,7 @@ int LocationsDelegate::contentHeight(const LocationsItem& item, int width) const
     if (fixed >= 0) {
         if (const auto known = m_fixedHeights.constFind(fixed); known != m_fixedHeights.constEnd())
             return *known;
-        const int kept = measured();
+        const int kept = rowHeight(kHeightStyle, QString::number(fixed), measured);
         m_fixedHeights.insert(fixed, kept);
         return kept;
     }
@@ -259,7 +262,7 @@ int LocationsDelegate::contentHeight(const LocationsItem& item, int width) const
     }
     if (const auto known = m_heights.constFind(shape); known != m_heights.constEnd())
         return *known;
-    const int kept = measured();
+    const int kept = rowHeight(kHeightStyle, shape, measured);
     m_heights.insert(shape, kept);
     return kept;
 }
