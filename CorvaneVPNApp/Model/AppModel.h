@@ -22,6 +22,7 @@
 //   AppModelRequests.cpp     requests from outside the window and the blocker texts
 
 #include "Model/AppPlatform.h"
+#include "Model/ConnectableLocations.h"
 #include "Model/ModelTask.h"
 #include "Model/SessionTicket.h"
 #include "Notifications/ConnectionNotifier.h"
@@ -260,7 +261,7 @@ public:
     bool canConnect(const ConnectTarget& target) const;
     std::optional<ConnectTarget> fallbackTarget() const;
     // The available locations, free-tier ones first on the free tier.
-    QList<Location> connectableLocations() const;
+    ConnectableLocations connectableLocations() const;
     // Ends a connection that the tunnel extension stopped itself, then refreshes.
     QCoro::Task<> endWithFailure(FailureReason reason);
 
@@ -619,7 +620,7 @@ private:
         QList<Location> fetched;
         bool free = false;
         QList<Location> shown;
-        QList<Location> connectable;
+        ConnectableLocations connectable;
         QHash<QString, qsizetype> shownByCode;
     };
     const LocationViews& locationViews() const;

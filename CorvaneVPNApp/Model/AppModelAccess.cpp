@@ -47,7 +47,7 @@ bool AppModel::canConnect(const ConnectTarget& target) const {
     case ConnectTarget::Kind::location:
         break;
     }
-    const QList<Location> connectable = connectableLocations();
+    const ConnectableLocations connectable = connectableLocations();
     const QString code = target.locationCode();
     return std::any_of(connectable.begin(), connectable.end(),
                        [&code](const Location& location) { return location.code == code; });
@@ -82,7 +82,7 @@ std::optional<ConnectTarget> AppModel::fallbackTarget() const {
     return std::nullopt;
 }
 
-QList<Location> AppModel::connectableLocations() const {
+ConnectableLocations AppModel::connectableLocations() const {
     return locationViews().connectable;
 }
 

@@ -163,15 +163,19 @@ const AppModel::LocationViews& AppModel::locationViews() const {
         return l.isAvailable() && !(free && l.freeTier);
     });
     if (asShown) {
-        views.connectable = views.shown;
+        views.connectable = ConnectableLocations(views.shown);
     } else {
-        QList<Location> others;
-        for (const Location& location : std::as_const(views.shown)) {
+        // Positions in the shown list rather than copies of its places.
+        QList<qsizetype> first;
+        QList<qsizetype> others;
+        for (qsizetype i = 0; i < views.shown.size(); ++i) {
+            const Location& location = std::as_const(views.shown).at(i);
             if (!location.isAvailable())
                 continue;
-            (free && location.freeTier ? views.connectable : others).append(location);
+            (free && location.freeTier ? first : others).append(i);
         }
-        views.connectable += others;
+        first += others;
+        views.connectable = ConnectableLocations(views.shown, std::move(first));
     }
     views.shownByCode.reserve(views.shown.size());
     // A code listed twice finds its first place.

@@ -46,7 +46,7 @@ QList<Location> matchingLocations(const AppModel& model, const QString& search) 
 }
 
 std::optional<QString> sharedSummary(const AppModel& model) {
-    const QList<Location> connectable = model.connectableLocations();
+    const ConnectableLocations connectable = model.connectableLocations();
     if (connectable.isEmpty())
         return std::nullopt;
     const QSet<QString>& favourites = model.preferences().favouriteLocations();

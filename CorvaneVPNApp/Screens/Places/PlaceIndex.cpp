@@ -75,7 +75,7 @@ void searchedText(const Location& location, PlaceIndex::Searched searched, QStri
 } // namespace
 
 void PlaceIndex::refresh(const AppModel& model) {
-    const QList<Location> connectable = model.connectableLocations();
+    const ConnectableLocations connectable = model.connectableLocations();
     const bool free = model.isFree();
     const QLocale locale;
     if (!m_built || !connectable.isSharedWith(m_source) || free != m_free || locale != m_locale) {

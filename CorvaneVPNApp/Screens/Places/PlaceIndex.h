@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/ConnectableLocations.h"
 #include "Models/LocationListPresentation.h"
 
 #include <QList>
@@ -61,7 +62,7 @@ private:
     void reorder();
 
     bool m_built = false;
-    QList<Location> m_source;
+    ConnectableLocations m_source;
     bool m_free = false;
     QLocale m_locale;
     QSet<QString> m_favourites;

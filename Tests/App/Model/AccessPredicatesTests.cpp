@@ -170,15 +170,25 @@ TEST_F(AccessPredicates, ConnectableLocationsPutFreeOnesFirstOnTheFreeTier) {
     seedWith(paidAccess(),
              {place("de-fra"), place("gb-lon", true),
               place("fr-par", false, Capacity::ready, Status::maintenance), place("ng-lag", true)});
-    auto codes = [this] {
+    auto codesOf = [](const ConnectableLocations& places) {
         QStringList out;
-        for (const Location& location : model->connectableLocations())
+        for (const Location& location : places)
             out.append(location.code);
         return out;
     };
+    auto codes = [&] { return codesOf(model->connectableLocations()); };
     EXPECT_EQ(codes(), (QStringList{"de-fra", "gb-lon", "ng-lag"}));
     model->setAccess(freeAccess());
     EXPECT_EQ(codes(), (QStringList{"gb-lon", "ng-lag", "de-fra"}));
+    const ConnectableLocations taken = model->connectableLocations();
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken.at(2).code, QStringLiteral("de-fra"));
+    EXPECT_EQ(taken.toList().first().code, QStringLiteral("gb-lon"));
+
+    // A value keeps the places it was given when the model takes others.
+    model->setFetchedLocations({place("us-nyc", true)});
+    EXPECT_EQ(codes(), (QStringList{"us-nyc"}));
+    EXPECT_EQ(codesOf(taken), (QStringList{"gb-lon", "ng-lag", "de-fra"}));
 }
 
 TEST_F(AccessPredicates, AFreeTierStopFailsTheConnectionAndStopsTheTunnel) {
