@@ -12,6 +12,7 @@ using TestApplication = QCoreApplication;
 #endif
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -39,16 +40,39 @@ private:
     int m_count = 0;
 };
 
+// The folder a test process keeps its homes in, inherited by the children that re-run the program.
+constexpr const char* processFolderVariable = "CORVANE_TEST_PROCESS_FOLDER";
+
+// A death test's child re-runs the program and dies before it could remove a folder of its own.
+bool isDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--gtest_internal_run_death_test"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Every test process runs on the offscreen platform with a private home and XDG folders, so that
 // no test sees the user's settings or another test's files. Child processes inherit them.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/corvane-test-XXXXXX"));
-    if (!home.isValid())
-        return EXIT_FAILURE;
-    const QByteArray root = QFile::encodeName(home.path());
+    std::optional<QTemporaryDir> folder;
+    QByteArray root;
+    const QByteArray parentFolder = qgetenv(processFolderVariable);
+    if (isDeathTestChild(argc, argv) && !parentFolder.isEmpty()) {
+        // Inside the parent's folder, which the parent removes; its temporary files there too. The
+        // path stays short, as a Unix socket's path must.
+        root = parentFolder + "/child-" + QByteArray::number(QCoreApplication::applicationPid());
+        QDir().mkpath(QFile::decodeName(root + "/tmp"));
+        qputenv("TMPDIR", root + "/tmp");
+    } else {
+        folder.emplace(QDir::tempPath() + QStringLiteral("/corvane-test-XXXXXX"));
+        if (!folder->isValid())
+            return EXIT_FAILURE;
+        root = QFile::encodeName(folder->path());
+        qputenv(processFolderVariable, root);
+    }
     useHome(root + "/process");
 
     TestApplication app(argc, argv);

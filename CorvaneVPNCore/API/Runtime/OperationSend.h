@@ -10,70 +10,67 @@
 
 #include <QCoroTask>
 
-#include <exception>
+#include <any>
+#include <memory>
 #include <optional>
 
 namespace corvane::api {
 
-// One call as far as the wire goes: what was sent and received, and the response body's bytes
-// when the documented case of its status decodes them.
-struct Exchange {
-    platform::http::detail::CallRecord call;
-    std::optional<QByteArray> bytes;
+// What differs between operations, as plain functions of each operation's types: one coroutine
+// (sendCall) runs every operation through them, so that an operation adds a few small functions
+// and one trivial coroutine to the build rather than a whole send of its own.
+struct OperationCoders {
+    OperationID id;
+    // The request for `input`, which holds the operation's Input.
+    platform::http::RequestAndBody (*serialize)(const std::any& input,
+                                                const ClientConfiguration& configuration);
+    // Whether the documented case of the status decodes its body from bytes.
+    bool (*readsBytes)(int status);
+    // The response read into `output`, an empty std::optional of the operation's Output.
+    void (*decode)(void* output, const platform::http::Response& response,
+                   const std::optional<platform::http::Body>& body, const std::optional<QByteArray>& bytes,
+                   const ClientConfiguration& configuration);
 };
 
-// The part of every call that waits: the middlewares and the transport for the built request,
-// then the body's bytes, at most `maxBytes`, when `readsBytes(status)`. Shared by all operations,
-// so that each of them adds one small coroutine only. Every failure is thrown as the runtime's
-// ClientError.
-QCoro::Task<Exchange> exchange(platform::http::RuntimeClient client, platform::http::detail::CallRecord call,
-                               platform::http::CancellationToken cancellation, bool (*readsBytes)(int status),
-                               qint64 maxBytes);
+namespace detail {
 
-// Runs one operation: its request built by the client's coders, the exchange, then its output
-// read from the response (a long one on the decoding worker). Every failure becomes a ClientError whose
+template <Operation Op>
+platform::http::RequestAndBody serializeInput(const std::any& input,
+                                              const ClientConfiguration& configuration) {
+    return serializeRequest<Op>(*std::any_cast<typename Op::Input>(&input), configuration);
+}
+
+template <typename OutputT>
+void decodeInto(void* output, const platform::http::Response& response,
+                const std::optional<platform::http::Body>& body, const std::optional<QByteArray>& bytes,
+                const ClientConfiguration& configuration) {
+    static_cast<std::optional<OutputT>*>(output)->emplace(
+        decodeResponse<OutputT>(response, body, bytes, configuration));
+}
+
+template <Operation Op>
+inline constexpr OperationCoders codersOf{Op::id, &serializeInput<Op>, &readsBodyBytes<typename Op::Output>,
+                                          &decodeInto<typename Op::Output>};
+
+} // namespace detail
+
+// Runs one operation: its request built by `coders`, the middlewares and the transport, then its
+// output read from the response (a long one on the decoding worker) into `output`, which the
+// worker keeps alive should the caller go meanwhile. Every failure is thrown as a ClientError whose
 // underlying error is what a middleware or the transport threw, or else the failure itself.
+QCoro::Task<> sendCall(platform::http::RuntimeClient client, ClientConfiguration configuration,
+                       std::any input, OperationCoders coders, std::shared_ptr<void> output,
+                       platform::http::CancellationToken cancellation);
+
 template <Operation Op>
 QCoro::Task<typename Op::Output> sendOperation(platform::http::RuntimeClient client,
                                                ClientConfiguration configuration, typename Op::Input input,
                                                platform::http::CancellationToken cancellation) {
-    using Output = typename Op::Output;
-    platform::http::detail::CallRecord call{rawValue(Op::id), std::any(input), {}, {}, {}, {}, {}};
-    std::exception_ptr failure;
-    try {
-        platform::http::RequestAndBody built = serializeRequest<Op>(input, configuration);
-        call.request = std::move(built.request);
-        call.requestBody = std::move(built.body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        call.fail(failure);
-    call.baseURL = client.serverURL;
-
-    Exchange exchanged = co_await exchange(std::move(client), std::move(call), std::move(cancellation),
-                                           &readsBodyBytes<Output>, maxResponseBytes(Op::id));
-
-    std::optional<Output> output;
-    if (exchanged.bytes && exchanged.bytes->size() >= asideDecodingBytes) {
-        QCoro::Task<Output> decoding =
-            decodeResponseAside<Output>(*exchanged.call.response, *exchanged.bytes, configuration);
-        try {
-            output.emplace(co_await std::move(decoding));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    } else {
-        try {
-            output.emplace(decodeResponse<Output>(*exchanged.call.response, exchanged.call.responseBody,
-                                                  exchanged.bytes, configuration));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure)
-        exchanged.call.fail(failure);
-    co_return std::move(*output);
+    auto output = std::make_shared<std::optional<typename Op::Output>>();
+    QCoro::Task<> sending = sendCall(std::move(client), std::move(configuration), std::any(std::move(input)),
+                                     detail::codersOf<Op>, output, std::move(cancellation));
+    co_await std::move(sending);
+    co_return std::move(**output);
 }
 
 } // namespace corvane::api

@@ -6,12 +6,13 @@
 #include "HTTP/HeaderFields.h"
 
 #include <any>
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <variant>
 
 namespace corvane::api {
 
@@ -131,16 +132,32 @@ template <int... Statuses> constexpr bool distinct() {
     return true;
 }
 
+template <typename C, typename... Cs> constexpr std::size_t caseIndex() {
+    constexpr bool matches[] = {std::is_same_v<C, Cs>...};
+    for (std::size_t i = 0; i < sizeof...(Cs); ++i)
+        if (matches[i])
+            return i;
+    return sizeof...(Cs);
+}
+
 } // namespace detail
 
 // An operation's output: one case per documented status, and `Undocumented` for any other.
 // The accessor of a case (`ok()`, `created()` …) gives its payload or throws
 // UnexpectedResponseError.
+//
+// An output never changes once made, so its copies share the one payload. The case is held as a
+// number beside a shared pointer rather than in a std::variant: a variant of a dozen cases makes
+// hundreds of functions in every file that copies an output, and every operation has an output
+// type of its own.
 template <typename... Cases> class Output {
     static_assert(detail::distinct<Cases::status...>(), "a status is documented once");
 
+    template <typename C>
+    static constexpr std::size_t indexOf = detail::caseIndex<C, Cases..., Undocumented>();
+    template <typename C> static constexpr bool isCase = indexOf<C> <= sizeof...(Cases);
+
 public:
-    using Value = std::variant<Cases..., Undocumented>;
     using DocumentedCases = std::tuple<Cases...>;
     template <int S> using CaseFor = typename detail::FindCase<S, Cases...>::type;
     template <int S> static constexpr bool documents = ((Cases::status == S) || ...);
@@ -160,23 +177,25 @@ public:
     using ServiceUnavailable = CaseFor<503>;
 
     template <typename C>
-    requires(std::is_same_v<C, Cases> || ... || std::is_same_v<C, Undocumented>) Output(C payload)
-        : m_value(std::move(payload)) {}
-
-    const Value& value() const { return m_value; }
-    template <typename C> const C* getIf() const { return std::get_if<C>(&m_value); }
-    bool isUndocumented() const { return std::holds_alternative<Undocumented>(m_value); }
-
-    int statusCode() const {
-        return std::visit(
-            [](const auto& payload) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(payload)>, Undocumented>)
-                    return payload.statusCode;
-                else
-                    return std::decay_t<decltype(payload)>::status;
-            },
-            m_value);
+    requires isCase<C> Output(C payload)
+        : m_index(indexOf<C>), m_payload(std::make_shared<const C>(std::move(payload))) {
+        if constexpr (std::is_same_v<C, Undocumented>)
+            m_statusCode = static_cast<const C*>(m_payload.get())->statusCode;
+        else
+            m_statusCode = C::status;
     }
+    // A moved-from output keeps its case too: moving copies the shared pointer.
+    Output(const Output&) = default;
+    Output& operator=(const Output&) = default;
+
+    template <typename C>
+    requires isCase<C>
+    const C* getIf() const {
+        return m_index == indexOf<C> ? static_cast<const C*>(m_payload.get()) : nullptr;
+    }
+    bool isUndocumented() const { return m_index == indexOf<Undocumented>; }
+
+    int statusCode() const { return m_statusCode; }
     QString caseName() const {
         return isUndocumented() ? QStringLiteral("undocumented") : outputCaseName(statusCode());
     }
@@ -195,16 +214,28 @@ public:
     const InternalServerError& internalServerError() const requires documents<500> { return expect<500>(); }
     const ServiceUnavailable& serviceUnavailable() const requires documents<503> { return expect<503>(); }
 
-    friend bool operator==(const Output&, const Output&) = default;
+    friend bool operator==(const Output& a, const Output& b) {
+        if (a.m_index != b.m_index)
+            return false;
+        return a.m_payload == b.m_payload || a.template samePayload<Cases..., Undocumented>(b);
+    }
 
 private:
+    template <typename... Cs> bool samePayload(const Output& other) const {
+        return ((m_index == indexOf<Cs> && *static_cast<const Cs*>(m_payload.get()) ==
+                                               *static_cast<const Cs*>(other.m_payload.get())) ||
+                ...);
+    }
+
     template <int S> const CaseFor<S>& expect() const {
-        if (const auto* payload = std::get_if<CaseFor<S>>(&m_value))
+        if (const auto* payload = getIf<CaseFor<S>>())
             return *payload;
         throw UnexpectedResponseError(outputCaseName(S), caseName(), statusCode(), std::any(*this));
     }
 
-    Value m_value;
+    std::size_t m_index;
+    int m_statusCode = 0;
+    std::shared_ptr<const void> m_payload;
 };
 
 } // namespace corvane::api
