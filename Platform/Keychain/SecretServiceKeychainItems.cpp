@@ -1,259 +1,231 @@
 #include "Keychain/SecretServiceKeychainItems.h"
 
-#include <libsecret/secret.h>
+#include "Keychain/SecretServiceBus.h"
+#include "Keychain/SecretServiceNames.h"
+#include "Keychain/SecretSession.h"
+
+#include <QDBusArgument>
+#include <QDBusVariant>
 
 namespace corvane::platform {
 
+using keychain::isStaleSession;
+using keychain::SecretAttributes;
+using keychain::SecretServiceBus;
+using keychain::SecretSession;
+using keychain::SecretStruct;
+namespace names = keychain::names;
+
 namespace {
 
-// The schema name is stored with every item, so our items never match another program's.
-const SecretSchema kSchema = {"corvane.keychain.GenericPassword",
-                              SECRET_SCHEMA_NONE,
-                              {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                               {"accessGroup", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                               {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
-
+// Stored with every item, as the schema's name, so that our items never match another program's.
+const QString kSchemaName = QStringLiteral("corvane.keychain.GenericPassword");
 // Values are bytes, not text.
-constexpr const char* kContentType = "application/octet-stream";
+const QString kContentType = QStringLiteral("application/octet-stream");
 
-qint32 statusOfCall(const GError* error) {
-    if (error->domain == SECRET_ERROR) {
-        switch (error->code) {
-        case SECRET_ERROR_IS_LOCKED:
-            return KeychainStatus::interactionNotAllowed;
-        case SECRET_ERROR_NO_SUCH_OBJECT:
-            return KeychainStatus::itemNotFound;
-        case SECRET_ERROR_ALREADY_EXISTS:
-            return KeychainStatus::duplicateItem;
-        default:
-            return KeychainStatus::serviceFailure;
-        }
-    }
-    if (error->domain == G_DBUS_ERROR) {
-        switch (error->code) {
-        case G_DBUS_ERROR_SERVICE_UNKNOWN:
-        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
-        case G_DBUS_ERROR_NO_SERVER:
-        case G_DBUS_ERROR_DISCONNECTED:
-        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
-        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
-        case G_DBUS_ERROR_SPAWN_FAILED:
-            return KeychainStatus::notAvailable;
-        default:
-            return KeychainStatus::serviceFailure;
-        }
-    }
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED))
-        return KeychainStatus::notAvailable;
-    return KeychainStatus::serviceFailure;
+SecretAttributes attributesOf(const KeychainQuery& query) {
+    return {{QStringLiteral("service"), query.service},
+            {QStringLiteral("accessGroup"), query.accessGroup.value_or(QString())},
+            {QStringLiteral("account"), query.account},
+            {QStringLiteral("xdg:schema"), kSchemaName}};
 }
 
-// Runs one call in a main context of its own, drained at the end. GIO frees a D-Bus object's
-// signal subscriptions from the context it was made in; a worker thread never runs its own, so
-// without this every keyring read there would leave them behind.
-class CallContext {
-public:
-    CallContext() : m_context(g_main_context_new()) { g_main_context_push_thread_default(m_context); }
-    ~CallContext() {
-        g_main_context_pop_thread_default(m_context);
-        while (g_main_context_iteration(m_context, FALSE)) {
-        }
-        g_main_context_unref(m_context);
-    }
-    CallContext(const CallContext&) = delete;
-    CallContext& operator=(const CallContext&) = delete;
-
-private:
-    GMainContext* m_context;
-};
-
-// One call's connection to the Secret Service; libsecret shares it across the process.
-class Connection {
-public:
-    Connection() {
-        GError* error = nullptr;
-        m_service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-        if (!m_service) {
-            // No session bus at all, or it cannot be reached.
-            m_status = KeychainStatus::notAvailable;
-            g_clear_error(&error);
-            return;
-        }
-        // GLib would end the whole program when the session bus goes away; we report it instead.
-        g_dbus_connection_set_exit_on_close(g_dbus_proxy_get_connection(G_DBUS_PROXY(m_service)), FALSE);
-    }
-    ~Connection() { g_clear_object(&m_service); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    SecretService* service() const { return m_service; }
-    qint32 status() const { return m_status; }
-
-    // Turns a failed call into its status; a lost connection is dropped so the next call reconnects.
-    qint32 fail(GError* error) const {
-        const qint32 status = statusOfCall(error);
-        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED) ||
-            g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_DISCONNECTED))
-            secret_service_disconnect();
-        g_error_free(error);
-        return status;
-    }
-
-private:
-    CallContext m_call;
-    SecretService* m_service = nullptr;
-    qint32 m_status = KeychainStatus::success;
-};
-
-GHashTable* attributesOf(const KeychainQuery& query) {
-    const QByteArray service = query.service.toUtf8();
-    const QByteArray group = query.accessGroup.value_or(QString()).toUtf8();
-    const QByteArray account = query.account.toUtf8();
-    return secret_attributes_build(&kSchema, "service", service.constData(), "accessGroup", group.constData(),
-                                   "account", account.constData(), nullptr);
-}
-
-// The matching items, or the status of a failed search.
+// The matching items in every collection, unlocked and locked, or the status of a failed search.
 struct Search {
-    GList* items = nullptr;
+    QList<QDBusObjectPath> unlocked;
+    QList<QDBusObjectPath> locked;
     qint32 status = KeychainStatus::success;
 
-    Search(const Connection& connection, const KeychainQuery& query, SecretSearchFlags flags) {
-        GHashTable* attributes = attributesOf(query);
-        GError* error = nullptr;
-        items = secret_service_search_sync(connection.service(), &kSchema, attributes,
-                                           SecretSearchFlags(SECRET_SEARCH_ALL | flags), nullptr, &error);
-        g_hash_table_unref(attributes);
-        if (error)
-            status = connection.fail(error);
-        else if (!items)
+    Search(const SecretServiceBus& bus, const KeychainQuery& query) {
+        const QDBusMessage reply =
+            bus.call(names::servicePath, names::serviceInterface, QStringLiteral("SearchItems"),
+                     {QVariant::fromValue(attributesOf(query))}, &status);
+        if (status != KeychainStatus::success)
+            return;
+        const QList<QVariant> arguments = reply.arguments();
+        if (arguments.size() != 2) {
+            status = KeychainStatus::serviceFailure;
+            return;
+        }
+        unlocked = qdbus_cast<QList<QDBusObjectPath>>(arguments.at(0));
+        locked = qdbus_cast<QList<QDBusObjectPath>>(arguments.at(1));
+        if (unlocked.isEmpty() && locked.isEmpty())
             status = KeychainStatus::itemNotFound;
-    }
-    ~Search() { g_list_free_full(items, g_object_unref); }
-    Search(const Search&) = delete;
-    Search& operator=(const Search&) = delete;
-
-    bool anyLocked() const {
-        for (GList* l = items; l; l = l->next)
-            if (secret_item_get_locked(SECRET_ITEM(l->data)))
-                return true;
-        return false;
     }
 };
 
-SecretValue* valueOf(const QByteArray& data) {
-    return secret_value_new(data.constData(), gssize(data.size()), kContentType);
+// A call that answers with a prompt needs the user; it is dismissed, never shown.
+qint32 statusOfPrompt(const SecretServiceBus& bus, const QDBusObjectPath& prompt) {
+    if (prompt.path() == names::noObject)
+        return KeychainStatus::success;
+    if (prompt.path().isEmpty())
+        return KeychainStatus::serviceFailure;
+    qint32 dismissed = KeychainStatus::success;
+    bus.call(prompt.path(), names::promptInterface, QStringLiteral("Dismiss"), {}, &dismissed);
+    return KeychainStatus::interactionNotAllowed;
+}
+
+// The default collection through its alias, or the status of why there is none to add to.
+qint32 defaultCollection(const SecretServiceBus& bus, QDBusObjectPath* collection) {
+    qint32 status = KeychainStatus::success;
+    const QDBusMessage alias = bus.call(names::servicePath, names::serviceInterface,
+                                        QStringLiteral("ReadAlias"), {QStringLiteral("default")}, &status);
+    if (status != KeychainStatus::success)
+        return status;
+    *collection = qdbus_cast<QDBusObjectPath>(alias.arguments().value(0));
+    if (collection->path().isEmpty() || collection->path() == names::noObject)
+        return KeychainStatus::notAvailable;
+    const QDBusMessage locked =
+        bus.call(collection->path(), names::propertiesInterface, QStringLiteral("Get"),
+                 {names::collectionInterface, QStringLiteral("Locked")}, &status);
+    if (status != KeychainStatus::success)
+        return status;
+    if (qdbus_cast<QDBusVariant>(locked.arguments().value(0)).variant().toBool())
+        return KeychainStatus::interactionNotAllowed;
+    return KeychainStatus::success;
+}
+
+// Makes a call that carries secrets with the connection's session, and once more with a new one
+// when the service no longer knows it (it started again since). `call` sets `stale` for that.
+template <typename Call> qint32 withSession(const SecretServiceBus& bus, const Call& call) {
+    for (int attempt = 0;; ++attempt) {
+        qint32 status = KeychainStatus::success;
+        const std::shared_ptr<const SecretSession> session = SecretSession::shared(bus, &status);
+        if (!session)
+            return status;
+        bool stale = false;
+        status = call(*session, &stale);
+        if (!stale)
+            return status;
+        SecretSession::forget(session);
+        if (attempt > 0)
+            return status;
+    }
 }
 
 } // namespace
 
 qint32 SecretServiceKeychainItems::copyMatching(const KeychainQuery& query, QByteArray* data) {
-    const Connection connection;
-    if (connection.status() != KeychainStatus::success)
-        return connection.status();
-    const Search search(connection, query, SECRET_SEARCH_LOAD_SECRETS);
+    const SecretServiceBus bus;
+    if (bus.status() != KeychainStatus::success)
+        return bus.status();
+    const Search search(bus, query);
     if (search.status != KeychainStatus::success)
         return search.status;
-    bool locked = false;
-    for (GList* l = search.items; l; l = l->next) {
-        SecretItem* item = SECRET_ITEM(l->data);
-        if (secret_item_get_locked(item)) {
-            locked = true;
-            continue;
-        }
-        SecretValue* value = secret_item_get_secret(item);
-        if (!value)
-            continue;
-        gsize length = 0;
-        const gchar* bytes = secret_value_get(value, &length);
-        if (data)
-            *data = QByteArray(bytes, qsizetype(length));
-        secret_value_unref(value);
-        return KeychainStatus::success;
-    }
     // Found, but locked: not readable now, and not absent either.
-    return locked ? KeychainStatus::interactionNotAllowed : KeychainStatus::serviceFailure;
+    if (search.unlocked.isEmpty())
+        return KeychainStatus::interactionNotAllowed;
+
+    const auto read = [&](const SecretSession& session, bool* stale) {
+        qint32 status = KeychainStatus::success;
+        const QDBusMessage reply =
+            bus.call(names::servicePath, names::serviceInterface, QStringLiteral("GetSecrets"),
+                     {QVariant::fromValue(search.unlocked), QVariant::fromValue(session.path())}, &status);
+        *stale = isStaleSession(reply);
+        if (status != KeychainStatus::success)
+            return status;
+        const auto secrets = qdbus_cast<QMap<QDBusObjectPath, SecretStruct>>(reply.arguments().value(0));
+        for (const QDBusObjectPath& item : search.unlocked) {
+            const auto found = secrets.constFind(item);
+            if (found == secrets.cend())
+                continue;
+            std::optional<QByteArray> value = session.unseal(*found);
+            if (!value)
+                return KeychainStatus::serviceFailure;
+            if (data)
+                *data = *std::move(value);
+            return KeychainStatus::success;
+        }
+        // Locked meanwhile, or gone.
+        return search.locked.isEmpty() ? KeychainStatus::serviceFailure
+                                       : KeychainStatus::interactionNotAllowed;
+    };
+    return withSession(bus, read);
 }
 
 qint32 SecretServiceKeychainItems::update(const KeychainQuery& query, const QByteArray& data) {
-    const Connection connection;
-    if (connection.status() != KeychainStatus::success)
-        return connection.status();
-    const Search search(connection, query, SECRET_SEARCH_NONE);
+    const SecretServiceBus bus;
+    if (bus.status() != KeychainStatus::success)
+        return bus.status();
+    const Search search(bus, query);
     if (search.status != KeychainStatus::success)
         return search.status;
-    if (search.anyLocked())
+    if (!search.locked.isEmpty())
         return KeychainStatus::interactionNotAllowed;
-    SecretValue* value = valueOf(data);
-    qint32 status = KeychainStatus::success;
-    for (GList* l = search.items; l && status == KeychainStatus::success; l = l->next) {
-        GError* error = nullptr;
-        if (!secret_item_set_secret_sync(SECRET_ITEM(l->data), value, nullptr, &error))
-            status = connection.fail(error);
-    }
-    secret_value_unref(value);
-    return status;
+
+    const auto write = [&](const SecretSession& session, bool* stale) {
+        const std::optional<SecretStruct> secret = session.seal(data, kContentType);
+        if (!secret)
+            return KeychainStatus::serviceFailure;
+        qint32 status = KeychainStatus::success;
+        for (const QDBusObjectPath& item : search.unlocked) {
+            const QDBusMessage reply =
+                bus.call(item.path(), names::itemInterface, QStringLiteral("SetSecret"),
+                         {QVariant::fromValue(*secret)}, &status);
+            *stale = isStaleSession(reply);
+            if (status != KeychainStatus::success)
+                return status;
+        }
+        return KeychainStatus::success;
+    };
+    return withSession(bus, write);
 }
 
 qint32 SecretServiceKeychainItems::add(const KeychainQuery& query, const QByteArray& data) {
-    const Connection connection;
-    if (connection.status() != KeychainStatus::success)
-        return connection.status();
-    const Search search(connection, query, SECRET_SEARCH_NONE);
+    const SecretServiceBus bus;
+    if (bus.status() != KeychainStatus::success)
+        return bus.status();
+    const Search search(bus, query);
     if (search.status == KeychainStatus::success)
         return KeychainStatus::duplicateItem;
     if (search.status != KeychainStatus::itemNotFound)
         return search.status;
 
-    GError* error = nullptr;
-    SecretCollection* collection = secret_collection_for_alias_sync(
-        connection.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    if (error)
-        return connection.fail(error);
-    if (!collection)
-        return KeychainStatus::notAvailable;
-    if (secret_collection_get_locked(collection)) {
-        g_object_unref(collection);
-        return KeychainStatus::interactionNotAllowed;
-    }
-
-    GHashTable* attributes = attributesOf(query);
-    SecretValue* value = valueOf(data);
+    QDBusObjectPath collection;
+    const qint32 found = defaultCollection(bus, &collection);
+    if (found != KeychainStatus::success)
+        return found;
     // The Secret Service wants a label; the account names the item without revealing anything.
-    const QByteArray label = query.account.toUtf8();
-    // Replacing closes the gap since the search: a concurrent add never leaves two items.
-    SecretItem* item = secret_item_create_sync(collection, &kSchema, attributes, label.constData(), value,
-                                               SECRET_ITEM_CREATE_REPLACE, nullptr, &error);
-    secret_value_unref(value);
-    g_hash_table_unref(attributes);
-    g_object_unref(collection);
-    if (!item)
-        return error ? connection.fail(error) : KeychainStatus::serviceFailure;
-    g_object_unref(item);
-    return KeychainStatus::success;
+    const QVariantMap properties{{names::itemLabel, query.account},
+                                 {names::itemAttributes, QVariant::fromValue(attributesOf(query))}};
+    const auto create = [&](const SecretSession& session, bool* stale) {
+        const std::optional<SecretStruct> secret = session.seal(data, kContentType);
+        if (!secret)
+            return KeychainStatus::serviceFailure;
+        qint32 status = KeychainStatus::success;
+        // Replacing closes the gap since the search: a concurrent add never leaves two items.
+        const QDBusMessage reply =
+            bus.call(collection.path(), names::collectionInterface, QStringLiteral("CreateItem"),
+                     {properties, QVariant::fromValue(*secret), true}, &status);
+        *stale = isStaleSession(reply);
+        if (status != KeychainStatus::success)
+            return status;
+        return statusOfPrompt(bus, qdbus_cast<QDBusObjectPath>(reply.arguments().value(1)));
+    };
+    return withSession(bus, create);
 }
 
 qint32 SecretServiceKeychainItems::remove(const KeychainQuery& query) {
-    const Connection connection;
-    if (connection.status() != KeychainStatus::success)
-        return connection.status();
-    const Search search(connection, query, SECRET_SEARCH_NONE);
+    const SecretServiceBus bus;
+    if (bus.status() != KeychainStatus::success)
+        return bus.status();
+    const Search search(bus, query);
     if (search.status != KeychainStatus::success)
         return search.status;
-    if (search.anyLocked())
+    if (!search.locked.isEmpty())
         return KeychainStatus::interactionNotAllowed;
-    for (GList* l = search.items; l; l = l->next) {
-        GError* error = nullptr;
-        if (!secret_item_delete_sync(SECRET_ITEM(l->data), nullptr, &error)) {
-            // Gone meanwhile is as good as deleted.
-            if (g_error_matches(error, SECRET_ERROR, SECRET_ERROR_NO_SUCH_OBJECT)) {
-                g_error_free(error);
-                continue;
-            }
-            return connection.fail(error);
-        }
+    for (const QDBusObjectPath& item : search.unlocked) {
+        qint32 status = KeychainStatus::success;
+        const QDBusMessage reply =
+            bus.call(item.path(), names::itemInterface, QStringLiteral("Delete"), {}, &status);
+        // Gone meanwhile is as good as deleted.
+        if (status == KeychainStatus::itemNotFound)
+            continue;
+        if (status != KeychainStatus::success)
+            return status;
+        status = statusOfPrompt(bus, qdbus_cast<QDBusObjectPath>(reply.arguments().value(0)));
+        if (status != KeychainStatus::success)
+            return status;
     }
     return KeychainStatus::success;
 }

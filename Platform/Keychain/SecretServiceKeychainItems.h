@@ -4,9 +4,9 @@
 
 namespace corvane::platform {
 
-// Keychain items over the freedesktop Secret Service of the session bus (libsecret). Items live in
-// the default collection; lookups find them in any collection. Locked items and collections are
-// reported, never unlocked, so no call ever waits on a prompt.
+// Keychain items over the freedesktop Secret Service of the session bus, spoken over Qt D-Bus. Items
+// live in the default collection; lookups find them in any collection. Locked items and collections
+// are reported, never unlocked, so no call ever waits on a prompt.
 class SecretServiceKeychainItems final : public KeychainItems {
 public:
     qint32 copyMatching(const KeychainQuery& query, QByteArray* data) override;

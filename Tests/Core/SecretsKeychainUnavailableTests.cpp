@@ -1,9 +1,9 @@
+#include "PrivateSessionBus.h"
 #include "Secrets/KeychainError.h"
 #include "Secrets/KeychainStore.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -11,7 +11,6 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
-#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,78 +20,20 @@
 
 using namespace corvane;
 
-// A keychain that cannot answer must fail loudly. libsecret talks to the process's one session
-// bus, so each test runs again in a child process whose session bus is a private one: without a
-// Secret Service, or with a keyring that gets locked.
+// A keychain that cannot answer must fail loudly. The keychain connects to the session bus once for
+// the process, so each test runs again in a child process whose session bus is a private one:
+// without a Secret Service, or with a keyring that gets locked.
 
 namespace {
 
-const char* const kChildVariable = "CORVANE_KEYCHAIN_TEST_CHILD";
-
-bool inChild() {
-    return qEnvironmentVariableIsSet(kChildVariable);
-}
-
-// Runs the current test again in a child on the given session bus and expects it to pass.
-void runInChild(const QString& busAddress) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    ASSERT_TRUE(child.waitForFinished(60000)) << "child hung";
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
-// A session bus of our own that activates nothing, so no Secret Service appears by itself.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                           "<auth>EXTERNAL</auth><policy context=\"default\">"
-                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                           "<allow own=\"*\"/></policy></busconfig>")
-                .arg(m_dir.path())
-                .toUtf8());
-        file.close();
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        EXPECT_FALSE(m_address.isEmpty()) << "dbus-daemon gave no address";
-    }
-    ~PrivateBus() {
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-
-    const QString& address() const { return m_address; }
-    QString directory() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-};
+using test::inChildOnBus;
+using test::PrivateSessionBus;
+using test::runInChildOnBus;
 
 // The keyring daemon on a private bus, with its login keyring (the default collection) unlocked.
 class PrivateKeyring {
 public:
-    explicit PrivateKeyring(const PrivateBus& bus) {
+    explicit PrivateKeyring(const PrivateSessionBus& bus) {
         const QString home = bus.directory() + QStringLiteral("/home");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -160,11 +101,11 @@ void lockDefaultCollection() {
 } // namespace
 
 TEST(KeychainStoreUnavailable, WithoutASecretServiceEveryCallThrows) {
-    if (!inChild()) {
+    if (!inChildOnBus()) {
         // No bus at all, and a bus on which no Secret Service runs.
-        runInChild(QStringLiteral("unix:path=") + QTemporaryDir().path() + QStringLiteral("/no-bus"));
-        const PrivateBus bus;
-        runInChild(bus.address());
+        runInChildOnBus(QStringLiteral("unix:path=") + QTemporaryDir().path() + QStringLiteral("/no-bus"));
+        const PrivateSessionBus bus;
+        runInChildOnBus(bus.address());
         return;
     }
     KeychainStore store = storeForTest();
@@ -179,10 +120,10 @@ TEST(KeychainStoreUnavailable, WithoutASecretServiceEveryCallThrows) {
 }
 
 TEST(KeychainStoreUnavailable, ALockedKeyringIsNeitherAbsentNorASuccess) {
-    if (!inChild()) {
-        const PrivateBus bus;
+    if (!inChildOnBus()) {
+        const PrivateSessionBus bus;
         const PrivateKeyring keyring(bus);
-        runInChild(bus.address());
+        runInChildOnBus(bus.address());
         return;
     }
     KeychainStore store = storeForTest();

@@ -8,7 +8,7 @@ set(licence_sources
     "LGPL-3.0-QtWebEngine|/usr/share/doc/libqt6webenginecore6/copyright"
     "BSD-3-Clause-Chromium|/usr/share/doc/libqt6webenginecore6/copyright"
     "MIT-QCoro|/usr/share/doc/libqcoro6core0/copyright"
-    "LGPL-2.1-libsecret|/usr/share/doc/libsecret-1-0/copyright"
+    "Apache-2.0-OpenSSL|/usr/share/doc/libssl3/copyright"
     "ISC-libsodium|/usr/share/doc/libsodium23/copyright"
     "Unicode-ICU|/usr/share/doc/libicu72/copyright"
     "LGPL-2.1-libqrencode|/usr/share/doc/libqrencode4/copyright"

@@ -35,7 +35,7 @@ TEST(LicencesTest, TheShippedPartsInTheirOrder) {
     QStringList names;
     for (const OpenSourceLicence& licence : Licences::all())
         names << licence.name;
-    EXPECT_EQ(names, (QStringList{"Qt", "Qt WebEngine", "Chromium", "QCoro", "libsecret", "libsodium", "ICU",
+    EXPECT_EQ(names, (QStringList{"Qt", "Qt WebEngine", "Chromium", "QCoro", "OpenSSL", "libsodium", "ICU",
                                   "libqrencode", "libfido2", "Space Mono", "Inter", "Geist Mono",
                                   "Noto Color Emoji", "Phosphor Icons"}));
     EXPECT_EQ(Licences::selected(QStringLiteral("Inter"))->file, "OFL-Inter");
