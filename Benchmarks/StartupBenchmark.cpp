@@ -29,6 +29,7 @@
 #include "Facade/Session/SessionStore.h"
 #include "Model/AppModel.h"
 #include "Notifications/Screen.h"
+#include "Shell/AppMover.h"
 
 #include "FontManager/FontManager.h"
 #include "Fonts/KitResources.h"
@@ -341,6 +342,11 @@ void BM_MainWindow(benchmark::State& state) {
     // The first start in the process registers the fonts for good; every timed one registers them
     // itself, as a start of the program does.
     firstFrameTexts();
+    // Taken for a copy outside ~/Applications, the program would only offer to move itself.
+    if (AppMover::isOutsideApplications()) {
+        state.SkipWithError("the program took itself for a copy outside ~/Applications");
+        return;
+    }
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
