@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace corvane {
+
+// Runs `work` once, on the turn of the event loop after the window has drawn its first frame, or
+// after it was hidden again before it got to one (a start at login). Work that the first frame
+// doesn't show waits there, so that the window comes up first. Nothing runs once the window is gone.
+void afterFirstFrame(QWidget& window, std::function<void()> work);
+
+} // namespace corvane
