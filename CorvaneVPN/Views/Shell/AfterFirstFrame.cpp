@@ -1,6 +1,7 @@
 #include "Views/Shell/AfterFirstFrame.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,13 +13,15 @@ namespace {
 // frame at once); the work is queued behind that paint.
 class FirstFrameWatch : public QObject {
 public:
-    FirstFrameWatch(QWidget& window, std::function<void()> work)
+    FirstFrameWatch(QWidget& window, std::function<void()> work, std::chrono::milliseconds latest)
         : QObject(&window), m_window(&window), m_work(std::move(work)) {
         window.installEventFilter(this);
         if (QWindow* native = window.windowHandle())
             native->installEventFilter(this);
         if (!window.isVisible())
             finish();
+        // A window the desktop keeps off the screen gets no frame; the work doesn't wait for one.
+        QTimer::singleShot(latest, this, [this] { finish(); });
     }
 
 protected:
@@ -55,8 +58,8 @@ private:
 
 } // namespace
 
-void afterFirstFrame(QWidget& window, std::function<void()> work) {
-    new FirstFrameWatch(window, std::move(work));
+void afterFirstFrame(QWidget& window, std::function<void()> work, std::chrono::milliseconds latest) {
+    new FirstFrameWatch(window, std::move(work), latest);
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 // The work a start leaves until its window's first frame: it runs behind that frame, or once the
-// window was hidden before it got one, and never for a window that is gone.
+// window was hidden before it got one, or a while after the window came without one, and never for
+// a window that is gone.
 
 #include "Views/Shell/AfterFirstFrame.h"
 
@@ -10,6 +11,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -62,6 +64,26 @@ TEST_F(AfterFirstFrameTest, AWindowHiddenBeforeItsFirstFrameOrNeverShownStillGet
         tick.start(1);
         EXPECT_TRUE(test::waitUntil(&tick, &QTimer::timeout, [&] { return ran; }));
     }
+}
+
+// Stands for a desktop that keeps the window off the screen: no expose reaches it.
+class NoExpose : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+};
+
+TEST_F(AfterFirstFrameTest, AWindowThatNeverGetsAFrameStillGetsTheWork) {
+    CountingWindow window;
+    window.show();
+    bool ran = false;
+    afterFirstFrame(
+        window, [&] { ran = true; }, std::chrono::milliseconds(20));
+    NoExpose noExpose;
+    window.windowHandle()->installEventFilter(&noExpose);
+    QTimer tick;
+    tick.start(1);
+    EXPECT_TRUE(test::waitUntil(&tick, &QTimer::timeout, [&] { return ran; }));
+    EXPECT_EQ(window.paints, 0) << "an expose got through";
 }
 
 TEST_F(AfterFirstFrameTest, AWindowGoneBeforeItsFrameTakesTheWorkWithIt) {
