@@ -4,9 +4,10 @@
 // main does (Program::start: the single-instance claim, the keychain read, the composition, signed
 // out, against the development service) and registers the brand fonts the program registers at
 // start; the floor registers only the faces its texts are drawn in. Both are removed again after
-// each start, so that every start is cold for fonts. (The whole program against a bare one, each in
-// a process of its own, memory included, is bench_program_start's.) Needs a session bus with a
-// Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
+// each start, so that every start is cold for fonts. Both are timed to the end of the first frame's
+// paint (first_frame_ms); what a side queues behind its frame is not part of it. (The whole program against a
+// bare one, each in a process of its own, memory included, is bench_program_start's.) Needs a session bus
+// with a Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
 //
 // Counters: whether the web engine's library is mapped after a start, and the longest stall of the
 // event loop (goal: one frame, 16 ms) while the started window switches to each page and account
@@ -29,6 +30,7 @@
 #include "Facade/Session/SessionStore.h"
 #include "Model/AppModel.h"
 #include "Notifications/Screen.h"
+#include "Shell/AppMover.h"
 
 #include "FontManager/FontManager.h"
 #include "Fonts/KitResources.h"
@@ -42,6 +44,8 @@
 #include "StallMeter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -222,26 +226,68 @@ ProgramSetup& programSetup() {
     return instance;
 }
 
-// Notes the first paint of the main window, or of any widget inside it, of a program still to start.
-class MainWindowPaint : public QObject {
+// Notes when the first frame of a window (painted by a widget inside a window that `watched` takes)
+// ended: the expose that paints it is delivered here in full, and what the window's owner queues
+// behind its frame doesn't count, though the same turn of the loop may run it. A frame painted
+// outside an expose ends with the next event after its paint.
+class FirstFrameEnd : public QObject {
 public:
-    MainWindowPaint() { qApp->installEventFilter(this); }
-    ~MainWindowPaint() override { qApp->removeEventFilter(this); }
-    bool painted = false;
+    FirstFrameEnd(const QElapsedTimer& clock, std::function<bool(QWidget*)> watched)
+        : m_clock(clock), m_watched(std::move(watched)) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstFrameEnd() override { qApp->removeEventFilter(this); }
+    FirstFrameEnd(const FirstFrameEnd&) = delete;
+    FirstFrameEnd& operator=(const FirstFrameEnd&) = delete;
+
+    bool painted() const { return m_endNs >= 0; }
+    qint64 endNs() const { return m_endNs; }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Paint && object->isWidgetType() &&
-            qobject_cast<MainWindow*>(static_cast<QWidget*>(object)->window()))
-            painted = true;
-        return false;
+        if (painted())
+            return false;
+        if (event->type() == QEvent::Paint) {
+            if (object->isWidgetType() && m_watched(static_cast<QWidget*>(object)->window()))
+                m_paintSeen = true;
+            return false;
+        }
+        if (m_delivering)
+            return false;
+        if (m_paintSeen) {
+            m_endNs = m_clock.nsecsElapsed();
+            return false;
+        }
+        if (event->type() != QEvent::Expose || !object->isWindowType())
+            return false;
+        m_delivering = true;
+        qApp->notify(object, event);
+        m_delivering = false;
+        if (m_paintSeen)
+            m_endNs = m_clock.nsecsElapsed();
+        return true;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    std::function<bool(QWidget*)> m_watched;
+    bool m_paintSeen = false;
+    bool m_delivering = false;
+    qint64 m_endNs = -1;
+};
+
+// The first frame of the main window of a program still to start.
+class MainWindowPaint : public FirstFrameEnd {
+public:
+    explicit MainWindowPaint(const QElapsedTimer& clock)
+        : FirstFrameEnd(clock, [](QWidget* window) { return qobject_cast<MainWindow*>(window) != nullptr; }) {
     }
 };
 
 std::unique_ptr<Program> startProgram(MainWindowPaint& paint) {
     std::unique_ptr<Program> program = Program::start({QStringLiteral("CorvaneVPN")});
     if (program)
-        processUntil([&] { return paint.painted; });
+        processUntil([&] { return paint.painted(); });
     return program;
 }
 
@@ -260,7 +306,9 @@ const QList<bench::DrawnText>& firstFrameTexts() {
         if (programSetup().error())
             return drawn;
         registerBrandFonts();
-        MainWindowPaint paint;
+        QElapsedTimer clock;
+        clock.start();
+        MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
         if (program)
             drawn = bench::textsOf(program->app().mainWindow());
@@ -318,16 +366,17 @@ void BM_FloorWindow(benchmark::State& state) {
         {
             bench::TextFloorWindow window(texts);
             window.resize(MainWindow::kDefaultSize);
-            PaintWatch paint(&window);
+            FirstFrameEnd paint(clock, [&window](QWidget* painted) { return painted == &window; });
             window.show();
-            waitForPaint(paint);
-            total += clock.nsecsElapsed();
+            processUntil([&] { return paint.painted(); });
+            total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();
             state.PauseTiming();
         }
         forgetFonts();
         state.ResumeTiming();
     }
     floorMeanNs = double(total) / double(state.iterations());
+    state.counters["first_frame_ms"] = floorMeanNs / 1e6;
     state.counters["texts"] = double(texts.size());
     state.counters["font_files"] = double(faces.size());
 }
@@ -341,16 +390,21 @@ void BM_MainWindow(benchmark::State& state) {
     // The first start in the process registers the fonts for good; every timed one registers them
     // itself, as a start of the program does.
     firstFrameTexts();
+    // Taken for a copy outside ~/Applications, the program would only offer to move itself.
+    if (AppMover::isOutsideApplications()) {
+        state.SkipWithError("the program took itself for a copy outside ~/Applications");
+        return;
+    }
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         registerBrandFonts();
-        MainWindowPaint paint;
+        MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
-        total += clock.nsecsElapsed();
+        total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();
         state.PauseTiming();
-        if (!program || !paint.painted) {
+        if (!program || !paint.painted()) {
             state.SkipWithError("the program didn't start");
             endProgram(std::move(program));
             break;
@@ -361,6 +415,7 @@ void BM_MainWindow(benchmark::State& state) {
     }
     const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["floor_ratio"] = floorMeanNs > 0 ? mean / floorMeanNs : 0;
+    state.counters["first_frame_ms"] = mean / 1e6;
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);

@@ -62,7 +62,9 @@ void RootView::setEnvironment(RootEnvironment environment) {
 }
 
 void RootView::sync() {
-    const bool outside = m_environment.outsideApplications.value_or(AppMover::isOutsideApplications());
+    // Asked only when no one said: the answer is kept for the process from its first reading.
+    const bool outside = m_environment.outsideApplications ? *m_environment.outsideApplications
+                                                           : AppMover::isOutsideApplications();
     const AppUpdateNeed need =
         m_environment.updateCheck ? m_environment.updateCheck->need() : AppUpdateNeed::none;
     const RootScreen next = chooseRootScreen(outside, need, m_model.phase());

@@ -11,6 +11,7 @@
 #include "Views/Settings/AboutMenuItem.h"
 #include "Views/Settings/SettingsAddress.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shell/AfterFirstFrame.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/ApplicationIcon.h"
 #include "Views/Shell/MainWindow.h"
@@ -43,17 +44,18 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 
+#include <utility>
+
 namespace corvane {
 
 namespace {
 
-// One after another; the first steps return at once, only the version check is awaited.
-QCoro::Task<> startUp(QPointer<MenuBarMenu> menuBar, QPointer<AppModel> model, QPointer<WidgetBridge> widgets,
-                      QPointer<AppUpdateCheck> updateCheck) {
+// What the first frame doesn't show, one after another; the first steps return at once, only the
+// version check is awaited.
+QCoro::Task<> startUpAfterFirstFrame(QPointer<MenuBarMenu> menuBar, QPointer<WidgetBridge> widgets,
+                                     QPointer<AppUpdateCheck> updateCheck) {
     if (menuBar)
         menuBar->startObserving();
-    if (model)
-        model->start();
     if (widgets)
         widgets->start();
     if (updateCheck)
@@ -166,7 +168,10 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     if (outside || !options.startUp)
         return;
-    launch(startUp(m_menuBar.get(), m_model.get(), m_widgets.get(), m_updateCheck.get()));
+    // The launch reads the keychain on its worker while the window comes up; the tray, the
+    // widgets' status and the version check wait for the first frame (showMainWindow).
+    m_model->start();
+    m_startUpPending = true;
 }
 
 CorvaneVPNApp::~CorvaneVPNApp() {
@@ -183,6 +188,13 @@ void CorvaneVPNApp::showMainWindow() {
     constexpr std::chrono::milliseconds desktopAnswerWait{250};
     AppliedAppearance::shared().awaitDesktop(desktopAnswerWait);
     m_mainWindow->present();
+    if (!std::exchange(m_startUpPending, false))
+        return;
+    afterFirstFrame(*m_mainWindow, [menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
+                                    widgets = QPointer<WidgetBridge>(m_widgets.get()),
+                                    updateCheck = QPointer<AppUpdateCheck>(m_updateCheck.get())] {
+        launch(startUpAfterFirstFrame(menuBar, widgets, updateCheck));
+    });
 }
 
 void CorvaneVPNApp::presentSettings(SettingsTab tab) {

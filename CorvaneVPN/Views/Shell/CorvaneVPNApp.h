@@ -28,8 +28,9 @@ enum class ColorScheme;
 enum class SettingsTab;
 
 // The application: builds every long-lived object before the first window shows, in a fixed
-// order, and starts the model. A copy running outside ~/Applications only offers to move itself:
-// it never launches the model, publishes no status for the widgets and checks no version.
+// order, and starts the model (what the first frame doesn't show starts after it). A copy running outside
+// ~/Applications only offers to move itself: it never launches the model, publishes no status for the widgets
+// and checks no version.
 class CorvaneVPNApp : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +56,8 @@ public:
     SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
     MenuBarMenu& menuBar() const { return *m_menuBar; }
 
-    // The first main window of the launch (hidden again at once after a start at login).
+    // The first main window of the launch (hidden again at once after a start at login). After its
+    // first frame the rest of the start-up follows: the tray, the widgets' status, the version check.
     void showMainWindow();
     // Opens (or brings forward) the settings window on the tab.
     void presentSettings(SettingsTab tab);
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MenuBarMenu> m_menuBar;
     std::unique_ptr<WidgetBridge> m_widgets;
+    // Whether the tray, the widgets' status and the version check still wait for the first frame.
+    bool m_startUpPending = false;
     // The links opener in place before this application routed settings addresses; back at the end.
     std::function<bool(const QUrl&)> m_previousOpener;
 };
