@@ -23,7 +23,7 @@ namespace P = Corvane::Palette;
 namespace {
 
 constexpr int kListWidth = 260;
-// Room the vertical scroll bar takes from the rows.
+// Room the vertical scroll bar takes from the rows until the list first has its width.
 constexpr int kListScrollBar = 12;
 
 // A summary longer than the list is wide wraps: the whole holder shows.
@@ -35,6 +35,23 @@ QWidget* licenceRow(const OpenSourceLicence& licence) {
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     return row;
 }
+
+// Rows as wide as the list shows them, each measured at that width again whenever it changes (the
+// splitter, the scroll bar): measured narrower, a summary just wider than that reserves a line it
+// does not draw; wider, the rows run under the scroll bar and their ends are cut off.
+class LicenceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QListWidget::resizeEvent(event);
+        const int width = viewport()->width();
+        for (int i = 0; i < count(); ++i)
+            if (QWidget* row = itemWidget(item(i)))
+                item(i)->setSizeHint({width, row->heightForWidth(width)});
+    }
+};
 
 // The list's selection in the palette's raised colour, drawn under the row's own texts.
 class SelectionDelegate : public QStyledItemDelegate {
@@ -74,7 +91,7 @@ LicencesSheet::LicencesSheet(QWidget* parent)
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setChildrenCollapsible(false);
-    m_list = new QListWidget;
+    m_list = new LicenceList;
     m_list->setObjectName(QStringLiteral("licences"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumWidth(220);

@@ -13,8 +13,12 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -101,6 +105,38 @@ TEST_F(LicencesSheetTest, EveryEntryShowsWholeAndTheListNeverScrollsSideways) {
         }
     }
     EXPECT_GE(sheet.findChild<QWidget*>(QStringLiteral("licenceText"))->width(), 360);
+}
+
+// A row is measured at the width it is drawn at: measured narrower, a summary just wider than that
+// reserves a second line the row then draws on one, leaving a gap under the name.
+TEST_F(LicencesSheetTest, RowsSpanTheListAndTakeTheHeightOfTheirLinesAtEveryListWidth) {
+    const QString edge = QStringLiteral("Apache 2.0, The OpenSSL Project Authors");
+    LicencesSheet sheet;
+    render(&sheet, sheet.size());
+    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("licences"));
+    auto* split = sheet.findChild<QSplitter*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(split, nullptr);
+    Text* summary = list->itemWidget(list->item(0))->findChildren<Text*>().constLast();
+    summary->setText(edge);
+    // The row's insets and the scroll bar around the summary, so that the table can put the
+    // summary's width on either side of the edge.
+    const int around = list->width() - summary->width();
+    const int natural = int(std::ceil(QFontMetricsF(summary->font()).horizontalAdvance(edge)));
+    for (const int listWidth : {list->minimumWidth(), natural + around - 1, natural + around,
+                                natural + around + 1, list->maximumWidth()}) {
+        SCOPED_TRACE(listWidth);
+        split->setSizes({listWidth, split->width() - listWidth});
+        render(&sheet, sheet.size());
+        ASSERT_EQ(list->width(), std::clamp(listWidth, list->minimumWidth(), list->maximumWidth()));
+        for (int row = 0; row < list->count(); ++row) {
+            QWidget* entry = list->itemWidget(list->item(row));
+            SCOPED_TRACE(row);
+            EXPECT_EQ(entry->width(), list->viewport()->width()) << "cut off or short of the list's width";
+            EXPECT_EQ(entry->height(), entry->heightForWidth(entry->width()));
+        }
+        EXPECT_EQ(summary->height(), summary->heightForWidth(summary->width()));
+    }
 }
 
 TEST_F(LicencesSheetTest, Gallery) {
