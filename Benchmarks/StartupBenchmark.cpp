@@ -108,7 +108,7 @@ QStringList brandFontFiles() {
 // What the program registers at start (CorvaneVPNApp): it does so once per process, so each
 // start here does it afresh on its behalf. The monospaced faces register themselves when first used.
 void registerBrandFonts() {
-    platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+    platform::FontManager::registerFontFiles(kitFaces(kitFontFiles(kitResources())).sans);
 }
 
 void forgetFonts() {

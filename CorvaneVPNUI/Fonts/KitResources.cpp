@@ -52,4 +52,14 @@ QStringList kitFontFiles(const QString& bundlePath) {
     return files;
 }
 
+KitFaces kitFaces(const QStringList& fontFiles) {
+    KitFaces faces;
+    for (const QString& file : fontFiles) {
+        const bool mono =
+            QFileInfo(file).fileName().startsWith(QStringLiteral("SpaceMono"), Qt::CaseSensitive);
+        (mono ? faces.mono : faces.sans).append(file);
+    }
+    return faces;
+}
+
 } // namespace corvane

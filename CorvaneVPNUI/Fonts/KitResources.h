@@ -26,4 +26,12 @@ const QString& kitResources();
 // The TrueType files in the bundle's "Fonts" folder, by name.
 QStringList kitFontFiles(const QString& bundlePath);
 
+// The kit's font files by family, each in their order: the monospaced family's are those whose file
+// name begins with "SpaceMono" (case-sensitive), the sans family's are the others.
+struct KitFaces {
+    QStringList sans;
+    QStringList mono;
+};
+KitFaces kitFaces(const QStringList& fontFiles);
+
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "Type/Font.h"
 
+#include "Fonts/RegisterFonts.h"
 #include "Type/Typeface.h"
 
 namespace corvane {
@@ -37,6 +38,8 @@ QFont Font::corvaneDisplay(qreal size, Weight weight) {
 }
 
 QFont Font::corvaneMono(qreal size, Weight weight) {
+    // Registered with its first use: the start draws no monospaced text.
+    Corvane::registerMonoFonts();
     QFont font(Corvane::Typeface::mono());
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(QFont::Weight(weightNumber(weight)));

@@ -6,8 +6,9 @@
 namespace corvane {
 
 // The brand fonts. Sizes are in points (device-independent pixels); Qt takes whole pixel sizes,
-// so a fractional size is rounded. The brand fonts must have been registered
-// (Corvane::registerFonts()); otherwise Qt's substitute for the family is used.
+// so a fractional size is rounded. The sans family must have been registered
+// (Corvane::registerSansFonts()); otherwise Qt's substitute for the family is used. The monospaced
+// family is registered with the first corvaneMono.
 struct Font {
     enum class Weight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 using namespace corvane;
@@ -81,6 +82,30 @@ TEST(RegisterFonts, OnlyTheFirstCallRegisters) {
 
     Corvane::registerFonts();
     EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
+}
+
+// A process of its own for each test: which families are registered depends on what ran before.
+TEST(MonoFaceOnFirstUse, TheStartRegistersTheSansAndTheFirstMonospacedFontTheRestOnce) {
+    Corvane::registerSansFonts();
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Inter Variable")));
+    EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
+
+    QObject watch;
+    int changes = 0;
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, &watch, [&changes] { ++changes; });
+    const QFontInfo bold(Font::corvaneMono(13, Weight::bold));
+    EXPECT_EQ(bold.family(), QStringLiteral("Space Mono"));
+    EXPECT_EQ(bold.styleName(), QStringLiteral("Bold"));
+    ASSERT_GT(changes, 0);
+    // The sans family keeps its named instances through the later registration.
+    EXPECT_EQ(QFontInfo(Font::corvane(17, Weight::semibold)).styleName(), QStringLiteral("SemiBold"));
+
+    // Registered once, whichever call asks again.
+    const int firstUse = changes;
+    EXPECT_EQ(QFontInfo(Font::corvaneMono(15, Weight::regular)).styleName(), QStringLiteral("Regular"));
+    Corvane::registerFonts();
+    Corvane::registerSansFonts();
+    EXPECT_EQ(changes, firstUse);
 }
 
 TEST(RegisterFonts, TheBuildShipsTheFontsWithTheirLicences) {

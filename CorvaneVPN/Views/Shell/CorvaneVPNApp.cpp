@@ -63,10 +63,10 @@ QCoro::Task<> startUpAfterFirstFrame(QPointer<MenuBarMenu> menuBar, QPointer<Wid
 }
 
 // Each registration adds the files to the font database again; one per process is enough. The
-// monospaced family isn't among them: each of its faces is registered with its first use.
+// monospaced families aren't among them: each registers with its first use.
 void registerFontsOnce() {
     static const bool registered = [] {
-        Corvane::registerFonts();
+        Corvane::registerSansFonts();
         return true;
     }();
     Q_UNUSED(registered);
