@@ -138,7 +138,16 @@ namespace detail {
 template <typename V, typename Key>
 V readPresent(const QJsonValueConstRef& member, const StoredValue& stored, const Key& key,
               const DecodeContext& context) {
-    if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
+    if constexpr (requires { JsonCoder<V>::readsExactRawValues; }) {
+        // A raw value is compared where it is stored; only a text that is none of them is copied out,
+        // for the coder's error.
+        if (stored.isString()) {
+            for (const auto& c : enumCases<V>)
+                if (stored.isText(QLatin1StringView(c.raw.data(), qsizetype(c.raw.size()))))
+                    return c.value;
+            return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
+        }
+    } else if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
         if (stored.isString())
             return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
     } else if constexpr (std::is_same_v<V, bool>) {
@@ -300,6 +309,9 @@ QString requireString(const QJsonValue& value, const DecodeContext& context);
 
 // Coders of values that JSON carries as text also offer decodeText(), reading from the text alone.
 template <RawEnum E> struct JsonCoder<E> {
+    // A text reads as the case whose raw value it is, and nothing else does (an enumeration with a
+    // coder of its own may read otherwise).
+    static constexpr bool readsExactRawValues = true;
     static E decode(const QJsonValue& value, const DecodeContext& context) {
         return decodeText(requireString(value, context), context);
     }

@@ -85,4 +85,15 @@ QString StoredValue::toString() const {
     return storage(m_storage)->stringAt(m_index);
 }
 
+bool StoredValue::isText(QLatin1StringView text) const {
+    const QCborContainerPrivate* d = storage(m_storage);
+    const QtCbor::Element& element = d->elements.at(m_index);
+    const QtCbor::ByteData* bytes = d->byteData(element);
+    if (!bytes)
+        return text.isEmpty();
+    if (element.flags & QtCbor::Element::StringIsUtf16)
+        return bytes->asStringView() == text;
+    return bytes->len == text.size() && std::memcmp(bytes->byte(), text.data(), size_t(text.size())) == 0;
+}
+
 } // namespace corvane::coding

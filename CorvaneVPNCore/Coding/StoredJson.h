@@ -40,6 +40,8 @@ public:
     bool isInteger() const { return m_integer; }
 
     QString toString() const; // only when isString()
+    // Whether a string is exactly the ASCII `text`, compared in place.
+    bool isText(QLatin1StringView text) const;
     bool toBool() const { return m_value != 0; }
     qint64 toInteger() const { return m_value; }
 

@@ -214,6 +214,8 @@ TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {
          K::dataCorrupted, "at"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"Deep_Blue","items":[],"labels":{},"blob":""})",
          K::dataCorrupted, "tint"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blu\u0165","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "tint"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{}],"labels":{},"blob":""})",
          K::keyNotFound, "items[0]"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{"a":1},"blob":""})",
