@@ -17,11 +17,10 @@
 #include "Coding/InternetDate.h"
 #include "Coding/RawValue.h"
 #include "Coding/ReferenceDate.h"
+#include "Coding/StoredJson.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
-#include <QCborMap>
-#include <QCborValue>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -133,17 +132,30 @@ template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
 namespace detail {
-// Reads a member (or list element) that is present and not null. Texts (strings, dates, enumerations) and
-// booleans, most members, are read straight from the object, without a QJsonValue between; everything else
-// and every wrong type goes through the coder.
+// Reads a member (or list element) that is present and not null. Texts (strings, dates, enumerations),
+// booleans and integers, most members, are read straight from the document, without a QJsonValue
+// between; everything else and every wrong type goes through the coder.
 template <typename V, typename Key>
-V readPresent(const QJsonValueConstRef& member, const Key& key, const DecodeContext& context) {
-    if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
-        if (member.isString())
-            return JsonCoder<V>::decodeText(member.toString(), context.at(key));
+V readPresent(const QJsonValueConstRef& member, const StoredValue& stored, const Key& key,
+              const DecodeContext& context) {
+    if constexpr (requires { JsonCoder<V>::readsExactRawValues; }) {
+        // A raw value is compared where it is stored; only a text that is none of them is copied out,
+        // for the coder's error.
+        if (stored.isString()) {
+            for (const auto& c : enumCases<V>)
+                if (stored.isText(QLatin1StringView(c.raw.data(), qsizetype(c.raw.size()))))
+                    return c.value;
+            return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
+        }
+    } else if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
+        if (stored.isString())
+            return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
     } else if constexpr (std::is_same_v<V, bool>) {
-        if (member.isBool())
-            return member.toBool();
+        if (stored.isBool())
+            return stored.toBool();
+    } else if constexpr (std::is_same_v<V, qint64>) {
+        if (stored.isInteger())
+            return stored.toInteger();
     }
     return JsonCoder<V>::decode(member, context.at(key));
 }
@@ -155,21 +167,25 @@ M readFound(QJsonObject::const_iterator it, QJsonObject::const_iterator end, con
             const DecodeContext& context) {
     if constexpr (IsOptional<M>::value) {
         using Inner = typename IsOptional<M>::Inner;
-        if (it == end || it->isNull() || it->isUndefined())
+        if (it == end)
+            return std::nullopt;
+        const StoredValue stored(*it);
+        if (stored.isAbsent())
             return std::nullopt;
         // A coder may read a member leniently: what it cannot use counts as absent.
         if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
             return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
         else
-            return detail::readPresent<Inner>(*it, key, context);
+            return detail::readPresent<Inner>(*it, stored, key, context);
     } else {
         if (it == end)
             context.fail(DecodingError::Kind::keyNotFound,
                          QStringLiteral("No value associated with key \"%1\".").arg(key));
-        if (it->isNull() || it->isUndefined())
+        const StoredValue stored(*it);
+        if (stored.isAbsent())
             context.at(key).fail(DecodingError::Kind::valueNotFound,
                                  QStringLiteral("Expected a value but found null instead."));
-        return detail::readPresent<M>(*it, key, context);
+        return detail::readPresent<M>(*it, stored, key, context);
     }
 }
 
@@ -181,30 +197,38 @@ M readMember(const QJsonObject& object, const Key& key, const DecodeContext& con
 }
 
 // Finds the members of a record's object in the order of the record's fields. Records declare their
-// fields in the order of their keys, and the parser keeps an object's members in that order too, so
-// the member after the last one found is nearly always the next field's: one comparison of keys
-// finds it where a search of the object takes several. A member elsewhere (a field declared out of
-// order, an absent member, members the record doesn't know) is searched for.
+// fields in the order of their keys, and an object keeps its members sorted by key, so the member
+// after the last one found is nearly always the next field's: one comparison of keys finds it where
+// a search of the object takes several. When that member's key comes after the field's and the one
+// before it (if any) before, the field is absent. Anything else (a field declared out of order) is
+// searched for.
 class MemberCursor {
 public:
-    // The map shares the object's members: made from an object it copies nothing.
     explicit MemberCursor(const QJsonObject& object)
-        : m_object(object), m_keys(QCborMap::fromJsonObject(object)) {}
+        : m_object(object), m_members(object), m_end(object.constBegin() + m_members.size()) {}
 
-    QJsonObject::const_iterator end() const { return m_object.constEnd(); }
-    // The member of `key`, which `sameKey` holds as a CBOR text.
-    QJsonObject::const_iterator find(const QString& key, const QCborValue& sameKey) {
-        if (m_next < m_keys.size() && (m_keys.constBegin() + m_next).key() == sameKey)
-            return m_object.constBegin() + m_next++;
+    QJsonObject::const_iterator end() const { return m_end; }
+    // The member of `key`, which `sameKey` spells in ASCII.
+    QJsonObject::const_iterator find(const QString& key, QLatin1StringView sameKey) {
+        if (m_next < m_members.size()) {
+            const int order = m_members.compareKey(m_next, sameKey);
+            if (order == 0)
+                return m_object.constBegin() + m_next++;
+            if (order > 0 && (m_next == 0 || m_members.compareKey(m_next - 1, sameKey) < 0))
+                return m_end;
+        } else if (m_next == 0 || m_members.compareKey(m_next - 1, sameKey) < 0) {
+            return m_end; // an empty object, or past its last key
+        }
         const auto found = m_object.constFind(key);
-        if (found != m_object.constEnd())
+        if (found != m_end)
             m_next = (found - m_object.constBegin()) + 1;
         return found;
     }
 
 private:
     const QJsonObject& m_object;
-    QCborMap m_keys;
+    StoredMembers m_members;
+    QJsonObject::const_iterator m_end;
     qsizetype m_next = 0;
 };
 
@@ -230,11 +254,11 @@ template <JsonRecord T> const auto& recordKeys() {
     return keys;
 }
 
-// The same keys as CBOR texts, which compare with an object's keys without a copy of either.
-template <JsonRecord T> const auto& recordCborKeys() {
-    static const auto keys = std::apply(
+// The same keys as views of their ASCII text, which compare with an object's keys in place.
+template <JsonRecord T> const auto& recordLatin1Keys() {
+    static constexpr auto keys = std::apply(
         [](const auto&... fields) {
-            return std::array<QCborValue, sizeof...(fields)>{QCborValue(QLatin1StringView(fields.key))...};
+            return std::array<QLatin1StringView, sizeof...(fields)>{QLatin1StringView(fields.key)...};
         },
         recordFields<T>);
     return keys;
@@ -244,10 +268,14 @@ template <JsonRecord T> struct JsonCoder<T> {
     static constexpr std::size_t memberCount = std::tuple_size_v<std::remove_cv_t<decltype(recordFields<T>)>>;
 
     static T decode(const QJsonValue& value, const DecodeContext& context) {
-        const QJsonObject object = requireObject(value, context);
         T out{};
-        readMembers(out, object, context, std::make_index_sequence<memberCount>{});
+        decodeInto(out, value, context);
         return out;
+    }
+    // Reads into a record made with its defaults, such as one already in place in a list.
+    static void decodeInto(T& out, const QJsonValue& value, const DecodeContext& context) {
+        const QJsonObject object = requireObject(value, context);
+        readMembers(out, object, context, std::make_index_sequence<memberCount>{});
     }
     static QJsonValue encode(const T& value, const EncodeContext& context) {
         QJsonObject object;
@@ -260,7 +288,7 @@ private:
     static void readMembers(T& out, const QJsonObject& object, const DecodeContext& context,
                             std::index_sequence<I...>) {
         const auto& keys = recordKeys<T>();
-        const auto& sameKeys = recordCborKeys<T>();
+        const auto& sameKeys = recordLatin1Keys<T>();
         MemberCursor members(object);
         ((out.*(std::get<I>(recordFields<T>).member) =
               readFound<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
@@ -281,6 +309,9 @@ QString requireString(const QJsonValue& value, const DecodeContext& context);
 
 // Coders of values that JSON carries as text also offer decodeText(), reading from the text alone.
 template <RawEnum E> struct JsonCoder<E> {
+    // A text reads as the case whose raw value it is, and nothing else does (an enumeration with a
+    // coder of its own may read otherwise).
+    static constexpr bool readsExactRawValues = true;
     static E decode(const QJsonValue& value, const DecodeContext& context) {
         return decodeText(requireString(value, context), context);
     }
@@ -379,11 +410,16 @@ template <typename T> struct JsonCoder<QList<T>> {
         QList<T> out;
         out.reserve(array.size());
         qsizetype i = 0;
-        for (auto it = array.begin(); it != array.end(); ++it, ++i) {
-            if (it->isNull())
+        const auto end = array.end();
+        for (auto it = array.begin(); it != end; ++it, ++i) {
+            const StoredValue stored(*it);
+            if (stored.type() == QJsonValue::Null)
                 context.at(i).fail(DecodingError::Kind::valueNotFound,
                                    QStringLiteral("Expected a value but found null instead."));
-            out.append(detail::readPresent<T>(*it, i, context));
+            if constexpr (requires(T & element) { JsonCoder<T>::decodeInto(element, *it, context); })
+                JsonCoder<T>::decodeInto(out.emplaceBack(), *it, context.at(i));
+            else
+                out.append(detail::readPresent<T>(*it, stored, i, context));
         }
         return out;
     }

@@ -77,10 +77,23 @@ template <RawEnum E> QString rawValue(E value) {
     return {};
 }
 
+namespace detail {
+// Whether a text is exactly a raw value. Raw values are short: comparing them here, length first,
+// costs less than the call a comparison of strings makes.
+inline bool isRawValue(QStringView text, std::string_view raw) {
+    if (text.size() != qsizetype(raw.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != char16_t(static_cast<unsigned char>(raw[std::size_t(i)])))
+            return false;
+    return true;
+}
+} // namespace detail
+
 // The case whose raw value is exactly the text (case-sensitive, no trimming).
 template <RawEnum E> std::optional<E> fromRawValue(QStringView text) {
     for (const auto& c : enumCases<E>)
-        if (text == QLatin1String(c.raw.data(), qsizetype(c.raw.size())))
+        if (detail::isRawValue(text, c.raw))
             return c.value;
     return std::nullopt;
 }

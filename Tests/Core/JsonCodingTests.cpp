@@ -127,6 +127,72 @@ TEST(JsonCoding, AMemberIsFoundWhereverItStandsAndWhateverStandsBesideIt) {
     }
 }
 
+// Members are read where the parsed document stores them: keys stored as UTF-16 beside ASCII ones,
+// repeated keys, numbers kept as fractions and texts outside ASCII read as QJsonValue reads them.
+TEST(JsonCoding, MembersReadFromTheDocumentAsQJsonValueReadsThem) {
+    const struct {
+        const char* json;
+        Ordered read;
+    } cases[] = {
+        {R"({"a":1,"b":"x","a":2,"c":true,"c":false})", {2, QStringLiteral("x"), false}},
+        {R"({"a":1,"b":"x","bé":2,"c":true,"é":0})", {1, QStringLiteral("x"), true}},
+        {R"({"Ä":1,"a":1,"aé":"y","c":true})", {1, std::nullopt, true}},
+        {R"({"":0,"\u0061":3,"c":true})", {3, std::nullopt, true}},
+        {R"({"a":7,"b":"Zürich \u2713","c":true})", {7, QStringLiteral(u"Zürich ✓"), true}},
+        {R"({"a":100.0,"c":true})", {100, std::nullopt, true}},
+        {R"({"a":1e2,"c":true})", {100, std::nullopt, true}},
+        {R"({"a":-0,"c":true})", {0, std::nullopt, true}},
+        {R"({"a":-9223372036854775808,"c":true})", {std::numeric_limits<qint64>::min(), std::nullopt, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeJsonBytes<Ordered>(c.json), c.read) << c.json;
+        const Reversed reversed = decodeJsonBytes<Reversed>(c.json);
+        EXPECT_EQ((Ordered{reversed.a, reversed.b, reversed.c}), c.read) << c.json;
+    }
+    EXPECT_EQ(decodeJsonBytes<QList<QString>>(R"(["é","a",""])"),
+              (QList<QString>{QStringLiteral(u"é"), QStringLiteral("a"), QString()}));
+    EXPECT_EQ(decodeJsonBytes<QList<qint64>>("[0,-1,2.0]"), (QList<qint64>{0, -1, 2}));
+
+    using K = DecodingError::Kind;
+    const struct {
+        const char* json;
+        K kind;
+        const char* path;
+        const char* description;
+    } failures[] = {
+        {"{}", K::keyNotFound, "", R"(No value associated with key "a".)"},
+        {R"({"a":1})", K::keyNotFound, "", R"(No value associated with key "c".)"},
+        {R"({"a":1,"b":"x","bb":true})", K::keyNotFound, "", R"(No value associated with key "c".)"},
+        {R"({"a":1,"c":null})", K::valueNotFound, "c", "Expected a value but found null instead."},
+        {R"({"a":1.5,"c":true})", K::dataCorrupted, "a", "Parsed JSON number <1.5> does not fit in Int64."},
+        {R"({"a":9223372036854775808,"c":true})", K::dataCorrupted, "a", nullptr},
+        {R"({"a":"1","c":true})", K::typeMismatch, "a", "Expected an integer but found a string instead."},
+        {R"({"a":1,"b":2,"c":true})", K::typeMismatch, "b", "Expected a string but found a number instead."},
+        {R"({"a":1,"c":"true"})", K::typeMismatch, "c", "Expected a boolean but found a string instead."},
+    };
+    for (const auto& f : failures) {
+        try {
+            decodeJsonBytes<Ordered>(f.json);
+            ADD_FAILURE() << "decoded: " << f.json;
+        } catch (const DecodingError& e) {
+            EXPECT_EQ(e.kind(), f.kind) << f.json;
+            EXPECT_EQ(e.codingPath(), QString::fromLatin1(f.path)) << f.json;
+            if (f.description) {
+                EXPECT_EQ(e.description(), QString::fromUtf8(f.description)) << f.json;
+            }
+        }
+        EXPECT_THROW(decodeJsonBytes<Reversed>(f.json), DecodingError) << f.json;
+    }
+    for (const char* list : {"[1,null]", R"([1,"2"])", "[1,true]"}) {
+        try {
+            decodeJsonBytes<QList<qint64>>(list);
+            ADD_FAILURE() << "decoded: " << list;
+        } catch (const DecodingError& e) {
+            EXPECT_EQ(e.codingPath(), QStringLiteral("[1]")) << list;
+        }
+    }
+}
+
 TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {
     using K = DecodingError::Kind;
     struct Case {
@@ -147,6 +213,8 @@ TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {
         {R"({"name":"n","at":"2026-03-05","tint":"deep_blue","items":[],"labels":{},"blob":""})",
          K::dataCorrupted, "at"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"Deep_Blue","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "tint"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blu\u0165","items":[],"labels":{},"blob":""})",
          K::dataCorrupted, "tint"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{}],"labels":{},"blob":""})",
          K::keyNotFound, "items[0]"},
@@ -203,6 +271,10 @@ TEST(JsonCoding, RawValuesAreExactAndOrdered) {
     EXPECT_EQ(fromRawValue<Tint>(u"deep_blue"), Tint::deepBlue);
     EXPECT_FALSE(fromRawValue<Tint>(u"deep_blue "));
     EXPECT_FALSE(fromRawValue<Tint>(u"DEEP_BLUE"));
+    EXPECT_FALSE(fromRawValue<Tint>(u"deep_blu"));
+    EXPECT_FALSE(fromRawValue<Tint>(u"")) << "no case is empty";
+    // A character beyond Latin-1 whose low byte is the raw value's is another character.
+    EXPECT_FALSE(fromRawValue<Tint>(u"deep_blu\u0165"));
     EXPECT_EQ(allCases<Tint>(), (QList<Tint>{Tint::deepBlue, Tint::paleGreen}));
 }
 
