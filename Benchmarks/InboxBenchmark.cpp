@@ -42,15 +42,28 @@ constexpr int kOlderPage = 20;
 
 const QDateTime kNow = QDateTime(QDate(2027, 5, 2), QTime(12, 0), Qt::UTC);
 
+// Every item its own text, of one to four lines, as a real inbox has: no two rows share a
+// measurement.
+QString bodyText(const QString& id, int age) {
+    static const char* sentences[] = {
+        "Someone signed in from Firefox on Linux in Berlin.",
+        "We'll charge your saved card for another year of CorvaneVPN, and your plan goes on as it is.",
+        "A new server location opened near you; connect to it from the locations list.",
+        "Your team has a new member, who can now use the dedicated addresses you share.",
+    };
+    QString body = QStringLiteral("%1 (%2)").arg(QLatin1String(sentences[age % 4]), id);
+    for (int more = 0; more < age % 3; ++more)
+        body += QLatin1Char(' ') + QLatin1String(sentences[(age + more + 1) % 4]);
+    return body;
+}
+
 QJsonObject itemJson(const QString& id, int age) {
     static const char* categories[] = {"security", "account", "renewal", "announcement", "service"};
     const bool read = age % 3 != 0;
     QJsonObject item{{"id", id},
                      {"category", categories[age % 5]},
                      {"title", QStringLiteral("Notification %1").arg(id)},
-                     {"body", age % 2 ? QStringLiteral("Someone signed in from Firefox on Linux in Berlin.")
-                                      : QStringLiteral("We'll charge your saved card for another year of "
-                                                       "CorvaneVPN, and your plan goes on as it is.")},
+                     {"body", bodyText(id, age)},
                      {"link", age % 4 ? QString() : QStringLiteral("corvanevpn://devices")},
                      {"read", read},
                      {"createdAt", kNow.addSecs(-600 * age).toString(Qt::ISODate)}};
