@@ -24,6 +24,12 @@
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QListView>
+
+#include <algorithm>
+
 namespace corvane {
 
 namespace P = Corvane::Palette;
@@ -85,6 +91,9 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
     connect(m_screen, &InboxScreen::errorChanged, error, showError);
     column->addWidget(error);
     m_page->addWidget(body);
+
+    m_page->installEventFilter(this);
+    m_page->column()->installEventFilter(this);
 
     m_sheet->setApplicationWide(true);
     connect(m_screen, &InboxScreen::sheetRequested, this, &NotificationsView::openSheet);
@@ -158,6 +167,28 @@ void NotificationsView::openSheet() {
     auto* content = new NotificationSheet(*item);
     connect(content, &NotificationSheet::destinationChosen, m_screen, &InboxScreen::goTo);
     m_sheet->openWith(content);
+}
+
+// What the page's other parts leave the list, once they are laid out; a page too short for a few
+// rows scrolls as a whole.
+void NotificationsView::fitList() {
+    constexpr int kLeastRoom = 240;
+    QWidget* column = m_page->column();
+    QLayout* layout = column->layout();
+    if (column->width() <= 0 || !layout)
+        return;
+    const int whole = layout->hasHeightForWidth() ? layout->totalHeightForWidth(column->width())
+                                                  : layout->totalSizeHint().height();
+    const int others = whole - m_list->view()->maximumHeight();
+    m_list->setRoom(std::max(kLeastRoom, m_page->height() - others));
+}
+
+bool NotificationsView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_page && event->type() == QEvent::Resize) ||
+        (watched == m_page->column() &&
+         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)))
+        fitList();
+    return QWidget::eventFilter(watched, event);
 }
 
 void NotificationsView::showEvent(QShowEvent* event) {
