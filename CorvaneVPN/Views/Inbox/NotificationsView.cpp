@@ -24,8 +24,8 @@
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
+#include <QBoxLayout>
 #include <QEvent>
-#include <QLayout>
 #include <QListView>
 
 #include <algorithm>
@@ -169,18 +169,53 @@ void NotificationsView::openSheet() {
     m_sheet->openWith(content);
 }
 
-// What the page's other parts leave the list, once they are laid out; a page too short for a few
-// rows scrolls as a whole.
+namespace {
+
+// How tall the column stacks around `inner` make `outer`, `inner` itself not counted: the margins,
+// the other parts and the spacing of each level in between, at their natural heights or at their
+// least, whichever the stacks add up to more. Each part is asked itself, so that a height `inner`
+// was just given, not yet laid out, counts for nothing.
+int heightAround(QWidget* inner, const QWidget* outer) {
+    int natural = 0;
+    int least = 0;
+    for (QWidget* child = inner; child && child != outer; child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        auto* stack = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+        if (!stack)
+            continue;
+        const QMargins margins = stack->contentsMargins() + parent->contentsMargins();
+        const int width = parent->width() - margins.left() - margins.right();
+        int shown = 0;
+        for (int i = 0; i < stack->count(); ++i) {
+            QLayoutItem* item = stack->itemAt(i);
+            if (item->isEmpty())
+                continue;
+            ++shown;
+            if (item->widget() == child)
+                continue;
+            natural += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            least += item->minimumSize().height();
+        }
+        const int around = margins.top() + margins.bottom() + std::max(0, shown - 1) * stack->spacing();
+        natural += around;
+        least += around;
+    }
+    return std::max(natural, least);
+}
+
+} // namespace
+
+// What the page's other parts leave the list; a page too short for a few rows scrolls as a whole,
+// and a still picture shows the whole page, as it does every page.
 void NotificationsView::fitList() {
     constexpr int kLeastRoom = 240;
-    QWidget* column = m_page->column();
-    QLayout* layout = column->layout();
-    if (column->width() <= 0 || !layout)
+    if (m_page->column()->width() <= 0)
         return;
-    const int whole = layout->hasHeightForWidth() ? layout->totalHeightForWidth(column->width())
-                                                  : layout->totalSizeHint().height();
-    const int others = whole - m_list->view()->maximumHeight();
-    m_list->setRoom(std::max(kLeastRoom, m_page->height() - others));
+    if (EnvironmentValues::isSnapshotRendering(this)) {
+        m_list->setRoom(QWIDGETSIZE_MAX);
+        return;
+    }
+    m_list->setRoom(std::max(kLeastRoom, m_page->height() - heightAround(m_list->view(), m_page->column())));
 }
 
 bool NotificationsView::eventFilter(QObject* watched, QEvent* event) {
