@@ -77,15 +77,14 @@ void NotificationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 // A row is as tall as its body wraps to, under a title of one line in the font of its state.
 bool NotificationDelegate::measure(const QModelIndex& index) const {
     const InboxNotification& item = m_screen.rows()->at(index.row());
-    Measured wanted = shape(item);
     const auto found = m_heights.constFind(item.id);
-    if (found != m_heights.constEnd() && found->body == wanted.body && found->read == wanted.read)
+    if (found != m_heights.constEnd() && found->fits(item))
         return false;
-    const int before = found != m_heights.constEnd() ? found->height : estimate(item);
+    const int before = rowHeight(item);
     m_row->showItem(item, m_screen.clock()->now());
-    wanted.height = m_row->heightForWidth(m_width);
-    m_heights.insert(item.id, wanted);
-    return wanted.height != before;
+    const int height = m_row->heightForWidth(m_width);
+    m_heights.insert(item.id, {item.body, item.isRead(), height});
+    return height != before;
 }
 
 int NotificationDelegate::estimate(const InboxNotification& item) const {
@@ -110,9 +109,7 @@ int NotificationDelegate::estimate(const InboxNotification& item) const {
 
 int NotificationDelegate::rowHeight(const InboxNotification& item) const {
     const auto found = m_heights.constFind(item.id);
-    if (found != m_heights.constEnd() && found->body == item.body && found->read == item.isRead())
-        return found->height;
-    return estimate(item);
+    return found != m_heights.constEnd() && found->fits(item) ? found->height : estimate(item);
 }
 
 QSize NotificationDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

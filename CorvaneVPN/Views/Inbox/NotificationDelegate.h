@@ -68,9 +68,9 @@ private:
         QString body;
         bool read = false;
         int height = 0;
-        bool operator==(const Measured&) const = default;
+        // Measured from what `item` shows now.
+        bool fits(const InboxNotification& item) const { return body == item.body && read == item.isRead(); }
     };
-    static Measured shape(const InboxNotification& item) { return {item.body, item.isRead(), 0}; }
     int estimate(const InboxNotification& item) const;
     // The row's height without its divider: measured, or else estimated.
     int rowHeight(const InboxNotification& item) const;

@@ -104,21 +104,22 @@ void NotificationsList::sync() {
 }
 
 // The rows in sight are measured before they paint; rows above them keep their heights, so the
-// rows in sight keep their places.
+// rows in sight keep their places. Rows that came out shorter than guessed bring more into sight.
 void NotificationsList::measureShown() {
     const int bottom = m_view->viewport()->height();
-    QModelIndex index = m_view->indexAt(QPoint(0, 0));
-    if (!index.isValid())
-        return;
     const QStyleOptionViewItem option;
-    bool changed = false;
-    for (int top = m_view->visualRect(index).top(); index.isValid() && top < bottom;
-         index = index.siblingAtRow(index.row() + 1)) {
-        changed = m_delegate->measure(index) || changed;
-        top += m_delegate->sizeHint(option, index).height();
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        QModelIndex index = m_view->indexAt(QPoint(0, 0));
+        for (int top = index.isValid() ? m_view->visualRect(index).top() : bottom;
+             index.isValid() && top < bottom; index = index.siblingAtRow(index.row() + 1)) {
+            changed = m_delegate->measure(index) || changed;
+            top += m_delegate->sizeHint(option, index).height();
+        }
+        if (changed)
+            m_view->doItemsLayout();
     }
-    if (changed)
-        m_view->doItemsLayout();
 }
 
 bool NotificationsList::eventFilter(QObject* watched, QEvent* event) {

@@ -30,7 +30,6 @@ public:
     NotificationRow* paintedRow(int row) const;
     // The most the view may be tall: beyond, it scrolls.
     void setRoom(int room);
-    int room() const { return m_room; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
