@@ -122,6 +122,9 @@ struct Inbox {
     void list() {
         while (model.items().size() < listed && model.hasMore())
             test::await(model.loadMore());
+        // What the pages left to lay out and paint is done before the round.
+        if (view)
+            settle(*view);
     }
     // Until the inbox's answer is in and shown.
     void awaitLoaded() {
