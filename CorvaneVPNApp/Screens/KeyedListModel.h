@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -61,12 +62,14 @@ public:
         wanted.reserve(items.size());
         for (int i = 0; i < items.size(); ++i)
             wanted.insert(m_keyOf(items.at(i)), i);
-        if (runsOfChange(wanted, items) > kMostRuns) {
+        const int kept = wantedEnd(wanted);
+        if (runsOfChange(wanted, items, kept) + (kept < int(m_items.size())) > kMostRuns) {
             beginResetModel();
             m_items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             endResetModel();
             return;
         }
+        removeTail(kept);
         removeUnwanted(wanted);
         reorderSurvivors(wanted);
         insertAndUpdate(std::move(items));
@@ -126,14 +129,14 @@ private:
         }
     }
 
-    // How many runs of rows would go and come.
-    int runsOfChange(const QHash<QString, int>& wanted, const QList<Item>& items) const {
+    // How many runs of rows before `end` would go and come.
+    int runsOfChange(const QHash<QString, int>& wanted, const QList<Item>& items, int end) const {
         int runs = 0;
         bool inRun = false;
         QSet<QString> present;
-        present.reserve(qsizetype(m_items.size()));
-        for (const Item& item : m_items) {
-            const QString key = m_keyOf(item);
+        present.reserve(end);
+        for (int row = 0; row < end; ++row) {
+            const QString key = m_keyOf(m_items[row]);
             present.insert(key);
             const bool goes = !wanted.contains(key);
             runs += goes && !inRun;
@@ -146,6 +149,31 @@ private:
             inRun = comes;
         }
         return runs;
+    }
+
+    // A long list given its first rows again with new ones among them (an inbox reloaded to its
+    // first page) loses its whole tail: that is one run going, found looking up only what is
+    // wanted, and the rows before it are all that is told apart. The row after the last wanted.
+    int wantedEnd(const QHash<QString, int>& wanted) const {
+        int end = int(m_items.size());
+        while (end > 0 && !wanted.contains(m_keyOf(m_items[end - 1])))
+            --end;
+        return end;
+    }
+
+    void removeTail(int end) {
+        const int listed = int(m_items.size());
+        if (end == listed)
+            return;
+        beginRemoveRows({}, end, listed - 1);
+        // The rows that stay move out of the list, which is freed on the next turn of the event
+        // loop: freeing thousands of items waits for the frame after the one that shows the change.
+        std::vector<Item> kept(std::make_move_iterator(m_items.begin()),
+                               std::make_move_iterator(m_items.begin() + end));
+        m_dropped.push_back(std::exchange(m_items, std::move(kept)));
+        if (m_dropped.size() == 1)
+            QTimer::singleShot(0, this, [this] { m_dropped.clear(); });
+        endRemoveRows();
     }
 
     void removeUnwanted(const QHash<QString, int>& wanted) {
@@ -241,6 +269,7 @@ private:
     KeyOf m_keyOf;
     TextOf m_textOf;
     std::vector<Item> m_items;
+    std::vector<std::vector<Item>> m_dropped;
 };
 
 } // namespace corvane

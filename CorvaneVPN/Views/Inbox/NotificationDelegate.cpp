@@ -9,10 +9,13 @@
 #include "Kit/Paint/FocusRing.h"
 #include "Kit/Paint/PaintedRows.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Text/Text.h"
 
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -29,8 +32,8 @@ void NotificationDelegate::setWidth(int width) {
     if (width == m_width)
         return;
     m_width = width;
-    for (QHash<QString, int>& heights : m_heights)
-        heights.clear();
+    m_heights.clear();
+    m_estimate.reset();
 }
 
 bool NotificationDelegate::dividerUnder(const QModelIndex& index) const {
@@ -71,24 +74,56 @@ void NotificationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
 }
 
-QSize NotificationDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    // A row is as tall as its body wraps to, under a title of one line in the font of its state.
+// A row is as tall as its body wraps to, under a title of one line in the font of its state.
+bool NotificationDelegate::measure(const QModelIndex& index) const {
     const InboxNotification& item = m_screen.rows()->at(index.row());
-    QHash<QString, int>& heights = m_heights[item.isRead() ? 1 : 0];
-    auto found = heights.constFind(item.body);
-    if (found == heights.constEnd()) {
-        m_row->showItem(item, m_screen.clock()->now());
-        found = heights.insert(item.body, m_row->heightForWidth(m_width));
-    }
-    return {0, *found + (dividerUnder(index) ? kDivider : 0)};
+    const auto found = m_heights.constFind(item.id);
+    if (found != m_heights.constEnd() && found->fits(item))
+        return false;
+    const int before = rowHeight(item);
+    m_row->showItem(item, m_screen.clock()->now());
+    const int height = m_row->heightForWidth(m_width);
+    m_heights.insert(item.id, {item.body, item.isRead(), height});
+    return height != before;
 }
 
-int NotificationDelegate::listHeight() const {
+int NotificationDelegate::estimate(const InboxNotification& item) const {
+    if (!m_estimate) {
+        InboxNotification sample = item;
+        sample.body = QStringLiteral("x");
+        m_row->showItem(sample, m_screen.clock()->now());
+        Estimate made;
+        made.oneLine = m_row->heightForWidth(m_width);
+        layStamp(m_row, {m_width, made.oneLine});
+        sample.body = QStringLiteral("x\nx");
+        m_row->showItem(sample, m_screen.clock()->now());
+        made.line = std::max(1, m_row->heightForWidth(m_width) - made.oneLine);
+        const int average = std::max(1, m_row->body()->fontMetrics().averageCharWidth());
+        made.characters = std::max(1, m_row->body()->width() / average);
+        m_estimate = made;
+    }
+    const int lines =
+        std::max<int>(1, int((item.body.size() + m_estimate->characters - 1) / m_estimate->characters));
+    return m_estimate->oneLine + (lines - 1) * m_estimate->line;
+}
+
+int NotificationDelegate::rowHeight(const InboxNotification& item) const {
+    const auto found = m_heights.constFind(item.id);
+    return found != m_heights.constEnd() && found->fits(item) ? found->height : estimate(item);
+}
+
+QSize NotificationDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    return {0, rowHeight(m_screen.rows()->at(index.row())) + (dividerUnder(index) ? kDivider : 0)};
+}
+
+int NotificationDelegate::heightUpTo(int limit) const {
     const QStyleOptionViewItem option;
     const InboxScreen::Rows& rows = *m_screen.rows();
     int height = 0;
-    for (int row = 0; row < rows.rowCount(); ++row)
+    for (int row = 0; row < rows.rowCount() && height <= limit; ++row) {
+        measure(rows.index(row));
         height += sizeHint(option, rows.index(row)).height();
+    }
     return height;
 }
 

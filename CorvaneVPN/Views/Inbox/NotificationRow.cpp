@@ -110,6 +110,8 @@ void NotificationRow::showItem(const InboxNotification& item, const QDateTime& n
     m_time->setText(timeText(item, now));
     m_body->setText(item.body);
     m_dot->setVisible(!item.isRead());
+    // A nested layout keeps the height it gave for a width until it is told: the last item's.
+    m_texts->invalidate();
 }
 
 void NotificationRow::setHovering(bool hovering) {

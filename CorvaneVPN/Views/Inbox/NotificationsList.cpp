@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -56,6 +59,7 @@ NotificationsList::NotificationsList(InboxScreen& screen, QWidget* parent)
     connect(rows, &QAbstractItemModel::dataChanged, this, &NotificationsList::sync);
     // A minute on, only the times change: painted again, measured never.
     connect(screen.clock(), &ScreenClock::nowChanged, m_view->viewport(), qOverload<>(&QWidget::update));
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &NotificationsList::measureShown);
 }
 
 QStringList NotificationsList::listed() const {
@@ -82,12 +86,40 @@ void NotificationsList::act(const QString& id, const QString& area) {
         m_screen.remove(id);
 }
 
-// The view is as tall as its rows, measured at its width once it has one.
+void NotificationsList::setRoom(int room) {
+    if (room == m_room)
+        return;
+    m_room = room;
+    sync();
+}
+
+// The view is as tall as its rows up to its room, measured at its width once it has one: only
+// the rows that fit are measured.
 void NotificationsList::sync() {
     if (m_delegate->width() <= 0)
         return;
+    m_view->setFixedHeight(std::min(m_delegate->heightUpTo(m_room), m_room));
     m_view->doItemsLayout();
-    m_view->setFixedHeight(m_delegate->listHeight());
+    measureShown();
+}
+
+// The rows in sight are measured before they paint; rows above them keep their heights, so the
+// rows in sight keep their places. Rows that came out shorter than guessed bring more into sight.
+void NotificationsList::measureShown() {
+    const int bottom = m_view->viewport()->height();
+    const QStyleOptionViewItem option;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        QModelIndex index = m_view->indexAt(QPoint(0, 0));
+        for (int top = index.isValid() ? m_view->visualRect(index).top() : bottom;
+             index.isValid() && top < bottom; index = index.siblingAtRow(index.row() + 1)) {
+            changed = m_delegate->measure(index) || changed;
+            top += m_delegate->sizeHint(option, index).height();
+        }
+        if (changed)
+            m_view->doItemsLayout();
+    }
 }
 
 bool NotificationsList::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,12 @@
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
+#include <QBoxLayout>
+#include <QEvent>
+#include <QListView>
+
+#include <algorithm>
+
 namespace corvane {
 
 namespace P = Corvane::Palette;
@@ -85,6 +91,9 @@ NotificationsView::NotificationsView(NotificationsModel& notifications, Settings
     connect(m_screen, &InboxScreen::errorChanged, error, showError);
     column->addWidget(error);
     m_page->addWidget(body);
+
+    m_page->installEventFilter(this);
+    m_page->column()->installEventFilter(this);
 
     m_sheet->setApplicationWide(true);
     connect(m_screen, &InboxScreen::sheetRequested, this, &NotificationsView::openSheet);
@@ -158,6 +167,63 @@ void NotificationsView::openSheet() {
     auto* content = new NotificationSheet(*item);
     connect(content, &NotificationSheet::destinationChosen, m_screen, &InboxScreen::goTo);
     m_sheet->openWith(content);
+}
+
+namespace {
+
+// How tall the column stacks around `inner` make `outer`, `inner` itself not counted: the margins,
+// the other parts and the spacing of each level in between, at their natural heights or at their
+// least, whichever the stacks add up to more. Each part is asked itself, so that a height `inner`
+// was just given, not yet laid out, counts for nothing.
+int heightAround(QWidget* inner, const QWidget* outer) {
+    int natural = 0;
+    int least = 0;
+    for (QWidget* child = inner; child && child != outer; child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        auto* stack = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+        if (!stack)
+            continue;
+        const QMargins margins = stack->contentsMargins() + parent->contentsMargins();
+        const int width = parent->width() - margins.left() - margins.right();
+        int shown = 0;
+        for (int i = 0; i < stack->count(); ++i) {
+            QLayoutItem* item = stack->itemAt(i);
+            if (item->isEmpty())
+                continue;
+            ++shown;
+            if (item->widget() == child)
+                continue;
+            natural += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            least += item->minimumSize().height();
+        }
+        const int around = margins.top() + margins.bottom() + std::max(0, shown - 1) * stack->spacing();
+        natural += around;
+        least += around;
+    }
+    return std::max(natural, least);
+}
+
+} // namespace
+
+// What the page's other parts leave the list; a page too short for a few rows scrolls as a whole,
+// and a still picture shows the whole page, as it does every page.
+void NotificationsView::fitList() {
+    constexpr int kLeastRoom = 240;
+    if (m_page->column()->width() <= 0)
+        return;
+    if (EnvironmentValues::isSnapshotRendering(this)) {
+        m_list->setRoom(QWIDGETSIZE_MAX);
+        return;
+    }
+    m_list->setRoom(std::max(kLeastRoom, m_page->height() - heightAround(m_list->view(), m_page->column())));
+}
+
+bool NotificationsView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_page && event->type() == QEvent::Resize) ||
+        (watched == m_page->column() &&
+         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)))
+        fitList();
+    return QWidget::eventFilter(watched, event);
 }
 
 void NotificationsView::showEvent(QShowEvent* event) {

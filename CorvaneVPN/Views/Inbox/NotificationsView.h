@@ -19,7 +19,8 @@ class Text;
 
 // The notifications page: the inbox of the account, a card asking for notifications on the
 // desktop, and a sheet to read one notification and go where it links. Its widgets are made once
-// and show what its screen says; while shown, its times move on every minute.
+// and show what its screen says; while shown, its times move on every minute. The list takes the
+// height the rest of the page leaves and scrolls itself, so the header and cards stay in sight.
 class NotificationsView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makePermissionCard();
@@ -45,6 +47,7 @@ private:
     void showPermission();
     void pressPermission();
     void openSheet();
+    void fitList();
 
     InboxScreen* m_screen;
     SettingsOpener m_openSettings;

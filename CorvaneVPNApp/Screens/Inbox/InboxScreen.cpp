@@ -4,6 +4,8 @@
 
 #include "Notifications/NotificationsModel.h"
 
+#include <utility>
+
 namespace corvane {
 
 namespace D = InboxDecisions;
@@ -15,6 +17,8 @@ InboxScreen::InboxScreen(NotificationsModel& model, Clock& clock, QObject* paren
     // The clock is not followed: a minute moves the rows' times, which the view paints from it,
     // and changes no row.
     follow(&model);
+    // Given again only when they changed: comparing a long list costs a pass over it.
+    connect(&model, &NotificationsModel::itemsChanged, this, [this] { m_itemsChanged = true; });
     updateNow();
 }
 
@@ -22,7 +26,8 @@ InboxScreen::~InboxScreen() = default;
 
 void InboxScreen::update() {
     const QList<InboxNotification>& items = m_model.items();
-    m_rows->assign(items);
+    if (std::exchange(m_itemsChanged, false))
+        m_rows->assign(items);
     m_canMarkAllRead = D::markAllReadEnabled(m_model.unread());
     m_permissionCard = D::permissionCard(m_model.permission());
     m_showsEmpty = D::showsEmptyCard(items.size(), m_model.loading());

@@ -104,6 +104,7 @@ private:
     ScreenClock* m_clock;
     Rows* m_rows;
     bool m_appeared = false;
+    bool m_itemsChanged = true;
 
     Q_OBJECT_BINDABLE_PROPERTY(InboxScreen, bool, m_canMarkAllRead, &InboxScreen::canMarkAllReadChanged)
     Q_OBJECT_BINDABLE_PROPERTY(InboxScreen, std::optional<InboxDecisions::PermissionCard>, m_permissionCard,

@@ -56,6 +56,8 @@ TEST(KeyedListModelTest, AnnouncesOnlyWhatDiffers) {
         {"all gone", "abc", "", 0, 1, 0},
         {"moved", "abcd", "dabc", 0, 0, 1},
         {"moved and changed membership", "abcd", "xdba", 1, 1, 1},
+        {"first rows again with a new one, the tail gone", "abcdefgh", "xabc", 1, 1, 0},
+        {"first rows again reordered, the tail gone", "abcdefgh", "xbac", 1, 1, 1},
     };
     for (const Case& c : cases) {
         KeyedListModel<Row> model([](const Row& row) { return row.key; });

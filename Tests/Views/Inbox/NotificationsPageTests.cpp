@@ -1,6 +1,7 @@
 // The notifications page: its pictures, and reading, marking and following a notification against
 // the real notification model over a local service.
 
+#include "Views/Inbox/NotificationDelegate.h"
 #include "Views/Inbox/NotificationRow.h"
 #include "Views/Inbox/NotificationSheet.h"
 #include "Views/Inbox/NotificationsList.h"
@@ -21,6 +22,7 @@
 #include "Kit/Text/Text.h"
 #include "LocalHTTPServer.h"
 #include "Screens/Inbox/InboxScreen.h"
+#include "Screens/ScreenClock.h"
 #include "Secrets/InMemorySecretStore.h"
 #include "Support/ManualClock.h"
 #include "ViewTestSupport.h"
@@ -293,6 +295,69 @@ TEST_F(NotificationsPage, RemovingARowThatTheServiceRefusesReloadsTheInbox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("GET", list).size() > before; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
     EXPECT_EQ(model.items().size(), 4);
+}
+
+// A long inbox scrolls in its list: the header and "Show Older" stay on the page, and each row in
+// sight, scrolled to or not, is as tall as its own body wraps to, where a click on it lands.
+TEST_F(NotificationsPage, ALongInboxScrollsInItsListUnderTheHeader) {
+    const QStringList sentences{"Someone signed in from Firefox on Linux in Berlin.",
+                                "We'll charge your saved card for another year of CorvaneVPN, and your plan "
+                                "goes on as it is.",
+                                "Lisbon and Warsaw are live."};
+    QJsonArray items;
+    for (int i = 0; i < 60; ++i) {
+        QStringList body;
+        for (int part = 0; part <= (i * 7) % 5; ++part)
+            body.append(sentences.at((i + part) % sentences.size()));
+        items.append(itemJson(QStringLiteral("n%1").arg(i), "security", i % 3 == 0,
+                              QStringLiteral("Notification %1").arg(i), body.join(QLatin1Char(' '))));
+    }
+    startWith(items, 20, 2);
+    auto view = page();
+    view->resize(760, 700);
+    view->show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requests("GET", list).size() >= 2 && !model.loading(); }, 10000));
+    test::settle();
+    QListView* rows = view->list()->view();
+    ASSERT_EQ(rows->model()->rowCount(), 60);
+
+    const auto inSight = [&view](QWidget* widget) {
+        const QRect at(widget->mapTo(view.get(), QPoint()), widget->size());
+        return view->rect().contains(at);
+    };
+    EXPECT_TRUE(inSight(view->markAllButton()));
+    EXPECT_TRUE(inSight(view->list()->olderButton()));
+    EXPECT_TRUE(inSight(rows));
+
+    NotificationRow probe(rows);
+    probe.setAttribute(Qt::WA_DontShowOnScreen);
+    const auto expectRowsInSightMeasured = [&] {
+        int shown = 0;
+        for (int row = 0; row < 60; ++row) {
+            const QRect rect = rows->visualRect(rows->model()->index(row, 0));
+            if (!rect.intersects(rows->viewport()->rect()))
+                continue;
+            ++shown;
+            probe.showItem(view->screen()->rows()->at(row), view->screen()->clock()->now());
+            const int divider = InboxDecisions::dividerAfter(row, 60) ? NotificationDelegate::kDivider : 0;
+            EXPECT_EQ(rect.height(), probe.heightForWidth(rows->viewport()->width()) + divider)
+                << "row " << row;
+        }
+        EXPECT_GT(shown, 1);
+    };
+    expectRowsInSightMeasured();
+
+    rows->scrollTo(rows->model()->index(50, 0));
+    test::settle();
+    EXPECT_TRUE(rows->viewport()->rect().intersects(rows->visualRect(rows->model()->index(50, 0))));
+    expectRowsInSightMeasured();
+    EXPECT_TRUE(inSight(view->markAllButton()));
+
+    server.on("POST", QStringLiteral("/v1/notifications/n50/read"), ScriptedResponse{204, {}, {}, {}});
+    clickInRow(*view, 50, QStringLiteral("open"));
+    ASSERT_TRUE(view->screen()->reading().has_value());
+    EXPECT_EQ(view->screen()->reading()->id, QStringLiteral("n50"));
 }
 
 // Built once, the page only updates: a minute's tick, an arriving item, older ones and a sign-out
