@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Libraries/LoadedLibrary.h"
+
 #include <openssl/bn.h>
 #include <openssl/core.h>
 #include <openssl/crypto.h>
@@ -62,9 +64,7 @@ namespace corvane::platform::keychain {
 // clang-format on
 
 struct LibCrypto {
-#define CORVANE_LIBCRYPTO_POINTER(name) decltype(&::name) name = nullptr;
-    CORVANE_LIBCRYPTO_ENTRY_POINTS(CORVANE_LIBCRYPTO_POINTER)
-#undef CORVANE_LIBCRYPTO_POINTER
+    CORVANE_LIBCRYPTO_ENTRY_POINTS(CORVANE_ENTRY_POINT)
 };
 
 // libcrypto opened on the first call; none when it isn't installed or lacks an entry point.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Libraries/LoadedLibrary.h"
+
 #include <fido.h>
 
 namespace corvane::platform::passkeys {
@@ -56,9 +58,7 @@ namespace corvane::platform::passkeys {
 // clang-format on
 
 struct Fido2Library {
-#define CORVANE_FIDO2_POINTER(name) decltype(&::name) name = nullptr;
-    CORVANE_FIDO2_ENTRY_POINTS(CORVANE_FIDO2_POINTER)
-#undef CORVANE_FIDO2_POINTER
+    CORVANE_FIDO2_ENTRY_POINTS(CORVANE_ENTRY_POINT)
 };
 
 // libfido2 opened and initialised, on the first call; none when it isn't installed or lacks an

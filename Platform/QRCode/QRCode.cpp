@@ -11,18 +11,17 @@ namespace corvane::platform {
 namespace {
 
 // libqrencode, opened with the first code drawn rather than at the program's start.
+#define CORVANE_QRENCODE_ENTRY_POINTS(X) X(QRcode_encodeData) X(QRcode_free)
 struct Encoder {
-    decltype(&QRcode_encodeData) encodeData = nullptr;
-    decltype(&QRcode_free) free = nullptr;
+    CORVANE_QRENCODE_ENTRY_POINTS(CORVANE_ENTRY_POINT)
 };
 
 const Encoder* encoder() {
-    static const std::optional<Encoder> loaded = []() -> std::optional<Encoder> {
-        static const LoadedLibrary file("libqrencode.so.4");
-        const Encoder found{reinterpret_cast<decltype(&QRcode_encodeData)>(file.symbol("QRcode_encodeData")),
-                            reinterpret_cast<decltype(&QRcode_free)>(file.symbol("QRcode_free"))};
-        return found.encodeData && found.free ? std::optional(found) : std::nullopt;
-    }();
+    static const LoadedLibrary file("libqrencode.so.4");
+    static const std::optional<Encoder> loaded =
+        resolveEntryPoints<Encoder>(file, [](Encoder& table, auto resolve) {
+            CORVANE_QRENCODE_ENTRY_POINTS(CORVANE_RESOLVE_ENTRY_POINT)
+        });
     return loaded ? &*loaded : nullptr;
 }
 
@@ -33,9 +32,9 @@ std::optional<QRCode> QRCode::encode(const QByteArray& text) {
     if (text.isEmpty() || !library)
         return std::nullopt;
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        library->encodeData(static_cast<int>(text.size()),
-                            reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_M),
-        library->free);
+        library->QRcode_encodeData(static_cast<int>(text.size()),
+                                   reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_M),
+        library->QRcode_free);
     if (!code)
         return std::nullopt;
     QList<bool> modules;
