@@ -19,9 +19,9 @@ class QWidget;
 
 namespace corvane {
 
-// A list view whose delegate paints its rows in the kit's look: no frame, no scroll bars (the page
-// around it scrolls), no selection or editing, scrolled by the pixel, over its parent's background,
-// and told where the pointer is, for the rows' hover.
+// A list view whose delegate paints its rows in the kit's look: no frame, no scroll bars (whether its
+// page scrolls or the list itself), no selection or editing, scrolled by the pixel, over its
+// parent's background, and told where the pointer is, for the rows' hover.
 void setUpPaintedList(QListView* view);
 
 // A stamp is a hidden widget a delegate sets to one row's values and draws in the row's place.
