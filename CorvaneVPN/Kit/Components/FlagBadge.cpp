@@ -1,9 +1,9 @@
 #include "Kit/Components/FlagBadge.h"
 
 #include "Kit/Look/Look.h"
+#include "Kit/Paint/FlagPictures.h"
 #include "Kit/Paint/Shapes.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -14,33 +14,6 @@ namespace corvane {
 namespace {
 constexpr char32_t kGlobe = 0x1F310;
 constexpr char32_t kRegionalIndicatorOffset = 127397; // 'A' + this = U+1F1E6
-// Drawing a colour-emoji glyph scales the font's large bitmap each time; a page shows the same few
-// flags again and again, so each badge's picture is drawn once per code, size, scale and colour.
-// Views paint on the GUI thread only: no lock.
-QPixmap badgePicture(const QString& code, qreal size, const QFont& font, const QColor& disc, qreal ratio) {
-    static QHash<QString, QPixmap> pictures;
-    const QString key = code + QLatin1Char('|') + font.key() + QLatin1Char('|') + QString::number(size) +
-                        QLatin1Char('|') + QString::number(ratio) + QLatin1Char('|') +
-                        QString::number(disc.rgba(), 16);
-    const auto found = pictures.constFind(key);
-    if (found != pictures.constEnd())
-        return *found;
-    const int side = int(std::ceil(size));
-    QPixmap picture(QSize(side, side) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        const QRectF box(0, 0, size, size);
-        Shapes::fillEllipse(painter, box, disc);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setFont(font);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, FlagBadge::flagText(code));
-    }
-    pictures.insert(key, picture);
-    return picture;
-}
-
 } // namespace
 
 QString FlagBadge::flagText(const QString& countryCode) {
@@ -82,8 +55,9 @@ QSize FlagBadge::sizeHint() const {
 
 void FlagBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), badgePicture(m_code, m_size, font(), Shapes::resolved(Look::trackFill),
-                                                   devicePixelRatioF()));
+    painter.drawPixmap(QPointF(0, 0),
+                       FlagPictures::picture(flagText(m_code), m_size, font(),
+                                             Shapes::resolved(Look::trackFill), devicePixelRatioF()));
 }
 
 } // namespace corvane
