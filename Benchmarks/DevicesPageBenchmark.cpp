@@ -2,11 +2,13 @@
 // full: opening it (made, laid out and painted), a device renamed in the model, and an update (a
 // device connects). Each reports the longest stall of the main event loop during the operation
 // (stall_ms; goal: one frame, 16 ms) and the heap the operation left held (heap_kb), which should
-// grow with the rows on screen rather than with the list.
+// grow with the rows on screen rather than with the list. The minute case moves the screen's clock
+// on a minute a round, as its minute tick does, so that every device's relative time is told anew.
 #include "Views/Devices/DevicesView.h"
 
 #include "Billing/BillingModel.h"
 #include "Model/AppModel.h"
+#include "Screens/ScreenClock.h"
 
 #include "PageBench.h"
 
@@ -102,8 +104,22 @@ void BM_DevicesUpdate(benchmark::State& state) {
     });
 }
 
+void BM_DevicesMinute(benchmark::State& state) {
+    bench::pageApplication("bench_devices_page");
+    Page page(int(state.range(0)));
+    page.open();
+    auto* clock = page.view->findChild<ScreenClock*>();
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    bench::measureRounds(state, [&] {
+        now = now.addSecs(60);
+        clock->setFixedNow(now);
+        settle(*page.view);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_DevicesOpen)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DevicesRename)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DevicesUpdate)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevicesMinute)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
