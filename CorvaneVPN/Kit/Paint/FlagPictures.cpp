@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
 #include <QPainter>
 
 #include <cmath>
@@ -12,21 +13,38 @@ namespace corvane::FlagPictures {
 
 namespace {
 
-struct Kept {
+// The pictures drawn at one pixel ratio on one disc colour.
+struct Set {
     qreal ratio = 0;
     QRgb disc = 0;
     QHash<QString, QPixmap> pictures;
 };
 
-Kept& kept_() {
-    static Kept kept;
+constexpr int kSets = 2;
+
+// The sets, the one asked for last first.
+QList<Set>& sets() {
+    static QList<Set> kept;
     static const bool following = [] {
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                         [] { kept.pictures.clear(); });
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { kept.clear(); });
         return true;
     }();
     (void)following;
     return kept;
+}
+
+Set& setFor(qreal ratio, QRgb disc) {
+    QList<Set>& kept = sets();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept.at(i).ratio == ratio && kept.at(i).disc == disc) {
+            kept.move(i, 0);
+            return kept.first();
+        }
+    }
+    if (kept.size() == kSets)
+        kept.removeLast();
+    kept.prepend(Set{ratio, disc, {}});
+    return kept.first();
 }
 
 QPixmap drawn(const QString& text, qreal size, const QFont& font, const QColor& disc, qreal ratio) {
@@ -47,22 +65,20 @@ QPixmap drawn(const QString& text, qreal size, const QFont& font, const QColor& 
 } // namespace
 
 QPixmap picture(const QString& text, qreal size, const QFont& font, const QColor& disc, qreal ratio) {
-    Kept& kept = kept_();
-    if (kept.ratio != ratio || kept.disc != disc.rgba()) {
-        kept.pictures.clear();
-        kept.ratio = ratio;
-        kept.disc = disc.rgba();
-    }
+    Set& set = setFor(ratio, disc.rgba());
     const QString key = text + QLatin1Char('|') + font.key() + QLatin1Char('|') + QString::number(size);
-    if (const auto found = kept.pictures.constFind(key); found != kept.pictures.constEnd())
+    if (const auto found = set.pictures.constFind(key); found != set.pictures.constEnd())
         return *found;
     const QPixmap made = drawn(text, size, font, disc, ratio);
-    kept.pictures.insert(key, made);
+    set.pictures.insert(key, made);
     return made;
 }
 
 int kept() {
-    return int(kept_().pictures.size());
+    int count = 0;
+    for (const Set& set : sets())
+        count += int(set.pictures.size());
+    return count;
 }
 
 } // namespace corvane::FlagPictures
