@@ -6,40 +6,57 @@ namespace corvane::coding {
 
 namespace {
 
-bool digits(QStringView text, qsizetype from, qsizetype count, int& out) {
+template <typename View> char16_t at(View text, qsizetype i) {
+    return char16_t(text[i].unicode());
+}
+
+template <typename View> bool digits(View text, qsizetype from, qsizetype count, int& out) {
     if (from + count > text.size())
         return false;
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        const char16_t c = at(text, i);
+        if (c < u'0' || c > u'9')
             return false;
-        value = value * 10 + (c.unicode() - '0');
+        value = value * 10 + (c - u'0');
     }
     out = value;
     return true;
 }
 
-} // namespace
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
-std::optional<QDateTime> InternetDate::parse(QStringView text) {
-    // yyyy-MM-ddTHH:mm:ss[.f+](Z|±hh:mm)
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar from year 1 on (QDate's), by the
+// count of whole 400-year eras and the day within one.
+qint64 daysSinceEpoch(int year, int month, int day) {
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
+// yyyy-MM-ddTHH:mm:ss[.f+](Z|±hh:mm). The instant is counted out rather than made through a date, a time
+// and an offset and converted to UTC: the same instant, at a fraction of the cost.
+template <typename View> std::optional<QDateTime> parseText(View text) {
     int year, month, day, hour, minute, second;
-    if (text.size() < 20 || !digits(text, 0, 4, year) || text[4] != QLatin1Char('-') ||
-        !digits(text, 5, 2, month) || text[7] != QLatin1Char('-') || !digits(text, 8, 2, day) ||
-        (text[10] != QLatin1Char('T') && text[10] != QLatin1Char('t')) || !digits(text, 11, 2, hour) ||
-        text[13] != QLatin1Char(':') || !digits(text, 14, 2, minute) || text[16] != QLatin1Char(':') ||
-        !digits(text, 17, 2, second))
+    if (text.size() < 20 || !digits(text, 0, 4, year) || at(text, 4) != u'-' || !digits(text, 5, 2, month) ||
+        at(text, 7) != u'-' || !digits(text, 8, 2, day) || (at(text, 10) != u'T' && at(text, 10) != u't') ||
+        !digits(text, 11, 2, hour) || at(text, 13) != u':' || !digits(text, 14, 2, minute) ||
+        at(text, 16) != u':' || !digits(text, 17, 2, second))
         return std::nullopt;
 
     qsizetype i = 19;
     int millis = 0;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
+    if (i < text.size() && at(text, i) == u'.') {
         ++i;
         const qsizetype start = i;
         int scale = 100;
-        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
-            millis += (text[i].unicode() - '0') * scale;
+        while (i < text.size() && at(text, i) >= u'0' && at(text, i) <= u'9') {
+            millis += (at(text, i) - u'0') * scale;
             scale /= 10;
             ++i;
         }
@@ -48,14 +65,14 @@ std::optional<QDateTime> InternetDate::parse(QStringView text) {
     }
 
     int offsetSeconds = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('Z') || text[i] == QLatin1Char('z'))) {
+    if (i < text.size() && (at(text, i) == u'Z' || at(text, i) == u'z')) {
         ++i;
-    } else if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    } else if (i < text.size() && (at(text, i) == u'+' || at(text, i) == u'-')) {
         int oh, om;
-        if (!digits(text, i + 1, 2, oh) || i + 3 >= text.size() || text[i + 3] != QLatin1Char(':') ||
+        if (!digits(text, i + 1, 2, oh) || i + 3 >= text.size() || at(text, i + 3) != u':' ||
             !digits(text, i + 4, 2, om) || oh > 23 || om > 59)
             return std::nullopt;
-        offsetSeconds = (oh * 3600 + om * 60) * (text[i] == QLatin1Char('-') ? -1 : 1);
+        offsetSeconds = (oh * 3600 + om * 60) * (at(text, i) == u'-' ? -1 : 1);
         i += 6;
     } else {
         return std::nullopt;
@@ -63,17 +80,39 @@ std::optional<QDateTime> InternetDate::parse(QStringView text) {
     if (i != text.size())
         return std::nullopt;
 
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, millis);
-    if (!date.isValid() || !time.isValid())
+    // The dates and times QDate and QTime take: no year 0, no leap second.
+    static constexpr int daysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth[month - 1] + (month == 2 && isLeapYear(year)) || hour > 23 || minute > 59 ||
+        second > 59)
         return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
+    const qint64 seconds =
+        daysSinceEpoch(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + millis, Qt::UTC);
+}
+
+template <typename View> std::optional<QDateTime> parseWholeSecondsText(View text) {
+    if (text.size() != 20 || at(text, 10) != u'T' || at(text, 19) != u'Z')
+        return std::nullopt;
+    return parseText(text);
+}
+
+} // namespace
+
+std::optional<QDateTime> InternetDate::parse(QStringView text) {
+    return parseText(text);
+}
+
+std::optional<QDateTime> InternetDate::parse(QLatin1StringView text) {
+    return parseText(text);
 }
 
 std::optional<QDateTime> InternetDate::parseWholeSeconds(QStringView text) {
-    if (text.size() != 20 || text[10] != QLatin1Char('T') || text[19] != QLatin1Char('Z'))
-        return std::nullopt;
-    return parse(text);
+    return parseWholeSecondsText(text);
+}
+
+std::optional<QDateTime> InternetDate::parseWholeSeconds(QLatin1StringView text) {
+    return parseWholeSecondsText(text);
 }
 
 QString InternetDate::format(const QDateTime& date, bool fractionalSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -13,8 +14,10 @@ namespace InternetDate {
 // The instant a text names; seconds and a zone are required, a fraction of a second is optional
 // (kept to the millisecond). Absent for any other text.
 std::optional<QDateTime> parse(QStringView text);
+std::optional<QDateTime> parse(QLatin1StringView text);
 // Only the whole-second UTC form that format(date, false) writes ("2026-03-05T14:30:15Z").
 std::optional<QDateTime> parseWholeSeconds(QStringView text);
+std::optional<QDateTime> parseWholeSeconds(QLatin1StringView text);
 // The instant in UTC with "Z", with milliseconds ("…:15.250Z") or whole seconds ("…:15Z").
 QString format(const QDateTime& date, bool fractionalSeconds);
 

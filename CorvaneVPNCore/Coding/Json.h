@@ -132,19 +132,60 @@ template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 
 namespace detail {
+// A date the document keeps as ASCII text, read without a copy of it; absent when the text is no date
+// of the style (the coder then reads a copy and names it in its error) or dates are numbers.
+inline std::optional<QDateTime> dateFromAscii(QLatin1StringView text, const CodingOptions& options) {
+    switch (options.dates) {
+    case DateStyle::fractionalSeconds:
+        return InternetDate::parse(text);
+    case DateStyle::wholeSeconds:
+        return InternetDate::parseWholeSeconds(text);
+    case DateStyle::secondsSinceReferenceDate:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Whether an array holds exactly the texts of a list, in its order.
+inline bool sameTexts(const StoredElements& elements, const QList<QString>& texts) {
+    if (elements.size() != texts.size())
+        return false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const StoredValue element = elements.at(i);
+        if (!element.isString() || !element.isText(QStringView(texts[i])))
+            return false;
+    }
+    return true;
+}
+
 // Reads a member (or list element) that is present and not null. Texts (strings, dates, enumerations),
-// booleans and integers, most members, are read straight from the document, without a QJsonValue
-// between; everything else and every wrong type goes through the coder.
+// booleans, integers, records and lists, most members, are read straight from the document, without a
+// QJsonValue between; everything else and every wrong type goes through the coder. `previous` is the
+// same member of the record before in a list, if any: a text, or a list of texts, equal to it is shared,
+// not built again.
 template <typename V, typename Key>
-V readPresent(const QJsonValueConstRef& member, const StoredValue& stored, const Key& key,
-              const DecodeContext& context) {
-    if constexpr (requires { JsonCoder<V>::readsExactRawValues; }) {
+V readPresent(const StoredValue& stored, const Key& key, const DecodeContext& context,
+              const V* previous = nullptr) {
+    if constexpr (std::is_same_v<V, QString>) {
+        if (stored.isString()) {
+            if (previous && stored.isText(QStringView(*previous)))
+                return *previous;
+            return stored.toString();
+        }
+    } else if constexpr (requires { JsonCoder<V>::readsExactRawValues; }) {
         // A raw value is compared where it is stored; only a text that is none of them is copied out,
         // for the coder's error.
         if (stored.isString()) {
             for (const auto& c : enumCases<V>)
                 if (stored.isText(QLatin1StringView(c.raw.data(), qsizetype(c.raw.size()))))
                     return c.value;
+            return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
+        }
+    } else if constexpr (std::is_same_v<V, QDateTime>) {
+        if (stored.isString()) {
+            if (const QLatin1StringView ascii = stored.asciiText(); !ascii.isNull())
+                if (auto date = dateFromAscii(ascii, context.options))
+                    return *date;
             return JsonCoder<V>::decodeText(stored.toString(), context.at(key));
         }
     } else if constexpr (requires { JsonCoder<V>::decodeText(QString(), context); }) {
@@ -156,36 +197,50 @@ V readPresent(const QJsonValueConstRef& member, const StoredValue& stored, const
     } else if constexpr (std::is_same_v<V, qint64>) {
         if (stored.isInteger())
             return stored.toInteger();
+    } else if constexpr (requires(V & out) {
+                             JsonCoder<V>::decodeMembers(out, StoredMembers(stored), context);
+                         }) {
+        if (stored.isObject()) {
+            V out{};
+            JsonCoder<V>::decodeMembers(out, StoredMembers(stored), context.at(key));
+            return out;
+        }
+    } else if constexpr (requires { JsonCoder<V>::decodeElements(StoredElements(stored), context); }) {
+        if (stored.isArray()) {
+            const StoredElements elements(stored);
+            if constexpr (std::is_same_v<V, QList<QString>>)
+                if (previous && sameTexts(elements, *previous))
+                    return *previous;
+            return JsonCoder<V>::decodeElements(elements, context.at(key));
+        }
     }
-    return JsonCoder<V>::decode(member, context.at(key));
+    return JsonCoder<V>::decode(stored.toJsonValue(), context.at(key));
 }
 } // namespace detail
 
-// Reads a member found at `it` (or not: `end`) by the rules for required and optional members.
+// Reads a member found in the document (or not: null) by the rules for required and optional
+// members; `previous` as for detail::readPresent.
 template <typename M, typename Key>
-M readFound(QJsonObject::const_iterator it, QJsonObject::const_iterator end, const Key& key,
-            const DecodeContext& context) {
+M readFound(const StoredValue* found, const Key& key, const DecodeContext& context,
+            const M* previous = nullptr) {
     if constexpr (IsOptional<M>::value) {
         using Inner = typename IsOptional<M>::Inner;
-        if (it == end)
-            return std::nullopt;
-        const StoredValue stored(*it);
-        if (stored.isAbsent())
+        if (!found || found->isAbsent())
             return std::nullopt;
         // A coder may read a member leniently: what it cannot use counts as absent.
-        if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(*it, context); })
-            return JsonCoder<Inner>::decodeIfReadable(*it, context.at(key));
+        if constexpr (requires { JsonCoder<Inner>::decodeIfReadable(QJsonValue(), context); })
+            return JsonCoder<Inner>::decodeIfReadable(found->toJsonValue(), context.at(key));
         else
-            return detail::readPresent<Inner>(*it, stored, key, context);
+            return detail::readPresent<Inner>(*found, key, context,
+                                              previous && *previous ? &**previous : nullptr);
     } else {
-        if (it == end)
+        if (!found)
             context.fail(DecodingError::Kind::keyNotFound,
                          QStringLiteral("No value associated with key \"%1\".").arg(key));
-        const StoredValue stored(*it);
-        if (stored.isAbsent())
+        if (found->isAbsent())
             context.at(key).fail(DecodingError::Kind::valueNotFound,
                                  QStringLiteral("Expected a value but found null instead."));
-        return detail::readPresent<M>(*it, stored, key, context);
+        return detail::readPresent<M>(*found, key, context, previous);
     }
 }
 
@@ -193,7 +248,11 @@ M readFound(QJsonObject::const_iterator it, QJsonObject::const_iterator end, con
 // QLatin1StringView or, faster to look up, a QString.
 template <typename M, typename Key>
 M readMember(const QJsonObject& object, const Key& key, const DecodeContext& context) {
-    return readFound<M>(object.constFind(key), object.constEnd(), key, context);
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return readFound<M>(nullptr, key, context);
+    const StoredValue stored(*it);
+    return readFound<M>(&stored, key, context);
 }
 
 // Finds the members of a record's object in the order of the record's fields. Records declare their
@@ -204,31 +263,28 @@ M readMember(const QJsonObject& object, const Key& key, const DecodeContext& con
 // searched for.
 class MemberCursor {
 public:
-    explicit MemberCursor(const QJsonObject& object)
-        : m_object(object), m_members(object), m_end(object.constBegin() + m_members.size()) {}
+    explicit MemberCursor(const StoredMembers& members) : m_members(members) {}
 
-    QJsonObject::const_iterator end() const { return m_end; }
-    // The member of `key`, which `sameKey` spells in ASCII.
-    QJsonObject::const_iterator find(const QString& key, QLatin1StringView sameKey) {
+    const StoredMembers& members() const { return m_members; }
+    // The index of the member of the ASCII `key`, or -1 when the object has none.
+    qsizetype find(QLatin1StringView key) {
         if (m_next < m_members.size()) {
-            const int order = m_members.compareKey(m_next, sameKey);
+            const int order = m_members.compareKey(m_next, key);
             if (order == 0)
-                return m_object.constBegin() + m_next++;
-            if (order > 0 && (m_next == 0 || m_members.compareKey(m_next - 1, sameKey) < 0))
-                return m_end;
-        } else if (m_next == 0 || m_members.compareKey(m_next - 1, sameKey) < 0) {
-            return m_end; // an empty object, or past its last key
+                return m_next++;
+            if (order > 0 && (m_next == 0 || m_members.compareKey(m_next - 1, key) < 0))
+                return -1;
+        } else if (m_next == 0 || m_members.compareKey(m_next - 1, key) < 0) {
+            return -1; // an empty object, or past its last key
         }
-        const auto found = m_object.constFind(key);
-        if (found != m_end)
-            m_next = (found - m_object.constBegin()) + 1;
+        const qsizetype found = m_members.search(key);
+        if (found >= 0)
+            m_next = found + 1;
         return found;
     }
 
 private:
-    const QJsonObject& m_object;
-    StoredMembers m_members;
-    QJsonObject::const_iterator m_end;
+    const StoredMembers& m_members;
     qsizetype m_next = 0;
 };
 
@@ -244,7 +300,7 @@ void writeMember(QJsonObject& object, const QString& key, const M& value, const 
 
 QJsonObject requireObject(const QJsonValue& value, const DecodeContext& context);
 
-// The keys of a record as QStrings, made once: lookups by QString skip a conversion per member.
+// The keys of a record as QStrings, made once for writing its objects.
 template <JsonRecord T> const auto& recordKeys() {
     static const auto keys = std::apply(
         [](const auto&... fields) {
@@ -275,7 +331,13 @@ template <JsonRecord T> struct JsonCoder<T> {
     // Reads into a record made with its defaults, such as one already in place in a list.
     static void decodeInto(T& out, const QJsonValue& value, const DecodeContext& context) {
         const QJsonObject object = requireObject(value, context);
-        readMembers(out, object, context, std::make_index_sequence<memberCount>{});
+        decodeMembers(out, StoredMembers(object), context);
+    }
+    // The same from an object's members where the document stores them. `previous` is the record before
+    // in a list, if any: a text equal to its text of the same member is shared with it.
+    static void decodeMembers(T& out, const StoredMembers& members, const DecodeContext& context,
+                              const T* previous = nullptr) {
+        readMembers(out, members, context, previous, std::make_index_sequence<memberCount>{});
     }
     static QJsonValue encode(const T& value, const EncodeContext& context) {
         QJsonObject object;
@@ -285,15 +347,24 @@ template <JsonRecord T> struct JsonCoder<T> {
 
 private:
     template <std::size_t... I>
-    static void readMembers(T& out, const QJsonObject& object, const DecodeContext& context,
-                            std::index_sequence<I...>) {
-        const auto& keys = recordKeys<T>();
-        const auto& sameKeys = recordLatin1Keys<T>();
-        MemberCursor members(object);
-        ((out.*(std::get<I>(recordFields<T>).member) =
-              readFound<std::remove_cvref_t<decltype(out.*(std::get<I>(recordFields<T>).member))>>(
-                  members.find(keys[I], sameKeys[I]), members.end(), keys[I], context)),
-         ...);
+    static void readMembers(T& out, const StoredMembers& members, const DecodeContext& context,
+                            const T* previous, std::index_sequence<I...>) {
+        MemberCursor cursor(members);
+        (readField<I>(out, cursor, context, previous), ...);
+    }
+    template <std::size_t I>
+    static void readField(T& out, MemberCursor& cursor, const DecodeContext& context, const T* previous) {
+        constexpr auto member = std::get<I>(recordFields<T>).member;
+        using M = std::remove_cvref_t<decltype(out.*member)>;
+        const QLatin1StringView key = recordLatin1Keys<T>()[I];
+        const M* before = previous ? &(previous->*member) : nullptr;
+        const qsizetype index = cursor.find(key);
+        if (index < 0) {
+            out.*member = readFound<M>(nullptr, key, context, before);
+        } else {
+            const StoredValue stored = cursor.members().value(index);
+            out.*member = readFound<M>(&stored, key, context, before);
+        }
     }
     template <std::size_t... I>
     static void writeMembers(QJsonObject& object, const T& value, const EncodeContext& context,
@@ -407,19 +478,29 @@ QJsonArray requireArray(const QJsonValue& value, const DecodeContext& context);
 template <typename T> struct JsonCoder<QList<T>> {
     static QList<T> decode(const QJsonValue& value, const DecodeContext& context) {
         const QJsonArray array = requireArray(value, context);
+        return decodeElements(StoredElements(array), context);
+    }
+    // The same from an array's elements where the document stores them.
+    static QList<T> decodeElements(const StoredElements& elements, const DecodeContext& context) {
         QList<T> out;
-        out.reserve(array.size());
-        qsizetype i = 0;
-        const auto end = array.end();
-        for (auto it = array.begin(); it != end; ++it, ++i) {
-            const StoredValue stored(*it);
+        out.reserve(elements.size());
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const StoredValue stored = elements.at(i);
             if (stored.type() == QJsonValue::Null)
                 context.at(i).fail(DecodingError::Kind::valueNotFound,
                                    QStringLiteral("Expected a value but found null instead."));
-            if constexpr (requires(T & element) { JsonCoder<T>::decodeInto(element, *it, context); })
-                JsonCoder<T>::decodeInto(out.emplaceBack(), *it, context.at(i));
-            else
-                out.append(detail::readPresent<T>(*it, stored, i, context));
+            if constexpr (requires(T & element) {
+                              JsonCoder<T>::decodeMembers(element, StoredMembers(stored), context, &element);
+                          }) {
+                if (stored.isObject()) {
+                    // Read in place; the list has room for every element, so the one before stays put.
+                    T& element = out.emplaceBack();
+                    JsonCoder<T>::decodeMembers(element, StoredMembers(stored), context.at(i),
+                                                i > 0 ? out.constData() + (i - 1) : nullptr);
+                    continue;
+                }
+            }
+            out.append(detail::readPresent<T>(stored, i, context));
         }
         return out;
     }

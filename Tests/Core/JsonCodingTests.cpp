@@ -34,6 +34,15 @@ struct Ordered {
     bool operator==(const Ordered&) const = default;
 };
 
+struct Route {
+    QList<QString> allowed;
+    std::optional<QList<QString>> more;
+    static constexpr auto jsonFields() {
+        return std::make_tuple(field("allowed", &Route::allowed), field("more", &Route::more));
+    }
+    bool operator==(const Route&) const = default;
+};
+
 struct Reversed {
     bool c = false;
     std::optional<QString> b;
@@ -218,6 +227,19 @@ TEST(JsonCoding, BrokenDocumentsFailWithTheRightKindAndPath) {
          K::dataCorrupted, "tint"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{}],"labels":{},"blob":""})",
          K::keyNotFound, "items[0]"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":{},"labels":{},"blob":""})",
+         K::typeMismatch, "items"},
+        {"{\"name\":\"n\",BASE,\"extra\":[]}", K::typeMismatch, "extra"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{"count":1},[]],"labels":{},"blob":""})",
+         K::typeMismatch, "items[1]"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{"count":1},null],"labels":{},"blob":""})",
+         K::valueNotFound, "items[1]"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[{"count":1},{"count":2,"note":7}],"labels":{},"blob":""})",
+         K::typeMismatch, "items[1].note"},
+        {R"({"name":"n","at":"2026-03-05T14:30:15\u0030Z","tint":"deep_blue","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "at"},
+        {R"({"name":"n","at":"2026-03-05T14:30:1\u0665Z","tint":"deep_blue","items":[],"labels":{},"blob":""})",
+         K::dataCorrupted, "at"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{"a":1},"blob":""})",
          K::typeMismatch, "labels.a"},
         {R"({"name":"n","at":"2026-03-05T14:30:15Z","tint":"deep_blue","items":[],"labels":{},"blob":"%%"})",
@@ -264,6 +286,236 @@ TEST(JsonCoding, InternetDatesAcceptRfc3339AndNothingLooser) {
     } catch (const DecodingError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("Expected an RFC 3339 date, got yesterday"));
     }
+}
+
+namespace {
+
+// Dates as they were first read: through a date, a time and an offset converted to UTC. The reader
+// counts the instant out itself and must give exactly the same.
+std::optional<QDateTime> dateByParts(QStringView text) {
+    const auto digits = [&](qsizetype from, qsizetype count, int& out) {
+        if (from + count > text.size())
+            return false;
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+                return false;
+            value = value * 10 + (text[i].unicode() - '0');
+        }
+        out = value;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (text.size() < 20 || !digits(0, 4, year) || text[4] != u'-' || !digits(5, 2, month) ||
+        text[7] != u'-' || !digits(8, 2, day) || (text[10] != u'T' && text[10] != u't') ||
+        !digits(11, 2, hour) || text[13] != u':' || !digits(14, 2, minute) || text[16] != u':' ||
+        !digits(17, 2, second))
+        return std::nullopt;
+    qsizetype i = 19;
+    int millis = 0;
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype start = ++i;
+        for (int scale = 100; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, scale /= 10)
+            millis += (text[i].unicode() - '0') * scale;
+        if (i == start)
+            return std::nullopt;
+    }
+    int offset = 0;
+    if (i < text.size() && (text[i] == u'Z' || text[i] == u'z')) {
+        ++i;
+    } else if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        int oh, om;
+        if (!digits(i + 1, 2, oh) || i + 3 >= text.size() || text[i + 3] != u':' || !digits(i + 4, 2, om) ||
+            oh > 23 || om > 59)
+            return std::nullopt;
+        offset = (oh * 3600 + om * 60) * (text[i] == u'-' ? -1 : 1);
+        i += 6;
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millis);
+    if (i != text.size() || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toUTC();
+}
+
+// Everything a QDateTime shows of itself, so that two dates that compare equal but differ otherwise
+// (in their zone, say) don't pass for the same.
+QString describe(const std::optional<QDateTime>& date) {
+    if (!date)
+        return QStringLiteral("none");
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(date->isValid())
+        .arg(int(date->timeSpec()))
+        .arg(date->offsetFromUtc())
+        .arg(date->toMSecsSinceEpoch())
+        .arg(date->toString(Qt::ISODateWithMs));
+}
+
+// The text read every way the program reads one: as text, as ASCII, and as a member of a document
+// (which keeps an ASCII text in place and reads it there, any other through a copy).
+void expectReadAsByParts(const QString& text) {
+    const QString expected = describe(dateByParts(text));
+    EXPECT_EQ(describe(InternetDate::parse(text)), expected) << text.toStdString();
+    if (text.size() == text.toLatin1().size() && QString::fromLatin1(text.toLatin1()) == text) {
+        const QByteArray latin1 = text.toLatin1();
+        EXPECT_EQ(describe(InternetDate::parse(QLatin1StringView(latin1))), expected) << text.toStdString();
+    }
+    const QByteArray document = "[" + QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact) + "]";
+    std::optional<QDateTime> read;
+    try {
+        read = decodeJsonBytes<QList<QList<QDateTime>>>(document).value(0).value(0);
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted) << text.toStdString();
+        EXPECT_EQ(e.description(), QStringLiteral("Expected an RFC 3339 date, got ") + text);
+    }
+    EXPECT_EQ(describe(read), expected) << text.toStdString();
+    const bool wholeForm = text.size() == 20 && text[10] == u'T' && text[19] == u'Z';
+    EXPECT_EQ(describe(InternetDate::parseWholeSeconds(text)), wholeForm ? expected : QStringLiteral("none"))
+        << text.toStdString();
+}
+
+} // namespace
+
+TEST(JsonCoding, InternetDatesReadAsADateTimeAndOffsetConvertedToUtc) {
+    const char16_t* const odd[] = {
+        u"2026-03-05T14:30:15Z",
+        u"2026-03-05t14:30:15z",
+        u"2026-03-05T14:30:15.2Z",
+        u"2026-03-05T14:30:15.25Z",
+        u"2026-03-05T14:30:15.999Z",
+        u"2026-03-05T14:30:15.9999999Z",
+        u"2026-03-05T14:30:15.000000001Z",
+        u"2026-03-05T14:30:15.Z",
+        u"2026-03-05T14:30:15.+01:00",
+        u"2026-03-05T14:30:15+01:00",
+        u"2026-03-05T14:30:15-01:30",
+        u"2026-03-05T14:30:15+23:59",
+        u"2026-03-05T14:30:15-23:59",
+        u"2026-03-05T14:30:15+00:00",
+        u"2026-03-05T14:30:15-00:00",
+        u"2026-03-05T14:30:15+24:00",
+        u"2026-03-05T14:30:15+12:60",
+        u"2026-03-05T14:30:15+0100",
+        u"2026-03-05T14:30:15+01",
+        u"2026-03-05T14:30:15+01:00Z",
+        u"2026-03-05T14:30:15.5+05:45",
+        u"2026-03-05T14:30:15",
+        u"2026-03-05T14:30Z",
+        u"2026-03-05 14:30:15Z",
+        u"2026-03-05T14:30:15Z ",
+        u" 2026-03-05T14:30:15Z",
+        u"2026-03-05T14:30:15ZZ",
+        u"2026-3-05T14:30:15Z",
+        u"+2026-03-05T14:30:15Z",
+        u"0000-01-01T00:00:00Z",
+        u"0001-01-01T00:00:00Z",
+        u"0001-01-01T00:30:00+01:00",
+        u"9999-12-31T23:59:59.999Z",
+        u"9999-12-31T23:59:59-23:59",
+        u"1970-01-01T00:00:00Z",
+        u"1969-12-31T23:59:59.999Z",
+        u"1900-02-29T00:00:00Z",
+        u"2000-02-29T00:00:00Z",
+        u"2024-02-29T12:00:00Z",
+        u"2100-02-29T12:00:00Z",
+        u"2026-04-31T00:00:00Z",
+        u"2026-00-10T00:00:00Z",
+        u"2026-13-10T00:00:00Z",
+        u"2026-01-00T00:00:00Z",
+        u"2026-01-32T00:00:00Z",
+        u"2026-03-05T24:00:00Z",
+        u"2026-03-05T23:60:00Z",
+        u"2026-03-05T23:59:60Z",
+        u"2026-03-05T1a:30:15Z",
+        u"2026-03-05T14:30:1\u0665Z",
+        u"\uff12026-03-05T14:30:15Z",
+        u"2026-03-05T14:30:15\u2212"
+        "01:00",
+        u"2026-03-05T14:30:15.\u0665Z",
+        u"2026-03-05T14:30:15\u00a0Z",
+        u"",
+        u"2026",
+    };
+    for (const char16_t* text : odd)
+        expectReadAsByParts(QString::fromUtf16(text));
+    // Every day of the months of years where the calendar's rules change, at times and offsets that
+    // move some of them across a day, a month or a year.
+    for (const int year :
+         {1, 2, 4, 99, 100, 399, 400, 401, 1600, 1899, 1900, 1969, 1970, 2000, 2024, 2100, 9999})
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day)
+                for (const char* rest : {"T00:00:00.001-00:01", "T23:59:59.999+00:01", "T12:34:56Z"})
+                    expectReadAsByParts(QStringLiteral("%1-%2-%3")
+                                            .arg(year, 4, 10, QLatin1Char('0'))
+                                            .arg(month, 2, 10, QLatin1Char('0'))
+                                            .arg(day, 2, 10, QLatin1Char('0')) +
+                                        QLatin1StringView(rest));
+}
+
+// A text equal to the same member of the record before it in a list is shared with it, never one that
+// differs however little: in case, length, a character beyond ASCII, or where it is stored.
+TEST(JsonCoding, ListedRecordsShareOnlyTextsEqualToTheOnesBefore) {
+    const struct {
+        const char16_t* before;
+        const char16_t* after;
+    } cases[] = {
+        {u"ready", u"ready"},
+        {u"ready", u"Ready"},
+        {u"ready", u"read"},
+        {u"read", u"ready"},
+        {u"", u""},
+        {u"", u"x"},
+        {u"x", u""},
+        {u"Zürich", u"Zürich"},
+        {u"Zürich", u"Zurich"},
+        {u"deep_blu\u0165", u"deep_bluе"},
+        {u"ab\u0100", u"ab\u0101"},
+        {u"\u2713", u"\u2713"},
+        {u"e\u0301", u"\u00e9"},
+    };
+    for (const auto& c : cases) {
+        const QString before = QString::fromUtf16(c.before);
+        const QString after = QString::fromUtf16(c.after);
+        const QJsonArray listed{QJsonObject{{QStringLiteral("count"), 1}, {QStringLiteral("note"), before}},
+                                QJsonObject{{QStringLiteral("count"), 2}, {QStringLiteral("note"), after}}};
+        const QList<Inner> read = decodeJsonBytes<QList<Inner>>(QJsonDocument(listed).toJson());
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_EQ(read[0].note, before);
+        EXPECT_EQ(read[1].note, after);
+        if (!before.isEmpty() || !after.isEmpty()) {
+            EXPECT_EQ(read[1].note->isSharedWith(*read[0].note), before == after) << after.toStdString();
+        }
+    }
+    // Lists of texts likewise, only when every text is equal and in the same order.
+    const auto routes = decodeJsonBytes<QList<Route>>(R"([{"allowed":["a","b"],"more":["x"]},
+        {"allowed":["a","b"],"more":["x"]},{"allowed":["a","b","c"]},{"allowed":["a","b"],"more":["x"]},
+        {"allowed":["b","a"],"more":["x","x"]},{"allowed":[],"more":[]},{"allowed":[],"more":[]}])");
+    ASSERT_EQ(routes.size(), 7);
+    const QList<QString> ab{QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_EQ(routes[1], (Route{ab, QList<QString>{QStringLiteral("x")}}));
+    EXPECT_TRUE(routes[1].allowed.isSharedWith(routes[0].allowed));
+    EXPECT_TRUE(routes[1].more->isSharedWith(*routes[0].more));
+    EXPECT_EQ(routes[2], (Route{ab + QList<QString>{QStringLiteral("c")}, std::nullopt}));
+    EXPECT_EQ(routes[3], routes[0]);
+    EXPECT_FALSE(routes[3].allowed.isSharedWith(routes[2].allowed));
+    EXPECT_EQ(routes[4],
+              (Route{{QStringLiteral("b"), QStringLiteral("a")}, QList<QString>(2, QStringLiteral("x"))}));
+    EXPECT_EQ(routes[6], (Route{{}, QList<QString>{}}));
+    for (const char* broken :
+         {R"([{"allowed":["a"]},{"allowed":["a",1]}])", R"([{"allowed":["a"]},{"allowed":[null]}])"})
+        EXPECT_THROW(decodeJsonBytes<QList<Route>>(broken), DecodingError) << broken;
+
+    // Absent before, present after, and the other way round.
+    const auto read = decodeJsonBytes<QList<Inner>>(R"([{"count":1},{"count":2,"note":"x"},{"count":3},
+        {"count":4,"note":"x"},{"count":5,"note":null},{"count":6,"note":"x"}])");
+    ASSERT_EQ(read.size(), 6);
+    EXPECT_EQ(read[1].note, QStringLiteral("x"));
+    EXPECT_FALSE(read[2].note);
+    EXPECT_EQ(read[3].note, QStringLiteral("x"));
+    EXPECT_FALSE(read[4].note);
+    EXPECT_EQ(read[5].note, QStringLiteral("x"));
 }
 
 TEST(JsonCoding, RawValuesAreExactAndOrdered) {
