@@ -78,6 +78,11 @@ public:
 private:
     static constexpr int kMostRuns = 32;
 
+public:
+    // The most items of a dropped tail freed in one turn of the event loop.
+    static constexpr std::size_t kFreedPerTurn = 1000;
+
+private:
     bool sameKey(const Item& listed, const Item& wanted) const { return m_keyOf(listed) == m_keyOf(wanted); }
 
     // The usual change of a long list leaves its ends in place: an item came at the top, a page
@@ -166,14 +171,25 @@ private:
         if (end == listed)
             return;
         beginRemoveRows({}, end, listed - 1);
-        // The rows that stay move out of the list, which is freed on the next turn of the event
-        // loop: freeing thousands of items waits for the frame after the one that shows the change.
+        // The rows that stay move out of the list, which is freed from the next turn of the event
+        // loop on: freeing thousands of items waits for the frame after the one that shows the
+        // change, and goes a slice a turn, so that no turn frees them all.
         std::vector<Item> kept(std::make_move_iterator(m_items.begin()),
                                std::make_move_iterator(m_items.begin() + end));
         m_dropped.push_back(std::exchange(m_items, std::move(kept)));
         if (m_dropped.size() == 1)
-            QTimer::singleShot(0, this, [this] { m_dropped.clear(); });
+            QTimer::singleShot(0, this, [this] { freeDropped(); });
         endRemoveRows();
+    }
+
+    void freeDropped() {
+        std::vector<Item>& oldest = m_dropped.front();
+        const std::size_t slice = std::min(oldest.size(), kFreedPerTurn);
+        oldest.erase(oldest.end() - std::ptrdiff_t(slice), oldest.end());
+        if (oldest.empty())
+            m_dropped.erase(m_dropped.begin());
+        if (!m_dropped.empty())
+            QTimer::singleShot(0, this, [this] { freeDropped(); });
     }
 
     void removeUnwanted(const QHash<QString, int>& wanted) {

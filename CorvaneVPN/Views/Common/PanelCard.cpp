@@ -1,6 +1,6 @@
 #include "Views/Common/PanelCard.h"
 
-#include "Kit/Paint/Shapes.h"
+#include "Kit/Paint/RoundedPanel.h"
 
 #include <QPainter>
 
@@ -25,8 +25,7 @@ void PanelCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = m_fill.resolved();
     fill.setAlphaF(float(fill.alphaF() * m_fillOpacity));
-    Shapes::fillRounded(painter, rect(), m_radius, fill);
-    Shapes::strokeRoundedInside(painter, rect(), m_radius, 1, m_border.resolved());
+    paintRoundedPanel(painter, rect(), m_radius, fill, m_border.resolved());
 }
 
 } // namespace corvane

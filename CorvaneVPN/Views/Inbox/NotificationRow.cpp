@@ -6,6 +6,7 @@
 #include "Color/Palette.h"
 #include "Kit/Layout/Stack.h"
 #include "Kit/Paint/Shapes.h"
+#include "Kit/Paint/StampText.h"
 #include "Kit/Symbols/Symbol.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
@@ -76,13 +77,13 @@ NotificationRow::NotificationRow(QWidget* parent) : QWidget(parent) {
 
     auto* column = Stack::column(3);
     auto* top = Stack::row(8);
-    m_title = new Text(QString(), CorvaneType::compactTitle().eliding(Qt::ElideRight), this);
+    m_title = new StampText(QString(), CorvaneType::compactTitle().eliding(Qt::ElideRight), this);
     top->addWidget(m_title, 1);
-    m_time = new Text(QString(), CorvaneType::caption(), this);
+    m_time = new StampText(QString(), CorvaneType::caption(), this);
     m_time->setObjectName(QStringLiteral("time"));
     top->addWidget(m_time, 0, Qt::AlignTop);
     column->addLayout(top);
-    m_body = new Text(QString(), CorvaneType::rowDetail().wrapping(), this);
+    m_body = new StampText(QString(), CorvaneType::rowDetail().wrapping(), this);
     column->addWidget(m_body);
     row->addLayout(column, 1);
     m_texts = column;

@@ -17,7 +17,8 @@ class Text;
 // One inbox row: the category tile, the title (bold while unread), its time against a moment and
 // its body, an unread dot, and a remove button that shows only while the pointer is over the row.
 // Built once, it shows another item in place; its parts are laid out in its own layout alone, so
-// that a new item's texts size the row at once.
+// that a new item's texts size the row at once, and its texts keep the sizes of the items they
+// showed last, so that an item shown again is laid out without shaping its texts anew.
 class NotificationRow : public QWidget {
     Q_OBJECT
 public:

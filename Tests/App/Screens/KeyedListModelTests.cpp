@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 
@@ -155,4 +158,42 @@ TEST(KeyedListModelTest, RowsAroundARunThatCameOrWentAreChangedWhereTheyAre) {
         for (int row = 0; row < after.size(); ++row)
             EXPECT_EQ(model.at(row), after.at(row)) << c.name << " row " << row;
     }
+}
+
+// A long tail that goes (an inbox reloaded to its first page) is freed after the change, a slice
+// a turn of the event loop: no turn frees thousands of items at once, and in the end all are.
+TEST(KeyedListModelTest, ADroppedTailIsFreedASliceATurn) {
+    struct Held {
+        QString key;
+        std::shared_ptr<int> life;
+        bool operator==(const Held&) const = default;
+    };
+    const auto life = std::make_shared<int>(0);
+    const auto alive = [&life] { return int(life.use_count()) - 1; };
+    constexpr int kListed = int(KeyedListModel<Held>::kFreedPerTurn) * 5 / 2;
+    KeyedListModel<Held> model([](const Held& item) { return item.key; });
+    {
+        QList<Held> listed;
+        for (int i = 0; i < kListed; ++i)
+            listed.append({QStringLiteral("k%1").arg(i), life});
+        model.assign(std::move(listed));
+    }
+    ASSERT_EQ(alive(), kListed);
+    {
+        QList<Held> firstPage{{QStringLiteral("new"), life}};
+        for (int i = 0; i < 20; ++i)
+            firstPage.append({QStringLiteral("k%1").arg(i), life});
+        model.assign(std::move(firstPage));
+    }
+    ASSERT_EQ(model.rowCount(), 21);
+    EXPECT_EQ(alive(), kListed + 1) << "freed within the change";
+    int turns = 0;
+    while (alive() > 21 && turns < 100) {
+        const int before = alive();
+        QCoreApplication::processEvents();
+        ++turns;
+        EXPECT_LE(before - alive(), int(KeyedListModel<Held>::kFreedPerTurn)) << "turn " << turns;
+    }
+    EXPECT_EQ(alive(), 21);
+    EXPECT_GE(turns, 3);
 }
