@@ -115,15 +115,22 @@ bool namedInstancesListed(const QByteArray& name) {
     return false;
 }
 
-// The named instances as fontconfig reads them from the file, once: re-listing copies them.
-QList<FcPattern*> queryNamedInstances(const QByteArray& path, int instances) {
+// The named instances as fontconfig reads them from the file, once: re-listing copies them. One query
+// of the whole file reads the glyph coverage once for all its instances.
+QList<FcPattern*> queryNamedInstances(const QByteArray& path) {
     QList<FcPattern*> patterns;
-    for (int instance = 1; instance <= instances; ++instance) {
-        int count = 0;
-        if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.constData()),
-                                                 instance << 16, nullptr, &count))
-            patterns.append(pattern);
+    FcFontSet* all = FcFontSetCreate();
+    int count = 0;
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.constData()), ~0u, nullptr, &count, all);
+    for (int i = 0; i < all->nfont; ++i) {
+        int index = 0;
+        FcPatternGetInteger(all->fonts[i], FC_INDEX, 0, &index);
+        // Upper bits 0: the default instance, which Qt lists itself; 0x8000: the variable font as such.
+        const int instance = index >> 16;
+        if (instance != 0 && instance != 0x8000)
+            patterns.append(FcPatternDuplicate(all->fonts[i]));
     }
+    FcFontSetDestroy(all);
     return patterns;
 }
 
@@ -173,13 +180,12 @@ VariableFile* variableFile(const QString& file) {
     for (VariableFile& known : state.files)
         if (known.path == encoded)
             return &known;
-    const int count = namedInstanceCount(encoded);
-    if (count <= 0)
+    if (namedInstanceCount(encoded) <= 0)
         return nullptr;
     const QByteArray data = mapForever(encoded);
     if (data.isEmpty())
         return nullptr;
-    state.files.append({encoded, data, queryNamedInstances(encoded, count), -1, {}});
+    state.files.append({encoded, data, queryNamedInstances(encoded), -1, {}});
     if (!state.following) {
         state.following = true;
         QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
