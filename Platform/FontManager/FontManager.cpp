@@ -194,13 +194,15 @@ VariableFile* variableFile(const QString& file) {
     return &state.files.last();
 }
 
-// Adds the file, a variable one as its mapped data (left in `data`) with its instances listed; the
-// font's id, or -1.
-int addFile(const QString& file, QByteArray& data) {
+// Adds the file, a variable one as its mapped data (left in `data`; `first` tells whether this call
+// mapped it) with its instances listed; the font's id, or -1.
+int addFile(const QString& file, QByteArray& data, bool& first) {
     {
         QMutexLocker lock(&variableFonts().mutex);
+        const qsizetype known = variableFonts().files.size();
         if (VariableFile* mapped = variableFile(file))
             data = mapped->data;
+        first = variableFonts().files.size() > known;
     }
     if (data.isEmpty())
         return QFontDatabase::addApplicationFont(file);
@@ -238,7 +240,8 @@ FontManager::Registration FontManager::registerFontFiles(const QStringList& file
     QStringList variableFamilies;
     for (const QString& file : files) {
         QByteArray variable;
-        const int id = addFile(file, variable);
+        bool first = false;
+        const int id = addFile(file, variable, first);
         if (id < 0) {
             registration.failedFiles.append(file);
             log().warning("Couldn't register the font file %1", {publicValue(QFileInfo(file).fileName())});
@@ -246,7 +249,8 @@ FontManager::Registration FontManager::registerFontFiles(const QStringList& file
         }
         registration.ids.append(id);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!variable.isEmpty()) {
+        // A file registered again after a removal finds its instances listed since.
+        if (first) {
             variableSample = variable;
             variableFamilies += families;
         }
