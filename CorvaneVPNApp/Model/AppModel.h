@@ -311,8 +311,11 @@ public:
     void clearLoadError();
 
     // ---- launch, network path and Wi-Fi trust (AppModelLaunch.cpp) -----------------------------
-    // Launches once; later calls do nothing.
+    // Launches once and starts the path monitor; later calls do nothing.
     void start();
+    // The launch alone, once: a program that shows a window starts the path monitor behind its
+    // first frame, since its first reading and its bus subscriptions wait on the system.
+    void startLaunch();
     void startPathMonitor();
     // A path change before a session is ready is kept for the end of the session's start.
     void networkPathChanged();

@@ -47,11 +47,15 @@ std::optional<WiFiNetwork> warnedNetwork(const WiFiTrust& trust) {
 } // namespace
 
 void AppModel::start() {
+    startLaunch();
+    startPathMonitor();
+}
+
+void AppModel::startLaunch() {
     if (m_launchTask)
         return;
     m_launchTask = ModelTask();
     launch(launchBody(), this);
-    startPathMonitor();
 }
 
 void AppModel::retryLaunch() {

@@ -6,7 +6,6 @@
 #include "Support/Clock.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace corvane {
 
@@ -32,9 +31,13 @@ AppUpdateCheck::AppUpdateCheck(QUrl baseURL, std::shared_ptr<http::Transport> ur
 }
 
 std::optional<qint64> AppUpdateCheck::buildNumber(const QString& text) {
-    static const QRegularExpression whole(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!whole.match(text).hasMatch())
+    // A sign at most, then ASCII digits only; checked by hand, as the start needs no expression engine.
+    const qsizetype digits = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() == digits)
         return std::nullopt;
+    for (qsizetype at = digits; at < text.size(); ++at)
+        if (text.at(at) < QLatin1Char('0') || text.at(at) > QLatin1Char('9'))
+            return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSysInfo>
 
 namespace corvane {
@@ -50,14 +49,27 @@ void releaseProcessTransports() {
     processTransports() = {};
 }
 
-// The running kernel's version as "major.minor.patch", missing parts as 0.
+// The running kernel's version as "major.minor.patch", missing parts as 0: the leading digits, and up
+// to two more runs of digits each after a dot. Read by hand: the start needs no expression engine.
 QString systemVersion() {
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = numbers.match(QSysInfo::kernelVersion());
+    const QString kernel = QSysInfo::kernelVersion();
     QStringList parts;
-    for (int i = 1; i <= 3; ++i)
-        parts.append(match.hasMatch() && !match.captured(i).isEmpty() ? match.captured(i)
-                                                                      : QStringLiteral("0"));
+    qsizetype at = 0;
+    while (parts.size() < 3) {
+        if (!parts.isEmpty()) {
+            if (at + 1 >= kernel.size() || kernel.at(at) != QLatin1Char('.') || !kernel.at(at + 1).isDigit())
+                break;
+            ++at;
+        }
+        const qsizetype start = at;
+        while (at < kernel.size() && kernel.at(at).isDigit())
+            ++at;
+        if (at == start)
+            break;
+        parts.append(kernel.mid(start, at - start));
+    }
+    while (parts.size() < 3)
+        parts.append(QStringLiteral("0"));
     return parts.join(QLatin1Char('.'));
 }
 

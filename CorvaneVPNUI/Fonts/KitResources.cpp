@@ -43,12 +43,13 @@ const QString& kitResources() {
 
 QStringList kitFontFiles(const QString& bundlePath) {
     QDir fonts(QDir(bundlePath).filePath(QStringLiteral("Fonts")));
-    fonts.setFilter(QDir::Files | QDir::CaseSensitive);
-    fonts.setNameFilters({QStringLiteral("*.ttf")});
+    fonts.setFilter(QDir::Files);
     fonts.setSorting(QDir::Name);
+    // Matched by hand: a name filter would start the expression engine at start-up for one suffix.
     QStringList files;
     for (const QString& name : fonts.entryList())
-        files.append(fonts.filePath(name));
+        if (name.endsWith(QStringLiteral(".ttf"), Qt::CaseSensitive))
+            files.append(fonts.filePath(name));
     return files;
 }
 

@@ -109,12 +109,14 @@ QStringList Bundle::pathsForResources(const QString& extension, const QString& s
     QDir dir(m_resourcePath);
     if (!subdirectory.isEmpty() && !dir.cd(subdirectory))
         return {};
-    dir.setFilter(QDir::Files | QDir::CaseSensitive);
-    dir.setNameFilters({QStringLiteral("*.") + extension});
+    dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
+    // Matched by hand: a name filter would start the expression engine at start-up for one suffix.
+    const QString suffix = QStringLiteral(".") + extension;
     QStringList paths;
     for (const QString& name : dir.entryList())
-        paths.append(QFileInfo(dir.filePath(name)).absoluteFilePath());
+        if (name.endsWith(suffix, Qt::CaseSensitive))
+            paths.append(QFileInfo(dir.filePath(name)).absoluteFilePath());
     return paths;
 }
 

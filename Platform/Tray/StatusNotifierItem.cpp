@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
 #include <atomic>
@@ -28,6 +29,10 @@ QString nextServiceName() {
         .arg(++instances);
 }
 
+// RequestName's flag and answer (the D-Bus specification's values).
+constexpr uint doNotQueue = 4;
+constexpr uint primaryOwner = 1;
+
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QString id, QString title, QMenu* menu, QDBusConnection connection,
@@ -46,12 +51,42 @@ StatusNotifierItem::StatusNotifierItem(QString id, QString title, QMenu* menu, Q
         m_connection.unregisterObject(QString::fromLatin1(kItemPath));
         return;
     }
-    if (!m_connection.registerService(m_service)) {
-        log().warning(QStringLiteral("The tray item's bus name %1 was refused"), {publicValue(m_service)});
-        m_connection.unregisterObject(QString::fromLatin1(kMenuPath));
-        m_connection.unregisterObject(QString::fromLatin1(kItemPath));
+    m_nameAsked = true;
+    // Asked for without waiting on the bus; the watcher hears of the item once the name is ours.
+    QDBusMessage request = busCall(QStringLiteral("RequestName"));
+    request << m_service << doNotQueue;
+    auto* pending = new QDBusPendingCallWatcher(m_connection.asyncCall(request), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<uint> reply = *finished;
+        if (reply.isValid() && reply.value() == primaryOwner)
+            nameGranted();
+        else
+            nameRefused();
+    });
+}
+
+StatusNotifierItem::~StatusNotifierItem() {
+    if (!m_nameAsked)
         return;
+    // Dropping the name is what tells the watcher and the hosts that the item is gone. The bus
+    // answers one connection's calls in order, so this also drops a name still being granted.
+    if (!m_refused) {
+        QDBusMessage release = busCall(QStringLiteral("ReleaseName"));
+        release << m_service;
+        m_connection.send(release);
     }
+    m_connection.unregisterObject(QString::fromLatin1(kMenuPath));
+    m_connection.unregisterObject(QString::fromLatin1(kItemPath));
+}
+
+QDBusMessage StatusNotifierItem::busCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+}
+
+void StatusNotifierItem::nameGranted() {
     m_exported = true;
     // A watcher that starts (or starts again) after us knows no item: tell it.
     m_watcher = new QDBusServiceWatcher(QString::fromLatin1(kWatcherService), m_connection,
@@ -61,11 +96,9 @@ StatusNotifierItem::StatusNotifierItem(QString id, QString title, QMenu* menu, Q
     registerWithWatcher();
 }
 
-StatusNotifierItem::~StatusNotifierItem() {
-    if (!m_exported)
-        return;
-    // Dropping the name is what tells the watcher and the hosts that the item is gone.
-    m_connection.unregisterService(m_service);
+void StatusNotifierItem::nameRefused() {
+    m_refused = true;
+    log().warning(QStringLiteral("The tray item's bus name %1 was refused"), {publicValue(m_service)});
     m_connection.unregisterObject(QString::fromLatin1(kMenuPath));
     m_connection.unregisterObject(QString::fromLatin1(kItemPath));
 }

@@ -3,6 +3,7 @@
 #include "Tray/TrayDBusTypes.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QImage>
 #include <QObject>
@@ -52,7 +53,8 @@ public:
                        QDBusConnection connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Whether the item and its menu are on the bus under the item's name.
+    // Whether the item and its menu are on the bus under the item's name: once the bus granted it,
+    // which the item asks for without waiting.
     bool isExported() const { return m_exported; }
     // "org.kde.StatusNotifierItem-<process>-<instance>".
     QString serviceName() const { return m_service; }
@@ -93,6 +95,9 @@ Q_SIGNALS:
     void menuRequested(QPoint position);
 
 private:
+    static QDBusMessage busCall(const QString& method);
+    void nameGranted();
+    void nameRefused();
     void registerWithWatcher();
 
     QString m_id;
@@ -100,6 +105,8 @@ private:
     QDBusConnection m_connection;
     DBusMenuExporter* m_menu;
     QString m_service;
+    bool m_nameAsked = false;
+    bool m_refused = false;
     bool m_exported = false;
     DBusImageList m_icon;
     QString m_toolTip;

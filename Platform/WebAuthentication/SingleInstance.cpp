@@ -54,6 +54,9 @@ SingleInstance::SingleInstance(QString serviceName, QObject* parent)
     : QObject(parent), m_serviceName(std::move(serviceName)) {}
 
 SingleInstance::~SingleInstance() {
+    // A claim still under way may own the name by now.
+    if (m_asked.valid())
+        answer();
     release();
 }
 
@@ -67,16 +70,46 @@ void SingleInstance::release() {
 }
 
 bool SingleInstance::claim(std::optional<qint64> predecessor, std::chrono::milliseconds look) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return true;
-    if (predecessor)
-        waitForRelease(*predecessor, look);
-    if (!bus.registerService(m_serviceName))
+    ask(predecessor, look);
+    return answer();
+}
+
+void SingleInstance::ask(std::optional<qint64> predecessor, std::chrono::milliseconds look) {
+    if (m_asked.valid() || m_owned)
+        return;
+    if (predecessor) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected())
+            waitForRelease(*predecessor, look);
+    }
+    if (!m_adaptor)
+        m_adaptor = new LinksAdaptor(this);
+    // The bus's answers are waited for on this thread; the object is there before the name, so an
+    // address handed over at once finds it.
+    m_asked = std::async(std::launch::async, [name = m_serviceName, adaptor = m_adaptor] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return true;
+        const bool exported =
+            bus.registerObject(QLatin1String(objectPath), adaptor, QDBusConnection::ExportScriptableSlots);
+        if (bus.registerService(name))
+            return true;
+        if (exported)
+            bus.unregisterObject(QLatin1String(objectPath));
         return false;
+    });
+}
+
+bool SingleInstance::answer() {
+    if (m_owned)
+        return true;
+    if (!m_asked.valid())
+        return false;
+    if (!m_asked.get())
+        return false;
+    if (!QDBusConnection::sessionBus().isConnected())
+        return true;
     m_owned = true;
-    bus.registerObject(QLatin1String(objectPath), new LinksAdaptor(this),
-                       QDBusConnection::ExportScriptableSlots);
     Successor::releaseForSuccessor() = [self = QPointer<SingleInstance>(this)] {
         if (self)
             self->release();

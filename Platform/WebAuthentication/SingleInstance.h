@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <future>
 #include <optional>
 
 namespace corvane::platform {
@@ -31,6 +32,13 @@ public:
                std::chrono::milliseconds look = defaultLook);
     static constexpr std::chrono::milliseconds defaultLook{1000};
 
+    // claim() in two halves, so that a start does its own work while the bus answers: ask() sends
+    // the claim from a thread of its own (a successor first waits for its predecessor here, as
+    // claim() does), answer() waits for that and returns what claim() would have. Addresses handed
+    // over from the moment the name is owned reach opened().
+    void ask(std::optional<qint64> predecessor = std::nullopt, std::chrono::milliseconds look = defaultLook);
+    bool answer();
+
     // Hands the address to the running instance as written; true when it took it.
     static bool handOff(const QString& serviceName, const QString& address,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -50,6 +58,8 @@ private:
     void release();
 
     QString m_serviceName;
+    QObject* m_adaptor = nullptr;
+    std::future<bool> m_asked;
     bool m_owned = false;
 };
 

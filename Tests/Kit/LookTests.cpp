@@ -240,6 +240,8 @@ TEST_F(LookTest, AWeightIsServedByItsOwnUprightFaceOrByAFileThatNamesNoWeight) {
          600,
          {QStringLiteral("/r/GeistMonoVariable.ttf")}},
         {{QStringLiteral("/r_700/GeistMono_500Medium.ttf")}, 700, {}},
+        // Fewer than three digits after the underscore name no weight: the file serves them all.
+        {{QStringLiteral("/r/GeistMono_40Thin.ttf")}, 700, {QStringLiteral("/r/GeistMono_40Thin.ttf")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Look::monoFaceFiles(c.files, c.weight), c.served)

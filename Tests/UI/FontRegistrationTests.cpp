@@ -14,6 +14,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace corvane;
@@ -208,4 +210,23 @@ TEST(FontManager, VariableInstancesSurviveQtRebuildingItsDatabase) {
     QFont semibold(QStringLiteral("Inter Variable"));
     semibold.setWeight(QFont::DemiBold);
     EXPECT_EQ(QFontInfo(semibold).styleName(), QStringLiteral("SemiBold"));
+}
+
+// Each weight drawn is a face of its own; they all read the variable file through one mapping, so
+// its pages count once however many weights a window shows.
+TEST(FontManager, TheWeightsOfAVariableFileShareOneMapping) {
+    Corvane::registerSansFonts();
+    QImage canvas(160, 40, QImage::Format_ARGB32_Premultiplied);
+    for (const Weight weight :
+         {Weight::regular, Weight::medium, Weight::semibold, Weight::bold, Weight::black}) {
+        QPainter painter(&canvas);
+        painter.setFont(Font::corvane(17, weight));
+        painter.drawText(canvas.rect(), QStringLiteral("Corvane"));
+    }
+    EXPECT_EQ(QFontInfo(Font::corvane(17, Weight::bold)).styleName(), QStringLiteral("Bold"));
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_EQ(mapped.count("/InterVariable.ttf"), 1) << mapped.toStdString();
 }

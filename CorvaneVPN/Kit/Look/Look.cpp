@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -90,13 +89,15 @@ QStringList monoFontFiles(const QStringList& resourceFiles) {
 }
 
 QStringList monoFaceFiles(const QStringList& monoFiles, int weightNumber) {
-    static const QRegularExpression weighed(QStringLiteral("^[^_]*_(\\d{3})"));
     QStringList kept;
     for (const QString& file : monoFiles) {
+        // The weight is the three digits after the name's first underscore ("GeistMono_400Regular").
         const QString name = QFileInfo(file).fileName();
-        const QRegularExpressionMatch match = weighed.match(name);
-        if (!match.hasMatch() ||
-            (match.captured(1).toInt() == weightNumber && !name.contains(QStringLiteral("Italic"))))
+        const qsizetype underscore = name.indexOf(QLatin1Char('_'));
+        const QString weight = underscore < 0 ? QString() : name.mid(underscore + 1, 3);
+        const bool weighed = weight.size() == 3 &&
+                             std::all_of(weight.cbegin(), weight.cend(), [](QChar c) { return c.isDigit(); });
+        if (!weighed || (weight.toInt() == weightNumber && !name.contains(QStringLiteral("Italic"))))
             kept.append(file);
     }
     return kept;

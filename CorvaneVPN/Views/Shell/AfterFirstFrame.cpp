@@ -16,9 +16,11 @@ public:
     FirstFrameWatch(QWidget& window, std::function<void()> work, std::chrono::milliseconds latest)
         : QObject(&window), m_window(&window), m_work(std::move(work)) {
         window.installEventFilter(this);
-        if (QWindow* native = window.windowHandle())
+        QWindow* native = window.windowHandle();
+        if (native)
             native->installEventFilter(this);
-        if (!window.isVisible())
+        // An exposed window has drawn its frame already and gets no expose of its own again.
+        if (!window.isVisible() || (native && native->isExposed()))
             finish();
         // A window the desktop keeps off the screen gets no frame; the work doesn't wait for one.
         QTimer::singleShot(latest, this, [this] { finish(); });

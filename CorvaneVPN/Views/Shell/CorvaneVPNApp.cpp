@@ -52,8 +52,10 @@ namespace {
 
 // What the first frame doesn't show, one after another; the first steps return at once, only the
 // version check is awaited.
-QCoro::Task<> startUpAfterFirstFrame(QPointer<MenuBarMenu> menuBar, QPointer<WidgetBridge> widgets,
-                                     QPointer<AppUpdateCheck> updateCheck) {
+QCoro::Task<> startUpAfterFirstFrame(QPointer<AppModel> model, QPointer<MenuBarMenu> menuBar,
+                                     QPointer<WidgetBridge> widgets, QPointer<AppUpdateCheck> updateCheck) {
+    if (model)
+        model->startPathMonitor();
     if (menuBar)
         menuBar->startObserving();
     if (widgets)
@@ -168,9 +170,9 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
 
     if (outside || !options.startUp)
         return;
-    // The launch reads the keychain on its worker while the window comes up; the tray, the
-    // widgets' status and the version check wait for the first frame (showMainWindow).
-    m_model->start();
+    // The launch reads the keychain on its worker while the window comes up; the path monitor, the
+    // tray, the widgets' status and the version check wait for the first frame (showMainWindow).
+    m_model->startLaunch();
     m_startUpPending = true;
 }
 
@@ -190,10 +192,11 @@ void CorvaneVPNApp::showMainWindow() {
     m_mainWindow->present();
     if (!std::exchange(m_startUpPending, false))
         return;
-    afterFirstFrame(*m_mainWindow, [menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
+    afterFirstFrame(*m_mainWindow, [model = QPointer<AppModel>(m_model.get()),
+                                    menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
                                     widgets = QPointer<WidgetBridge>(m_widgets.get()),
                                     updateCheck = QPointer<AppUpdateCheck>(m_updateCheck.get())] {
-        launch(startUpAfterFirstFrame(menuBar, widgets, updateCheck));
+        launch(startUpAfterFirstFrame(model, menuBar, widgets, updateCheck));
     });
 }
 

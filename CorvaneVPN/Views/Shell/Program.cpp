@@ -7,6 +7,7 @@
 #include "Views/WebPage/OpensPagesInApp.h"
 #include "Views/WebPage/WebEngine.h"
 
+#include "Fonts/RegisterFonts.h"
 #include "WebAuthentication/SchemeCallbacks.h"
 #include "WebAuthentication/SingleInstance.h"
 #include "WebAuthentication/Successor.h"
@@ -26,7 +27,11 @@ std::unique_ptr<Program> Program::start(const QStringList& arguments, const Sett
     // A second start hands its addresses (or just itself) to the running one and ends.
     auto instance = std::make_unique<platform::SingleInstance>(LiveIdentifiers::base);
     const QStringList addresses = platform::SingleInstance::schemeAddresses(arguments);
-    if (!instance->claim(platform::Successor::predecessor(arguments))) {
+    instance->ask(platform::Successor::predecessor(arguments));
+    // The brand fonts are registered while the bus answers: the composition's first step, and one
+    // that leaves nothing outside this process for a second start to undo.
+    Corvane::registerSansFonts();
+    if (!instance->answer()) {
         if (addresses.isEmpty())
             platform::SingleInstance::handOff(LiveIdentifiers::base, AppDelegate::reopenAddress().toString());
         for (const QString& address : addresses)

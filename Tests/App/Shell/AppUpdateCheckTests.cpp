@@ -83,7 +83,7 @@ TEST_F(AppUpdateCheckTest, VerdictFollowsTheMinimumBuild) {
 }
 
 TEST_F(AppUpdateCheckTest, BuildThatIsNoWholeNumberIsNeverChecked) {
-    for (const char* build : {"1.2.3", " 100", "100 ", "", "0x10", "99999999999999999999"}) {
+    for (const char* build : {"1.2.3", " 100", "100 ", "", "+", "-", "0x10", "99999999999999999999"}) {
         SCOPED_TRACE(build);
         auto check = makeCheck(QString::fromLatin1(build));
         EXPECT_FALSE(check->currentBuild());

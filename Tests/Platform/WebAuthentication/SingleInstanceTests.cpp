@@ -11,7 +11,10 @@
 
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 using namespace corvane::platform;
@@ -40,6 +43,25 @@ TEST(SingleInstance, ASecondStartHandsItsAddressToTheRunningOne) {
     EXPECT_EQ(second->readAllStandardOutput().trimmed(), "handed-off");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][0].toString(), QStringLiteral("corvanevpn://Devices/x?code=a%2Fb&state=s"));
+}
+
+// A start asks for the name and does its own work before it reads the answer; a second start that
+// finds the name owned in that time hands its address over all the same.
+TEST(SingleInstance, AnAddressHandedOverBeforeTheAnswerIsReadArrives) {
+    SingleInstance running(busName());
+    QSignalSpy opened(&running, &SingleInstance::opened);
+    running.ask();
+    QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names->isServiceRegistered(busName()).value(); }, 10000));
+
+    std::unique_ptr<QProcess> second = corvane::test::startPeer(
+        {QStringLiteral("start"), busName(), QStringLiteral("corvanevpn://pause?minutes=5")});
+    ASSERT_TRUE(opened.wait(10000) || opened.size() == 1) << "nothing was handed over";
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->readAllStandardOutput().trimmed(), "handed-off");
+    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("corvanevpn://pause?minutes=5"));
+    EXPECT_TRUE(running.answer());
+    EXPECT_TRUE(running.answer()) << "asked again, the answer stands";
 }
 
 TEST(SingleInstance, TheFirstStartRunsAndTheNameIsFreeAgainWhenItEnds) {

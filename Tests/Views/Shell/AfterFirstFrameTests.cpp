@@ -51,6 +51,25 @@ TEST_F(AfterFirstFrameTest, TheWorkRunsOnceBehindTheFirstFrame) {
     EXPECT_EQ(runs, 1);
 }
 
+// A window shown and drawn before the watch starts gets no further expose: the work must not
+// wait for the fallback, which here outlasts the test's own wait.
+TEST_F(AfterFirstFrameTest, AWindowAlreadyOnTheScreenGetsTheWorkAtOnce) {
+    CountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    QTimer tick;
+    tick.start(1);
+    ASSERT_TRUE(test::waitUntil(&tick, &QTimer::timeout, [&] {
+        return window.windowHandle() && window.windowHandle()->isExposed() && window.paints > 0;
+    }));
+    bool ran = false;
+    afterFirstFrame(
+        window, [&] { ran = true; }, std::chrono::hours(1));
+    EXPECT_FALSE(ran) << "the work ran within the call, not behind it";
+    EXPECT_TRUE(test::waitUntil(
+        &tick, &QTimer::timeout, [&] { return ran; }, 2000));
+}
+
 TEST_F(AfterFirstFrameTest, AWindowHiddenBeforeItsFirstFrameOrNeverShownStillGetsTheWork) {
     for (const bool showFirst : {true, false}) {
         SCOPED_TRACE(showFirst ? "hidden at once" : "never shown");

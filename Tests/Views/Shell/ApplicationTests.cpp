@@ -13,10 +13,13 @@
 #include "Shell/AppUpdateCheck.h"
 #include "Shell/AppUpdating.h"
 
+#include "Bundle/Bundle.h"
 #include "Color/ColorScheme.h"
 #include "Defaults/Defaults.h"
+#include "Network/FakePathMonitor.h"
 #include "SharedStatusStore.h"
 #include "ViewTestSupport.h"
+#include "WaitUntil.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -25,9 +28,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace corvane {
 namespace {
@@ -84,6 +89,39 @@ TEST_F(Application, TheMainWindowKeepsItsLimitsAndHandsOverItsOpenActionsWhenSho
     app.windows().openSettings();
     EXPECT_TRUE(app.settingsWindow().isVisible());
     EXPECT_FALSE(app.settingsWindow().showsUpdateRequired());
+}
+
+// The path monitor's first reading and its subscriptions wait on the system: the window's first
+// frame comes before them, and the launch doesn't wait for that frame.
+TEST_F(Application, ThePathMonitorStartsBehindTheFirstFrame) {
+    using platform::Bundle;
+    // The version check behind the frame asks a closed port on this machine.
+    const Bundle tests = Bundle::main();
+    QJsonObject info = tests.infoDictionary();
+    info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:9/v1"));
+    Bundle::setMain(Bundle(info, tests.resourcePath(), tests.bundlePath()));
+    {
+        CorvaneVPNApp app(
+            {[] {
+                 AppPlatform seams;
+                 seams.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
+                 return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::launching,
+                                          QStringLiteral("device"), std::move(seams));
+             },
+             false, true});
+        EXPECT_EQ(app.model().pathMonitor(), nullptr) << "started before the window came up";
+        app.showMainWindow();
+        EXPECT_EQ(app.model().pathMonitor(), nullptr) << "started before the first frame";
+        QTimer tick;
+        tick.start(1);
+        EXPECT_TRUE(
+            test::waitUntil(&tick, &QTimer::timeout, [&] { return app.model().pathMonitor() != nullptr; }));
+        app.mainWindow().hide();
+    }
+    if (platform::Defaults* group = SharedStatusStore::defaults())
+        group->removeObject(SharedStatusStore::key);
+    Bundle::setMain(tests);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 // A sheet asked for from the Settings window (About's "Status", "Help and Support") opens over the
