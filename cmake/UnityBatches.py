@@ -7,7 +7,8 @@ by the files after it. Two files share a batch only when
 - neither declares a name at namespace scope that the other declares too, or that a project header
   the other includes declares (helpers in anonymous namespaces, static functions,
   file-local constants, classes and aliases, the first argument of a defining macro): such names
-  would clash, or worse, overload each other silently;
+  would clash, or worse, overload each other silently (a using-declaration of the one thing such a
+  header declares under its name is no such name: lookup in the other file finds that same thing);
 - both open the same namespaces with `using namespace` at namespace scope, so the directive one
   leaves behind changes no lookup in the other;
 - neither leaves a macro defined.
@@ -46,7 +47,7 @@ TOKEN = re.compile(r"""
 """, re.MULTILINE | re.VERBOSE)
 
 # Changes whenever what a scan keeps changes.
-CACHE_FORMAT = 3
+CACHE_FORMAT = 4
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
 # What the meta-object compiler reads: it sees only the build's own sources, never a batch.
 META_OBJECT = re.compile(r"\bQ_(?:OBJECT|GADGET|NAMESPACE)\b|^[ \t]*#[ \t]*include[ \t]*[<\"][^\">]*\.moc[\">]",
@@ -69,6 +70,10 @@ class Scan:
         # name -> what it denotes: the same alias or using-declaration in two files is no clash,
         # anything else of one name is.
         self.names = {}
+        # name -> the namespaces it is declared in ("a::b::name"), and for a using-declaration the
+        # entities it may name, innermost scope first.
+        self.qualified = {}
+        self.usings = {}
         self.directives = set()
         self.macros = set()
         self.includes = []
@@ -193,10 +198,14 @@ def scan(text):
     statement = []
     at = 0
 
+    def scopes():
+        return [namespace or "(anonymous)" for namespace in namespaces]
+
     def record(name, denotes=None):
         if name:
             result.names[name] = denotes if denotes is not None and result.names.get(name, denotes) == denotes \
                 else object()
+            result.qualified.setdefault(name, set()).add("::".join(scopes() + [name]))
 
     def finish(parts):
         if not parts:
@@ -208,6 +217,13 @@ def scan(text):
                 record(parts[1], " ".join(parts))
             else:
                 record(parts[-1], " ".join(parts))
+                written = "".join(parts[1:])
+                if written.startswith("::"):
+                    result.usings[parts[-1]] = [written[2:]]
+                elif parts[1] != "typename":
+                    outer = scopes()
+                    result.usings[parts[-1]] = ["::".join(outer[:depth] + [written])
+                                                for depth in range(len(outer), -1, -1)]
             return
         if parts[0] == "namespace" and "=" in parts:
             record(parts[1], " ".join(parts))
@@ -276,6 +292,17 @@ def clashes(names, others):
     return any(name in names and names[name] != denotes for name, denotes in others.items())
 
 
+def brings_in(own, usings, seen):
+    """Whether a file's own names meet those the other file's headers declare. A using-declaration of
+    the one thing its headers declare under that name meets nothing: lookup finds that same thing."""
+    def same_thing(name):
+        denotes = own[name]
+        declared = seen[name]
+        return (isinstance(denotes, str) and name in usings and len(declared) == 1
+                and next(iter(declared)) in usings[name])
+    return any(name in seen and not same_thing(name) for name in own)
+
+
 def scan_file(path, cache):
     """The scan of one file, from the cache while the file is unchanged."""
     status = os.stat(path)
@@ -284,6 +311,8 @@ def scan_file(path, cache):
     if kept and kept["stamp"] == stamp:
         found = Scan()
         found.names = {name: (denotes if denotes is not None else object()) for name, denotes in kept["names"]}
+        found.qualified = {name: set(paths) for name, paths in kept["qualified"]}
+        found.usings = dict(kept["usings"])
         found.directives = set(kept["directives"])
         found.macros = set(kept["macros"])
         found.includes = kept["includes"]
@@ -293,6 +322,8 @@ def scan_file(path, cache):
     cache[path] = {"stamp": stamp,
                    "names": [[name, denotes if isinstance(denotes, str) else None]
                              for name, denotes in sorted(found.names.items(), key=lambda item: item[0])],
+                   "qualified": [[name, sorted(paths)] for name, paths in sorted(found.qualified.items())],
+                   "usings": sorted(found.usings.items()),
                    "directives": sorted(found.directives), "macros": sorted(found.macros),
                    "includes": found.includes, "meta_object": found.meta_object}
     return found
@@ -321,7 +352,8 @@ class Headers:
         return [path for path in self.by_name.get(pathlib.PurePath(include).name, []) if path.endswith(suffix)]
 
     def names(self, source, includes):
-        found = set()
+        """Each name those headers declare, with the namespaces it is declared in."""
+        found = {}
         seen = set()
         waiting = [header for include in includes for header in self.resolve(include, source)]
         while waiting:
@@ -331,20 +363,21 @@ class Headers:
             seen.add(header)
             if header not in self.exposed:
                 scanned = scan_file(header, self.cache)
-                self.exposed[header] = (set(scanned.names),
+                self.exposed[header] = (scanned.qualified,
                                         [inner for include in scanned.includes for inner in self.resolve(include, header)])
             names, inner = self.exposed[header]
-            found |= names
+            for name, paths in names.items():
+                found.setdefault(name, set()).update(paths)
             waiting += inner
         return found
 
 
 def meets(first, second):
     """Whether two scanned sources may not share a batch."""
-    (own, seen), (other_own, other_seen) = first, second
+    (own, usings, seen), (other_own, other_usings, other_seen) = first, second
     # By bare name: a header's name in another namespace may still meet a helper through a
     # using-directive, or hide one this file's own headers declare elsewhere.
-    return clashes(own, other_own) or bool(own.keys() & other_seen) or bool(other_own.keys() & seen)
+    return clashes(own, other_own) or brings_in(own, usings, other_seen) or brings_in(other_own, other_usings, seen)
 
 
 def batches(sources, size, alone=(), cache=None, root=None):
@@ -359,7 +392,7 @@ def batches(sources, size, alone=(), cache=None, root=None):
         found = scan_file(source, cache)
         if found.macros or found.meta_object:
             continue
-        scans[source] = (found, (found.names, headers.names(source, found.includes)))
+        scans[source] = (found, (found.names, found.usings, headers.names(source, found.includes)))
     open_batches = []  # (directives, [(source, names)])
     for source, (found, names) in scans.items():
         key = frozenset(found.directives)

@@ -107,6 +107,25 @@ class UnityBatchesTest(unittest.TestCase):
                 sources = [write(folder, name, text) for name, text in files]
                 self.assertEqual(bool(UnityBatches.batches(sources, 8, root=folder)), share, files)
 
+    def test_a_using_declaration_meets_a_header_only_where_that_header_declares_something_else(self):
+        with tempfile.TemporaryDirectory() as folder:
+            pathlib.Path(folder, "Support").mkdir()
+            write(folder, "Support/ViewTest.h",
+                  "#pragma once\nnamespace corvane::test { class ViewTest {}; QImage render(QWidget*); }")
+            write(folder, "Support/Render.h", "#pragma once\nnamespace corvane { QImage render(QWidget*, int); }")
+            write(folder, "Support/Other.h", "#pragma once\nnamespace corvane::other { struct ViewTest {}; }")
+            fixture = ("a.cpp", "#include \"Support/ViewTest.h\"\nusing corvane::test::ViewTest;")
+            relative = ("b.cpp", "#include \"Support/ViewTest.h\"\nnamespace corvane { using test::ViewTest; }")
+            seeing = ("c.cpp", "#include \"Support/ViewTest.h\"\nnamespace { int c(); }")
+            rendering = ("d.cpp", "#include \"Support/ViewTest.h\"\nusing corvane::test::render;")
+            both_renders = ("e.cpp", "#include \"Support/ViewTest.h\"\n#include \"Support/Render.h\"")
+            other = ("f.cpp", "#include \"Support/Other.h\"\nnamespace { int f(); }")
+            for files, share in [([fixture, seeing], True), ([relative, seeing], True),
+                                 ([rendering, seeing], True), ([rendering, both_renders], False),
+                                 ([fixture, other], False)]:
+                sources = [write(folder, name, text) for name, text in files]
+                self.assertEqual(bool(UnityBatches.batches(sources, 8, root=folder)), share, files)
+
     def test_a_file_that_leaves_a_macro_defined_or_has_meta_object_code_compiles_alone(self):
         for shown, text in [("a macro", "#define ROWS 3\nint a();"),
                             ("a class for the meta-object compiler", "class Row : public QObject { Q_OBJECT };"),
