@@ -17,20 +17,15 @@ const QString kLong = QStringLiteral(
     "We'll charge your saved card for another year of CorvaneVPN, and your plan goes on as it is. "
     "Someone signed in from Firefox on Linux in Berlin.");
 
-// What a text that keeps nothing measures for `text` in `style` (and `font`, when one is given).
-struct Fresh {
-    QSize hint;
-    QSize least;
-    int height;
-};
-Fresh fresh(const QString& text, const TextStyle& style, int width, const QFont* font = nullptr) {
+// The height a text that keeps nothing measures for `text` in `style` (and `font`, when one is given).
+int freshHeight(const QString& text, const TextStyle& style, int width, const QFont* font = nullptr) {
     Text plain(text, style);
     if (font)
         plain.setFont(*font);
-    return {plain.sizeHint(), plain.minimumSizeHint(), plain.heightForWidth(width)};
+    return plain.heightForWidth(width);
 }
 
-// A stamp's text shows one text after another; whatever it kept, each time it measures what a
+// A stamp's text shows one text after another; whatever it kept, each time it measures the height a
 // text made afresh for the same text, width and font measures.
 TEST_F(StampTextTest, MeasuresWhatAFreshTextMeasuresWhateverItShowedBefore) {
     const TextStyle wrapping = CorvaneType::rowDetail().wrapping();
@@ -60,15 +55,16 @@ TEST_F(StampTextTest, MeasuresWhatAFreshTextMeasuresWhateverItShowedBefore) {
         if (step.font)
             stamp.setFont(*step.font);
         stamp.setText(step.text);
-        const Fresh expected = fresh(step.text, wrapping, step.width, step.font);
-        EXPECT_EQ(stamp.heightForWidth(step.width), expected.height);
-        EXPECT_EQ(stamp.sizeHint(), expected.hint);
-        EXPECT_EQ(stamp.minimumSizeHint(), expected.least);
+        EXPECT_EQ(stamp.heightForWidth(step.width), freshHeight(step.text, wrapping, step.width, step.font));
+        // Wrapped, it is only ever measured by height for a width: its hints follow the font alone.
+        const int line = QFontMetrics(step.font ? *step.font : regular).height();
+        EXPECT_EQ(stamp.minimumSizeHint(), QSize(0, line));
+        EXPECT_EQ(stamp.sizeHint().height(), line);
     }
     // The texts differ where it matters: a kept size of the wrong text would have shown.
-    EXPECT_NE(fresh(kLong, wrapping, 320).height, fresh(kShort, wrapping, 320).height);
-    EXPECT_NE(fresh(kLong, wrapping, 320).height, fresh(kLong, wrapping, 180).height);
-    EXPECT_NE(fresh(kLong, wrapping, 180, &larger).height, fresh(kLong, wrapping, 180).height);
+    EXPECT_NE(freshHeight(kLong, wrapping, 320), freshHeight(kShort, wrapping, 320));
+    EXPECT_NE(freshHeight(kLong, wrapping, 320), freshHeight(kLong, wrapping, 180));
+    EXPECT_NE(freshHeight(kLong, wrapping, 180, &larger), freshHeight(kLong, wrapping, 180));
 }
 
 // A title cut to its width measures for its whole text, and its style's font, as a fresh one does.

@@ -11,9 +11,24 @@ StampText::Sizes& StampText::sizes() const {
     Sizes* found = m_sizes.object(key);
     if (found && found->font == font() && found->alignment == alignment() && found->wraps == wordWrap())
         return *found;
-    auto* made = new Sizes{font(), alignment(), wordWrap(), Text::sizeHint(), Text::minimumSizeHint(), {}};
+    auto* made = wordWrap()
+                     ? new Sizes{font(), alignment(), true, wrappedHint(), wrappedLeast(), {}}
+                     : new Sizes{font(), alignment(), false, Text::sizeHint(), Text::minimumSizeHint(), {}};
     m_sizes.insert(key, made);
     return *made;
+}
+
+// A wrapped text's own hints would shape it four times more, for widths the stamp never lays it at: it
+// is always given its row's width and asked its height for that.
+QSize StampText::wrappedHint() const {
+    const QMargins m = contentsMargins();
+    const int frame = m.left() + m.right() + 2 * margin();
+    return {qMin(fontMetrics().averageCharWidth() * 80, maximumWidth()) + frame, wrappedLeast().height()};
+}
+
+QSize StampText::wrappedLeast() const {
+    const QMargins m = contentsMargins();
+    return {0, fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
 }
 
 QSize StampText::sizeHint() const {

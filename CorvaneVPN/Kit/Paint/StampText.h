@@ -15,7 +15,8 @@ namespace corvane {
 // A text of a stamp. Shown one row's text after another, a plain text would shape each anew every
 // time a layout asks its sizes; this one keeps the sizes of the last texts it showed, each with the
 // font and alignment it was measured in, so that a row laid out again (to be painted after it was measured,
-// or a minute on) shapes none of its texts again.
+// or a minute on) shapes none of its texts again. A wrapped one is only measured by its height for a
+// width, so its hints come from the font.
 class StampText : public Text {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ private:
     };
     // Those of the text shown now, in the font it shows in.
     Sizes& sizes() const;
+    QSize wrappedHint() const;
+    QSize wrappedLeast() const;
 
     mutable QCache<QString, Sizes> m_sizes{kKept};
 };
