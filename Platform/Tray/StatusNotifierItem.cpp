@@ -29,7 +29,7 @@ QString nextServiceName() {
         .arg(++instances);
 }
 
-// RequestName's flag and answer (the D-Bus specification's values).
+// RequestName's flag and answer, as the bus daemon numbers them.
 constexpr uint doNotQueue = 4;
 constexpr uint primaryOwner = 1;
 
