@@ -1,5 +1,6 @@
 #include "Appearance/SystemAppearance.h"
 
+#include "Bus/OwnerSignals.h"
 #include "Log/Logger.h"
 
 #include <QDBusArgument>
@@ -47,13 +48,18 @@ SystemAppearance::SystemAppearance(QDBusConnection connection, QString service, 
     }
     // The slot is found by its signature's type names, known only once the type is registered.
     qRegisterMetaType<QDBusVariant>();
-    if (!m_connection.connect(m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+    // Subscribed without naming the portal, so that nothing waits for the bus here; its owner is
+    // checked on each signal instead.
+    m_fromPortal = std::make_unique<OwnerSignals>(m_connection, m_service, this);
+    if (!m_connection.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                               QStringLiteral("SettingChanged"), this,
-                              SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+                              SLOT(onSettingChanged(QString, QString, QDBusVariant, QDBusMessage))))
         log().warning("Couldn't follow the desktop's colour-scheme preference");
     // Asked at once: a running portal answers before the first window has drawn.
     startRead(QStringLiteral("ReadOne"));
 }
+
+SystemAppearance::~SystemAppearance() = default;
 
 void SystemAppearance::startRead(const QString& method) {
     QDBusMessage call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
@@ -97,11 +103,14 @@ void SystemAppearance::finishRead(std::optional<bool> prefersDark) {
 }
 
 void SystemAppearance::onSettingChanged(const QString& settingNamespace, const QString& key,
-                                        const QDBusVariant& value) {
+                                        const QDBusVariant& value, const QDBusMessage& message) {
     if (settingNamespace != QLatin1String(kNamespace) || key != QLatin1String(kKey))
         return;
-    m_changedMeanwhile = true;
-    update(isDark(value.variant()));
+    const bool prefersDark = isDark(value.variant());
+    m_fromPortal->deliver(message, [this, prefersDark] {
+        m_changedMeanwhile = true;
+        update(prefersDark);
+    });
 }
 
 void SystemAppearance::update(bool prefersDark) {

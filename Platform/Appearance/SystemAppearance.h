@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace corvane::platform {
+
+class OwnerSignals;
 
 // The desktop's light or dark preference, read from the freedesktop settings portal
 // ("org.freedesktop.appearance" "color-scheme") and followed while the process runs. Without a bus
@@ -28,6 +32,7 @@ public:
 
     explicit SystemAppearance(QDBusConnection connection, QString service = QString::fromLatin1(kService),
                               QObject* parent = nullptr);
+    ~SystemAppearance() override;
 
     bool prefersDark() const { return m_prefersDark; }
     // Whether the first read has ended, with an answer or without one.
@@ -42,7 +47,8 @@ Q_SIGNALS:
     void preferenceRead();
 
 private Q_SLOTS:
-    void onSettingChanged(const QString& settingNamespace, const QString& key, const QDBusVariant& value);
+    void onSettingChanged(const QString& settingNamespace, const QString& key, const QDBusVariant& value,
+                          const QDBusMessage& message);
 
 private:
     // Asks the portal with `method`; on older portals ReadOne falls back to Read.
@@ -52,6 +58,7 @@ private:
 
     QDBusConnection m_connection;
     QString m_service;
+    std::unique_ptr<OwnerSignals> m_fromPortal;
     bool m_prefersDark = false;
     bool m_hasRead = false;
     // A change signalled before the first read's answer is newer than that answer.

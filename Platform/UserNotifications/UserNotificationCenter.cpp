@@ -1,5 +1,6 @@
 #include "UserNotifications/UserNotificationCenter.h"
 
+#include "Bus/OwnerSignals.h"
 #include "Log/Logger.h"
 
 #include <QDBusMessage>
@@ -30,13 +31,15 @@ UserNotificationCenter::UserNotificationCenter(QDBusConnection connection, QStri
       m_desktopEntry(std::move(desktopEntry)), m_service(std::move(service)) {
     if (!m_connection.isConnected())
         return;
-    // Naming the service makes the bus deliver only what its current owner sends.
+    // Only what the name's current owner sends counts. Subscribed without naming it, so that nothing
+    // waits for the bus here; the owner is checked on each signal instead.
+    m_fromService = std::make_unique<OwnerSignals>(m_connection, m_service, this);
     const QString path = QString::fromLatin1(kPath);
     const QString interface = QString::fromLatin1(kInterface);
-    m_connection.connect(m_service, path, interface, QStringLiteral("ActionInvoked"), this,
-                         SLOT(onActionInvoked(uint, QString)));
-    m_connection.connect(m_service, path, interface, QStringLiteral("NotificationClosed"), this,
-                         SLOT(onClosed(uint, uint)));
+    m_connection.connect(QString(), path, interface, QStringLiteral("ActionInvoked"), this,
+                         SLOT(onActionInvoked(uint, QString, QDBusMessage)));
+    m_connection.connect(QString(), path, interface, QStringLiteral("NotificationClosed"), this,
+                         SLOT(onClosed(uint, uint, QDBusMessage)));
     // How bodies are read is the current owner's matter: another daemon taking the name is asked anew.
     auto* owner =
         new QDBusServiceWatcher(m_service, m_connection, QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -161,14 +164,24 @@ void UserNotificationCenter::remember(uint id, const NotificationRequest& reques
     Q_EMIT shownChanged();
 }
 
-void UserNotificationCenter::onActionInvoked(uint id, const QString& action) {
+UserNotificationCenter::~UserNotificationCenter() = default;
+
+void UserNotificationCenter::onActionInvoked(uint id, const QString& action, const QDBusMessage& message) {
+    m_fromService->deliver(message, [this, id, action] { actionInvoked(id, action); });
+}
+
+void UserNotificationCenter::onClosed(uint id, uint reason, const QDBusMessage& message) {
+    m_fromService->deliver(message, [this, id, reason] { closed(id, reason); });
+}
+
+void UserNotificationCenter::actionInvoked(uint id, const QString& action) {
     const auto shown = m_shown.constFind(id);
     if (shown == m_shown.constEnd())
         return; // another application's notification, or one already gone
     Q_EMIT responded(NotificationResponse{shown->identifier, action, shown->userInfo});
 }
 
-void UserNotificationCenter::onClosed(uint id, uint /*reason*/) {
+void UserNotificationCenter::closed(uint id, uint /*reason*/) {
     const auto shown = m_shown.constFind(id);
     if (shown == m_shown.constEnd())
         return;

@@ -2,15 +2,19 @@
 
 #include <QCoroTask>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace corvane::platform {
+
+class OwnerSignals;
 
 // Whether the person lets the application show notifications. The desktop's notification service
 // asks nobody: it is authorized while it is there and denied while it is not, so notDetermined,
@@ -57,6 +61,7 @@ public:
     // their own.
     UserNotificationCenter(QDBusConnection connection, QString applicationName, QString desktopEntry,
                            QString service = QString::fromLatin1(kService), QObject* parent = nullptr);
+    ~UserNotificationCenter() override;
 
     // Authorized when the service answers, denied otherwise.
     QCoro::Task<AuthorizationStatus> authorizationStatus();
@@ -76,8 +81,8 @@ Q_SIGNALS:
     void shownChanged();
 
 private Q_SLOTS:
-    void onActionInvoked(uint id, const QString& action);
-    void onClosed(uint id, uint reason);
+    void onActionInvoked(uint id, const QString& action, const QDBusMessage& message);
+    void onClosed(uint id, uint reason, const QDBusMessage& message);
 
 private:
     struct Shown {
@@ -85,6 +90,8 @@ private:
         QVariantMap userInfo;
     };
 
+    void actionInvoked(uint id, const QString& action);
+    void closed(uint id, uint reason);
     void remember(uint id, const NotificationRequest& request);
     void askForCapabilities();
     void notify(const NotificationRequest& request);
@@ -93,6 +100,7 @@ private:
     QString m_applicationName;
     QString m_desktopEntry;
     QString m_service;
+    std::unique_ptr<OwnerSignals> m_fromService;
     QHash<uint, Shown> m_shown;            // by the service's id
     QHash<QString, uint> m_idByIdentifier; // the id that a request with this identifier replaces
     // Whether the service's current owner reads markup in bodies; unknown until it said, and

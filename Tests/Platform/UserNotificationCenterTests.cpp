@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QTest>
@@ -154,12 +155,22 @@ TEST_F(UserNotificationCenterTest, AClickReturnsTheRequestsUserInfoOnlyWhenTheSe
 
     // Another client on the bus pretends to be the service: ignored. So is an id never posted.
     test::FakeNotificationService::forgeAction(QDBusConnection::sessionBus(), id, QStringLiteral("default"));
+    const QDBusConnection impostor =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("notification-impostor"));
+    test::FakeNotificationService::forgeAction(impostor, id, QStringLiteral("default"));
+    // The bus handles each client's messages in order: once both had an answer from it, the forged
+    // signals have reached this process and go out with the next events.
+    impostor.interface()->isServiceRegistered(service.serviceName());
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(service.serviceName());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(responded.isEmpty());
     service.invokeAction(id + 100, QStringLiteral("default"));
     service.invokeAction(id, QStringLiteral("default"));
     ASSERT_TRUE(responded.wait(10000));
     ASSERT_EQ(responded.size(), 1);
     const auto response = responded.first().first().value<NotificationResponse>();
     EXPECT_EQ(response, (NotificationResponse{QStringLiteral("news"), QStringLiteral("default"), userInfo}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("notification-impostor"));
 }
 
 TEST_F(UserNotificationCenterTest, PermissionIsTheServicesPresence) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -109,6 +111,52 @@ TEST(SystemAppearance, FollowsChangesOfThePreferenceOnly) {
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_FALSE(changed.takeFirst().value(0).toBool());
     EXPECT_FALSE(appearance->prefersDark());
+}
+
+// What another client on the bus sends on the portal's path counts for nothing, from the first
+// moment on; the portal's own change made before any answer came back is followed.
+TEST(SystemAppearance, FollowsThePortalOnlyFromItsStart) {
+    const auto portal = FakeSettingsPortal::start(FakeSettingsPortal::kPreferLight);
+    ASSERT_TRUE(portal);
+    QDBusConnection impostor =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("settings-impostor"));
+    ASSERT_TRUE(impostor.isConnected());
+    const auto pretend = [&] {
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(SystemAppearance::kPath),
+                                                         QString::fromLatin1(SystemAppearance::kInterface),
+                                                         QStringLiteral("SettingChanged"));
+        signal << QString::fromLatin1(SystemAppearance::kNamespace)
+               << QString::fromLatin1(SystemAppearance::kKey)
+               << QVariant::fromValue(QDBusVariant(uint(FakeSettingsPortal::kPreferDark)));
+        return impostor.send(signal);
+    };
+
+    // The bus handles each client's messages in order: once both had an answer from it, what the
+    // impostor sent before has reached this process, and it is delivered with the next events.
+    const auto delivered = [&] {
+        impostor.interface()->isServiceRegistered(portal->service());
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(portal->service());
+        QCoreApplication::processEvents();
+    };
+
+    SystemAppearance appearance(QDBusConnection::sessionBus(), portal->service());
+    QSignalSpy read(&appearance, &SystemAppearance::preferenceRead);
+    QSignalSpy changed(&appearance, &SystemAppearance::prefersDarkChanged);
+    ASSERT_TRUE(pretend());
+    ASSERT_TRUE(read.wait(5000));
+    ASSERT_TRUE(pretend());
+    delivered();
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_FALSE(appearance.prefersDark());
+
+    // A change made at once, before anything was answered, is not lost.
+    SystemAppearance fresh(QDBusConnection::sessionBus(), portal->service());
+    portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                   FakeSettingsPortal::kPreferDark);
+    QSignalSpy turned(&fresh, &SystemAppearance::prefersDarkChanged);
+    ASSERT_TRUE(turned.wait(5000));
+    EXPECT_TRUE(fresh.prefersDark());
+    QDBusConnection::disconnectFromBus(QStringLiteral("settings-impostor"));
 }
 
 TEST(AppliedAppearance, AnAppliedSchemeWinsOverTheDesktop) {
