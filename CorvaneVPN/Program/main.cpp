@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 using namespace corvane;
 
 int main(int argc, char** argv) {
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     // The web engine module, loaded with the first page, shares its drawing contexts with the windows:
     // that must be asked for before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The few threads share the main heap: an arena per thread keeps pages resident for little use.
+    // Set before the first thread starts, which the application's construction may do.
+    mallopt(M_ARENA_MAX, 1);
     QApplication application(argc, argv);
     std::unique_ptr<Program> program = Program::start(QApplication::arguments());
     if (!program)
