@@ -67,13 +67,13 @@ inline constexpr auto corvane::enumCases<corvane::SharedStatus::Kind> =
 template <> inline constexpr std::string_view corvane::enumName<corvane::SharedStatus::Kind> = "Kind";
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::SharedStatus::Place> = std::make_tuple(
+inline constexpr auto corvane::coding::jsonFields<corvane::SharedStatus::Place> = fieldList(
     field("id", &corvane::SharedStatus::Place::id), field("name", &corvane::SharedStatus::Place::name),
     field("owner", &corvane::SharedStatus::Place::owner),
     field("address", &corvane::SharedStatus::Place::address));
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::SharedStatus> = std::make_tuple(
+inline constexpr auto corvane::coding::jsonFields<corvane::SharedStatus> = fieldList(
     field("kind", &corvane::SharedStatus::kind), field("title", &corvane::SharedStatus::title),
     field("place", &corvane::SharedStatus::place), field("note", &corvane::SharedStatus::note),
     field("ip", &corvane::SharedStatus::ip), field("isDedicated", &corvane::SharedStatus::isDedicated),

@@ -30,7 +30,7 @@ QCoro::Task<> announceOnceWritten(platform::Defaults* defaults) {
 
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::Stored> =
-    std::make_tuple(field("request", &corvane::Stored::request), field("at", &corvane::Stored::at));
+    fieldList(field("request", &corvane::Stored::request), field("at", &corvane::Stored::at));
 
 namespace corvane {
 

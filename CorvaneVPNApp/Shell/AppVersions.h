@@ -16,8 +16,8 @@ struct AppVersions {
     qint64 latestBuild = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(coding::field("minBuild", &AppVersions::minBuild),
-                               coding::field("latestBuild", &AppVersions::latestBuild));
+        return coding::fieldList(coding::field("minBuild", &AppVersions::minBuild),
+                                 coding::field("latestBuild", &AppVersions::latestBuild));
     }
     friend bool operator==(const AppVersions&, const AppVersions&) = default;
 

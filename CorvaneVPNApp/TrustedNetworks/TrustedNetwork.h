@@ -30,6 +30,6 @@ size_t qHash(const TrustedNetwork& network, size_t seed = 0);
 } // namespace corvane
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::TrustedNetwork> = std::make_tuple(
+inline constexpr auto corvane::coding::jsonFields<corvane::TrustedNetwork> = fieldList(
     field("ssid", &corvane::TrustedNetwork::ssid), field("bssids", &corvane::TrustedNetwork::bssids),
     field("secured", &corvane::TrustedNetwork::secured), field("addedAt", &corvane::TrustedNetwork::addedAt));

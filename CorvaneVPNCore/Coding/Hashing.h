@@ -37,8 +37,8 @@ template <typename T> std::size_t hashValue(const T& value, std::size_t seed = 0
             seed = hashValue(element, seed);
         return seed;
     } else if constexpr (JsonRecord<T>) {
-        std::apply([&](const auto&... fields) { ((seed = hashValue(value.*(fields.member), seed)), ...); },
-                   recordFields<T>);
+        applyFields([&](const auto&... fields) { ((seed = hashValue(value.*(fields.member), seed)), ...); },
+                    recordFields<T>);
         return seed;
     } else if constexpr (JsonOneOf<T>) {
         seed = hashCombine(seed, value.value.index());

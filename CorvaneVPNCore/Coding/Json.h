@@ -2,10 +2,10 @@
 
 // The project's one JSON coding. A type becomes codable in one of three ways:
 //  - a record lists its members once, either as a specialisation
-//      template <> inline constexpr auto corvane::coding::jsonFields<APIProblem> = std::make_tuple(
+//      template <> inline constexpr auto corvane::coding::jsonFields<APIProblem> = fieldList(
 //          field("type", &APIProblem::type), field("title", &APIProblem::title), ...);
 //    or, for a nested or templated record, as a static member function of the record
-//      static constexpr auto jsonFields() { return std::make_tuple(field("id", &Device::id), ...); }
+//      static constexpr auto jsonFields() { return coding::fieldList(field("id", &Device::id), ...); }
 //  - an enumeration with text raw values declares enumCases (see RawValue.h);
 //  - anything else specialises JsonCoder<T> with decode() and encode().
 // Rules: absent and null optionals read as absent and are left out when written; a value of the
@@ -37,7 +37,6 @@
 
 #include <array>
 #include <optional>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -96,8 +95,32 @@ template <typename T, typename M> constexpr Field<T, M> field(const char* key, M
     return {key, member};
 }
 
-template <typename T>
-inline constexpr bool jsonFields = false; // specialise with std::make_tuple(field(...), ...)
+// A member table: the fields in order. Not a std::tuple: every includer of a record's header
+// builds its table, and a tuple's constructors cost each one many times what this costs.
+template <std::size_t I, typename F> struct FieldSlot { F field; };
+template <typename Indices, typename... F> struct FieldSlots;
+template <std::size_t... I, typename... F>
+struct FieldSlots<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {};
+template <typename... F> struct FieldList : FieldSlots<std::index_sequence_for<F...>, F...> {
+    static constexpr std::size_t size = sizeof...(F);
+};
+
+template <typename... F> constexpr FieldList<F...> fieldList(F... fields) {
+    return {{{fields}...}};
+}
+
+// The field at I of a table.
+template <std::size_t I, typename F> constexpr const F& fieldAt(const FieldSlot<I, F>& slot) {
+    return slot.field;
+}
+
+// `fn(fields...)`, as std::apply does for a tuple.
+template <typename Fn, std::size_t... I, typename... F>
+constexpr decltype(auto) applyFields(Fn&& fn, const FieldSlots<std::index_sequence<I...>, F...>& fields) {
+    return std::forward<Fn>(fn)(static_cast<const FieldSlot<I, F>&>(fields).field...);
+}
+
+template <typename T> inline constexpr bool jsonFields = false; // specialise with fieldList(field(...), ...)
 
 namespace detail {
 template <typename T> constexpr auto declaredFields() {
@@ -116,8 +139,8 @@ concept JsonRecord = !std::is_same_v<std::remove_cv_t<decltype(recordFields<T>)>
 
 // The JSON keys of a record in declaration order (its coding keys).
 template <JsonRecord T> QStringList codingKeys() {
-    return std::apply([](const auto&... fields) { return QStringList{QString::fromLatin1(fields.key)...}; },
-                      recordFields<T>);
+    return applyFields([](const auto&... fields) { return QStringList{QString::fromLatin1(fields.key)...}; },
+                       recordFields<T>);
 }
 
 // The coding key of a record named exactly by the text, if any.
@@ -302,7 +325,7 @@ QJsonObject requireObject(const QJsonValue& value, const DecodeContext& context)
 
 // The keys of a record as QStrings, made once for writing its objects.
 template <JsonRecord T> const auto& recordKeys() {
-    static const auto keys = std::apply(
+    static const auto keys = applyFields(
         [](const auto&... fields) {
             return std::array<QString, sizeof...(fields)>{QString::fromLatin1(fields.key)...};
         },
@@ -312,7 +335,7 @@ template <JsonRecord T> const auto& recordKeys() {
 
 // The same keys as views of their ASCII text, which compare with an object's keys in place.
 template <JsonRecord T> const auto& recordLatin1Keys() {
-    static constexpr auto keys = std::apply(
+    static constexpr auto keys = applyFields(
         [](const auto&... fields) {
             return std::array<QLatin1StringView, sizeof...(fields)>{QLatin1StringView(fields.key)...};
         },
@@ -321,7 +344,7 @@ template <JsonRecord T> const auto& recordLatin1Keys() {
 }
 
 template <JsonRecord T> struct JsonCoder<T> {
-    static constexpr std::size_t memberCount = std::tuple_size_v<std::remove_cv_t<decltype(recordFields<T>)>>;
+    static constexpr std::size_t memberCount = std::remove_cv_t<decltype(recordFields<T>)>::size;
 
     static T decode(const QJsonValue& value, const DecodeContext& context) {
         T out{};
@@ -354,7 +377,7 @@ private:
     }
     template <std::size_t I>
     static void readField(T& out, MemberCursor& cursor, const DecodeContext& context, const T* previous) {
-        constexpr auto member = std::get<I>(recordFields<T>).member;
+        constexpr auto member = fieldAt<I>(recordFields<T>).member;
         using M = std::remove_cvref_t<decltype(out.*member)>;
         const QLatin1StringView key = recordLatin1Keys<T>()[I];
         const M* before = previous ? &(previous->*member) : nullptr;
@@ -370,7 +393,7 @@ private:
     static void writeMembers(QJsonObject& object, const T& value, const EncodeContext& context,
                              std::index_sequence<I...>) {
         const auto& keys = recordKeys<T>();
-        (writeMember(object, keys[I], value.*(std::get<I>(recordFields<T>).member), context), ...);
+        (writeMember(object, keys[I], value.*(fieldAt<I>(recordFields<T>).member), context), ...);
     }
 };
 

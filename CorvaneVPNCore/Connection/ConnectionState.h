@@ -116,8 +116,8 @@ inline size_t qHash(const ConnectionState& s, size_t seed = 0) {
 
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::ConnectionState::ColdStart> =
-    std::make_tuple(field("locationName", &ConnectionState::ColdStart::locationName),
-                    field("estimatedSeconds", &ConnectionState::ColdStart::estimatedSeconds));
+    fieldList(field("locationName", &ConnectionState::ColdStart::locationName),
+              field("estimatedSeconds", &ConnectionState::ColdStart::estimatedSeconds));
 
 // Exactly one member named after the case, holding an object: "starting" for a cold start (left
 // out without one), "since" for the connected date, "_0" for the failure reason.

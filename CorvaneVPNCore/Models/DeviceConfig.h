@@ -72,15 +72,15 @@ inline size_t qHash(const DeviceConfig& c, size_t seed = 0) {
 } // namespace corvane
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::WireGuardPeer> = std::make_tuple(
-    field("nodeID", &WireGuardPeer::nodeID), field("role", &WireGuardPeer::role),
-    field("endpoint", &WireGuardPeer::endpoint), field("publicKey", &WireGuardPeer::publicKey),
-    field("allowedIPs", &WireGuardPeer::allowedIPs),
-    field("persistentKeepalive", &WireGuardPeer::persistentKeepalive));
+inline constexpr auto corvane::coding::jsonFields<corvane::WireGuardPeer> =
+    fieldList(field("nodeID", &WireGuardPeer::nodeID), field("role", &WireGuardPeer::role),
+              field("endpoint", &WireGuardPeer::endpoint), field("publicKey", &WireGuardPeer::publicKey),
+              field("allowedIPs", &WireGuardPeer::allowedIPs),
+              field("persistentKeepalive", &WireGuardPeer::persistentKeepalive));
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::DeviceConfig> = std::make_tuple(
-    field("deviceID", &DeviceConfig::deviceID), field("addresses", &DeviceConfig::addresses),
-    field("dns", &DeviceConfig::dns), field("peers", &DeviceConfig::peers),
-    field("exitIP", &DeviceConfig::exitIP), field("issuedAt", &DeviceConfig::issuedAt),
-    field("protection", &DeviceConfig::protection), field("pauseDNS", &DeviceConfig::pauseDNS));
+inline constexpr auto corvane::coding::jsonFields<corvane::DeviceConfig> =
+    fieldList(field("deviceID", &DeviceConfig::deviceID), field("addresses", &DeviceConfig::addresses),
+              field("dns", &DeviceConfig::dns), field("peers", &DeviceConfig::peers),
+              field("exitIP", &DeviceConfig::exitIP), field("issuedAt", &DeviceConfig::issuedAt),
+              field("protection", &DeviceConfig::protection), field("pauseDNS", &DeviceConfig::pauseDNS));

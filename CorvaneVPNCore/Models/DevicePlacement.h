@@ -70,5 +70,5 @@ inline size_t qHash(const DeviceConfigToken& t, size_t seed = 0) {
 } // namespace corvane
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::DeviceConfigToken> = std::make_tuple(
-    field("token", &DeviceConfigToken::token), field("expiresAt", &DeviceConfigToken::expiresAt));
+inline constexpr auto corvane::coding::jsonFields<corvane::DeviceConfigToken> =
+    fieldList(field("token", &DeviceConfigToken::token), field("expiresAt", &DeviceConfigToken::expiresAt));

@@ -104,4 +104,4 @@ template <> inline constexpr std::string_view enumName<Location::Capacity> = "Lo
 
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::LocationProbe> =
-    std::make_tuple(field("host", &LocationProbe::host), field("port", &LocationProbe::port));
+    fieldList(field("host", &LocationProbe::host), field("port", &LocationProbe::port));

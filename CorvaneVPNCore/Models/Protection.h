@@ -131,12 +131,12 @@ template <> struct corvane::coding::JsonCoder<corvane::PhishingProtection> {
 };
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::ProtectionEnforcement> = std::make_tuple(
+inline constexpr auto corvane::coding::jsonFields<corvane::ProtectionEnforcement> = fieldList(
     field("teamID", &ProtectionEnforcement::teamID), field("teamName", &ProtectionEnforcement::teamName),
     field("level", &ProtectionEnforcement::level));
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::AppliedProtection> = std::make_tuple(
+inline constexpr auto corvane::coding::jsonFields<corvane::AppliedProtection> = fieldList(
     field("adFilter", &AppliedProtection::adFilter),
     field("phishingProtection", &AppliedProtection::phishingProtection),
     field("downgraded", &AppliedProtection::downgraded), field("enforcedBy", &AppliedProtection::enforcedBy));

@@ -30,4 +30,4 @@ inline size_t qHash(const ProbeResult& result, size_t seed = 0) {
 
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::ProbeResult> =
-    std::make_tuple(field("repliesMs", &ProbeResult::repliesMs), field("load", &ProbeResult::load));
+    fieldList(field("repliesMs", &ProbeResult::repliesMs), field("load", &ProbeResult::load));

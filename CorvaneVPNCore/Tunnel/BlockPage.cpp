@@ -31,11 +31,11 @@ const QByteArray kSeparator("\r\n\r\n");
 
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::BlockEntry> =
-    std::make_tuple(field("domain", &corvane::BlockEntry::domain), field("zone", &corvane::BlockEntry::zone),
-                    field("blockedAt", &corvane::BlockEntry::blockedAt));
+    fieldList(field("domain", &corvane::BlockEntry::domain), field("zone", &corvane::BlockEntry::zone),
+              field("blockedAt", &corvane::BlockEntry::blockedAt));
 template <>
 inline constexpr auto corvane::coding::jsonFields<corvane::BlockEnvelope> =
-    std::make_tuple(field("data", &corvane::BlockEnvelope::data));
+    fieldList(field("data", &corvane::BlockEnvelope::data));
 
 namespace corvane {
 

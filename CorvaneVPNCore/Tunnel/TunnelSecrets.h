@@ -51,6 +51,6 @@ inline size_t qHash(const TunnelSecrets& s, size_t seed = 0) {
 } // namespace corvane
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::TunnelSecrets> = std::make_tuple(
-    field("deviceID", &TunnelSecrets::deviceID), field("privateKey", &TunnelSecrets::privateKey),
-    field("configToken", &TunnelSecrets::configToken));
+inline constexpr auto corvane::coding::jsonFields<corvane::TunnelSecrets> =
+    fieldList(field("deviceID", &TunnelSecrets::deviceID), field("privateKey", &TunnelSecrets::privateKey),
+              field("configToken", &TunnelSecrets::configToken));

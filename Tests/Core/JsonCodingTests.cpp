@@ -38,7 +38,7 @@ struct Route {
     QList<QString> allowed;
     std::optional<QList<QString>> more;
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("allowed", &Route::allowed), field("more", &Route::more));
+        return fieldList(field("allowed", &Route::allowed), field("more", &Route::more));
     }
     bool operator==(const Route&) const = default;
 };
@@ -48,29 +48,29 @@ struct Reversed {
     std::optional<QString> b;
     qint64 a = 0;
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("c", &Reversed::c), field("b", &Reversed::b), field("a", &Reversed::a));
+        return fieldList(field("c", &Reversed::c), field("b", &Reversed::b), field("a", &Reversed::a));
     }
 };
 
 } // namespace
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<Ordered> = std::make_tuple(field("a", &Ordered::a),
-                                                                             field("b", &Ordered::b),
-                                                                             field("c", &Ordered::c));
+inline constexpr auto corvane::coding::jsonFields<Ordered> = fieldList(field("a", &Ordered::a),
+                                                                       field("b", &Ordered::b),
+                                                                       field("c", &Ordered::c));
 
 template <>
 inline constexpr auto corvane::enumCases<Tint> =
     std::to_array<EnumCase<Tint>>({{Tint::deepBlue, "deep_blue"}, {Tint::paleGreen, "pale_green"}});
 template <> inline constexpr std::string_view corvane::enumName<Tint> = "Tint";
 template <>
-inline constexpr auto corvane::coding::jsonFields<Inner> = std::make_tuple(field("count", &Inner::count),
-                                                                           field("note", &Inner::note));
+inline constexpr auto corvane::coding::jsonFields<Inner> = fieldList(field("count", &Inner::count),
+                                                                     field("note", &Inner::note));
 template <>
 inline constexpr auto corvane::coding::jsonFields<Outer> =
-    std::make_tuple(field("name", &Outer::name), field("at", &Outer::at), field("tint", &Outer::tint),
-                    field("items", &Outer::items), field("extra", &Outer::extra),
-                    field("labels", &Outer::labels), field("blob", &Outer::blob));
+    fieldList(field("name", &Outer::name), field("at", &Outer::at), field("tint", &Outer::tint),
+              field("items", &Outer::items), field("extra", &Outer::extra), field("labels", &Outer::labels),
+              field("blob", &Outer::blob));
 
 namespace {
 

@@ -25,9 +25,9 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
 } // namespace
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<Stamp> = std::make_tuple(field("at", &Stamp::at),
-                                                                           field("since", &Stamp::since),
-                                                                           field("count", &Stamp::count));
+inline constexpr auto corvane::coding::jsonFields<Stamp> = fieldList(field("at", &Stamp::at),
+                                                                     field("since", &Stamp::since),
+                                                                     field("count", &Stamp::count));
 
 TEST(ReferenceDateCoding, DatesAreSecondsSince2001) {
     const std::pair<QDateTime, QByteArray> cases[] = {

@@ -27,9 +27,9 @@ struct ListInvoices {
 
             // Written in this order, each only when set.
             static constexpr auto parameters() {
-                return std::tuple{coding::field("page", &Query::page),
-                                  coding::field("perPage", &Query::perPage),
-                                  coding::field("kind", &Query::kind), coding::field("year", &Query::year)};
+                return coding::fieldList(
+                    coding::field("page", &Query::page), coding::field("perPage", &Query::perPage),
+                    coding::field("kind", &Query::kind), coding::field("year", &Query::year));
             }
             friend bool operator==(const Query&, const Query&) = default;
         };
@@ -58,8 +58,8 @@ struct DownloadInvoicePdf {
         std::optional<QString> contentDisposition;
         std::optional<QString> contentType;
         static constexpr auto fields() {
-            return std::tuple{coding::field("Content-Disposition", &OkHeaders::contentDisposition),
-                              coding::field("Content-Type", &OkHeaders::contentType)};
+            return coding::fieldList(coding::field("Content-Disposition", &OkHeaders::contentDisposition),
+                                     coding::field("Content-Type", &OkHeaders::contentType));
         }
         friend bool operator==(const OkHeaders&, const OkHeaders&) = default;
     };

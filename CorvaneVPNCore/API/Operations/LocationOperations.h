@@ -25,7 +25,7 @@ struct ListLocations {
     struct OkHeaders {
         std::optional<QString> cacheControl;
         static constexpr auto fields() {
-            return std::tuple{coding::field("Cache-Control", &OkHeaders::cacheControl)};
+            return coding::fieldList(coding::field("Cache-Control", &OkHeaders::cacheControl));
         }
         friend bool operator==(const OkHeaders&, const OkHeaders&) = default;
     };

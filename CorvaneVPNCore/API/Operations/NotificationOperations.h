@@ -17,9 +17,9 @@ struct ListNotifications {
             std::optional<qint64> perPage;
             std::optional<bool> unread;
             static constexpr auto parameters() {
-                return std::tuple{coding::field("page", &Query::page),
-                                  coding::field("perPage", &Query::perPage),
-                                  coding::field("unread", &Query::unread)};
+                return coding::fieldList(coding::field("page", &Query::page),
+                                         coding::field("perPage", &Query::perPage),
+                                         coding::field("unread", &Query::unread));
             }
             friend bool operator==(const Query&, const Query&) = default;
         };

@@ -33,8 +33,8 @@ struct RemoveAddon {
             std::optional<qint64> quantity;
             std::optional<bool> confirm;
             static constexpr auto parameters() {
-                return std::tuple{coding::field("quantity", &Query::quantity),
-                                  coding::field("confirm", &Query::confirm)};
+                return coding::fieldList(coding::field("quantity", &Query::quantity),
+                                         coding::field("confirm", &Query::confirm));
             }
             friend bool operator==(const Query&, const Query&) = default;
         };
@@ -101,8 +101,8 @@ struct PreviewPlanChange {
             PlanPayload plan{};
             IntervalPayload interval{};
             static constexpr auto parameters() {
-                return std::tuple{coding::field("plan", &Query::plan),
-                                  coding::field("interval", &Query::interval)};
+                return coding::fieldList(coding::field("plan", &Query::plan),
+                                         coding::field("interval", &Query::interval));
             }
             friend bool operator==(const Query&, const Query&) = default;
         };

@@ -15,7 +15,9 @@ struct CheckThreat {
         // The one item, always sent.
         struct Query {
             QString domain;
-            static constexpr auto parameters() { return std::tuple{coding::field("domain", &Query::domain)}; }
+            static constexpr auto parameters() {
+                return coding::fieldList(coding::field("domain", &Query::domain));
+            }
             friend bool operator==(const Query&, const Query&) = default;
         };
         Query query;

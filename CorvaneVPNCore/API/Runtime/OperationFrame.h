@@ -15,8 +15,8 @@
 //                                  api::ApplicationProblemJson<Components::Schemas::Problem>>>;
 //   };
 //
-// Query records list their items in `static constexpr auto parameters()` as coding::field(…)
-// tuples; an optional request body is `std::optional<api::JsonRequestBody<Schema>> body`.
+// Query records list their items in `static constexpr auto parameters()` as a coding::fieldList
+// of coding::field(…); an optional request body is `std::optional<api::JsonRequestBody<Schema>> body`.
 
 #include "API/Runtime/InputParts.h"
 #include "API/Runtime/Operation.h"

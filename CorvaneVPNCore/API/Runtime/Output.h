@@ -48,7 +48,8 @@ struct Pdf {
 
 struct NoContent {};
 // Response header records list their fields as `static constexpr auto fields()` returning a
-// tuple of coding::field("Cache-Control", &Headers::cacheControl) …, each an optional text.
+// coding::fieldList of coding::field("Cache-Control", &Headers::cacheControl) …, each an optional
+// text.
 struct NoHeaders {};
 
 // ---- the payload of one documented status ------------------------------------------------------
@@ -131,6 +132,14 @@ template <int... Statuses> constexpr bool distinct() {
                 return false;
     return true;
 }
+
+// One response read as the case at `index` of an output's cases, Undocumented being the last.
+struct ReadCase {
+    std::size_t index;
+    int statusCode;
+    std::shared_ptr<const void> payload;
+};
+struct OutputFromReadCase;
 
 template <typename C, typename... Cs> constexpr std::size_t caseIndex() {
     constexpr bool matches[] = {std::is_same_v<C, Cs>...};
@@ -221,6 +230,10 @@ public:
     }
 
 private:
+    friend struct detail::OutputFromReadCase;
+    explicit Output(detail::ReadCase read)
+        : m_index(read.index), m_statusCode(read.statusCode), m_payload(std::move(read.payload)) {}
+
     template <typename... Cs> bool samePayload(const Output& other) const {
         return ((m_index == indexOf<Cs> && *static_cast<const Cs*>(m_payload.get()) ==
                                                *static_cast<const Cs*>(other.m_payload.get())) ||

@@ -58,7 +58,7 @@ template <typename T> void addQueryValue(RequestBuilder& builder, const char* na
 }
 
 template <typename Query> void addQuery(RequestBuilder& builder, const Query& query) {
-    std::apply(
+    coding::applyFields(
         [&](const auto&... fields) { (addQueryValue(builder, fields.key, query.*(fields.member)), ...); },
         Query::parameters());
 }

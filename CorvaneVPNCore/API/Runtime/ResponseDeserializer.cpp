@@ -16,4 +16,16 @@ std::optional<QString> readResponseHeader(const platform::http::HeaderFields& fi
     return decoded;
 }
 
+ReadCase readOutputCase(const platform::http::Response& response,
+                        const std::optional<platform::http::Body>& body,
+                        const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration,
+                        std::span<const CaseReader> readers) {
+    for (std::size_t index = 0; index < readers.size(); ++index) {
+        if (readers[index].status == response.status)
+            return {index, response.status, readers[index].read(response, body, bytes, configuration)};
+    }
+    return {readers.size(), response.status,
+            std::make_shared<const Undocumented>(Undocumented{response.status, response.headerFields, body})};
+}
+
 } // namespace corvane::api::detail

@@ -5,6 +5,9 @@
 #include "API/Runtime/Output.h"
 #include "HTTP/RuntimeClient.h"
 
+#include <array>
+#include <memory>
+#include <span>
 #include <tuple>
 
 namespace corvane::api {
@@ -17,7 +20,7 @@ std::optional<QString> readResponseHeader(const platform::http::HeaderFields& fi
 
 template <typename Headers> Headers readResponseHeaders(const platform::http::HeaderFields& fields) {
     Headers headers{};
-    std::apply(
+    coding::applyFields(
         [&](const auto&... field) {
             ((headers.*(field.member) = readResponseHeader(fields, QString::fromLatin1(field.key))), ...);
         },
@@ -33,53 +36,71 @@ template <typename... Cases> bool readsBytes(int status, std::tuple<Cases...>*) 
     return ((status == Cases::status && decodesBytes<Cases>) || ...);
 }
 
-template <typename OutputT, typename Case>
-OutputT decodeDocumented(const platform::http::Response& response,
-                         const std::optional<platform::http::Body>& body,
-                         const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
-    if constexpr (std::is_same_v<typename Case::Body, NoContent>) {
-        // Nothing to read; a body sent all the same is ignored.
-        return OutputT(Case{});
+// A documented body: a PDF handed on as it arrives, anything else decoded from its bytes.
+template <typename BodyT>
+BodyT readBody(const platform::http::Response& response, const std::optional<platform::http::Body>& body,
+               const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
+    if constexpr (std::is_same_v<BodyT, Pdf>) {
+        if (!body)
+            throw platform::http::MissingResponseBodyError();
+        checkContentType(response.headerFields, rawValue(BodyT::contentType));
+        return Pdf{*body};
     } else {
-        using Headers = typename Case::Headers;
-        using Body = typename Case::Body;
-        Headers headers{};
-        if constexpr (!std::is_same_v<Headers, NoHeaders>)
-            headers = readResponseHeaders<Headers>(response.headerFields);
-        std::optional<Body> content;
-        if constexpr (std::is_same_v<Body, Pdf>) {
-            if (!body)
-                throw platform::http::MissingResponseBodyError();
-            checkContentType(response.headerFields, rawValue(Body::contentType));
-            content.emplace(Pdf{*body});
-        } else {
-            // The network hands over a body for every response, so an empty one is a missing one,
-            // whatever type an empty answer claims (servers drop or default it).
-            if (!bytes || bytes->isEmpty())
-                throw platform::http::MissingResponseBodyError();
-            checkContentType(response.headerFields, rawValue(Body::contentType));
-            content.emplace(Body::decode(*bytes, configuration.coding));
-        }
-        if constexpr (std::is_same_v<Headers, NoHeaders>)
-            return OutputT(Case{std::move(*content)});
-        else
-            return OutputT(Case{std::move(headers), std::move(*content)});
+        // The network hands over a body for every response, so an empty one is a missing one,
+        // whatever type an empty answer claims (servers drop or default it).
+        if (!bytes || bytes->isEmpty())
+            throw platform::http::MissingResponseBodyError();
+        checkContentType(response.headerFields, rawValue(BodyT::contentType));
+        return BodyT::decode(*bytes, configuration.coding);
     }
 }
 
-template <typename OutputT, typename... Cases>
-OutputT decodeOutput(const platform::http::Response& response,
-                     const std::optional<platform::http::Body>& body, const std::optional<QByteArray>& bytes,
-                     const ClientConfiguration& configuration, std::tuple<Cases...>*) {
-    std::optional<OutputT> output;
-    ((response.status == Cases::status
-          ? (output.emplace(decodeDocumented<OutputT, Cases>(response, body, bytes, configuration)), true)
-          : false) ||
-     ...);
-    if (output)
-        return std::move(*output);
-    return OutputT(Undocumented{response.status, response.headerFields, body});
+// The payload of one documented case, read from the response. Written per case rather than per
+// output: the problem cases recur in nearly every operation, and each is then compiled once.
+template <typename Case>
+std::shared_ptr<const void>
+readCase(const platform::http::Response& response, const std::optional<platform::http::Body>& body,
+         const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
+    using BodyT = typename Case::Body;
+    using Headers = typename Case::Headers;
+    if constexpr (std::is_same_v<BodyT, NoContent>) {
+        // Nothing to read; a body sent all the same is ignored.
+        return std::make_shared<const Case>();
+    } else if constexpr (std::is_same_v<Headers, NoHeaders>) {
+        return std::make_shared<const Case>(Case{readBody<BodyT>(response, body, bytes, configuration)});
+    } else {
+        // The headers are read before the body, as they arrived.
+        Headers headers = readResponseHeaders<Headers>(response.headerFields);
+        return std::make_shared<const Case>(
+            Case{std::move(headers), readBody<BodyT>(response, body, bytes, configuration)});
+    }
 }
+
+struct CaseReader {
+    int status;
+    std::shared_ptr<const void> (*read)(const platform::http::Response& response,
+                                        const std::optional<platform::http::Body>& body,
+                                        const std::optional<QByteArray>& bytes,
+                                        const ClientConfiguration& configuration);
+};
+
+template <typename... Cases>
+inline constexpr std::array<CaseReader, sizeof...(Cases)> caseReaders{{{Cases::status, &readCase<Cases>}...}};
+
+template <typename... Cases> constexpr std::span<const CaseReader> caseReadersOf(std::tuple<Cases...>*) {
+    return caseReaders<Cases...>;
+}
+
+// The documented case of the response's status read by its reader, or else Undocumented with the
+// response untouched.
+ReadCase readOutputCase(const platform::http::Response& response,
+                        const std::optional<platform::http::Body>& body,
+                        const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration,
+                        std::span<const CaseReader> readers);
+
+struct OutputFromReadCase {
+    template <typename OutputT> static OutputT make(ReadCase read) { return OutputT(std::move(read)); }
+};
 
 } // namespace detail
 
@@ -96,8 +117,9 @@ template <typename OutputT>
 OutputT decodeResponse(const platform::http::Response& response,
                        const std::optional<platform::http::Body>& body,
                        const std::optional<QByteArray>& bytes, const ClientConfiguration& configuration) {
-    return detail::decodeOutput<OutputT>(response, body, bytes, configuration,
-                                         static_cast<typename OutputT::DocumentedCases*>(nullptr));
+    return detail::OutputFromReadCase::make<OutputT>(detail::readOutputCase(
+        response, body, bytes, configuration,
+        detail::caseReadersOf(static_cast<typename OutputT::DocumentedCases*>(nullptr))));
 }
 
 } // namespace corvane::api

@@ -13,8 +13,8 @@ struct AccessDedicatedIps {
     QList<TeamDedicatedIps> teams;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("personal", &AccessDedicatedIps::personal),
-                               field("teams", &AccessDedicatedIps::teams));
+        return fieldList(field("personal", &AccessDedicatedIps::personal),
+                         field("teams", &AccessDedicatedIps::teams));
     }
     bool operator==(const AccessDedicatedIps&) const = default;
 };
@@ -27,8 +27,8 @@ struct ProtectionLive {
 
     static constexpr auto jsonFields() {
         using S = ProtectionLive;
-        return std::make_tuple(field("adFilter", &S::adFilter), field("phishing", &S::phishing),
-                               field("strict", &S::strict), field("teamPolicy", &S::teamPolicy));
+        return fieldList(field("adFilter", &S::adFilter), field("phishing", &S::phishing),
+                         field("strict", &S::strict), field("teamPolicy", &S::teamPolicy));
     }
     bool operator==(const ProtectionLive&) const = default;
 };
@@ -43,8 +43,8 @@ struct FreeAllowance {
 
     static constexpr auto jsonFields() {
         using S = FreeAllowance;
-        return std::make_tuple(field("exhausted", &S::exhausted), field("limitBytes", &S::limitBytes),
-                               field("resetsAt", &S::resetsAt), field("usedBytes", &S::usedBytes));
+        return fieldList(field("exhausted", &S::exhausted), field("limitBytes", &S::limitBytes),
+                         field("resetsAt", &S::resetsAt), field("usedBytes", &S::usedBytes));
     }
     bool operator==(const FreeAllowance&) const = default;
 };
@@ -79,14 +79,14 @@ struct Access {
 
     static constexpr auto jsonFields() {
         using S = Access;
-        return std::make_tuple(field("active", &S::active), field("adFilter", &S::adFilter),
-                               field("connectProblem", &S::connectProblem),
-                               field("dataAllowance", &S::dataAllowance),
-                               field("dedicatedIps", &S::dedicatedIps), field("deviceLimit", &S::deviceLimit),
-                               field("devicesUsed", &S::devicesUsed), field("freeTier", &S::freeTier),
-                               field("phoneRequired", &S::phoneRequired), field("planName", &S::planName),
-                               field("protection", &S::protection), field("source", &S::source),
-                               field("teamId", &S::teamId), field("teamName", &S::teamName));
+        return fieldList(field("active", &S::active), field("adFilter", &S::adFilter),
+                         field("connectProblem", &S::connectProblem),
+                         field("dataAllowance", &S::dataAllowance), field("dedicatedIps", &S::dedicatedIps),
+                         field("deviceLimit", &S::deviceLimit), field("devicesUsed", &S::devicesUsed),
+                         field("freeTier", &S::freeTier), field("phoneRequired", &S::phoneRequired),
+                         field("planName", &S::planName), field("protection", &S::protection),
+                         field("source", &S::source), field("teamId", &S::teamId),
+                         field("teamName", &S::teamName));
     }
     bool operator==(const Access&) const = default;
 };

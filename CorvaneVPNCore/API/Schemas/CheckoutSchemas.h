@@ -14,9 +14,8 @@ struct CheckoutCardDetails {
 
     static constexpr auto jsonFields() {
         using S = CheckoutCardDetails;
-        return std::make_tuple(field("accessCode", &S::accessCode),
-                               field("authorizationUrl", &S::authorizationUrl),
-                               field("savedCardId", &S::savedCardId));
+        return fieldList(field("accessCode", &S::accessCode), field("authorizationUrl", &S::authorizationUrl),
+                         field("savedCardId", &S::savedCardId));
     }
     bool operator==(const CheckoutCardDetails&) const = default;
 };
@@ -26,8 +25,8 @@ struct CheckoutSummaryLine {
     QString label;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("amountMinor", &CheckoutSummaryLine::amountMinor),
-                               field("label", &CheckoutSummaryLine::label));
+        return fieldList(field("amountMinor", &CheckoutSummaryLine::amountMinor),
+                         field("label", &CheckoutSummaryLine::label));
     }
     bool operator==(const CheckoutSummaryLine&) const = default;
 };
@@ -109,13 +108,13 @@ struct CreateCheckoutPayload {
 
     static constexpr auto jsonFields() {
         using S = CreateCheckoutPayload;
-        return std::make_tuple(field("addonCode", &S::addonCode), field("currency", &S::currency),
-                               field("interval", &S::interval), field("kind", &S::kind),
-                               field("leaseId", &S::leaseId), field("locationCode", &S::locationCode),
-                               field("memberCount", &S::memberCount), field("method", &S::method),
-                               field("planCode", &S::planCode), field("quantity", &S::quantity),
-                               field("saveCard", &S::saveCard), field("savedCardId", &S::savedCardId),
-                               field("teamId", &S::teamId), field("ussdBank", &S::ussdBank));
+        return fieldList(field("addonCode", &S::addonCode), field("currency", &S::currency),
+                         field("interval", &S::interval), field("kind", &S::kind),
+                         field("leaseId", &S::leaseId), field("locationCode", &S::locationCode),
+                         field("memberCount", &S::memberCount), field("method", &S::method),
+                         field("planCode", &S::planCode), field("quantity", &S::quantity),
+                         field("saveCard", &S::saveCard), field("savedCardId", &S::savedCardId),
+                         field("teamId", &S::teamId), field("ussdBank", &S::ussdBank));
     }
     bool operator==(const CreateCheckoutPayload&) const = default;
 };
@@ -129,9 +128,8 @@ struct CheckoutTransferDetails {
 
     static constexpr auto jsonFields() {
         using S = CheckoutTransferDetails;
-        return std::make_tuple(field("accountName", &S::accountName),
-                               field("accountNumber", &S::accountNumber), field("bankName", &S::bankName),
-                               field("expiresAt", &S::expiresAt));
+        return fieldList(field("accountName", &S::accountName), field("accountNumber", &S::accountNumber),
+                         field("bankName", &S::bankName), field("expiresAt", &S::expiresAt));
     }
     bool operator==(const CheckoutTransferDetails&) const = default;
 };
@@ -144,8 +142,8 @@ struct CheckoutUssdDetails {
 
     static constexpr auto jsonFields() {
         using S = CheckoutUssdDetails;
-        return std::make_tuple(field("bankName", &S::bankName), field("code", &S::code),
-                               field("expiresAt", &S::expiresAt));
+        return fieldList(field("bankName", &S::bankName), field("code", &S::code),
+                         field("expiresAt", &S::expiresAt));
     }
     bool operator==(const CheckoutUssdDetails&) const = default;
 };
@@ -250,7 +248,7 @@ struct Checkout {
 
     static constexpr auto jsonFields() {
         using S = Checkout;
-        return std::make_tuple(
+        return fieldList(
             field("addonCode", &S::addonCode), field("card", &S::card), field("createdAt", &S::createdAt),
             field("currency", &S::currency), field("failureReason", &S::failureReason),
             field("gateway", &S::gateway), field("grossMinor", &S::grossMinor), field("id", &S::id),

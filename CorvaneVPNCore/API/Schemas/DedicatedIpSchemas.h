@@ -21,7 +21,7 @@ struct DedicatedIpOwner {
 
     static constexpr auto jsonFields() {
         using S = DedicatedIpOwner;
-        return std::make_tuple(field("id", &S::id), field("kind", &S::kind), field("name", &S::name));
+        return fieldList(field("id", &S::id), field("kind", &S::kind), field("name", &S::name));
     }
     bool operator==(const DedicatedIpOwner&) const = default;
 };
@@ -33,7 +33,7 @@ struct DedicatedIpMember {
 
     static constexpr auto jsonFields() {
         using S = DedicatedIpMember;
-        return std::make_tuple(field("email", &S::email), field("id", &S::id), field("name", &S::name));
+        return fieldList(field("email", &S::email), field("id", &S::id), field("name", &S::name));
     }
     bool operator==(const DedicatedIpMember&) const = default;
 };
@@ -63,9 +63,8 @@ struct IpHealthCheck {
 
     static constexpr auto jsonFields() {
         using S = IpHealthCheck;
-        return std::make_tuple(field("checkedAt", &S::checkedAt), field("detail", &S::detail),
-                               field("id", &S::id), field("kind", &S::kind), field("result", &S::result),
-                               field("target", &S::target));
+        return fieldList(field("checkedAt", &S::checkedAt), field("detail", &S::detail), field("id", &S::id),
+                         field("kind", &S::kind), field("result", &S::result), field("target", &S::target));
     }
     bool operator==(const IpHealthCheck&) const = default;
 };
@@ -79,9 +78,8 @@ struct ResidentialUsage {
 
     static constexpr auto jsonFields() {
         using S = ResidentialUsage;
-        return std::make_tuple(field("capBytes", &S::capBytes), field("resetsAt", &S::resetsAt),
-                               field("topUpAvailable", &S::topUpAvailable),
-                               field("usedBytes", &S::usedBytes));
+        return fieldList(field("capBytes", &S::capBytes), field("resetsAt", &S::resetsAt),
+                         field("topUpAvailable", &S::topUpAvailable), field("usedBytes", &S::usedBytes));
     }
     bool operator==(const ResidentialUsage&) const = default;
 };
@@ -113,7 +111,7 @@ struct DedicatedIp {
 
     static constexpr auto jsonFields() {
         using S = DedicatedIp;
-        return std::make_tuple(
+        return fieldList(
             field("address", &S::address), field("asn", &S::asn), field("canManage", &S::canManage),
             field("checks", &S::checks), field("currency", &S::currency),
             field("healthScore", &S::healthScore), field("id", &S::id), field("included", &S::included),
@@ -142,8 +140,8 @@ struct LeaseDedicatedIpPayload {
 
     static constexpr auto jsonFields() {
         using S = LeaseDedicatedIpPayload;
-        return std::make_tuple(field("kind", &S::kind), field("locationCode", &S::locationCode),
-                               field("teamId", &S::teamId));
+        return fieldList(field("kind", &S::kind), field("locationCode", &S::locationCode),
+                         field("teamId", &S::teamId));
     }
     bool operator==(const LeaseDedicatedIpPayload&) const = default;
 };
@@ -153,7 +151,7 @@ struct UpdateDedicatedIpPayload {
     QList<QString> memberIds;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("memberIds", &UpdateDedicatedIpPayload::memberIds));
+        return fieldList(field("memberIds", &UpdateDedicatedIpPayload::memberIds));
     }
     bool operator==(const UpdateDedicatedIpPayload&) const = default;
 };

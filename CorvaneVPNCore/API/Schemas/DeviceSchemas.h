@@ -16,8 +16,8 @@ struct EnforcedBy {
 
     static constexpr auto jsonFields() {
         using S = EnforcedBy;
-        return std::make_tuple(field("level", &S::level), field("teamId", &S::teamId),
-                               field("teamName", &S::teamName));
+        return fieldList(field("level", &S::level), field("teamId", &S::teamId),
+                         field("teamName", &S::teamName));
     }
     bool operator==(const EnforcedBy&) const = default;
 };
@@ -57,17 +57,17 @@ struct Device {
 
     static constexpr auto jsonFields() {
         using S = Device;
-        return std::make_tuple(
-            field("adFilter", &S::adFilter), field("appVersion", &S::appVersion),
-            field("createdAt", &S::createdAt),
-            field("effectivePhishingProtection", &S::effectivePhishingProtection),
-            field("exitIp", &S::exitIp), field("id", &S::id), field("innerIpV4", &S::innerIpV4),
-            field("lastHandshakeAt", &S::lastHandshakeAt), field("lastLocationCode", &S::lastLocationCode),
-            field("name", &S::name), field("overLimit", &S::overLimit), field("ownerName", &S::ownerName),
-            field("phishingProtection", &S::phishingProtection),
-            field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy),
-            field("platform", &S::platform), field("state", &S::state),
-            field("usesDedicatedIp", &S::usesDedicatedIp));
+        return fieldList(field("adFilter", &S::adFilter), field("appVersion", &S::appVersion),
+                         field("createdAt", &S::createdAt),
+                         field("effectivePhishingProtection", &S::effectivePhishingProtection),
+                         field("exitIp", &S::exitIp), field("id", &S::id), field("innerIpV4", &S::innerIpV4),
+                         field("lastHandshakeAt", &S::lastHandshakeAt),
+                         field("lastLocationCode", &S::lastLocationCode), field("name", &S::name),
+                         field("overLimit", &S::overLimit), field("ownerName", &S::ownerName),
+                         field("phishingProtection", &S::phishingProtection),
+                         field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy),
+                         field("platform", &S::platform), field("state", &S::state),
+                         field("usesDedicatedIp", &S::usesDedicatedIp));
     }
     bool operator==(const Device&) const = default;
 };
@@ -82,9 +82,9 @@ struct DeviceUsage {
 
     static constexpr auto jsonFields() {
         using S = DeviceUsage;
-        return std::make_tuple(field("addonDevices", &S::addonDevices), field("limit", &S::limit),
-                               field("overBy", &S::overBy), field("override", &S::override),
-                               field("planDevices", &S::planDevices), field("used", &S::used));
+        return fieldList(field("addonDevices", &S::addonDevices), field("limit", &S::limit),
+                         field("overBy", &S::overBy), field("override", &S::override),
+                         field("planDevices", &S::planDevices), field("used", &S::used));
     }
     bool operator==(const DeviceUsage&) const = default;
 };
@@ -94,7 +94,7 @@ struct DeviceList {
     DeviceUsage usage;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("items", &DeviceList::items), field("usage", &DeviceList::usage));
+        return fieldList(field("items", &DeviceList::items), field("usage", &DeviceList::usage));
     }
     bool operator==(const DeviceList&) const = default;
 };
@@ -115,8 +115,8 @@ struct RegisterDevicePayload {
 
     static constexpr auto jsonFields() {
         using S = RegisterDevicePayload;
-        return std::make_tuple(field("appVersion", &S::appVersion), field("name", &S::name),
-                               field("platform", &S::platform), field("publicKey", &S::publicKey));
+        return fieldList(field("appVersion", &S::appVersion), field("name", &S::name),
+                         field("platform", &S::platform), field("publicKey", &S::publicKey));
     }
     bool operator==(const RegisterDevicePayload&) const = default;
 };
@@ -137,8 +137,8 @@ struct UpdateDevicePayload {
 
     static constexpr auto jsonFields() {
         using S = UpdateDevicePayload;
-        return std::make_tuple(field("adFilter", &S::adFilter), field("name", &S::name),
-                               field("phishingProtection", &S::phishingProtection));
+        return fieldList(field("adFilter", &S::adFilter), field("name", &S::name),
+                         field("phishingProtection", &S::phishingProtection));
     }
     bool operator==(const UpdateDevicePayload&) const = default;
 };
@@ -149,8 +149,7 @@ struct DeviceConfigRequest {
 
     static constexpr auto jsonFields() {
         using S = DeviceConfigRequest;
-        return std::make_tuple(field("dedicatedIpId", &S::dedicatedIpId),
-                               field("locationCode", &S::locationCode));
+        return fieldList(field("dedicatedIpId", &S::dedicatedIpId), field("locationCode", &S::locationCode));
     }
     bool operator==(const DeviceConfigRequest&) const = default;
 };
@@ -173,10 +172,9 @@ struct WireGuardPeer {
 
     static constexpr auto jsonFields() {
         using S = WireGuardPeer;
-        return std::make_tuple(field("allowedIps", &S::allowedIps), field("endpoint", &S::endpoint),
-                               field("nodeId", &S::nodeId),
-                               field("persistentKeepalive", &S::persistentKeepalive),
-                               field("publicKey", &S::publicKey), field("role", &S::role));
+        return fieldList(field("allowedIps", &S::allowedIps), field("endpoint", &S::endpoint),
+                         field("nodeId", &S::nodeId), field("persistentKeepalive", &S::persistentKeepalive),
+                         field("publicKey", &S::publicKey), field("role", &S::role));
     }
     bool operator==(const WireGuardPeer&) const = default;
 };
@@ -196,13 +194,12 @@ struct DeviceConfig {
 
     static constexpr auto jsonFields() {
         using S = DeviceConfig;
-        return std::make_tuple(field("adFilter", &S::adFilter), field("addresses", &S::addresses),
-                               field("deviceId", &S::deviceId), field("dns", &S::dns),
-                               field("exitIp", &S::exitIp), field("issuedAt", &S::issuedAt),
-                               field("pauseDns", &S::pauseDns), field("peers", &S::peers),
-                               field("phishingProtection", &S::phishingProtection),
-                               field("phishingProtectionDowngraded", &S::phishingProtectionDowngraded),
-                               field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy));
+        return fieldList(field("adFilter", &S::adFilter), field("addresses", &S::addresses),
+                         field("deviceId", &S::deviceId), field("dns", &S::dns), field("exitIp", &S::exitIp),
+                         field("issuedAt", &S::issuedAt), field("pauseDns", &S::pauseDns),
+                         field("peers", &S::peers), field("phishingProtection", &S::phishingProtection),
+                         field("phishingProtectionDowngraded", &S::phishingProtectionDowngraded),
+                         field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy));
     }
     bool operator==(const DeviceConfig&) const = default;
 };
@@ -213,8 +210,8 @@ struct DeviceConfigToken {
     QString token;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("expiresAt", &DeviceConfigToken::expiresAt),
-                               field("token", &DeviceConfigToken::token));
+        return fieldList(field("expiresAt", &DeviceConfigToken::expiresAt),
+                         field("token", &DeviceConfigToken::token));
     }
     bool operator==(const DeviceConfigToken&) const = default;
 };
@@ -228,8 +225,8 @@ struct DataAllowance {
 
     static constexpr auto jsonFields() {
         using S = DataAllowance;
-        return std::make_tuple(field("exhausted", &S::exhausted), field("limitBytes", &S::limitBytes),
-                               field("resetsAt", &S::resetsAt), field("usedBytes", &S::usedBytes));
+        return fieldList(field("exhausted", &S::exhausted), field("limitBytes", &S::limitBytes),
+                         field("resetsAt", &S::resetsAt), field("usedBytes", &S::usedBytes));
     }
     bool operator==(const DataAllowance&) const = default;
 };
@@ -261,14 +258,14 @@ struct DevicePlacement {
 
     static constexpr auto jsonFields() {
         using S = DevicePlacement;
-        return std::make_tuple(
-            field("action", &S::action), field("adFilter", &S::adFilter),
-            field("checkAfterSeconds", &S::checkAfterSeconds), field("dataAllowance", &S::dataAllowance),
-            field("dns", &S::dns), field("pauseDns", &S::pauseDns),
-            field("phishingProtection", &S::phishingProtection),
-            field("phishingProtectionDowngraded", &S::phishingProtectionDowngraded),
-            field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy),
-            field("reason", &S::reason), field("stopAt", &S::stopAt), field("stopReason", &S::stopReason));
+        return fieldList(field("action", &S::action), field("adFilter", &S::adFilter),
+                         field("checkAfterSeconds", &S::checkAfterSeconds),
+                         field("dataAllowance", &S::dataAllowance), field("dns", &S::dns),
+                         field("pauseDns", &S::pauseDns), field("phishingProtection", &S::phishingProtection),
+                         field("phishingProtectionDowngraded", &S::phishingProtectionDowngraded),
+                         field("phishingProtectionEnforcedBy", &S::phishingProtectionEnforcedBy),
+                         field("reason", &S::reason), field("stopAt", &S::stopAt),
+                         field("stopReason", &S::stopReason));
     }
     bool operator==(const DevicePlacement&) const = default;
 };
@@ -283,9 +280,8 @@ struct ExitIp {
 
     static constexpr auto jsonFields() {
         using S = ExitIp;
-        return std::make_tuple(field("city", &S::city), field("countryCode", &S::countryCode),
-                               field("ip", &S::ip), field("locationCode", &S::locationCode),
-                               field("protected", &S::protected_));
+        return fieldList(field("city", &S::city), field("countryCode", &S::countryCode), field("ip", &S::ip),
+                         field("locationCode", &S::locationCode), field("protected", &S::protected_));
     }
     bool operator==(const ExitIp&) const = default;
 };

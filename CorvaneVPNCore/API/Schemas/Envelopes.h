@@ -13,7 +13,7 @@ template <typename X> struct Data {
     using DataPayload = X;
     X data{};
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("data", &Data::data)); }
+    static constexpr auto jsonFields() { return fieldList(field("data", &Data::data)); }
     bool operator==(const Data&) const = default;
 };
 
@@ -22,7 +22,7 @@ template <typename X> struct DataList {
     using DataPayload = X;
     QList<X> data;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("data", &DataList::data)); }
+    static constexpr auto jsonFields() { return fieldList(field("data", &DataList::data)); }
     bool operator==(const DataList&) const = default;
 };
 
@@ -31,7 +31,7 @@ template <typename X> struct DataNullable {
     using DataPayload = X;
     std::optional<X> data;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("data", &DataNullable::data)); }
+    static constexpr auto jsonFields() { return fieldList(field("data", &DataNullable::data)); }
     bool operator==(const DataNullable&) const = default;
 };
 
@@ -39,7 +39,7 @@ template <typename X> struct DataNullable {
 struct IDResult {
     QString id;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("id", &IDResult::id)); }
+    static constexpr auto jsonFields() { return fieldList(field("id", &IDResult::id)); }
     bool operator==(const IDResult&) const = default;
 };
 

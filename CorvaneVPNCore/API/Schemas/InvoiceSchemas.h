@@ -16,8 +16,8 @@ struct InvoiceParty {
 
     static constexpr auto jsonFields() {
         using S = InvoiceParty;
-        return std::make_tuple(field("address", &S::address), field("companyName", &S::companyName),
-                               field("email", &S::email), field("name", &S::name), field("taxId", &S::taxId));
+        return fieldList(field("address", &S::address), field("companyName", &S::companyName),
+                         field("email", &S::email), field("name", &S::name), field("taxId", &S::taxId));
     }
     bool operator==(const InvoiceParty&) const = default;
 };
@@ -30,9 +30,8 @@ struct InvoiceLine {
 
     static constexpr auto jsonFields() {
         using S = InvoiceLine;
-        return std::make_tuple(field("amountMinor", &S::amountMinor), field("description", &S::description),
-                               field("quantity", &S::quantity),
-                               field("unitAmountMinor", &S::unitAmountMinor));
+        return fieldList(field("amountMinor", &S::amountMinor), field("description", &S::description),
+                         field("quantity", &S::quantity), field("unitAmountMinor", &S::unitAmountMinor));
     }
     bool operator==(const InvoiceLine&) const = default;
 };
@@ -93,15 +92,15 @@ struct Invoice {
 
     static constexpr auto jsonFields() {
         using S = Invoice;
-        return std::make_tuple(
-            field("billedTo", &S::billedTo), field("cardLast4", &S::cardLast4),
-            field("currency", &S::currency), field("gateway", &S::gateway), field("id", &S::id),
-            field("issuedAt", &S::issuedAt), field("kind", &S::kind), field("lines", &S::lines),
-            field("method", &S::method), field("netMinor", &S::netMinor), field("number", &S::number),
-            field("paymentReference", &S::paymentReference), field("periodEnd", &S::periodEnd),
-            field("periodStart", &S::periodStart), field("seller", &S::seller), field("status", &S::status),
-            field("totalMinor", &S::totalMinor), field("vatMinor", &S::vatMinor),
-            field("vatRateBp", &S::vatRateBp));
+        return fieldList(field("billedTo", &S::billedTo), field("cardLast4", &S::cardLast4),
+                         field("currency", &S::currency), field("gateway", &S::gateway), field("id", &S::id),
+                         field("issuedAt", &S::issuedAt), field("kind", &S::kind), field("lines", &S::lines),
+                         field("method", &S::method), field("netMinor", &S::netMinor),
+                         field("number", &S::number), field("paymentReference", &S::paymentReference),
+                         field("periodEnd", &S::periodEnd), field("periodStart", &S::periodStart),
+                         field("seller", &S::seller), field("status", &S::status),
+                         field("totalMinor", &S::totalMinor), field("vatMinor", &S::vatMinor),
+                         field("vatRateBp", &S::vatRateBp));
     }
     bool operator==(const Invoice&) const = default;
 };
@@ -115,9 +114,8 @@ struct InvoiceListMeta {
 
     static constexpr auto jsonFields() {
         using S = InvoiceListMeta;
-        return std::make_tuple(field("lastPage", &S::lastPage), field("page", &S::page),
-                               field("perPage", &S::perPage), field("total", &S::total),
-                               field("years", &S::years));
+        return fieldList(field("lastPage", &S::lastPage), field("page", &S::page),
+                         field("perPage", &S::perPage), field("total", &S::total), field("years", &S::years));
     }
     bool operator==(const InvoiceListMeta&) const = default;
 };
@@ -127,7 +125,7 @@ struct InvoicePage {
     InvoiceListMeta meta;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("data", &InvoicePage::data), field("meta", &InvoicePage::meta));
+        return fieldList(field("data", &InvoicePage::data), field("meta", &InvoicePage::meta));
     }
     bool operator==(const InvoicePage&) const = default;
 };

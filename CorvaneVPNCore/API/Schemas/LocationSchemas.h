@@ -12,7 +12,7 @@ struct LocationProbe {
     qint64 port = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("host", &LocationProbe::host), field("port", &LocationProbe::port));
+        return fieldList(field("host", &LocationProbe::host), field("port", &LocationProbe::port));
     }
     bool operator==(const LocationProbe&) const = default;
 };
@@ -22,8 +22,8 @@ struct LocationResidential {
     std::optional<QString> isp;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("available", &LocationResidential::available),
-                               field("isp", &LocationResidential::isp));
+        return fieldList(field("available", &LocationResidential::available),
+                         field("isp", &LocationResidential::isp));
     }
     bool operator==(const LocationResidential&) const = default;
 };
@@ -47,7 +47,7 @@ struct Location {
 
     static constexpr auto jsonFields() {
         using S = Location;
-        return std::make_tuple(
+        return fieldList(
             field("capacityState", &S::capacityState), field("city", &S::city), field("code", &S::code),
             field("country", &S::country), field("countryCode", &S::countryCode),
             field("dedicatedAvailable", &S::dedicatedAvailable), field("distanceRank", &S::distanceRank),

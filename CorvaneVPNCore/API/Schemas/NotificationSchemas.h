@@ -30,10 +30,10 @@ struct InboxNotification {
 
     static constexpr auto jsonFields() {
         using S = InboxNotification;
-        return std::make_tuple(
-            field("body", &S::body), field("category", &S::category), field("createdAt", &S::createdAt),
-            field("id", &S::id), field("link", &S::link), field("messageId", &S::messageId),
-            field("read", &S::read), field("readAt", &S::readAt), field("title", &S::title));
+        return fieldList(field("body", &S::body), field("category", &S::category),
+                         field("createdAt", &S::createdAt), field("id", &S::id), field("link", &S::link),
+                         field("messageId", &S::messageId), field("read", &S::read),
+                         field("readAt", &S::readAt), field("title", &S::title));
     }
     bool operator==(const InboxNotification&) const = default;
 };
@@ -46,8 +46,8 @@ struct PaginationMeta {
 
     static constexpr auto jsonFields() {
         using S = PaginationMeta;
-        return std::make_tuple(field("lastPage", &S::lastPage), field("page", &S::page),
-                               field("perPage", &S::perPage), field("total", &S::total));
+        return fieldList(field("lastPage", &S::lastPage), field("page", &S::page),
+                         field("perPage", &S::perPage), field("total", &S::total));
     }
     bool operator==(const PaginationMeta&) const = default;
 };
@@ -58,8 +58,8 @@ struct PageInboxNotification {
     PaginationMeta meta;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("data", &PageInboxNotification::data),
-                               field("meta", &PageInboxNotification::meta));
+        return fieldList(field("data", &PageInboxNotification::data),
+                         field("meta", &PageInboxNotification::meta));
     }
     bool operator==(const PageInboxNotification&) const = default;
 };
@@ -69,8 +69,8 @@ struct MarkNotificationsReadPayload {
     std::optional<QString> messageId;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("all", &MarkNotificationsReadPayload::all),
-                               field("messageId", &MarkNotificationsReadPayload::messageId));
+        return fieldList(field("all", &MarkNotificationsReadPayload::all),
+                         field("messageId", &MarkNotificationsReadPayload::messageId));
     }
     bool operator==(const MarkNotificationsReadPayload&) const = default;
 };
@@ -97,11 +97,11 @@ struct PushInstallation {
 
     static constexpr auto jsonFields() {
         using S = PushInstallation;
-        return std::make_tuple(field("appVersion", &S::appVersion), field("createdAt", &S::createdAt),
-                               field("current", &S::current), field("deviceId", &S::deviceId),
-                               field("enabled", &S::enabled), field("id", &S::id), field("label", &S::label),
-                               field("lastSeenAt", &S::lastSeenAt), field("osPermission", &S::osPermission),
-                               field("platform", &S::platform));
+        return fieldList(field("appVersion", &S::appVersion), field("createdAt", &S::createdAt),
+                         field("current", &S::current), field("deviceId", &S::deviceId),
+                         field("enabled", &S::enabled), field("id", &S::id), field("label", &S::label),
+                         field("lastSeenAt", &S::lastSeenAt), field("osPermission", &S::osPermission),
+                         field("platform", &S::platform));
     }
     bool operator==(const PushInstallation&) const = default;
 };
@@ -109,9 +109,7 @@ struct PushInstallation {
 struct PushInstallationList {
     QList<PushInstallation> items;
 
-    static constexpr auto jsonFields() {
-        return std::make_tuple(field("items", &PushInstallationList::items));
-    }
+    static constexpr auto jsonFields() { return fieldList(field("items", &PushInstallationList::items)); }
     bool operator==(const PushInstallationList&) const = default;
 };
 
@@ -144,11 +142,11 @@ struct RegisterPushTokenPayload {
 
     static constexpr auto jsonFields() {
         using S = RegisterPushTokenPayload;
-        return std::make_tuple(field("appVersion", &S::appVersion), field("deviceId", &S::deviceId),
-                               field("environment", &S::environment),
-                               field("installationId", &S::installationId), field("locale", &S::locale),
-                               field("osPermission", &S::osPermission), field("platform", &S::platform),
-                               field("token", &S::token), field("topic", &S::topic));
+        return fieldList(field("appVersion", &S::appVersion), field("deviceId", &S::deviceId),
+                         field("environment", &S::environment), field("installationId", &S::installationId),
+                         field("locale", &S::locale), field("osPermission", &S::osPermission),
+                         field("platform", &S::platform), field("token", &S::token),
+                         field("topic", &S::topic));
     }
     bool operator==(const RegisterPushTokenPayload&) const = default;
 };
@@ -158,7 +156,7 @@ struct UpdatePushTokenPayload {
     bool enabled = false;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("enabled", &UpdatePushTokenPayload::enabled));
+        return fieldList(field("enabled", &UpdatePushTokenPayload::enabled));
     }
     bool operator==(const UpdatePushTokenPayload&) const = default;
 };

@@ -22,8 +22,8 @@ struct PhoneVerificationRequest {
 
     static constexpr auto jsonFields() {
         using S = PhoneVerificationRequest;
-        return std::make_tuple(field("channel", &S::channel), field("code", &S::code),
-                               field("phoneE164", &S::phoneE164));
+        return fieldList(field("channel", &S::channel), field("code", &S::code),
+                         field("phoneE164", &S::phoneE164));
     }
     bool operator==(const PhoneVerificationRequest&) const = default;
 };
@@ -42,8 +42,8 @@ struct PhoneVerificationStarted {
 
     static constexpr auto jsonFields() {
         using S = PhoneVerificationStarted;
-        return std::make_tuple(field("channel", &S::channel), field("phoneE164", &S::phoneE164),
-                               field("resendAfterSeconds", &S::resendAfterSeconds));
+        return fieldList(field("channel", &S::channel), field("phoneE164", &S::phoneE164),
+                         field("resendAfterSeconds", &S::resendAfterSeconds));
     }
     bool operator==(const PhoneVerificationStarted&) const = default;
 };
@@ -64,9 +64,9 @@ struct DataExport {
 
     static constexpr auto jsonFields() {
         using S = DataExport;
-        return std::make_tuple(field("downloadUrl", &S::downloadUrl), field("id", &S::id),
-                               field("readyAt", &S::readyAt), field("requestedAt", &S::requestedAt),
-                               field("status", &S::status));
+        return fieldList(field("downloadUrl", &S::downloadUrl), field("id", &S::id),
+                         field("readyAt", &S::readyAt), field("requestedAt", &S::requestedAt),
+                         field("status", &S::status));
     }
     bool operator==(const DataExport&) const = default;
 };
@@ -77,7 +77,7 @@ struct DataExportContent {
 
     DataPayload data;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("data", &DataExportContent::data)); }
+    static constexpr auto jsonFields() { return fieldList(field("data", &DataExportContent::data)); }
     bool operator==(const DataExportContent&) const = default;
 };
 

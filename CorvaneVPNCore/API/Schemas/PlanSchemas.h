@@ -22,9 +22,9 @@ struct AppStoreProduct {
 
     static constexpr auto jsonFields() {
         using S = AppStoreProduct;
-        return std::make_tuple(field("consumable", &S::consumable), field("interval", &S::interval),
-                               field("productId", &S::productId), field("renews", &S::renews),
-                               field("slot", &S::slot));
+        return fieldList(field("consumable", &S::consumable), field("interval", &S::interval),
+                         field("productId", &S::productId), field("renews", &S::renews),
+                         field("slot", &S::slot));
     }
     bool operator==(const AppStoreProduct&) const = default;
 };
@@ -44,8 +44,8 @@ struct GooglePlayBasePlan {
 
     static constexpr auto jsonFields() {
         using S = GooglePlayBasePlan;
-        return std::make_tuple(field("basePlanId", &S::basePlanId), field("interval", &S::interval),
-                               field("productId", &S::productId), field("slot", &S::slot));
+        return fieldList(field("basePlanId", &S::basePlanId), field("interval", &S::interval),
+                         field("productId", &S::productId), field("slot", &S::slot));
     }
     bool operator==(const GooglePlayBasePlan&) const = default;
 };
@@ -55,8 +55,8 @@ struct GooglePlayProduct {
     qint64 units = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("productId", &GooglePlayProduct::productId),
-                               field("units", &GooglePlayProduct::units));
+        return fieldList(field("productId", &GooglePlayProduct::productId),
+                         field("units", &GooglePlayProduct::units));
     }
     bool operator==(const GooglePlayProduct&) const = default;
 };
@@ -101,7 +101,7 @@ struct AddonPrice {
 
     static constexpr auto jsonFields() {
         using S = AddonPrice;
-        return std::make_tuple(
+        return fieldList(
             field("amountMinor", &S::amountMinor), field("appStoreProducts", &S::appStoreProducts),
             field("availableOn", &S::availableOn), field("code", &S::code), field("currency", &S::currency),
             field("description", &S::description), field("googlePlayBasePlans", &S::googlePlayBasePlans),
@@ -137,9 +137,9 @@ struct Price {
 
     static constexpr auto jsonFields() {
         using S = Price;
-        return std::make_tuple(field("amountMinor", &S::amountMinor), field("currency", &S::currency),
-                               field("id", &S::id), field("interval", &S::interval),
-                               field("perMemberMinor", &S::perMemberMinor), field("planCode", &S::planCode));
+        return fieldList(field("amountMinor", &S::amountMinor), field("currency", &S::currency),
+                         field("id", &S::id), field("interval", &S::interval),
+                         field("perMemberMinor", &S::perMemberMinor), field("planCode", &S::planCode));
     }
     bool operator==(const Price&) const = default;
 };
@@ -167,7 +167,7 @@ struct Plan {
 
     static constexpr auto jsonFields() {
         using S = Plan;
-        return std::make_tuple(
+        return fieldList(
             field("appStoreProducts", &S::appStoreProducts), field("autoRenews", &S::autoRenews),
             field("code", &S::code), field("deviceLimit", &S::deviceLimit), field("features", &S::features),
             field("googlePlayBasePlans", &S::googlePlayBasePlans),

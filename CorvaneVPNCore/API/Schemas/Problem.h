@@ -113,12 +113,11 @@ struct Problem {
 
     static constexpr auto jsonFields() {
         using S = Problem;
-        return std::make_tuple(field("detail", &S::detail), field("errors", &S::errors),
-                               field("estimatedSeconds", &S::estimatedSeconds),
-                               field("instance", &S::instance), field("limit", &S::limit),
-                               field("link", &S::link), field("resetsAt", &S::resetsAt),
-                               field("status", &S::status), field("title", &S::title),
-                               field("type", &S::_type), field("used", &S::used));
+        return fieldList(field("detail", &S::detail), field("errors", &S::errors),
+                         field("estimatedSeconds", &S::estimatedSeconds), field("instance", &S::instance),
+                         field("limit", &S::limit), field("link", &S::link), field("resetsAt", &S::resetsAt),
+                         field("status", &S::status), field("title", &S::title), field("type", &S::_type),
+                         field("used", &S::used));
     }
     bool operator==(const Problem&) const = default;
 };

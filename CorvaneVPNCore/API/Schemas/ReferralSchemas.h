@@ -18,9 +18,9 @@ struct ReferralInvite {
 
     static constexpr auto jsonFields() {
         using S = ReferralInvite;
-        return std::make_tuple(field("bytes", &S::bytes), field("firstName", &S::firstName),
-                               field("grantedAt", &S::grantedAt), field("id", &S::id),
-                               field("joinedAt", &S::joinedAt), field("status", &S::status));
+        return fieldList(field("bytes", &S::bytes), field("firstName", &S::firstName),
+                         field("grantedAt", &S::grantedAt), field("id", &S::id),
+                         field("joinedAt", &S::joinedAt), field("status", &S::status));
     }
     bool operator==(const ReferralInvite&) const = default;
 };
@@ -43,13 +43,13 @@ struct Referral {
 
     static constexpr auto jsonFields() {
         using S = Referral;
-        return std::make_tuple(field("balanceBytes", &S::balanceBytes), field("canClaim", &S::canClaim),
-                               field("cap", &S::cap), field("capped", &S::capped), field("code", &S::code),
-                               field("converted", &S::converted), field("earnedBytes", &S::earnedBytes),
-                               field("enabled", &S::enabled), field("freeMonthsEarned", &S::freeMonthsEarned),
-                               field("invited", &S::invited), field("invites", &S::invites),
-                               field("link", &S::link), field("pending", &S::pending),
-                               field("rewardBytes", &S::rewardBytes));
+        return fieldList(field("balanceBytes", &S::balanceBytes), field("canClaim", &S::canClaim),
+                         field("cap", &S::cap), field("capped", &S::capped), field("code", &S::code),
+                         field("converted", &S::converted), field("earnedBytes", &S::earnedBytes),
+                         field("enabled", &S::enabled), field("freeMonthsEarned", &S::freeMonthsEarned),
+                         field("invited", &S::invited), field("invites", &S::invites),
+                         field("link", &S::link), field("pending", &S::pending),
+                         field("rewardBytes", &S::rewardBytes));
     }
     bool operator==(const Referral&) const = default;
 };
@@ -58,7 +58,7 @@ struct Referral {
 struct ClaimReferralPayload {
     QString code;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("code", &ClaimReferralPayload::code)); }
+    static constexpr auto jsonFields() { return fieldList(field("code", &ClaimReferralPayload::code)); }
     bool operator==(const ClaimReferralPayload&) const = default;
 };
 
@@ -66,7 +66,7 @@ struct ClaimedReferral {
     qint64 rewardBytes = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("rewardBytes", &ClaimedReferral::rewardBytes));
+        return fieldList(field("rewardBytes", &ClaimedReferral::rewardBytes));
     }
     bool operator==(const ClaimedReferral&) const = default;
 };

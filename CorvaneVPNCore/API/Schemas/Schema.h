@@ -24,6 +24,7 @@ namespace corvane::Components::Schemas {
 
 using coding::discriminatedBy;
 using coding::field;
+using coding::fieldList;
 
 // A free-form object of `json` values.
 using JsonObjectPayload = coding::FreeFormObject<QJsonObject>;

@@ -18,9 +18,9 @@ struct Session {
 
     static constexpr auto jsonFields() {
         using S = Session;
-        return std::make_tuple(field("accessToken", &S::accessToken), field("csrfToken", &S::csrfToken),
-                               field("expiresAt", &S::expiresAt), field("refreshToken", &S::refreshToken),
-                               field("user", &S::user));
+        return fieldList(field("accessToken", &S::accessToken), field("csrfToken", &S::csrfToken),
+                         field("expiresAt", &S::expiresAt), field("refreshToken", &S::refreshToken),
+                         field("user", &S::user));
     }
     bool operator==(const Session&) const = default;
 };
@@ -37,8 +37,8 @@ struct SignInCompleted {
     StatusPayload status{};
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("session", &SignInCompleted::session),
-                               field("status", &SignInCompleted::status));
+        return fieldList(field("session", &SignInCompleted::session),
+                         field("status", &SignInCompleted::status));
     }
     bool operator==(const SignInCompleted&) const = default;
 };
@@ -55,8 +55,8 @@ struct StepUpGranted {
     QDateTime validUntil;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("status", &StepUpGranted::status),
-                               field("validUntil", &StepUpGranted::validUntil));
+        return fieldList(field("status", &StepUpGranted::status),
+                         field("validUntil", &StepUpGranted::validUntil));
     }
     bool operator==(const StepUpGranted&) const = default;
 };
@@ -75,8 +75,8 @@ struct AuthenticatedResult {
 
     static constexpr auto jsonFields() {
         using S = AuthenticatedResult;
-        return std::make_tuple(field("isNewUser", &S::isNewUser), field("session", &S::session),
-                               field("status", &S::status));
+        return fieldList(field("isNewUser", &S::isNewUser), field("session", &S::session),
+                         field("status", &S::status));
     }
     bool operator==(const AuthenticatedResult&) const = default;
 };
@@ -103,8 +103,8 @@ struct MfaRequiredResult {
 
     static constexpr auto jsonFields() {
         using S = MfaRequiredResult;
-        return std::make_tuple(field("challengeToken", &S::challengeToken), field("expiresAt", &S::expiresAt),
-                               field("methods", &S::methods), field("status", &S::status));
+        return fieldList(field("challengeToken", &S::challengeToken), field("expiresAt", &S::expiresAt),
+                         field("methods", &S::methods), field("status", &S::status));
     }
     bool operator==(const MfaRequiredResult&) const = default;
 };
@@ -140,8 +140,8 @@ struct RequestOtpPayload {
     std::optional<PurposePayload> purpose;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("email", &RequestOtpPayload::email),
-                               field("purpose", &RequestOtpPayload::purpose));
+        return fieldList(field("email", &RequestOtpPayload::email),
+                         field("purpose", &RequestOtpPayload::purpose));
     }
     bool operator==(const RequestOtpPayload&) const = default;
 };
@@ -153,8 +153,8 @@ struct RequestOtpResult {
 
     static constexpr auto jsonFields() {
         using S = RequestOtpResult;
-        return std::make_tuple(field("email", &S::email), field("expiresInSeconds", &S::expiresInSeconds),
-                               field("resendAfterSeconds", &S::resendAfterSeconds));
+        return fieldList(field("email", &S::email), field("expiresInSeconds", &S::expiresInSeconds),
+                         field("resendAfterSeconds", &S::resendAfterSeconds));
     }
     bool operator==(const RequestOtpResult&) const = default;
 };
@@ -164,7 +164,7 @@ struct RefreshSessionPayload {
     QString refreshToken;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("refreshToken", &RefreshSessionPayload::refreshToken));
+        return fieldList(field("refreshToken", &RefreshSessionPayload::refreshToken));
     }
     bool operator==(const RefreshSessionPayload&) const = default;
 };
@@ -189,10 +189,10 @@ struct BrowserSession {
 
     static constexpr auto jsonFields() {
         using S = BrowserSession;
-        return std::make_tuple(field("createdAt", &S::createdAt), field("current", &S::current),
-                               field("id", &S::id), field("ipMasked", &S::ipMasked), field("kind", &S::kind),
-                               field("label", &S::label), field("lastActiveAt", &S::lastActiveAt),
-                               field("location", &S::location), field("trusted", &S::trusted));
+        return fieldList(field("createdAt", &S::createdAt), field("current", &S::current),
+                         field("id", &S::id), field("ipMasked", &S::ipMasked), field("kind", &S::kind),
+                         field("label", &S::label), field("lastActiveAt", &S::lastActiveAt),
+                         field("location", &S::location), field("trusted", &S::trusted));
     }
     bool operator==(const BrowserSession&) const = default;
 };
@@ -203,8 +203,7 @@ struct WebHandoff {
     QString token;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("expiresAt", &WebHandoff::expiresAt),
-                               field("token", &WebHandoff::token));
+        return fieldList(field("expiresAt", &WebHandoff::expiresAt), field("token", &WebHandoff::token));
     }
     bool operator==(const WebHandoff&) const = default;
 };

@@ -29,9 +29,9 @@ struct VerifyOtpPayload {
 
     static constexpr auto jsonFields() {
         using S = VerifyOtpPayload;
-        return std::make_tuple(field("client", &S::client), field("code", &S::code),
-                               field("deviceName", &S::deviceName), field("email", &S::email),
-                               field("intent", &S::intent));
+        return fieldList(field("client", &S::client), field("code", &S::code),
+                         field("deviceName", &S::deviceName), field("email", &S::email),
+                         field("intent", &S::intent));
     }
     bool operator==(const VerifyOtpPayload&) const = default;
 };
@@ -60,10 +60,10 @@ struct AppleSignInPayload {
 
     static constexpr auto jsonFields() {
         using S = AppleSignInPayload;
-        return std::make_tuple(field("authorizationCode", &S::authorizationCode), field("client", &S::client),
-                               field("deviceName", &S::deviceName), field("identityToken", &S::identityToken),
-                               field("intent", &S::intent), field("nonce", &S::nonce),
-                               field("redirectUri", &S::redirectUri));
+        return fieldList(field("authorizationCode", &S::authorizationCode), field("client", &S::client),
+                         field("deviceName", &S::deviceName), field("identityToken", &S::identityToken),
+                         field("intent", &S::intent), field("nonce", &S::nonce),
+                         field("redirectUri", &S::redirectUri));
     }
     bool operator==(const AppleSignInPayload&) const = default;
 };
@@ -89,8 +89,8 @@ struct AppleWebCallbackPayload {
 
     static constexpr auto jsonFields() {
         using S = AppleWebCallbackPayload;
-        return std::make_tuple(field("client", &S::client), field("deviceName", &S::deviceName),
-                               field("intent", &S::intent), field("state", &S::state));
+        return fieldList(field("client", &S::client), field("deviceName", &S::deviceName),
+                         field("intent", &S::intent), field("state", &S::state));
     }
     bool operator==(const AppleWebCallbackPayload&) const = default;
 };
@@ -117,9 +117,9 @@ struct GoogleCallbackPayload {
 
     static constexpr auto jsonFields() {
         using S = GoogleCallbackPayload;
-        return std::make_tuple(field("client", &S::client), field("code", &S::code),
-                               field("deviceName", &S::deviceName), field("intent", &S::intent),
-                               field("state", &S::state));
+        return fieldList(field("client", &S::client), field("code", &S::code),
+                         field("deviceName", &S::deviceName), field("intent", &S::intent),
+                         field("state", &S::state));
     }
     bool operator==(const GoogleCallbackPayload&) const = default;
 };
@@ -129,7 +129,7 @@ struct AppleWebStartPayload {
     QString redirectUri;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("redirectUri", &AppleWebStartPayload::redirectUri));
+        return fieldList(field("redirectUri", &AppleWebStartPayload::redirectUri));
     }
     bool operator==(const AppleWebStartPayload&) const = default;
 };
@@ -138,7 +138,7 @@ struct GoogleStartPayload {
     QString redirectUri;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("redirectUri", &GoogleStartPayload::redirectUri));
+        return fieldList(field("redirectUri", &GoogleStartPayload::redirectUri));
     }
     bool operator==(const GoogleStartPayload&) const = default;
 };
@@ -150,8 +150,8 @@ struct AppleWebStartResult {
     QString state;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("authorizationUrl", &AppleWebStartResult::authorizationUrl),
-                               field("state", &AppleWebStartResult::state));
+        return fieldList(field("authorizationUrl", &AppleWebStartResult::authorizationUrl),
+                         field("state", &AppleWebStartResult::state));
     }
     bool operator==(const AppleWebStartResult&) const = default;
 };
@@ -161,8 +161,8 @@ struct GoogleStartResult {
     QString state;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("authorizationUrl", &GoogleStartResult::authorizationUrl),
-                               field("state", &GoogleStartResult::state));
+        return fieldList(field("authorizationUrl", &GoogleStartResult::authorizationUrl),
+                         field("state", &GoogleStartResult::state));
     }
     bool operator==(const GoogleStartResult&) const = default;
 };

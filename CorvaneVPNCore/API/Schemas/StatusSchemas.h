@@ -34,8 +34,8 @@ struct StatusComponent {
 
     static constexpr auto jsonFields() {
         using S = StatusComponent;
-        return std::make_tuple(field("group", &S::group), field("id", &S::id), field("name", &S::name),
-                               field("status", &S::status));
+        return fieldList(field("group", &S::group), field("id", &S::id), field("name", &S::name),
+                         field("status", &S::status));
     }
     bool operator==(const StatusComponent&) const = default;
 };
@@ -64,10 +64,9 @@ struct StatusIncident {
 
     static constexpr auto jsonFields() {
         using S = StatusIncident;
-        return std::make_tuple(field("id", &S::id), field("impact", &S::impact),
-                               field("resolvedAt", &S::resolvedAt), field("startedAt", &S::startedAt),
-                               field("status", &S::status), field("title", &S::title),
-                               field("update", &S::update));
+        return fieldList(field("id", &S::id), field("impact", &S::impact),
+                         field("resolvedAt", &S::resolvedAt), field("startedAt", &S::startedAt),
+                         field("status", &S::status), field("title", &S::title), field("update", &S::update));
     }
     bool operator==(const StatusIncident&) const = default;
 };
@@ -85,8 +84,8 @@ struct ServiceStatus {
 
     static constexpr auto jsonFields() {
         using S = ServiceStatus;
-        return std::make_tuple(field("components", &S::components), field("incidents", &S::incidents),
-                               field("overall", &S::overall), field("updatedAt", &S::updatedAt));
+        return fieldList(field("components", &S::components), field("incidents", &S::incidents),
+                         field("overall", &S::overall), field("updatedAt", &S::updatedAt));
     }
     bool operator==(const ServiceStatus&) const = default;
 };

@@ -38,12 +38,12 @@ struct SubscriptionAddon {
 
     static constexpr auto jsonFields() {
         using S = SubscriptionAddon;
-        return std::make_tuple(field("absorbed", &S::absorbed), field("amountMinor", &S::amountMinor),
-                               field("awaitingLocation", &S::awaitingLocation),
-                               field("cancelAtPeriodEnd", &S::cancelAtPeriodEnd), field("code", &S::code),
-                               field("devices", &S::devices), field("expiresAt", &S::expiresAt),
-                               field("quantity", &S::quantity), field("slot", &S::slot),
-                               field("source", &S::source));
+        return fieldList(field("absorbed", &S::absorbed), field("amountMinor", &S::amountMinor),
+                         field("awaitingLocation", &S::awaitingLocation),
+                         field("cancelAtPeriodEnd", &S::cancelAtPeriodEnd), field("code", &S::code),
+                         field("devices", &S::devices), field("expiresAt", &S::expiresAt),
+                         field("quantity", &S::quantity), field("slot", &S::slot),
+                         field("source", &S::source));
     }
     bool operator==(const SubscriptionAddon&) const = default;
 };
@@ -66,8 +66,8 @@ struct ScheduledChange {
 
     static constexpr auto jsonFields() {
         using S = ScheduledChange;
-        return std::make_tuple(field("deviceLimit", &S::deviceLimit), field("effectiveAt", &S::effectiveAt),
-                               field("interval", &S::interval), field("planCode", &S::planCode));
+        return fieldList(field("deviceLimit", &S::deviceLimit), field("effectiveAt", &S::effectiveAt),
+                         field("interval", &S::interval), field("planCode", &S::planCode));
     }
     bool operator==(const ScheduledChange&) const = default;
 };
@@ -80,8 +80,8 @@ struct UpcomingPriceChange {
 
     static constexpr auto jsonFields() {
         using S = UpcomingPriceChange;
-        return std::make_tuple(field("amountMinor", &S::amountMinor), field("effectiveAt", &S::effectiveAt),
-                               field("noticeSentAt", &S::noticeSentAt));
+        return fieldList(field("amountMinor", &S::amountMinor), field("effectiveAt", &S::effectiveAt),
+                         field("noticeSentAt", &S::noticeSentAt));
     }
     bool operator==(const UpcomingPriceChange&) const = default;
 };
@@ -127,7 +127,7 @@ struct Subscription {
 
     static constexpr auto jsonFields() {
         using S = Subscription;
-        return std::make_tuple(
+        return fieldList(
             field("addons", &S::addons), field("amountMinor", &S::amountMinor),
             field("cancelAtPeriodEnd", &S::cancelAtPeriodEnd), field("currency", &S::currency),
             field("currentPeriodEnd", &S::currentPeriodEnd),
@@ -176,10 +176,10 @@ struct SavedCard {
 
     static constexpr auto jsonFields() {
         using S = SavedCard;
-        return std::make_tuple(field("brand", &S::brand), field("currency", &S::currency),
-                               field("expMonth", &S::expMonth), field("expYear", &S::expYear),
-                               field("gateway", &S::gateway), field("id", &S::id),
-                               field("isDefault", &S::isDefault), field("last4", &S::last4));
+        return fieldList(field("brand", &S::brand), field("currency", &S::currency),
+                         field("expMonth", &S::expMonth), field("expYear", &S::expYear),
+                         field("gateway", &S::gateway), field("id", &S::id),
+                         field("isDefault", &S::isDefault), field("last4", &S::last4));
     }
     bool operator==(const SavedCard&) const = default;
 };
@@ -202,8 +202,8 @@ struct ChangePlanPayload {
     PlanCodePayload planCode{};
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("interval", &ChangePlanPayload::interval),
-                               field("planCode", &ChangePlanPayload::planCode));
+        return fieldList(field("interval", &ChangePlanPayload::interval),
+                         field("planCode", &ChangePlanPayload::planCode));
     }
     bool operator==(const ChangePlanPayload&) const = default;
 };
@@ -213,8 +213,8 @@ struct AppStoreTransactionPayload {
     QString signedTransaction;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("leaseId", &AppStoreTransactionPayload::leaseId),
-                               field("signedTransaction", &AppStoreTransactionPayload::signedTransaction));
+        return fieldList(field("leaseId", &AppStoreTransactionPayload::leaseId),
+                         field("signedTransaction", &AppStoreTransactionPayload::signedTransaction));
     }
     bool operator==(const AppStoreTransactionPayload&) const = default;
 };
@@ -244,10 +244,10 @@ struct ChangePlanPreview {
 
     static constexpr auto jsonFields() {
         using S = ChangePlanPreview;
-        return std::make_tuple(field("amountMinor", &S::amountMinor), field("currency", &S::currency),
-                               field("effectiveAt", &S::effectiveAt), field("immediate", &S::immediate),
-                               field("interval", &S::interval), field("planCode", &S::planCode),
-                               field("prorationMinor", &S::prorationMinor));
+        return fieldList(field("amountMinor", &S::amountMinor), field("currency", &S::currency),
+                         field("effectiveAt", &S::effectiveAt), field("immediate", &S::immediate),
+                         field("interval", &S::interval), field("planCode", &S::planCode),
+                         field("prorationMinor", &S::prorationMinor));
     }
     bool operator==(const ChangePlanPreview&) const = default;
 };
@@ -256,7 +256,7 @@ struct CancelSubscriptionPayload {
     std::optional<bool> refund;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("refund", &CancelSubscriptionPayload::refund));
+        return fieldList(field("refund", &CancelSubscriptionPayload::refund));
     }
     bool operator==(const CancelSubscriptionPayload&) const = default;
 };
@@ -278,8 +278,8 @@ struct RenewalMethodPayload {
     RenewMethodPayload renewMethod{};
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("paymentMethodId", &RenewalMethodPayload::paymentMethodId),
-                               field("renewMethod", &RenewalMethodPayload::renewMethod));
+        return fieldList(field("paymentMethodId", &RenewalMethodPayload::paymentMethodId),
+                         field("renewMethod", &RenewalMethodPayload::renewMethod));
     }
     bool operator==(const RenewalMethodPayload&) const = default;
 };

@@ -20,10 +20,10 @@ struct TeamsBilling {
 
     static constexpr auto jsonFields() {
         using S = TeamsBilling;
-        return std::make_tuple(field("heldIps", &S::heldIps), field("ipGraceDays", &S::ipGraceDays),
-                               field("paidSeats", &S::paidSeats), field("seatsAtRenewal", &S::seatsAtRenewal),
-                               field("seatsUsed", &S::seatsUsed), field("subscription", &S::subscription),
-                               field("teamCount", &S::teamCount));
+        return fieldList(field("heldIps", &S::heldIps), field("ipGraceDays", &S::ipGraceDays),
+                         field("paidSeats", &S::paidSeats), field("seatsAtRenewal", &S::seatsAtRenewal),
+                         field("seatsUsed", &S::seatsUsed), field("subscription", &S::subscription),
+                         field("teamCount", &S::teamCount));
     }
     bool operator==(const TeamsBilling&) const = default;
 };
@@ -33,7 +33,7 @@ struct UpdateTeamsBillingPayload {
     qint64 seatsAtRenewal = 0;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("seatsAtRenewal", &UpdateTeamsBillingPayload::seatsAtRenewal));
+        return fieldList(field("seatsAtRenewal", &UpdateTeamsBillingPayload::seatsAtRenewal));
     }
     bool operator==(const UpdateTeamsBillingPayload&) const = default;
 };
@@ -55,10 +55,9 @@ struct UpdateTeamPayload {
 
     static constexpr auto jsonFields() {
         using S = UpdateTeamPayload;
-        return std::make_tuple(field("allowPhishingPause", &S::allowPhishingPause),
-                               field("defaultDeviceLimit", &S::defaultDeviceLimit),
-                               field("minPhishingProtection", &S::minPhishingProtection),
-                               field("name", &S::name));
+        return fieldList(field("allowPhishingPause", &S::allowPhishingPause),
+                         field("defaultDeviceLimit", &S::defaultDeviceLimit),
+                         field("minPhishingProtection", &S::minPhishingProtection), field("name", &S::name));
     }
     bool operator==(const UpdateTeamPayload&) const = default;
 };
@@ -74,8 +73,8 @@ struct UpdateMemberPayload {
     std::optional<RolePayload> role;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("deviceLimit", &UpdateMemberPayload::deviceLimit),
-                               field("role", &UpdateMemberPayload::role));
+        return fieldList(field("deviceLimit", &UpdateMemberPayload::deviceLimit),
+                         field("role", &UpdateMemberPayload::role));
     }
     bool operator==(const UpdateMemberPayload&) const = default;
 };
@@ -89,8 +88,8 @@ struct WebPayments {
 
     static constexpr auto jsonFields() {
         using S = WebPayments;
-        return std::make_tuple(field("appStoreUrl", &S::appStoreUrl), field("enabled", &S::enabled),
-                               field("googlePlayUrl", &S::googlePlayUrl), field("notice", &S::notice));
+        return fieldList(field("appStoreUrl", &S::appStoreUrl), field("enabled", &S::enabled),
+                         field("googlePlayUrl", &S::googlePlayUrl), field("notice", &S::notice));
     }
     bool operator==(const WebPayments&) const = default;
 };

@@ -17,8 +17,8 @@ struct TeamDedicatedIps {
 
     static constexpr auto jsonFields() {
         using S = TeamDedicatedIps;
-        return std::make_tuple(field("count", &S::count), field("teamId", &S::teamId),
-                               field("teamName", &S::teamName));
+        return fieldList(field("count", &S::count), field("teamId", &S::teamId),
+                         field("teamName", &S::teamName));
     }
     bool operator==(const TeamDedicatedIps&) const = default;
 };
@@ -46,7 +46,7 @@ struct Team {
 
     static constexpr auto jsonFields() {
         using S = Team;
-        return std::make_tuple(
+        return fieldList(
             field("allowPhishingPause", &S::allowPhishingPause), field("billedToYou", &S::billedToYou),
             field("billingOwnerName", &S::billingOwnerName), field("createdAt", &S::createdAt),
             field("currentRole", &S::currentRole), field("defaultDeviceLimit", &S::defaultDeviceLimit),
@@ -66,8 +66,8 @@ struct TeamMemberDedicatedIp {
 
     static constexpr auto jsonFields() {
         using S = TeamMemberDedicatedIp;
-        return std::make_tuple(field("address", &S::address), field("id", &S::id),
-                               field("locationCode", &S::locationCode));
+        return fieldList(field("address", &S::address), field("id", &S::id),
+                         field("locationCode", &S::locationCode));
     }
     bool operator==(const TeamMemberDedicatedIp&) const = default;
 };
@@ -100,13 +100,12 @@ struct TeamMember {
 
     static constexpr auto jsonFields() {
         using S = TeamMember;
-        return std::make_tuple(field("dedicatedIps", &S::dedicatedIps), field("deviceLimit", &S::deviceLimit),
-                               field("devicesInUse", &S::devicesInUse), field("email", &S::email),
-                               field("id", &S::id), field("invitedAt", &S::invitedAt),
-                               field("joinedAt", &S::joinedAt), field("lastActiveAt", &S::lastActiveAt),
-                               field("mfaEnabled", &S::mfaEnabled), field("name", &S::name),
-                               field("role", &S::role), field("status", &S::status),
-                               field("userId", &S::userId));
+        return fieldList(field("dedicatedIps", &S::dedicatedIps), field("deviceLimit", &S::deviceLimit),
+                         field("devicesInUse", &S::devicesInUse), field("email", &S::email),
+                         field("id", &S::id), field("invitedAt", &S::invitedAt),
+                         field("joinedAt", &S::joinedAt), field("lastActiveAt", &S::lastActiveAt),
+                         field("mfaEnabled", &S::mfaEnabled), field("name", &S::name),
+                         field("role", &S::role), field("status", &S::status), field("userId", &S::userId));
     }
     bool operator==(const TeamMember&) const = default;
 };
@@ -128,10 +127,10 @@ struct TeamInvitation {
 
     static constexpr auto jsonFields() {
         using S = TeamInvitation;
-        return std::make_tuple(field("deviceLimit", &S::deviceLimit), field("id", &S::id),
-                               field("invitedAt", &S::invitedAt), field("role", &S::role),
-                               field("teamId", &S::teamId), field("teamName", &S::teamName),
-                               field("visibilityNotice", &S::visibilityNotice));
+        return fieldList(field("deviceLimit", &S::deviceLimit), field("id", &S::id),
+                         field("invitedAt", &S::invitedAt), field("role", &S::role),
+                         field("teamId", &S::teamId), field("teamName", &S::teamName),
+                         field("visibilityNotice", &S::visibilityNotice));
     }
     bool operator==(const TeamInvitation&) const = default;
 };
@@ -139,7 +138,7 @@ struct TeamInvitation {
 struct CreateTeamPayload {
     QString name;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("name", &CreateTeamPayload::name)); }
+    static constexpr auto jsonFields() { return fieldList(field("name", &CreateTeamPayload::name)); }
     bool operator==(const CreateTeamPayload&) const = default;
 };
 
@@ -148,7 +147,7 @@ struct AcceptInvitationPayload {
     QString noticeVersion;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("noticeVersion", &AcceptInvitationPayload::noticeVersion));
+        return fieldList(field("noticeVersion", &AcceptInvitationPayload::noticeVersion));
     }
     bool operator==(const AcceptInvitationPayload&) const = default;
 };
@@ -168,8 +167,8 @@ struct InviteMemberPayload {
 
     static constexpr auto jsonFields() {
         using S = InviteMemberPayload;
-        return std::make_tuple(field("deviceLimit", &S::deviceLimit), field("emails", &S::emails),
-                               field("role", &S::role));
+        return fieldList(field("deviceLimit", &S::deviceLimit), field("emails", &S::emails),
+                         field("role", &S::role));
     }
     bool operator==(const InviteMemberPayload&) const = default;
 };

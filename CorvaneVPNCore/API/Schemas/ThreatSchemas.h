@@ -14,8 +14,8 @@ struct ThreatCheck {
     std::optional<QString> zone;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("blocked", &ThreatCheck::blocked), field("domain", &ThreatCheck::domain),
-                               field("zone", &ThreatCheck::zone));
+        return fieldList(field("blocked", &ThreatCheck::blocked), field("domain", &ThreatCheck::domain),
+                         field("zone", &ThreatCheck::zone));
     }
     bool operator==(const ThreatCheck&) const = default;
 };
@@ -40,8 +40,8 @@ struct ThreatReportPayload {
 
     static constexpr auto jsonFields() {
         using S = ThreatReportPayload;
-        return std::make_tuple(field("domain", &S::domain), field("kind", &S::kind), field("note", &S::note),
-                               field("zone", &S::zone));
+        return fieldList(field("domain", &S::domain), field("kind", &S::kind), field("note", &S::note),
+                         field("zone", &S::zone));
     }
     bool operator==(const ThreatReportPayload&) const = default;
 };
@@ -49,7 +49,7 @@ struct ThreatReportPayload {
 struct ThreatReportReceipt {
     QString id;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("id", &ThreatReportReceipt::id)); }
+    static constexpr auto jsonFields() { return fieldList(field("id", &ThreatReportReceipt::id)); }
     bool operator==(const ThreatReportReceipt&) const = default;
 };
 

@@ -22,9 +22,8 @@ struct MfaFactor {
 
     static constexpr auto jsonFields() {
         using S = MfaFactor;
-        return std::make_tuple(field("createdAt", &S::createdAt), field("id", &S::id),
-                               field("kind", &S::kind), field("label", &S::label),
-                               field("lastUsedAt", &S::lastUsedAt));
+        return fieldList(field("createdAt", &S::createdAt), field("id", &S::id), field("kind", &S::kind),
+                         field("label", &S::label), field("lastUsedAt", &S::lastUsedAt));
     }
     bool operator==(const MfaFactor&) const = default;
 };
@@ -37,9 +36,9 @@ struct MfaOverview {
 
     static constexpr auto jsonFields() {
         using S = MfaOverview;
-        return std::make_tuple(field("enabled", &S::enabled), field("factors", &S::factors),
-                               field("recoveryCodesRemaining", &S::recoveryCodesRemaining),
-                               field("required", &S::required));
+        return fieldList(field("enabled", &S::enabled), field("factors", &S::factors),
+                         field("recoveryCodesRemaining", &S::recoveryCodesRemaining),
+                         field("required", &S::required));
     }
     bool operator==(const MfaOverview&) const = default;
 };
@@ -80,11 +79,11 @@ struct MfaVerifyPayload {
 
     static constexpr auto jsonFields() {
         using S = MfaVerifyPayload;
-        return std::make_tuple(field("assertion", &S::assertion), field("challengeToken", &S::challengeToken),
-                               field("client", &S::client), field("code", &S::code),
-                               field("credentialId", &S::credentialId), field("deviceName", &S::deviceName),
-                               field("method", &S::method), field("purpose", &S::purpose),
-                               field("trustBrowser", &S::trustBrowser));
+        return fieldList(field("assertion", &S::assertion), field("challengeToken", &S::challengeToken),
+                         field("client", &S::client), field("code", &S::code),
+                         field("credentialId", &S::credentialId), field("deviceName", &S::deviceName),
+                         field("method", &S::method), field("purpose", &S::purpose),
+                         field("trustBrowser", &S::trustBrowser));
     }
     bool operator==(const MfaVerifyPayload&) const = default;
 };
@@ -97,8 +96,8 @@ struct TotpEnrolment {
 
     static constexpr auto jsonFields() {
         using S = TotpEnrolment;
-        return std::make_tuple(field("enrolmentId", &S::enrolmentId), field("otpauthUrl", &S::otpauthUrl),
-                               field("secret", &S::secret));
+        return fieldList(field("enrolmentId", &S::enrolmentId), field("otpauthUrl", &S::otpauthUrl),
+                         field("secret", &S::secret));
     }
     bool operator==(const TotpEnrolment&) const = default;
 };
@@ -108,7 +107,7 @@ struct PasskeyOptionsPayload {
     std::optional<QString> challengeToken;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("challengeToken", &PasskeyOptionsPayload::challengeToken));
+        return fieldList(field("challengeToken", &PasskeyOptionsPayload::challengeToken));
     }
     bool operator==(const PasskeyOptionsPayload&) const = default;
 };
@@ -120,8 +119,8 @@ struct ConfirmTotpPayload {
 
     static constexpr auto jsonFields() {
         using S = ConfirmTotpPayload;
-        return std::make_tuple(field("code", &S::code), field("enrolmentId", &S::enrolmentId),
-                               field("label", &S::label));
+        return fieldList(field("code", &S::code), field("enrolmentId", &S::enrolmentId),
+                         field("label", &S::label));
     }
     bool operator==(const ConfirmTotpPayload&) const = default;
 };
@@ -136,8 +135,8 @@ struct RegisterPasskeyPayload {
 
     static constexpr auto jsonFields() {
         using S = RegisterPasskeyPayload;
-        return std::make_tuple(field("attestation", &S::attestation), field("credentialId", &S::credentialId),
-                               field("label", &S::label));
+        return fieldList(field("attestation", &S::attestation), field("credentialId", &S::credentialId),
+                         field("label", &S::label));
     }
     bool operator==(const RegisterPasskeyPayload&) const = default;
 };
@@ -147,8 +146,8 @@ struct RecoveryCodes {
     QDateTime generatedAt;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("codes", &RecoveryCodes::codes),
-                               field("generatedAt", &RecoveryCodes::generatedAt));
+        return fieldList(field("codes", &RecoveryCodes::codes),
+                         field("generatedAt", &RecoveryCodes::generatedAt));
     }
     bool operator==(const RecoveryCodes&) const = default;
 };
@@ -159,8 +158,8 @@ struct EnrolmentResult {
     std::optional<RecoveryCodes> recoveryCodes;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("factor", &EnrolmentResult::factor),
-                               field("recoveryCodes", &EnrolmentResult::recoveryCodes));
+        return fieldList(field("factor", &EnrolmentResult::factor),
+                         field("recoveryCodes", &EnrolmentResult::recoveryCodes));
     }
     bool operator==(const EnrolmentResult&) const = default;
 };

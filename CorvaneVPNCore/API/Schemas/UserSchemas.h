@@ -19,11 +19,11 @@ struct NotificationPreferences {
 
     static constexpr auto jsonFields() {
         using S = NotificationPreferences;
-        return std::make_tuple(
-            field("accountPush", &S::accountPush), field("announcementsPush", &S::announcementsPush),
-            field("productNews", &S::productNews), field("renewalEmail", &S::renewalEmail),
-            field("renewalPush", &S::renewalPush), field("renewalWhatsapp", &S::renewalWhatsapp),
-            field("securityEmail", &S::securityEmail), field("securityPush", &S::securityPush));
+        return fieldList(field("accountPush", &S::accountPush),
+                         field("announcementsPush", &S::announcementsPush),
+                         field("productNews", &S::productNews), field("renewalEmail", &S::renewalEmail),
+                         field("renewalPush", &S::renewalPush), field("renewalWhatsapp", &S::renewalWhatsapp),
+                         field("securityEmail", &S::securityEmail), field("securityPush", &S::securityPush));
     }
     bool operator==(const NotificationPreferences&) const = default;
 };
@@ -41,11 +41,11 @@ struct NotificationPreferencesPatch {
 
     static constexpr auto jsonFields() {
         using S = NotificationPreferencesPatch;
-        return std::make_tuple(
-            field("accountPush", &S::accountPush), field("announcementsPush", &S::announcementsPush),
-            field("productNews", &S::productNews), field("renewalEmail", &S::renewalEmail),
-            field("renewalPush", &S::renewalPush), field("renewalWhatsapp", &S::renewalWhatsapp),
-            field("securityEmail", &S::securityEmail), field("securityPush", &S::securityPush));
+        return fieldList(field("accountPush", &S::accountPush),
+                         field("announcementsPush", &S::announcementsPush),
+                         field("productNews", &S::productNews), field("renewalEmail", &S::renewalEmail),
+                         field("renewalPush", &S::renewalPush), field("renewalWhatsapp", &S::renewalWhatsapp),
+                         field("securityEmail", &S::securityEmail), field("securityPush", &S::securityPush));
     }
     bool operator==(const NotificationPreferencesPatch&) const = default;
 };
@@ -83,15 +83,15 @@ struct User {
 
     static constexpr auto jsonFields() {
         using S = User;
-        return std::make_tuple(
-            field("companyName", &S::companyName), field("country", &S::country),
-            field("createdAt", &S::createdAt), field("email", &S::email), field("id", &S::id),
-            field("isStaff", &S::isStaff), field("mfaEnabled", &S::mfaEnabled),
-            field("mfaRequired", &S::mfaRequired), field("name", &S::name),
-            field("notifications", &S::notifications), field("phoneE164", &S::phoneE164),
-            field("phoneVerifiedAt", &S::phoneVerifiedAt), field("preferredCurrency", &S::preferredCurrency),
-            field("referralCode", &S::referralCode), field("status", &S::status), field("taxId", &S::taxId),
-            field("trialUsed", &S::trialUsed));
+        return fieldList(field("companyName", &S::companyName), field("country", &S::country),
+                         field("createdAt", &S::createdAt), field("email", &S::email), field("id", &S::id),
+                         field("isStaff", &S::isStaff), field("mfaEnabled", &S::mfaEnabled),
+                         field("mfaRequired", &S::mfaRequired), field("name", &S::name),
+                         field("notifications", &S::notifications), field("phoneE164", &S::phoneE164),
+                         field("phoneVerifiedAt", &S::phoneVerifiedAt),
+                         field("preferredCurrency", &S::preferredCurrency),
+                         field("referralCode", &S::referralCode), field("status", &S::status),
+                         field("taxId", &S::taxId), field("trialUsed", &S::trialUsed));
     }
     bool operator==(const User&) const = default;
 };
@@ -113,10 +113,10 @@ struct UpdateUserPayload {
 
     static constexpr auto jsonFields() {
         using S = UpdateUserPayload;
-        return std::make_tuple(field("companyName", &S::companyName), field("country", &S::country),
-                               field("email", &S::email), field("name", &S::name),
-                               field("notifications", &S::notifications),
-                               field("preferredCurrency", &S::preferredCurrency), field("taxId", &S::taxId));
+        return fieldList(field("companyName", &S::companyName), field("country", &S::country),
+                         field("email", &S::email), field("name", &S::name),
+                         field("notifications", &S::notifications),
+                         field("preferredCurrency", &S::preferredCurrency), field("taxId", &S::taxId));
     }
     bool operator==(const UpdateUserPayload&) const = default;
 };
@@ -124,7 +124,7 @@ struct UpdateUserPayload {
 struct UnreadCount {
     qint64 unread = 0;
 
-    static constexpr auto jsonFields() { return std::make_tuple(field("unread", &UnreadCount::unread)); }
+    static constexpr auto jsonFields() { return fieldList(field("unread", &UnreadCount::unread)); }
     bool operator==(const UnreadCount&) const = default;
 };
 
@@ -133,8 +133,8 @@ struct VisibilityNotice {
     QString version;
 
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("text", &VisibilityNotice::text),
-                               field("version", &VisibilityNotice::version));
+        return fieldList(field("text", &VisibilityNotice::text),
+                         field("version", &VisibilityNotice::version));
     }
     bool operator==(const VisibilityNotice&) const = default;
 };

@@ -7,6 +7,7 @@
 namespace corvane::passkey {
 
 using coding::field;
+using coding::fieldList;
 
 namespace {
 
@@ -14,34 +15,31 @@ namespace {
 struct AssertionOptions {
     struct Credential {
         QString id;
-        static constexpr auto jsonFields() { return std::make_tuple(field("id", &Credential::id)); }
+        static constexpr auto jsonFields() { return fieldList(field("id", &Credential::id)); }
     };
     struct PublicKey {
         std::optional<QList<Credential>> allowCredentials;
         QString challenge;
         QString rpId;
         static constexpr auto jsonFields() {
-            return std::make_tuple(field("allowCredentials", &PublicKey::allowCredentials),
-                                   field("challenge", &PublicKey::challenge),
-                                   field("rpId", &PublicKey::rpId));
+            return fieldList(field("allowCredentials", &PublicKey::allowCredentials),
+                             field("challenge", &PublicKey::challenge), field("rpId", &PublicKey::rpId));
         }
     };
     PublicKey publicKey;
-    static constexpr auto jsonFields() {
-        return std::make_tuple(field("publicKey", &AssertionOptions::publicKey));
-    }
+    static constexpr auto jsonFields() { return fieldList(field("publicKey", &AssertionOptions::publicKey)); }
 };
 
 struct RegistrationOptions {
     struct RelyingParty {
         QString id;
-        static constexpr auto jsonFields() { return std::make_tuple(field("id", &RelyingParty::id)); }
+        static constexpr auto jsonFields() { return fieldList(field("id", &RelyingParty::id)); }
     };
     struct User {
         QString id;
         QString name;
         static constexpr auto jsonFields() {
-            return std::make_tuple(field("id", &User::id), field("name", &User::name));
+            return fieldList(field("id", &User::id), field("name", &User::name));
         }
     };
     struct PublicKey {
@@ -49,13 +47,13 @@ struct RegistrationOptions {
         RelyingParty rp;
         User user;
         static constexpr auto jsonFields() {
-            return std::make_tuple(field("challenge", &PublicKey::challenge), field("rp", &PublicKey::rp),
-                                   field("user", &PublicKey::user));
+            return fieldList(field("challenge", &PublicKey::challenge), field("rp", &PublicKey::rp),
+                             field("user", &PublicKey::user));
         }
     };
     PublicKey publicKey;
     static constexpr auto jsonFields() {
-        return std::make_tuple(field("publicKey", &RegistrationOptions::publicKey));
+        return fieldList(field("publicKey", &RegistrationOptions::publicKey));
     }
 };
 

@@ -39,9 +39,9 @@ inline size_t qHash(const User& u, size_t seed = 0) {
 } // namespace corvane
 
 template <>
-inline constexpr auto corvane::coding::jsonFields<corvane::User> = std::make_tuple(
-    field("id", &User::id), field("email", &User::email), field("name", &User::name),
-    field("mfaEnabled", &User::mfaEnabled), field("createdAt", &User::createdAt),
-    field("country", &User::country), field("phoneE164", &User::phoneE164),
-    field("phoneVerifiedAt", &User::phoneVerifiedAt), field("preferredCurrency", &User::preferredCurrency),
-    field("trialUsed", &User::trialUsed));
+inline constexpr auto corvane::coding::jsonFields<corvane::User> =
+    fieldList(field("id", &User::id), field("email", &User::email), field("name", &User::name),
+              field("mfaEnabled", &User::mfaEnabled), field("createdAt", &User::createdAt),
+              field("country", &User::country), field("phoneE164", &User::phoneE164),
+              field("phoneVerifiedAt", &User::phoneVerifiedAt),
+              field("preferredCurrency", &User::preferredCurrency), field("trialUsed", &User::trialUsed));

@@ -72,10 +72,10 @@ struct ListThings {
             std::optional<bool> unread;
             std::optional<Kind> kind;
             static constexpr auto parameters() {
-                return std::tuple{corvane::coding::field("limit", &Query::limit),
-                                  corvane::coding::field("cursor", &Query::cursor),
-                                  corvane::coding::field("unread", &Query::unread),
-                                  corvane::coding::field("kind", &Query::kind)};
+                return corvane::coding::fieldList(corvane::coding::field("limit", &Query::limit),
+                                                  corvane::coding::field("cursor", &Query::cursor),
+                                                  corvane::coding::field("unread", &Query::unread),
+                                                  corvane::coding::field("kind", &Query::kind));
             }
             friend bool operator==(const Query&, const Query&) = default;
         };
@@ -85,7 +85,8 @@ struct ListThings {
     struct OkHeaders {
         std::optional<QString> cacheControl;
         static constexpr auto fields() {
-            return std::tuple{corvane::coding::field("Cache-Control", &OkHeaders::cacheControl)};
+            return corvane::coding::fieldList(
+                corvane::coding::field("Cache-Control", &OkHeaders::cacheControl));
         }
         friend bool operator==(const OkHeaders&, const OkHeaders&) = default;
     };
@@ -128,7 +129,8 @@ struct DownloadThing {
     struct OkHeaders {
         std::optional<QString> contentDisposition;
         static constexpr auto fields() {
-            return std::tuple{corvane::coding::field("Content-Disposition", &OkHeaders::contentDisposition)};
+            return corvane::coding::fieldList(
+                corvane::coding::field("Content-Disposition", &OkHeaders::contentDisposition));
         }
         friend bool operator==(const OkHeaders&, const OkHeaders&) = default;
     };
@@ -188,19 +190,19 @@ inline constexpr auto corvane::enumCases<frametest::Kind> = std::to_array<corvan
     {{frametest::Kind::sharedIp, "shared_ip"}, {frametest::Kind::extraIp, "extra_ip"}});
 template <>
 inline constexpr auto corvane::coding::jsonFields<frametest::Thing> =
-    std::make_tuple(field("createdAt", &frametest::Thing::createdAt), field("id", &frametest::Thing::id),
-                    field("url", &frametest::Thing::url));
+    fieldList(field("createdAt", &frametest::Thing::createdAt), field("id", &frametest::Thing::id),
+              field("url", &frametest::Thing::url));
 template <>
-inline constexpr auto corvane::coding::jsonFields<frametest::DataThing> =
-    std::make_tuple(field("data", &frametest::DataThing::data));
+inline constexpr auto
+    corvane::coding::jsonFields<frametest::DataThing> = fieldList(field("data", &frametest::DataThing::data));
 template <>
 inline constexpr auto corvane::coding::jsonFields<frametest::ThingPayload> =
-    std::make_tuple(field("at", &frametest::ThingPayload::at), field("name", &frametest::ThingPayload::name),
-                    field("note", &frametest::ThingPayload::note),
-                    field("redirectUri", &frametest::ThingPayload::redirectUri));
+    fieldList(field("at", &frametest::ThingPayload::at), field("name", &frametest::ThingPayload::name),
+              field("note", &frametest::ThingPayload::note),
+              field("redirectUri", &frametest::ThingPayload::redirectUri));
 template <>
 inline constexpr auto corvane::coding::jsonFields<frametest::TokenPayload> =
-    std::make_tuple(field("refreshToken", &frametest::TokenPayload::refreshToken));
+    fieldList(field("refreshToken", &frametest::TokenPayload::refreshToken));
 template <>
 inline constexpr auto corvane::coding::jsonFields<frametest::Problem> =
-    std::make_tuple(field("status", &frametest::Problem::status), field("type", &frametest::Problem::type));
+    fieldList(field("status", &frametest::Problem::status), field("type", &frametest::Problem::type));
