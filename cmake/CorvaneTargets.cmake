@@ -115,12 +115,19 @@ function(corvane_unity_batches target)
       endif()
     endforeach()
   endforeach()
+  # A batched source's header's moc code compiles in its batch; moc finds the header in these.
+  get_target_property(include_dirs ${target} INCLUDE_DIRECTORIES)
+  if(NOT include_dirs)
+    set(include_dirs "")
+  endif()
+  list(FILTER include_dirs EXCLUDE REGEX "\\$<")
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_batches.txt)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py
                           --size ${CORVANE_UNITY_BATCH_SIZE} --prefix ${target} --output ${listing}
                           --batches ${folder} --root ${PROJECT_SOURCE_DIR}
-                          --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone} -- ${cpp_sources}
+                          --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone}
+                          --include-dirs ${include_dirs} -- ${cpp_sources}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The unity batches of ${target} could not be made")

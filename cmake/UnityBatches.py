@@ -17,8 +17,13 @@ meta-object code the build generates from it (a class declared in it, or an incl
 compiles alone. Batches hold at most --size files and are filled in path order, so that one file's edit moves
 few others.
 
+A batched source's own header (the same path ending in .h) that declares a class for the meta-object
+compiler has its generated code included at the end of the batch, by its path from one of the
+--include-dirs: the batch has parsed that header already, and the target's moc unit, which would
+parse it again with every other such header, no longer holds it.
+
 Usage: UnityBatches.py --size N --prefix NAME --output FILE --batches DIR --root DIR [--cache FILE]
-                       [--alone FILE...] -- SOURCES...
+                       [--alone FILE...] [--include-dirs DIR...] -- SOURCES...
 Writes one line per batched source, "<group>|<source>", and each group's file, DIR/<group>.cpp; a
 source not listed compiles by itself. A group's file includes its sources by their path from the
 file, so that the same batch reads the same in a clone in any folder and the compiler cache, which
@@ -410,12 +415,31 @@ def write_if_changed(path, text):
         path.write_text(text)
 
 
-def write_batches(folder, groups):
+def moc_include(source, include_dirs, cache):
+    """What a batch includes for the generated code of the source's own header, by the header's path from
+    an include directory (where the build's moc looks for it), or None."""
+    header = pathlib.Path(source).with_suffix(".h")
+    if not header.is_file() or not scan_file(str(header), cache).meta_object:
+        return None
+    for directory in sorted(include_dirs, key=len, reverse=True):
+        try:
+            relative = header.relative_to(directory)
+        except ValueError:
+            continue
+        return (relative.parent / f"moc_{relative.stem}.cpp").as_posix()
+    return None
+
+
+def write_batches(folder, groups, include_dirs=(), cache=None):
     """Each group's file in the folder, and no file of a group that is gone."""
     folder.mkdir(parents=True, exist_ok=True)
+    cache = {} if cache is None else cache
     for name, members in groups.items():
         includes = "".join(f'#include "{pathlib.Path(os.path.relpath(source, folder)).as_posix()}"\n'
                            for source in members)
+        # After every source, so that each one reads as it does alone.
+        mocs = [moc for moc in (moc_include(source, include_dirs, cache) for source in members) if moc]
+        includes += "".join(f'#include "{moc}"\n' for moc in mocs)
         write_if_changed(folder / f"{name}.cpp", "// Compiled as one: the sources below.\n" + includes)
     for kept in folder.glob("*.cpp"):
         if kept.stem not in groups:
@@ -431,6 +455,7 @@ def main():
     parser.add_argument("--cache")
     parser.add_argument("--root")
     parser.add_argument("--alone", nargs="*", default=[])
+    parser.add_argument("--include-dirs", nargs="*", default=[])
     parser.add_argument("sources", nargs="*")
     arguments = parser.parse_args()
     cache = {}
@@ -444,9 +469,9 @@ def main():
     groups = {f"{arguments.prefix}_{index}": members
               for index, members in enumerate(batches(arguments.sources, arguments.size, arguments.alone, cache,
                                                       arguments.root))}
+    write_batches(pathlib.Path(arguments.batches), groups, arguments.include_dirs, cache)
     if arguments.cache:
         pathlib.Path(arguments.cache).write_text(json.dumps(cache))
-    write_batches(pathlib.Path(arguments.batches), groups)
     lines = [f"{name}|{source}" for name, members in groups.items() for source in members]
     write_if_changed(pathlib.Path(arguments.output), "\n".join(lines) + "\n")
     return 0

@@ -16,13 +16,12 @@ class ClockTimer;
 // moves once a minute, on the minute, while its surface is shown; a still picture fixes it.
 class ScreenClock : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged BINDABLE bindableNow)
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
 public:
     explicit ScreenClock(Clock& clock, QObject* parent = nullptr);
     ~ScreenClock() override;
 
     QDateTime now() const { return m_now; }
-    QBindable<QDateTime> bindableNow() { return &m_now; }
 
     // A fixed instant (a picture's) in place of the clock's, or the clock's again.
     void setFixedNow(std::optional<QDateTime> instant);

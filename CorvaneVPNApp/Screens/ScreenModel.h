@@ -11,16 +11,17 @@ namespace corvane {
 // Q_OBJECT_BINDABLE_PROPERTY (whose assignment announces only a change), and computes them all in
 // update(). Any change a followed model announces updates the screen, so nobody keeps a list of
 // what each value is made of. The surface's work (requests, flows) runs as the screen's tasks and
-// is dropped with it.
+// is dropped with it. A property has no BINDABLE accessor: views follow its signal, and a
+// QBindable made in a header makes Qt's binding code for each property in every file that
+// includes it.
 //
 //     class DevicesScreen : public ScreenModel {
 //         Q_OBJECT
-//         Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
+//         Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
 //     public:
 //         explicit DevicesScreen(AppModel& model, QObject* parent = nullptr)
 //             : ScreenModel(parent), m_model(model) { follow(&model); updateNow(); }
 //         QString subtitle() const { return m_subtitle; }
-//         QBindable<QString> bindableSubtitle() { return &m_subtitle; }
 //     Q_SIGNALS:
 //         void subtitleChanged();
 //     private:

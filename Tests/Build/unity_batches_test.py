@@ -165,12 +165,13 @@ class UnityBatchesTest(unittest.TestCase):
             self.assertEqual(UnityBatches.batches([first, second], 8, cache=cache), [])
 
 
-def configure(root, sources):
+def configure(root, sources, include_dirs=()):
     """Runs the script as a configure does, over sources below root, into root/build/dev; the batch
     files it leaves, by name."""
     folder = root / "build/dev/Core/Core_unity"
     subprocess.run([sys.executable, str(SCRIPT), "--size", "3", "--prefix", "Core", "--output",
-                    str(root / "build/dev/Core/listing.txt"), "--batches", str(folder), "--root", str(root), "--",
+                    str(root / "build/dev/Core/listing.txt"), "--batches", str(folder), "--root", str(root),
+                    "--include-dirs", *[str(root / directory) for directory in include_dirs], "--",
                     *[str(root / source) for source in sources]], check=True)
     return {path.name: path for path in sorted(folder.glob("*.cpp"))}
 
@@ -193,6 +194,19 @@ class BatchFilesTest(unittest.TestCase):
         self.assertIn('#include "../../../../Core/Sub/B.cpp"', text)
         self.assertNotIn(str(self.clones[0]), text)
         self.assertEqual(text, second["Core_0.cpp"].read_text())
+
+    def test_the_moc_code_of_a_source_s_own_header_follows_the_sources_by_its_include_path(self):
+        root = self.clones[0]
+        (root / "Core/A.h").write_text("class A : public QObject {\n    Q_OBJECT\n};\n")
+        (root / "Core/Sub/B.h").write_text("struct B {\n    Q_GADGET\n};\n")
+        (root / "Core/C.h").write_text("class C {};\n")
+        text = configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"], ["Core"])["Core_0.cpp"].read_text()
+        lines = text.splitlines()
+        self.assertEqual(lines[-2:], ['#include "moc_A.cpp"', '#include "Sub/moc_B.cpp"'])
+        self.assertNotIn("moc_C", text)
+        # Outside every include dir, moc could not find the header: its code stays in the moc unit.
+        text = configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"], ["Other"])["Core_0.cpp"].read_text()
+        self.assertNotIn("moc_", text)
 
     def test_an_unchanged_batch_is_not_written_again_and_a_batch_that_is_gone_is_removed(self):
         root = self.clones[0]

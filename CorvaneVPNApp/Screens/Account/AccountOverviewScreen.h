@@ -66,28 +66,21 @@ struct TeamShown {
 // a team's members and signing out.
 class AccountOverviewScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(AccountHeaderShown header READ header NOTIFY headerChanged BINDABLE bindableHeader)
-    Q_PROPERTY(PlanCardShown plan READ plan NOTIFY planChanged BINDABLE bindablePlan)
-    Q_PROPERTY(AccessShown access READ access NOTIFY accessChanged BINDABLE bindableAccess)
-    Q_PROPERTY(AddonsCardRows addons READ addons NOTIFY addonsChanged BINDABLE bindableAddons)
-    Q_PROPERTY(QList<TeamShown> teams READ teams NOTIFY teamsChanged BINDABLE bindableTeams)
-    Q_PROPERTY(
-        QString signOutDetail READ signOutDetail NOTIFY signOutDetailChanged BINDABLE bindableSignOutDetail)
+    Q_PROPERTY(AccountHeaderShown header READ header NOTIFY headerChanged)
+    Q_PROPERTY(PlanCardShown plan READ plan NOTIFY planChanged)
+    Q_PROPERTY(AccessShown access READ access NOTIFY accessChanged)
+    Q_PROPERTY(AddonsCardRows addons READ addons NOTIFY addonsChanged)
+    Q_PROPERTY(QList<TeamShown> teams READ teams NOTIFY teamsChanged)
+    Q_PROPERTY(QString signOutDetail READ signOutDetail NOTIFY signOutDetailChanged)
 public:
     explicit AccountOverviewScreen(AppModel& model, QObject* parent = nullptr);
 
     AccountHeaderShown header() const { return m_header; }
-    QBindable<AccountHeaderShown> bindableHeader() { return &m_header; }
     PlanCardShown plan() const { return m_plan; }
-    QBindable<PlanCardShown> bindablePlan() { return &m_plan; }
     AccessShown access() const { return m_access; }
-    QBindable<AccessShown> bindableAccess() { return &m_access; }
     AddonsCardRows addons() const { return m_addons; }
-    QBindable<AddonsCardRows> bindableAddons() { return &m_addons; }
     QList<TeamShown> teams() const { return m_teams; }
-    QBindable<QList<TeamShown>> bindableTeams() { return &m_teams; }
     QString signOutDetail() const { return m_signOutDetail; }
-    QBindable<QString> bindableSignOutDetail() { return &m_signOutDetail; }
 
     // The team's members, one load at a time per team; a new one only after the last answered.
     void loadMembers(const QString& teamID);

@@ -21,32 +21,24 @@ class ScreenClock;
 // chooses (the download never outlives the save, nor the screen), and deleting the profile.
 class PrivacyScreen : public ScreenModel {
     Q_OBJECT
+    Q_PROPERTY(QString exportDetail READ exportDetail NOTIFY exportDetailChanged)
     Q_PROPERTY(
-        QString exportDetail READ exportDetail NOTIFY exportDetailChanged BINDABLE bindableExportDetail)
-    Q_PROPERTY(PrivacyPageText::ExportControls exportControls READ exportControls NOTIFY exportControlsChanged
-                   BINDABLE bindableExportControls)
-    Q_PROPERTY(bool exporting READ isExporting NOTIFY exportingChanged BINDABLE bindableExporting)
-    Q_PROPERTY(bool deleting READ isDeleting NOTIFY deletingChanged BINDABLE bindableDeleting)
-    Q_PROPERTY(QString deleteLabel READ deleteLabel NOTIFY deleteLabelChanged BINDABLE bindableDeleteLabel)
-    Q_PROPERTY(
-        std::optional<ActionMessage> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
+        PrivacyPageText::ExportControls exportControls READ exportControls NOTIFY exportControlsChanged)
+    Q_PROPERTY(bool exporting READ isExporting NOTIFY exportingChanged)
+    Q_PROPERTY(bool deleting READ isDeleting NOTIFY deletingChanged)
+    Q_PROPERTY(QString deleteLabel READ deleteLabel NOTIFY deleteLabelChanged)
+    Q_PROPERTY(std::optional<ActionMessage> message READ message NOTIFY messageChanged)
 public:
     PrivacyScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     // A downloaded copy still waiting for its place goes with the screen.
     ~PrivacyScreen() override;
 
     QString exportDetail() const { return m_exportDetail; }
-    QBindable<QString> bindableExportDetail() { return &m_exportDetail; }
     PrivacyPageText::ExportControls exportControls() const { return m_exportControls; }
-    QBindable<PrivacyPageText::ExportControls> bindableExportControls() { return &m_exportControls; }
     bool isExporting() const { return m_exporting; }
-    QBindable<bool> bindableExporting() { return &m_exporting; }
     bool isDeleting() const { return m_deleting; }
-    QBindable<bool> bindableDeleting() { return &m_deleting; }
     QString deleteLabel() const { return m_deleteLabel; }
-    QBindable<QString> bindableDeleteLabel() { return &m_deleteLabel; }
     std::optional<ActionMessage> message() const { return m_message; }
-    QBindable<std::optional<ActionMessage>> bindableMessage() { return &m_message; }
     ScreenClock* clock() const { return m_clock; }
 
     // What the confirmation before the deletion says.

@@ -40,28 +40,19 @@ struct PhoneOnFile {
 // or a code sending again.
 class ProfileScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString storedName READ storedName NOTIFY storedNameChanged BINDABLE bindableStoredName)
-    Q_PROPERTY(QString storedEmail READ storedEmail NOTIFY storedEmailChanged BINDABLE bindableStoredEmail)
-    Q_PROPERTY(QString country READ country NOTIFY countryChanged BINDABLE bindableCountry)
-    Q_PROPERTY(
-        FormButtonShown saveNameButton READ saveNameButton NOTIFY saveNameChanged BINDABLE bindableSaveName)
-    Q_PROPERTY(FormButtonShown changeEmailButton READ changeEmailButton NOTIFY changeEmailChanged BINDABLE
-                   bindableChangeEmail)
-    Q_PROPERTY(
-        bool countryEnabled READ countryEnabled NOTIFY countryEnabledChanged BINDABLE bindableCountryEnabled)
-    Q_PROPERTY(
-        FormButtonShown sendCodeButton READ sendCodeButton NOTIFY sendCodeChanged BINDABLE bindableSendCode)
-    Q_PROPERTY(FormButtonShown confirmCodeButton READ confirmCodeButton NOTIFY confirmCodeChanged BINDABLE
-                   bindableConfirmCode)
-    Q_PROPERTY(PhoneChannel channel READ channel NOTIFY channelChanged BINDABLE bindableChannel)
-    Q_PROPERTY(std::optional<QString> codeSentTo READ codeSentTo NOTIFY codeSentToChanged BINDABLE
-                   bindableCodeSentTo)
-    Q_PROPERTY(std::optional<PhoneOnFile> phoneOnFile READ phoneOnFile NOTIFY phoneOnFileChanged BINDABLE
-                   bindablePhoneOnFile)
-    Q_PROPERTY(
-        std::optional<ProfileScreen::Field> saving READ saving NOTIFY savingChanged BINDABLE bindableSaving)
-    Q_PROPERTY(
-        std::optional<ActionMessage> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
+    Q_PROPERTY(QString storedName READ storedName NOTIFY storedNameChanged)
+    Q_PROPERTY(QString storedEmail READ storedEmail NOTIFY storedEmailChanged)
+    Q_PROPERTY(QString country READ country NOTIFY countryChanged)
+    Q_PROPERTY(FormButtonShown saveNameButton READ saveNameButton NOTIFY saveNameChanged)
+    Q_PROPERTY(FormButtonShown changeEmailButton READ changeEmailButton NOTIFY changeEmailChanged)
+    Q_PROPERTY(bool countryEnabled READ countryEnabled NOTIFY countryEnabledChanged)
+    Q_PROPERTY(FormButtonShown sendCodeButton READ sendCodeButton NOTIFY sendCodeChanged)
+    Q_PROPERTY(FormButtonShown confirmCodeButton READ confirmCodeButton NOTIFY confirmCodeChanged)
+    Q_PROPERTY(PhoneChannel channel READ channel NOTIFY channelChanged)
+    Q_PROPERTY(std::optional<QString> codeSentTo READ codeSentTo NOTIFY codeSentToChanged)
+    Q_PROPERTY(std::optional<PhoneOnFile> phoneOnFile READ phoneOnFile NOTIFY phoneOnFileChanged)
+    Q_PROPERTY(std::optional<ProfileScreen::Field> saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(std::optional<ActionMessage> message READ message NOTIFY messageChanged)
 public:
     enum class Field { name, email, country, sendCode, confirmPhone };
 
@@ -69,35 +60,22 @@ public:
 
     // What is stored, for the fields the person left alone; empty while signed out.
     QString storedName() const { return m_storedName; }
-    QBindable<QString> bindableStoredName() { return &m_storedName; }
     QString storedEmail() const { return m_storedEmail; }
-    QBindable<QString> bindableStoredEmail() { return &m_storedEmail; }
     // The stored billing country's code; empty when none is set.
     QString country() const { return m_country; }
-    QBindable<QString> bindableCountry() { return &m_country; }
     FormButtonShown saveNameButton() const { return m_saveName; }
-    QBindable<FormButtonShown> bindableSaveName() { return &m_saveName; }
     FormButtonShown changeEmailButton() const { return m_changeEmail; }
-    QBindable<FormButtonShown> bindableChangeEmail() { return &m_changeEmail; }
     // Not while the country itself is being saved.
     bool countryEnabled() const { return m_countryEnabled; }
-    QBindable<bool> bindableCountryEnabled() { return &m_countryEnabled; }
     FormButtonShown sendCodeButton() const { return m_sendCode; }
-    QBindable<FormButtonShown> bindableSendCode() { return &m_sendCode; }
     FormButtonShown confirmCodeButton() const { return m_confirmCode; }
-    QBindable<FormButtonShown> bindableConfirmCode() { return &m_confirmCode; }
     PhoneChannel channel() const { return m_channel; }
-    QBindable<PhoneChannel> bindableChannel() { return &m_channel; }
     // The number a code went to, while it waits to be confirmed.
     std::optional<QString> codeSentTo() const { return m_codeSentTo; }
-    QBindable<std::optional<QString>> bindableCodeSentTo() { return &m_codeSentTo; }
     // None without a number, or while a code for a new one waits.
     std::optional<PhoneOnFile> phoneOnFile() const { return m_phoneOnFile; }
-    QBindable<std::optional<PhoneOnFile>> bindablePhoneOnFile() { return &m_phoneOnFile; }
     std::optional<Field> saving() const { return m_saving; }
-    QBindable<std::optional<Field>> bindableSaving() { return &m_saving; }
     std::optional<ActionMessage> message() const { return m_message; }
-    QBindable<std::optional<ActionMessage>> bindableMessage() { return &m_message; }
 
     // What the fields hold, as the person types.
     void setNameDraft(const QString& text);

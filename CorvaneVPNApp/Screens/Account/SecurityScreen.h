@@ -53,15 +53,13 @@ struct SessionShown {
 // which `resume()` repeats the action.
 class SecurityScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(TwoFactorCardShown twoFactor READ twoFactor NOTIFY twoFactorChanged BINDABLE bindableTwoFactor)
-    Q_PROPERTY(QList<FactorShown> factors READ factors NOTIFY factorsChanged BINDABLE bindableFactors)
-    Q_PROPERTY(RecoveryCodesShown recovery READ recovery NOTIFY recoveryChanged BINDABLE bindableRecovery)
-    Q_PROPERTY(QList<SessionShown> sessions READ sessions NOTIFY sessionsChanged BINDABLE bindableSessions)
-    Q_PROPERTY(bool offersSignOutOthers READ offersSignOutOthers NOTIFY offersSignOutOthersChanged BINDABLE
-                   bindableOffersSignOutOthers)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(
-        std::optional<ActionMessage> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
+    Q_PROPERTY(TwoFactorCardShown twoFactor READ twoFactor NOTIFY twoFactorChanged)
+    Q_PROPERTY(QList<FactorShown> factors READ factors NOTIFY factorsChanged)
+    Q_PROPERTY(RecoveryCodesShown recovery READ recovery NOTIFY recoveryChanged)
+    Q_PROPERTY(QList<SessionShown> sessions READ sessions NOTIFY sessionsChanged)
+    Q_PROPERTY(bool offersSignOutOthers READ offersSignOutOthers NOTIFY offersSignOutOthersChanged)
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(std::optional<ActionMessage> message READ message NOTIFY messageChanged)
 public:
     // The actions repeated after the person confirms it's them.
     struct Remove {
@@ -80,21 +78,14 @@ public:
     ~SecurityScreen() override;
 
     TwoFactorCardShown twoFactor() const { return m_twoFactor; }
-    QBindable<TwoFactorCardShown> bindableTwoFactor() { return &m_twoFactor; }
     // Empty without two-factor sign-in; the section with the recovery codes shows only with some.
     QList<FactorShown> factors() const { return m_factors; }
-    QBindable<QList<FactorShown>> bindableFactors() { return &m_factors; }
     RecoveryCodesShown recovery() const { return m_recovery; }
-    QBindable<RecoveryCodesShown> bindableRecovery() { return &m_recovery; }
     QList<SessionShown> sessions() const { return m_sessions; }
-    QBindable<QList<SessionShown>> bindableSessions() { return &m_sessions; }
     bool offersSignOutOthers() const { return m_offersSignOutOthers; }
-    QBindable<bool> bindableOffersSignOutOthers() { return &m_offersSignOutOthers; }
     // An action is under way; every control waits.
     bool isBusy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     std::optional<ActionMessage> message() const { return m_message; }
-    QBindable<std::optional<ActionMessage>> bindableMessage() { return &m_message; }
     ScreenClock* clock() const { return m_clock; }
 
     // What the confirmation before a removal says.

@@ -84,52 +84,37 @@ struct BillingQuestion {
 // runs to its end when the sheet has gone.
 class BillingScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(BilledPlanShown plan READ plan NOTIFY planChanged BINDABLE bindablePlan)
-    Q_PROPERTY(QList<AddonShown> addons READ addons NOTIFY addonsChanged BINDABLE bindableAddons)
-    Q_PROPERTY(
-        bool addonsEnabled READ addonsEnabled NOTIFY addonsEnabledChanged BINDABLE bindableAddonsEnabled)
-    Q_PROPERTY(std::optional<TeamsShown> teams READ teams NOTIFY teamsChanged BINDABLE bindableTeams)
-    Q_PROPERTY(qint64 seatsAtRenewal READ seatsAtRenewal NOTIFY seatsAtRenewalChanged BINDABLE
-                   bindableSeatsAtRenewal)
-    Q_PROPERTY(QList<CardShown> cards READ cards NOTIFY cardsChanged BINDABLE bindableCards)
-    Q_PROPERTY(QList<ReceiptShown> receipts READ receipts NOTIFY receiptsChanged BINDABLE bindableReceipts)
-    Q_PROPERTY(bool moreReceipts READ moreReceipts NOTIFY moreReceiptsChanged BINDABLE bindableMoreReceipts)
-    Q_PROPERTY(std::optional<QString> savedReceipt READ savedReceipt NOTIFY savedReceiptChanged BINDABLE
-                   bindableSavedReceipt)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged BINDABLE bindableLoaded)
+    Q_PROPERTY(BilledPlanShown plan READ plan NOTIFY planChanged)
+    Q_PROPERTY(QList<AddonShown> addons READ addons NOTIFY addonsChanged)
+    Q_PROPERTY(bool addonsEnabled READ addonsEnabled NOTIFY addonsEnabledChanged)
+    Q_PROPERTY(std::optional<TeamsShown> teams READ teams NOTIFY teamsChanged)
+    Q_PROPERTY(qint64 seatsAtRenewal READ seatsAtRenewal NOTIFY seatsAtRenewalChanged)
+    Q_PROPERTY(QList<CardShown> cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QList<ReceiptShown> receipts READ receipts NOTIFY receiptsChanged)
+    Q_PROPERTY(bool moreReceipts READ moreReceipts NOTIFY moreReceiptsChanged)
+    Q_PROPERTY(std::optional<QString> savedReceipt READ savedReceipt NOTIFY savedReceiptChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 public:
     BillingScreen(AppModel& model, BillingModel& billing, QObject* parent = nullptr);
     ~BillingScreen() override;
 
     BilledPlanShown plan() const { return m_plan; }
-    QBindable<BilledPlanShown> bindablePlan() { return &m_plan; }
     // Only while an active plan billed on the web offers some.
     QList<AddonShown> addons() const { return m_addons; }
-    QBindable<QList<AddonShown>> bindableAddons() { return &m_addons; }
     bool addonsEnabled() const { return m_addonsEnabled; }
-    QBindable<bool> bindableAddonsEnabled() { return &m_addonsEnabled; }
     std::optional<TeamsShown> teams() const { return m_teams; }
-    QBindable<std::optional<TeamsShown>> bindableTeams() { return &m_teams; }
     // The seats the editor shows: the stored ones once loaded, until the person steps.
     qint64 seatsAtRenewal() const { return m_seatsAtRenewal; }
-    QBindable<qint64> bindableSeatsAtRenewal() { return &m_seatsAtRenewal; }
     QList<CardShown> cards() const { return m_cards; }
-    QBindable<QList<CardShown>> bindableCards() { return &m_cards; }
     QList<ReceiptShown> receipts() const { return m_receipts; }
-    QBindable<QList<ReceiptShown>> bindableReceipts() { return &m_receipts; }
     bool moreReceipts() const { return m_moreReceipts; }
-    QBindable<bool> bindableMoreReceipts() { return &m_moreReceipts; }
     // Where the last receipt saved from this sheet went; none once another save starts.
     std::optional<QString> savedReceipt() const { return m_savedReceipt; }
-    QBindable<std::optional<QString>> bindableSavedReceipt() { return &m_savedReceipt; }
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     std::optional<QString> message() const { return m_message; }
-    QBindable<std::optional<QString>> bindableMessage() { return &m_message; }
     bool loaded() const { return m_loaded; }
-    QBindable<bool> bindableLoaded() { return &m_loaded; }
 
     SheetActions& actions() const { return *m_actions; }
 

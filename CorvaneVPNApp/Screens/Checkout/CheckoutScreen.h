@@ -49,13 +49,12 @@ struct CheckoutReview {
 // page) with the service's verdict asked for every 3 seconds, then the result; and its flows.
 class CheckoutScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(Step step READ step NOTIFY stepChanged BINDABLE bindableStep)
-    Q_PROPERTY(CheckoutReview review READ review NOTIFY reviewChanged BINDABLE bindableReview)
-    Q_PROPERTY(QString amount READ amount NOTIFY amountChanged BINDABLE bindableAmount)
-    Q_PROPERTY(DoneContent done READ done NOTIFY doneChanged BINDABLE bindableDone)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(bool pageLoading READ pageLoading WRITE setPageLoading NOTIFY pageLoadingChanged BINDABLE
-                   bindablePageLoading)
+    Q_PROPERTY(Step step READ step NOTIFY stepChanged)
+    Q_PROPERTY(CheckoutReview review READ review NOTIFY reviewChanged)
+    Q_PROPERTY(QString amount READ amount NOTIFY amountChanged)
+    Q_PROPERTY(DoneContent done READ done NOTIFY doneChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool pageLoading READ pageLoading WRITE setPageLoading NOTIFY pageLoadingChanged)
 public:
     struct Review {
         bool operator==(const Review&) const = default;
@@ -79,21 +78,15 @@ public:
     ~CheckoutScreen() override;
 
     Step step() const { return m_step; }
-    QBindable<Step> bindableStep() { return &m_step; }
     CheckoutReview review() const { return m_review; }
-    QBindable<CheckoutReview> bindableReview() { return &m_review; }
     // The total of the checkout being paid.
     QString amount() const { return m_amount; }
-    QBindable<QString> bindableAmount() { return &m_amount; }
     // The result, on the done step.
     DoneContent done() const { return m_done; }
-    QBindable<DoneContent> bindableDone() { return &m_done; }
     // From the press of the main button until the payment has begun or failed to.
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     // Written by the partner's page as it loads; a later page starts from what the last one left.
     bool pageLoading() const { return m_pageLoading; }
-    QBindable<bool> bindablePageLoading() { return &m_pageLoading; }
     void setPageLoading(bool loading) { m_pageLoading = loading; }
 
     const CheckoutOrder& order() const { return m_order; }

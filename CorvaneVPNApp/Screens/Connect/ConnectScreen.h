@@ -43,19 +43,16 @@ struct ConnectNotice {
 // appears, the notices over the page and the snackbar, and the flows behind their buttons.
 class ConnectScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(ConnectionState::Kind kind READ kind NOTIFY kindChanged BINDABLE bindableKind)
-    Q_PROPERTY(PillContent pill READ pill NOTIFY pillChanged BINDABLE bindablePill)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged BINDABLE bindableTitle)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
-    Q_PROPERTY(std::optional<QString> elapsed READ elapsed NOTIFY elapsedChanged BINDABLE bindableElapsed)
-    Q_PROPERTY(PlaceCardContent place READ place NOTIFY placeChanged BINDABLE bindablePlace)
-    Q_PROPERTY(std::optional<DataAllowance> allowance READ allowance NOTIFY allowanceChanged BINDABLE
-                   bindableAllowance)
-    Q_PROPERTY(std::optional<SuspectWiFiContent> suspectWiFi READ suspectWiFi NOTIFY suspectWiFiChanged
-                   BINDABLE bindableSuspectWiFi)
-    Q_PROPERTY(std::optional<QString> fasterLocation READ fasterLocation NOTIFY fasterLocationChanged BINDABLE
-                   bindableFasterLocation)
-    Q_PROPERTY(std::optional<ConnectNotice> notice READ notice NOTIFY noticeChanged BINDABLE bindableNotice)
+    Q_PROPERTY(ConnectionState::Kind kind READ kind NOTIFY kindChanged)
+    Q_PROPERTY(PillContent pill READ pill NOTIFY pillChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(std::optional<QString> elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(PlaceCardContent place READ place NOTIFY placeChanged)
+    Q_PROPERTY(std::optional<DataAllowance> allowance READ allowance NOTIFY allowanceChanged)
+    Q_PROPERTY(std::optional<SuspectWiFiContent> suspectWiFi READ suspectWiFi NOTIFY suspectWiFiChanged)
+    Q_PROPERTY(std::optional<QString> fasterLocation READ fasterLocation NOTIFY fasterLocationChanged)
+    Q_PROPERTY(std::optional<ConnectNotice> notice READ notice NOTIFY noticeChanged)
 public:
     explicit ConnectScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     ~ConnectScreen() override;
@@ -74,17 +71,6 @@ public:
     // The faster place found for this network, by name.
     std::optional<QString> fasterLocation() const { return m_fasterLocation; }
     std::optional<ConnectNotice> notice() const { return m_notice; }
-
-    QBindable<ConnectionState::Kind> bindableKind() { return &m_kind; }
-    QBindable<PillContent> bindablePill() { return &m_pill; }
-    QBindable<QString> bindableTitle() { return &m_title; }
-    QBindable<QString> bindableSubtitle() { return &m_subtitle; }
-    QBindable<std::optional<QString>> bindableElapsed() { return &m_elapsed; }
-    QBindable<PlaceCardContent> bindablePlace() { return &m_place; }
-    QBindable<std::optional<DataAllowance>> bindableAllowance() { return &m_allowance; }
-    QBindable<std::optional<SuspectWiFiContent>> bindableSuspectWiFi() { return &m_suspectWiFi; }
-    QBindable<std::optional<QString>> bindableFasterLocation() { return &m_fasterLocation; }
-    QBindable<std::optional<ConnectNotice>> bindableNotice() { return &m_notice; }
 
     // A still picture's instant for the elapsed time, or the clock's again.
     void setFixedNow(std::optional<QDateTime> instant);

@@ -28,40 +28,28 @@ struct TrafficShown {
 // allowance; and the sheet's disconnect.
 class ConnectionDetailsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QString> connectedFor READ connectedFor NOTIFY connectedForChanged BINDABLE
-                   bindableConnectedFor)
-    Q_PROPERTY(
-        std::optional<TrafficShown> traffic READ traffic NOTIFY trafficChanged BINDABLE bindableTraffic)
-    Q_PROPERTY(std::optional<QString> exitIP READ exitIP NOTIFY exitIPChanged BINDABLE bindableExitIP)
-    Q_PROPERTY(std::optional<QString> location READ location NOTIFY locationChanged BINDABLE bindableLocation)
-    Q_PROPERTY(std::optional<QString> internetProvider READ internetProvider NOTIFY internetProviderChanged
-                   BINDABLE bindableInternetProvider)
-    Q_PROPERTY(std::optional<QString> protection READ protection NOTIFY protectionChanged BINDABLE
-                   bindableProtection)
-    Q_PROPERTY(std::optional<DataAllowance> allowance READ allowance NOTIFY allowanceChanged BINDABLE
-                   bindableAllowance)
+    Q_PROPERTY(std::optional<QString> connectedFor READ connectedFor NOTIFY connectedForChanged)
+    Q_PROPERTY(std::optional<TrafficShown> traffic READ traffic NOTIFY trafficChanged)
+    Q_PROPERTY(std::optional<QString> exitIP READ exitIP NOTIFY exitIPChanged)
+    Q_PROPERTY(std::optional<QString> location READ location NOTIFY locationChanged)
+    Q_PROPERTY(std::optional<QString> internetProvider READ internetProvider NOTIFY internetProviderChanged)
+    Q_PROPERTY(std::optional<QString> protection READ protection NOTIFY protectionChanged)
+    Q_PROPERTY(std::optional<DataAllowance> allowance READ allowance NOTIFY allowanceChanged)
 public:
     explicit ConnectionDetailsScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     ~ConnectionDetailsScreen() override;
 
     // "01:02:03", while connected.
     std::optional<QString> connectedFor() const { return m_connectedFor; }
-    QBindable<std::optional<QString>> bindableConnectedFor() { return &m_connectedFor; }
     // While the tunnel reports its counters.
     std::optional<TrafficShown> traffic() const { return m_traffic; }
-    QBindable<std::optional<TrafficShown>> bindableTraffic() { return &m_traffic; }
     std::optional<QString> exitIP() const { return m_exitIP; }
-    QBindable<std::optional<QString>> bindableExitIP() { return &m_exitIP; }
     std::optional<QString> location() const { return m_location; }
-    QBindable<std::optional<QString>> bindableLocation() { return &m_location; }
     std::optional<QString> internetProvider() const { return m_internetProvider; }
-    QBindable<std::optional<QString>> bindableInternetProvider() { return &m_internetProvider; }
     // With device protection only.
     std::optional<QString> protection() const { return m_protection; }
-    QBindable<std::optional<QString>> bindableProtection() { return &m_protection; }
     // On the free tier only.
     std::optional<DataAllowance> allowance() const { return m_allowance; }
-    QBindable<std::optional<DataAllowance>> bindableAllowance() { return &m_allowance; }
 
     // A still picture's instant for the elapsed time, or the clock's again.
     void setFixedNow(std::optional<QDateTime> instant);

@@ -38,17 +38,15 @@ struct DedicatedIPsSummary {
 // address to a shared IP and back.
 class DedicatedIPsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(
-        std::optional<ClaimKind> claimKind READ claimKind NOTIFY claimKindChanged BINDABLE bindableClaimKind)
-    Q_PROPERTY(bool hasIPs READ hasIPs NOTIFY hasIPsChanged BINDABLE bindableHasIPs)
-    Q_PROPERTY(DedicatedIPsSummary summary READ summary NOTIFY summaryChanged BINDABLE bindableSummary)
-    Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged BINDABLE bindableListTitle)
-    Q_PROPERTY(QList<OwnerChip> chips READ chips NOTIFY chipsChanged BINDABLE bindableChips)
-    Q_PROPERTY(std::optional<QString> emptyAction READ emptyAction NOTIFY emptyActionChanged BINDABLE
-                   bindableEmptyAction)
+    Q_PROPERTY(std::optional<ClaimKind> claimKind READ claimKind NOTIFY claimKindChanged)
+    Q_PROPERTY(bool hasIPs READ hasIPs NOTIFY hasIPsChanged)
+    Q_PROPERTY(DedicatedIPsSummary summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged)
+    Q_PROPERTY(QList<OwnerChip> chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(std::optional<QString> emptyAction READ emptyAction NOTIFY emptyActionChanged)
     Q_PROPERTY(std::optional<ResidentialOfferTexts> residentialOffer READ residentialOffer NOTIFY
-                   residentialOfferChanged BINDABLE bindableResidentialOffer)
-    Q_PROPERTY(std::optional<QString> openID READ openID NOTIFY openIDChanged BINDABLE bindableOpenID)
+                   residentialOfferChanged)
+    Q_PROPERTY(std::optional<QString> openID READ openID NOTIFY openIDChanged)
 public:
     using Rows = KeyedListModel<DedicatedIPItem>;
 
@@ -59,23 +57,15 @@ public:
 
     // The IP the account may place now, while the page can place it.
     std::optional<ClaimKind> claimKind() const { return m_claimKind; }
-    QBindable<std::optional<ClaimKind>> bindableClaimKind() { return &m_claimKind; }
     bool hasIPs() const { return m_hasIPs; }
-    QBindable<bool> bindableHasIPs() { return &m_hasIPs; }
     DedicatedIPsSummary summary() const { return m_summary; }
-    QBindable<DedicatedIPsSummary> bindableSummary() { return &m_summary; }
     // "Addresses · 5".
     QString listTitle() const { return m_listTitle; }
-    QBindable<QString> bindableListTitle() { return &m_listTitle; }
     QList<OwnerChip> chips() const { return m_chips; }
-    QBindable<QList<OwnerChip>> bindableChips() { return &m_chips; }
     // The empty card's button, while the card shows: without addresses and without one to place.
     std::optional<QString> emptyAction() const { return m_emptyAction; }
-    QBindable<std::optional<QString>> bindableEmptyAction() { return &m_emptyAction; }
     std::optional<ResidentialOfferTexts> residentialOffer() const { return m_residentialOffer; }
-    QBindable<std::optional<ResidentialOfferTexts>> bindableResidentialOffer() { return &m_residentialOffer; }
     std::optional<QString> openID() const { return m_openID; }
-    QBindable<std::optional<QString>> bindableOpenID() { return &m_openID; }
 
     // The addresses listed, by id: needing attention first, then pinned.
     Rows* rows() const { return m_rows; }

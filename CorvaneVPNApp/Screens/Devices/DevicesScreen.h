@@ -23,17 +23,15 @@ class ScreenClock;
 // device with a short undo window, renaming one, loading the add-ons the offer needs.
 class DevicesScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
-    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged BINDABLE bindableSummary)
-    Q_PROPERTY(DevicesDecisions::Usage usage READ usage NOTIFY usageChanged BINDABLE bindableUsage)
-    Q_PROPERTY(QString banner READ banner NOTIFY bannerChanged BINDABLE bindableBanner)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged BINDABLE bindableCanUndo)
-    Q_PROPERTY(std::optional<DevicesDecisions::ExtraDevicesOffer> offer READ offer NOTIFY offerChanged
-                   BINDABLE bindableOffer)
-    Q_PROPERTY(bool canAdd READ canAdd NOTIFY canAddChanged BINDABLE bindableCanAdd)
-    Q_PROPERTY(DevicesDecisions::Hint hint READ hint NOTIFY hintChanged BINDABLE bindableHint)
-    Q_PROPERTY(std::optional<QString> renamingID READ renamingID NOTIFY renamingIDChanged BINDABLE
-                   bindableRenamingID)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(DevicesDecisions::Usage usage READ usage NOTIFY usageChanged)
+    Q_PROPERTY(QString banner READ banner NOTIFY bannerChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(std::optional<DevicesDecisions::ExtraDevicesOffer> offer READ offer NOTIFY offerChanged)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY canAddChanged)
+    Q_PROPERTY(DevicesDecisions::Hint hint READ hint NOTIFY hintChanged)
+    Q_PROPERTY(std::optional<QString> renamingID READ renamingID NOTIFY renamingIDChanged)
 public:
     using Rows = KeyedListModel<DeviceItem>;
 
@@ -41,27 +39,18 @@ public:
     ~DevicesScreen() override;
 
     QString subtitle() const { return m_subtitle; }
-    QBindable<QString> bindableSubtitle() { return &m_subtitle; }
     // "This computer and 2 others · 1 connected now".
     QString summary() const { return m_summary; }
-    QBindable<QString> bindableSummary() { return &m_summary; }
     DevicesDecisions::Usage usage() const { return m_usage; }
-    QBindable<DevicesDecisions::Usage> bindableUsage() { return &m_usage; }
     // "Pixel was signed out and its VPN stopped.", or empty while nothing is being removed.
     QString banner() const { return m_banner; }
-    QBindable<QString> bindableBanner() { return &m_banner; }
     // Only until the removal's call has started.
     bool canUndo() const { return m_canUndo; }
-    QBindable<bool> bindableCanUndo() { return &m_canUndo; }
     std::optional<DevicesDecisions::ExtraDevicesOffer> offer() const { return m_offer; }
-    QBindable<std::optional<DevicesDecisions::ExtraDevicesOffer>> bindableOffer() { return &m_offer; }
     // Web payments are not switched off.
     bool canAdd() const { return m_canAdd; }
-    QBindable<bool> bindableCanAdd() { return &m_canAdd; }
     DevicesDecisions::Hint hint() const { return m_hint; }
-    QBindable<DevicesDecisions::Hint> bindableHint() { return &m_hint; }
     std::optional<QString> renamingID() const { return m_renamingID; }
-    QBindable<std::optional<QString>> bindableRenamingID() { return &m_renamingID; }
 
     // The devices shown, by id.
     Rows* rows() const { return m_rows; }

@@ -15,20 +15,16 @@ class BillingModel;
 // and whether that data is still awaited; and the load of that data when it is not held yet.
 class DownloadsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QUrl> appStore READ appStore NOTIFY appStoreChanged BINDABLE bindableAppStore)
-    Q_PROPERTY(
-        std::optional<QUrl> googlePlay READ googlePlay NOTIFY googlePlayChanged BINDABLE bindableGooglePlay)
-    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged BINDABLE bindableWaiting)
+    Q_PROPERTY(std::optional<QUrl> appStore READ appStore NOTIFY appStoreChanged)
+    Q_PROPERTY(std::optional<QUrl> googlePlay READ googlePlay NOTIFY googlePlayChanged)
+    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
 public:
     explicit DownloadsScreen(BillingModel& billing, QObject* parent = nullptr);
 
     std::optional<QUrl> appStore() const { return m_appStore; }
-    QBindable<std::optional<QUrl>> bindableAppStore() { return &m_appStore; }
     std::optional<QUrl> googlePlay() const { return m_googlePlay; }
-    QBindable<std::optional<QUrl>> bindableGooglePlay() { return &m_googlePlay; }
     // No store links are known yet: both cards wait.
     bool waiting() const { return m_waiting; }
-    QBindable<bool> bindableWaiting() { return &m_waiting; }
 
     // Loads the billing data unless the store links are held already; `loaded` says when what it
     // brought shows.

@@ -30,12 +30,12 @@ struct ClaimPlace {
 // checkout.
 class IPClaimScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QList<ClaimPlace> places READ places NOTIFY placesChanged BINDABLE bindablePlaces)
-    Q_PROPERTY(std::optional<QString> chosen READ chosen NOTIFY chosenChanged BINDABLE bindableChosen)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY mainLabelChanged BINDABLE bindableMainLabel)
-    Q_PROPERTY(bool canClaim READ canClaim NOTIFY canClaimChanged BINDABLE bindableCanClaim)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
+    Q_PROPERTY(QList<ClaimPlace> places READ places NOTIFY placesChanged)
+    Q_PROPERTY(std::optional<QString> chosen READ chosen NOTIFY chosenChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY mainLabelChanged)
+    Q_PROPERTY(bool canClaim READ canClaim NOTIFY canClaimChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 public:
     IPClaimScreen(AppModel& model, BillingModel& billing, ClaimKind kind, QObject* parent = nullptr);
 
@@ -43,19 +43,13 @@ public:
     ClaimTexts texts() const { return claimTexts(m_kind); }
 
     QList<ClaimPlace> places() const { return m_places; }
-    QBindable<QList<ClaimPlace>> bindablePlaces() { return &m_places; }
     std::optional<QString> chosen() const { return m_chosen; }
-    QBindable<std::optional<QString>> bindableChosen() { return &m_chosen; }
     // A lease under way.
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     QString mainLabel() const { return m_mainLabel; }
-    QBindable<QString> bindableMainLabel() { return &m_mainLabel; }
     bool canClaim() const { return m_canClaim; }
-    QBindable<bool> bindableCanClaim() { return &m_canClaim; }
     // The sentence under the list; the choice stays.
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
     // The service asked who the person is; the step-up shows until it ends.
     bool steppingUp() const { return m_steppingUp; }
 

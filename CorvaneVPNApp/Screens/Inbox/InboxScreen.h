@@ -24,17 +24,14 @@ class ScreenClock;
 // without touching the rows.
 class InboxScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(
-        bool canMarkAllRead READ canMarkAllRead NOTIFY canMarkAllReadChanged BINDABLE bindableCanMarkAllRead)
+    Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY canMarkAllReadChanged)
     Q_PROPERTY(std::optional<InboxDecisions::PermissionCard> permissionCard READ permissionCard NOTIFY
-                   permissionCardChanged BINDABLE bindablePermissionCard)
-    Q_PROPERTY(bool settingsMissing READ settingsMissing NOTIFY settingsMissingChanged BINDABLE
-                   bindableSettingsMissing)
-    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged BINDABLE bindableShowsEmpty)
-    Q_PROPERTY(bool showsOlder READ showsOlder NOTIFY showsOlderChanged BINDABLE bindableShowsOlder)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged BINDABLE bindableError)
-    Q_PROPERTY(
-        std::optional<InboxNotification> reading READ reading NOTIFY readingChanged BINDABLE bindableReading)
+                   permissionCardChanged)
+    Q_PROPERTY(bool settingsMissing READ settingsMissing NOTIFY settingsMissingChanged)
+    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged)
+    Q_PROPERTY(bool showsOlder READ showsOlder NOTIFY showsOlderChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(std::optional<InboxNotification> reading READ reading NOTIFY readingChanged)
 public:
     using Rows = KeyedListModel<InboxNotification>;
 
@@ -42,25 +39,16 @@ public:
     ~InboxScreen() override;
 
     bool canMarkAllRead() const { return m_canMarkAllRead; }
-    QBindable<bool> bindableCanMarkAllRead() { return &m_canMarkAllRead; }
     std::optional<InboxDecisions::PermissionCard> permissionCard() const { return m_permissionCard; }
-    QBindable<std::optional<InboxDecisions::PermissionCard>> bindablePermissionCard() {
-        return &m_permissionCard;
-    }
     // "Open Settings" found no settings program: the card says where to go instead.
     bool settingsMissing() const { return m_settingsMissing; }
-    QBindable<bool> bindableSettingsMissing() { return &m_settingsMissing; }
     bool showsEmpty() const { return m_showsEmpty; }
-    QBindable<bool> bindableShowsEmpty() { return &m_showsEmpty; }
     // "Show Older", under the list while the service has more.
     bool showsOlder() const { return m_showsOlder; }
-    QBindable<bool> bindableShowsOlder() { return &m_showsOlder; }
     // The inbox's failure, empty while there is none.
     QString error() const { return m_error; }
-    QBindable<QString> bindableError() { return &m_error; }
     // The item whose sheet is up.
     std::optional<InboxNotification> reading() const { return m_reading; }
-    QBindable<std::optional<InboxNotification>> bindableReading() { return &m_reading; }
 
     // The inbox's items, by id.
     Rows* rows() const { return m_rows; }

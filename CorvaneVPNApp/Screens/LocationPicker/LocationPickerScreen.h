@@ -15,8 +15,8 @@ class Clock;
 // left; the search, the opened countries and a pick.
 class LocationPickerScreen : public PlaceListScreen {
     Q_OBJECT
-    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged BINDABLE bindableShowsEmpty)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged BINDABLE bindableEmptyText)
+    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY showsEmptyChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
 public:
     LocationPickerScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     explicit LocationPickerScreen(AppModel& model, QObject* parent = nullptr);
@@ -25,9 +25,7 @@ public:
     PickerRows* rows() { return &m_rows; }
     const PickerRows* rows() const { return &m_rows; }
     bool showsEmpty() const { return m_showsEmpty; }
-    QBindable<bool> bindableShowsEmpty() { return &m_showsEmpty; }
     QString emptyText() const { return m_emptyText; }
-    QBindable<QString> bindableEmptyText() { return &m_emptyText; }
 
     QString search() const { return m_search; }
     // The lines follow at once, so the key just typed shows its results.

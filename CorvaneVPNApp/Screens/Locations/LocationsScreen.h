@@ -37,24 +37,19 @@ enum class PlacePick { nothing, plans, connecting };
 // a list, star a favourite, pick a place.
 class LocationsScreen : public PlaceListScreen {
     Q_OBJECT
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
-    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY showsSearchChanged BINDABLE bindableShowsSearch)
-    Q_PROPERTY(
-        QString searchPrompt READ searchPrompt NOTIFY searchPromptChanged BINDABLE bindableSearchPrompt)
-    Q_PROPERTY(LocationsOffers offers READ offers NOTIFY offersChanged BINDABLE bindableOffers)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY showsSearchChanged)
+    Q_PROPERTY(QString searchPrompt READ searchPrompt NOTIFY searchPromptChanged)
+    Q_PROPERTY(LocationsOffers offers READ offers NOTIFY offersChanged)
 public:
     LocationsScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     explicit LocationsScreen(AppModel& model, QObject* parent = nullptr);
     ~LocationsScreen() override;
 
     QString subtitle() const { return m_subtitle; }
-    QBindable<QString> bindableSubtitle() { return &m_subtitle; }
     bool showsSearch() const { return m_showsSearch; }
-    QBindable<bool> bindableShowsSearch() { return &m_showsSearch; }
     QString searchPrompt() const { return m_searchPrompt; }
-    QBindable<QString> bindableSearchPrompt() { return &m_searchPrompt; }
     LocationsOffers offers() const { return m_offers; }
-    QBindable<LocationsOffers> bindableOffers() { return &m_offers; }
 
     LocationsRows* rows() { return &m_rows; }
     const LocationsRows* rows() const { return &m_rows; }

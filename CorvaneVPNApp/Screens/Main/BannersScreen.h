@@ -16,13 +16,12 @@ class AppModel;
 // moment it is set.
 class BannersScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QList<MainBanner> banners READ banners NOTIFY bannersChanged BINDABLE bindableBanners)
+    Q_PROPERTY(QList<MainBanner> banners READ banners NOTIFY bannersChanged)
 public:
     // The pause counts down from `now`; the window moves it on as time passes.
     BannersScreen(AppModel& model, QDateTime now, QObject* parent = nullptr);
 
     QList<MainBanner> banners() const { return m_banners; }
-    QBindable<QList<MainBanner>> bindableBanners() { return &m_banners; }
     // Whether a pause counts down, so that the window moves the time on.
     bool countsDown() const;
 

@@ -14,9 +14,9 @@ class AppModel;
 // card about this computer and its plan, for the page the window shows.
 class SidebarScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QList<SidebarRowSpec> rows READ rows NOTIFY rowsChanged BINDABLE bindableRows)
-    Q_PROPERTY(SidebarRowSpec inviteRow READ inviteRow NOTIFY inviteRowChanged BINDABLE bindableInviteRow)
-    Q_PROPERTY(AccountCardSpec card READ card NOTIFY cardChanged BINDABLE bindableCard)
+    Q_PROPERTY(QList<SidebarRowSpec> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(SidebarRowSpec inviteRow READ inviteRow NOTIFY inviteRowChanged)
+    Q_PROPERTY(AccountCardSpec card READ card NOTIFY cardChanged)
 public:
     explicit SidebarScreen(AppModel& model, QObject* parent = nullptr);
 
@@ -28,10 +28,6 @@ public:
     QList<SidebarRowSpec> rows() const { return m_rows; }
     SidebarRowSpec inviteRow() const { return m_inviteRow; }
     AccountCardSpec card() const { return m_card; }
-
-    QBindable<QList<SidebarRowSpec>> bindableRows() { return &m_rows; }
-    QBindable<SidebarRowSpec> bindableInviteRow() { return &m_inviteRow; }
-    QBindable<AccountCardSpec> bindableCard() { return &m_card; }
 
 Q_SIGNALS:
     void rowsChanged();

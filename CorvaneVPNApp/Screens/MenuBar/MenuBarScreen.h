@@ -20,13 +20,13 @@ class AppUpdateCheck;
 // at times the tray is all a person sees of the application.
 class MenuBarScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(ConnectionState::Kind kind READ kind NOTIFY kindChanged BINDABLE bindableKind)
-    Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged BINDABLE bindableShown)
-    Q_PROPERTY(QString label READ label NOTIFY labelChanged BINDABLE bindableLabel)
-    Q_PROPERTY(QString headerLine READ headerLine NOTIFY headerLineChanged BINDABLE bindableHeaderLine)
-    Q_PROPERTY(bool headerOn READ isHeaderOn NOTIFY headerOnChanged BINDABLE bindableHeaderOn)
-    Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged BINDABLE bindableSignedIn)
-    Q_PROPERTY(QList<MenuEntry> entries READ entries NOTIFY entriesChanged BINDABLE bindableEntries)
+    Q_PROPERTY(ConnectionState::Kind kind READ kind NOTIFY kindChanged)
+    Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
+    Q_PROPERTY(QString headerLine READ headerLine NOTIFY headerLineChanged)
+    Q_PROPERTY(bool headerOn READ isHeaderOn NOTIFY headerOnChanged)
+    Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged)
+    Q_PROPERTY(QList<MenuEntry> entries READ entries NOTIFY entriesChanged)
 public:
     MenuBarScreen(AppModel& model, AppUpdateCheck& updateCheck, QObject* parent = nullptr);
 
@@ -39,14 +39,6 @@ public:
     bool isHeaderOn() const { return m_headerOn; }
     bool isSignedIn() const { return m_signedIn; }
     QList<MenuEntry> entries() const { return m_entries; }
-
-    QBindable<ConnectionState::Kind> bindableKind() { return &m_kind; }
-    QBindable<bool> bindableShown() { return &m_shown; }
-    QBindable<QString> bindableLabel() { return &m_label; }
-    QBindable<QString> bindableHeaderLine() { return &m_headerLine; }
-    QBindable<bool> bindableHeaderOn() { return &m_headerOn; }
-    QBindable<bool> bindableSignedIn() { return &m_signedIn; }
-    QBindable<QList<MenuEntry>> bindableEntries() { return &m_entries; }
 
     // What an entry does; the windows it needs are asked for with the signals below.
     void run(const MenuCommand& command);

@@ -29,18 +29,14 @@ struct AllowVPNDesktop {
 // extension on while the model waits for that, what failed, and the flows behind its buttons.
 class AllowVPNScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(
-        bool showsApproval READ showsApproval NOTIFY showsApprovalChanged BINDABLE bindableShowsApproval)
-    Q_PROPERTY(bool refused READ refused NOTIFY refusedChanged BINDABLE bindableRefused)
-    Q_PROPERTY(QString body READ body NOTIFY bodyChanged BINDABLE bindableBody)
-    Q_PROPERTY(QList<AllowVPNDecisions::Step> steps READ steps NOTIFY stepsChanged BINDABLE bindableSteps)
-    Q_PROPERTY(std::optional<QString> failure READ failure NOTIFY failureChanged BINDABLE bindableFailure)
-    Q_PROPERTY(bool settingsMissing READ settingsMissing NOTIFY settingsMissingChanged BINDABLE
-                   bindableSettingsMissing)
-    Q_PROPERTY(
-        QString primaryLabel READ primaryLabel NOTIFY primaryLabelChanged BINDABLE bindablePrimaryLabel)
-    Q_PROPERTY(
-        bool primaryEnabled READ primaryEnabled NOTIFY primaryEnabledChanged BINDABLE bindablePrimaryEnabled)
+    Q_PROPERTY(bool showsApproval READ showsApproval NOTIFY showsApprovalChanged)
+    Q_PROPERTY(bool refused READ refused NOTIFY refusedChanged)
+    Q_PROPERTY(QString body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(QList<AllowVPNDecisions::Step> steps READ steps NOTIFY stepsChanged)
+    Q_PROPERTY(std::optional<QString> failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(bool settingsMissing READ settingsMissing NOTIFY settingsMissingChanged)
+    Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY primaryLabelChanged)
+    Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY primaryEnabledChanged)
 public:
     AllowVPNScreen(AppModel& model, AllowVPNDesktop desktop,
                    std::optional<TunnelDriverError> failure = std::nullopt, QObject* parent = nullptr);
@@ -61,15 +57,6 @@ public:
     bool settingsMissing() const { return m_settingsMissing; }
     QString primaryLabel() const { return m_primaryLabel; }
     bool primaryEnabled() const { return m_primaryEnabled; }
-
-    QBindable<bool> bindableShowsApproval() { return &m_showsApproval; }
-    QBindable<bool> bindableRefused() { return &m_refused; }
-    QBindable<QString> bindableBody() { return &m_body; }
-    QBindable<QList<AllowVPNDecisions::Step>> bindableSteps() { return &m_steps; }
-    QBindable<std::optional<QString>> bindableFailure() { return &m_failure; }
-    QBindable<bool> bindableSettingsMissing() { return &m_settingsMissing; }
-    QBindable<QString> bindablePrimaryLabel() { return &m_primaryLabel; }
-    QBindable<bool> bindablePrimaryEnabled() { return &m_primaryEnabled; }
 
     // The main button: moves this copy where the extension refused to run from elsewhere, else asks.
     void primary();

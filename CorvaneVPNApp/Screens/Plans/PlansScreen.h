@@ -29,46 +29,35 @@ struct PlanShown {
 // now is asked to be confirmed first.
 class PlansScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged BINDABLE bindableTitle)
-    Q_PROPERTY(BillingInterval interval READ interval NOTIFY intervalChanged BINDABLE bindableInterval)
-    Q_PROPERTY(QString currency READ currency NOTIFY currencyChanged BINDABLE bindableCurrency)
-    Q_PROPERTY(bool changing READ changing NOTIFY changingChanged BINDABLE bindableChanging)
-    Q_PROPERTY(bool storeBilled READ storeBilled NOTIFY storeBilledChanged BINDABLE bindableStoreBilled)
-    Q_PROPERTY(std::optional<QString> pausedNotice READ pausedNotice NOTIFY pausedNoticeChanged BINDABLE
-                   bindablePausedNotice)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged BINDABLE bindableLoading)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(QList<PlanShown> plans READ plans NOTIFY plansChanged BINDABLE bindablePlans)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(BillingInterval interval READ interval NOTIFY intervalChanged)
+    Q_PROPERTY(QString currency READ currency NOTIFY currencyChanged)
+    Q_PROPERTY(bool changing READ changing NOTIFY changingChanged)
+    Q_PROPERTY(bool storeBilled READ storeBilled NOTIFY storeBilledChanged)
+    Q_PROPERTY(std::optional<QString> pausedNotice READ pausedNotice NOTIFY pausedNoticeChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QList<PlanShown> plans READ plans NOTIFY plansChanged)
 public:
     PlansScreen(AppModel& model, BillingModel& billing, QObject* parent = nullptr);
 
     // "Choose a plan", or "Change your plan" over a subscription this sheet can switch.
     QString title() const { return m_title; }
-    QBindable<QString> bindableTitle() { return &m_title; }
     BillingInterval interval() const { return m_interval; }
-    QBindable<BillingInterval> bindableInterval() { return &m_interval; }
     QString currency() const { return m_currency; }
-    QBindable<QString> bindableCurrency() { return &m_currency; }
     // A running web subscription is switched in its own currency: there is no currency to pick.
     bool changing() const { return m_changing; }
-    QBindable<bool> bindableChanging() { return &m_changing; }
     bool storeBilled() const { return m_storeBilled; }
-    QBindable<bool> bindableStoreBilled() { return &m_storeBilled; }
     // The service's words while web payments are paused.
     std::optional<QString> pausedNotice() const { return m_pausedNotice; }
-    QBindable<std::optional<QString>> bindablePausedNotice() { return &m_pausedNotice; }
     // The last switch's failure, else the catalogue's.
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
     // No plans yet and no failure.
     bool loading() const { return m_loading; }
-    QBindable<bool> bindableLoading() { return &m_loading; }
     // A switch is being priced.
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     QList<PlanShown> plans() const { return m_plans; }
-    QBindable<QList<PlanShown>> bindablePlans() { return &m_plans; }
 
     // Loads the catalogue, then takes its currency and the subscription's interval; `loaded` says
     // when they are applied.

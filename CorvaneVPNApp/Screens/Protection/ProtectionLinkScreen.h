@@ -20,18 +20,13 @@ class ProtectionModel;
 class ProtectionLinkScreen : public ScreenModel {
     Q_OBJECT
     Q_PROPERTY(std::optional<ProtectionDecisions::PausePrompt> pausePrompt READ pausePrompt NOTIFY
-                   pausePromptChanged BINDABLE bindablePausePrompt)
-    Q_PROPERTY(
-        std::optional<ProtectionLink::Report> report READ report NOTIFY reportChanged BINDABLE bindableReport)
+                   pausePromptChanged)
+    Q_PROPERTY(std::optional<ProtectionLink::Report> report READ report NOTIFY reportChanged)
 public:
     explicit ProtectionLinkScreen(AppModel& model, QObject* parent = nullptr);
 
     std::optional<ProtectionDecisions::PausePrompt> pausePrompt() const { return m_pausePrompt; }
-    QBindable<std::optional<ProtectionDecisions::PausePrompt>> bindablePausePrompt() {
-        return &m_pausePrompt;
-    }
     std::optional<ProtectionLink::Report> report() const { return m_report; }
-    QBindable<std::optional<ProtectionLink::Report>> bindableReport() { return &m_report; }
     ProtectionModel& protection() const { return m_protection; }
 
     // The prompt of a pause link was answered with "Pause": the link is cleared first, so the same

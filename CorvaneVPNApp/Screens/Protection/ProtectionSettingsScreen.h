@@ -62,14 +62,12 @@ struct ProtectionPauseShown {
 // clock the model keeps (a still picture's fixed instant has no say in it).
 class ProtectionSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QString> placeholder READ placeholder NOTIFY placeholderChanged BINDABLE
-                   bindablePlaceholder)
-    Q_PROPERTY(AdBlockerShown adBlocker READ adBlocker NOTIFY adBlockerChanged BINDABLE bindableAdBlocker)
-    Q_PROPERTY(PhishingLevelShown level READ level NOTIFY levelChanged BINDABLE bindableLevel)
-    Q_PROPERTY(ProtectionPauseShown pause READ pause NOTIFY pauseChanged BINDABLE bindablePause)
-    Q_PROPERTY(bool showRecentBlocks READ showRecentBlocks NOTIFY showRecentBlocksChanged BINDABLE
-                   bindableShowRecentBlocks)
-    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
+    Q_PROPERTY(std::optional<QString> placeholder READ placeholder NOTIFY placeholderChanged)
+    Q_PROPERTY(AdBlockerShown adBlocker READ adBlocker NOTIFY adBlockerChanged)
+    Q_PROPERTY(PhishingLevelShown level READ level NOTIFY levelChanged)
+    Q_PROPERTY(ProtectionPauseShown pause READ pause NOTIFY pauseChanged)
+    Q_PROPERTY(bool showRecentBlocks READ showRecentBlocks NOTIFY showRecentBlocksChanged)
+    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged)
 public:
     ProtectionSettingsScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     explicit ProtectionSettingsScreen(AppModel& model, QObject* parent = nullptr);
@@ -79,17 +77,11 @@ public:
     static constexpr int kCountdownSeconds = 30;
 
     std::optional<QString> placeholder() const { return m_placeholder; }
-    QBindable<std::optional<QString>> bindablePlaceholder() { return &m_placeholder; }
     AdBlockerShown adBlocker() const { return m_adBlocker; }
-    QBindable<AdBlockerShown> bindableAdBlocker() { return &m_adBlocker; }
     PhishingLevelShown level() const { return m_level; }
-    QBindable<PhishingLevelShown> bindableLevel() { return &m_level; }
     ProtectionPauseShown pause() const { return m_pause; }
-    QBindable<ProtectionPauseShown> bindablePause() { return &m_pause; }
     bool showRecentBlocks() const { return m_showRecentBlocks; }
-    QBindable<bool> bindableShowRecentBlocks() { return &m_showRecentBlocks; }
     std::optional<QString> message() const { return m_message; }
-    QBindable<std::optional<QString>> bindableMessage() { return &m_message; }
 
     bool savingAdFilter() const { return m_savingAdFilter; }
     bool savingLevel() const { return m_savingLevel; }

@@ -18,20 +18,17 @@ class ProtectionModel;
 // taken, or why it was refused. The site and the note are read from the form when it is sent.
 class ReportSiteScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged BINDABLE bindableSending)
-    Q_PROPERTY(bool sent READ sent NOTIFY sentChanged BINDABLE bindableSent)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    Q_PROPERTY(bool sent READ sent NOTIFY sentChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 public:
     ReportSiteScreen(ProtectionModel& protection, ThreatReportKind kind, std::optional<BlockZone> zone,
                      QObject* parent = nullptr);
 
     ThreatReportKind kind() const { return m_kind; }
     bool sending() const { return m_sending; }
-    QBindable<bool> bindableSending() { return &m_sending; }
     bool sent() const { return m_sent; }
-    QBindable<bool> bindableSent() { return &m_sent; }
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
 
     // Sends unless a send runs or the site is only spaces; an empty note is none.
     void send(const QString& site, const QString& note);

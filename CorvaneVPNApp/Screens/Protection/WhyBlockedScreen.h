@@ -63,21 +63,18 @@ struct SiteCheckShown {
 // Standard instead of Strict, or turning protection off.
 class WhyBlockedScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(RecentBlocksShown recent READ recent NOTIFY recentChanged BINDABLE bindableRecent)
-    Q_PROPERTY(SiteCheckShown check READ check NOTIFY checkChanged BINDABLE bindableCheck)
-    Q_PROPERTY(std::optional<QString> note READ note NOTIFY noteChanged BINDABLE bindableNote)
+    Q_PROPERTY(RecentBlocksShown recent READ recent NOTIFY recentChanged)
+    Q_PROPERTY(SiteCheckShown check READ check NOTIFY checkChanged)
+    Q_PROPERTY(std::optional<QString> note READ note NOTIFY noteChanged)
 public:
     WhyBlockedScreen(ProtectionModel& protection, Preferences& preferences, Clock& clock,
                      QObject* parent = nullptr);
     WhyBlockedScreen(ProtectionModel& protection, Preferences& preferences, QObject* parent = nullptr);
 
     RecentBlocksShown recent() const { return m_recent; }
-    QBindable<RecentBlocksShown> bindableRecent() { return &m_recent; }
     SiteCheckShown check() const { return m_check; }
-    QBindable<SiteCheckShown> bindableCheck() { return &m_check; }
     // The outcome of the last report as safe.
     std::optional<QString> note() const { return m_note; }
-    QBindable<std::optional<QString>> bindableNote() { return &m_note; }
     ScreenClock* clock() const { return m_clock; }
     ProtectionModel& protection() const { return m_protection; }
 

@@ -32,19 +32,16 @@ public:
     };
 
 private:
-    Q_PROPERTY(
-        std::optional<Referral> referral READ referral NOTIFY referralChanged BINDABLE bindableReferral)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged BINDABLE bindableLoading)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
-    Q_PROPERTY(QString reward READ reward NOTIFY rewardChanged BINDABLE bindableReward)
-    Q_PROPERTY(bool showsClaim READ showsClaim NOTIFY showsClaimChanged BINDABLE bindableShowsClaim)
-    Q_PROPERTY(QList<ReferralInvite> invites READ invites NOTIFY invitesChanged BINDABLE bindableInvites)
-    Q_PROPERTY(bool showingAll READ showingAll NOTIFY showingAllChanged BINDABLE bindableShowingAll)
-    Q_PROPERTY(std::optional<ReferralDecisions::Copied> copied READ copied NOTIFY copiedChanged BINDABLE
-                   bindableCopied)
-    Q_PROPERTY(bool claimBusy READ claimBusy NOTIFY claimBusyChanged BINDABLE bindableClaimBusy)
-    Q_PROPERTY(std::optional<ClaimResult> claimResult READ claimResult NOTIFY claimResultChanged BINDABLE
-                   bindableClaimResult)
+    Q_PROPERTY(std::optional<Referral> referral READ referral NOTIFY referralChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(QString reward READ reward NOTIFY rewardChanged)
+    Q_PROPERTY(bool showsClaim READ showsClaim NOTIFY showsClaimChanged)
+    Q_PROPERTY(QList<ReferralInvite> invites READ invites NOTIFY invitesChanged)
+    Q_PROPERTY(bool showingAll READ showingAll NOTIFY showingAllChanged)
+    Q_PROPERTY(std::optional<ReferralDecisions::Copied> copied READ copied NOTIFY copiedChanged)
+    Q_PROPERTY(bool claimBusy READ claimBusy NOTIFY claimBusyChanged)
+    Q_PROPERTY(std::optional<ClaimResult> claimResult READ claimResult NOTIFY claimResultChanged)
 
 public:
     static constexpr std::chrono::seconds copiedFor{2};
@@ -54,31 +51,21 @@ public:
     ~ReferralScreen() override;
 
     std::optional<Referral> referral() const { return m_referral; }
-    QBindable<std::optional<Referral>> bindableReferral() { return &m_referral; }
     // Until the first load (or a retry) has answered.
     bool loading() const { return m_loading; }
-    QBindable<bool> bindableLoading() { return &m_loading; }
     // The headline under the title while invites are on; empty otherwise.
     QString subtitle() const { return m_subtitle; }
-    QBindable<QString> bindableSubtitle() { return &m_subtitle; }
     // "1GB".
     QString reward() const { return m_reward; }
-    QBindable<QString> bindableReward() { return &m_reward; }
     bool showsClaim() const { return m_showsClaim; }
-    QBindable<bool> bindableShowsClaim() { return &m_showsClaim; }
     // The invitations listed: five until every one is asked for.
     QList<ReferralInvite> invites() const { return m_invites; }
-    QBindable<QList<ReferralInvite>> bindableInvites() { return &m_invites; }
     bool showingAll() const { return m_showingAll; }
-    QBindable<bool> bindableShowingAll() { return &m_showingAll; }
     // What was copied last, for two seconds after the press.
     std::optional<ReferralDecisions::Copied> copied() const { return m_copied; }
-    QBindable<std::optional<ReferralDecisions::Copied>> bindableCopied() { return &m_copied; }
     bool claimBusy() const { return m_claimBusy; }
-    QBindable<bool> bindableClaimBusy() { return &m_claimBusy; }
     // Until the next claim.
     std::optional<ClaimResult> claimResult() const { return m_claimResult; }
-    QBindable<std::optional<ClaimResult>> bindableClaimResult() { return &m_claimResult; }
 
     // The page came on screen: the first time, the referral is loaded.
     void appear();

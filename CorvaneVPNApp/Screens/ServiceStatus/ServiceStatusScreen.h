@@ -54,29 +54,22 @@ struct StatusIncidentShown {
 // load that each opening makes.
 class ServiceStatusScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(
-        std::optional<StatusSummaryShown> summary READ summary NOTIFY summaryChanged BINDABLE bindableSummary)
-    Q_PROPERTY(QList<StatusGroupShown> groups READ groups NOTIFY groupsChanged BINDABLE bindableGroups)
-    Q_PROPERTY(QList<StatusIncidentShown> incidents READ incidents NOTIFY incidentsChanged BINDABLE
-                   bindableIncidents)
-    Q_PROPERTY(std::optional<QString> failure READ failure NOTIFY failureChanged BINDABLE bindableFailure)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged BINDABLE bindableLoading)
+    Q_PROPERTY(std::optional<StatusSummaryShown> summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(QList<StatusGroupShown> groups READ groups NOTIFY groupsChanged)
+    Q_PROPERTY(QList<StatusIncidentShown> incidents READ incidents NOTIFY incidentsChanged)
+    Q_PROPERTY(std::optional<QString> failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     explicit ServiceStatusScreen(BillingModel& billing, QObject* parent = nullptr);
 
     // None until a status is held.
     std::optional<StatusSummaryShown> summary() const { return m_summary; }
-    QBindable<std::optional<StatusSummaryShown>> bindableSummary() { return &m_summary; }
     QList<StatusGroupShown> groups() const { return m_groups; }
-    QBindable<QList<StatusGroupShown>> bindableGroups() { return &m_groups; }
     QList<StatusIncidentShown> incidents() const { return m_incidents; }
-    QBindable<QList<StatusIncidentShown>> bindableIncidents() { return &m_incidents; }
     // This opening's failure, while no status is held to show instead.
     std::optional<QString> failure() const { return m_failure; }
-    QBindable<std::optional<QString>> bindableFailure() { return &m_failure; }
     // No status and no failure yet.
     bool loading() const { return m_loading; }
-    QBindable<bool> bindableLoading() { return &m_loading; }
 
     // Why this opening's load failed, also while an older status shows.
     const std::optional<QString>& loadError() const { return m_loadError; }

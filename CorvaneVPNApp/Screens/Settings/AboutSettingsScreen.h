@@ -24,17 +24,13 @@ struct AboutUpdateShown {
 // the updater found shows on its button at once.
 class AboutSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(
-        AboutUpdateShown updateCheck READ updateCheck NOTIFY updateCheckChanged BINDABLE bindableUpdateCheck)
-    Q_PROPERTY(bool protectionShown READ protectionShown NOTIFY protectionShownChanged BINDABLE
-                   bindableProtectionShown)
+    Q_PROPERTY(AboutUpdateShown updateCheck READ updateCheck NOTIFY updateCheckChanged)
+    Q_PROPERTY(bool protectionShown READ protectionShown NOTIFY protectionShownChanged)
 public:
     explicit AboutSettingsScreen(AppModel& model, QObject* parent = nullptr);
 
     AboutUpdateShown updateCheck() const { return m_updateCheck; }
-    QBindable<AboutUpdateShown> bindableUpdateCheck() { return &m_updateCheck; }
     bool protectionShown() const { return m_protectionShown; }
-    QBindable<bool> bindableProtectionShown() { return &m_protectionShown; }
 
     void checkForUpdates();
 

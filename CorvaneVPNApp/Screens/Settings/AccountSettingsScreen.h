@@ -40,12 +40,11 @@ struct AccountShown {
 // devices; the sign-in prompt when signed out; a spinner while the application launches.
 class AccountSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(AccountShown account READ account NOTIFY accountChanged BINDABLE bindableAccount)
+    Q_PROPERTY(AccountShown account READ account NOTIFY accountChanged)
 public:
     explicit AccountSettingsScreen(AppModel& model, QObject* parent = nullptr);
 
     AccountShown account() const { return m_account; }
-    QBindable<AccountShown> bindableAccount() { return &m_account; }
 
 Q_SIGNALS:
     void accountChanged();

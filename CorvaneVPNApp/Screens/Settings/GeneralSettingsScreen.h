@@ -11,13 +11,11 @@ class AppModel;
 // What the general tab shows beyond the switches bound to preferences.
 class GeneralSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(bool hideDataUsageShown READ hideDataUsageShown NOTIFY hideDataUsageShownChanged BINDABLE
-                   bindableHideDataUsageShown)
+    Q_PROPERTY(bool hideDataUsageShown READ hideDataUsageShown NOTIFY hideDataUsageShownChanged)
 public:
     explicit GeneralSettingsScreen(AppModel& model, QObject* parent = nullptr);
 
     bool hideDataUsageShown() const { return m_hideDataUsageShown; }
-    QBindable<bool> bindableHideDataUsageShown() { return &m_hideDataUsageShown; }
 
 Q_SIGNALS:
     void hideDataUsageShownChanged();

@@ -37,22 +37,16 @@ struct TrustedNetworkShown {
 // be trusted.
 class NetworkSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(SettingShown stayConnected READ stayConnected NOTIFY stayConnectedChanged BINDABLE
-                   bindableStayConnected)
-    Q_PROPERTY(
-        SettingShown localNetwork READ localNetwork NOTIFY localNetworkChanged BINDABLE bindableLocalNetwork)
-    Q_PROPERTY(QList<TrustedNetworkShown> trustedNetworks READ trustedNetworks NOTIFY trustedNetworksChanged
-                   BINDABLE bindableTrustedNetworks)
+    Q_PROPERTY(SettingShown stayConnected READ stayConnected NOTIFY stayConnectedChanged)
+    Q_PROPERTY(SettingShown localNetwork READ localNetwork NOTIFY localNetworkChanged)
+    Q_PROPERTY(QList<TrustedNetworkShown> trustedNetworks READ trustedNetworks NOTIFY trustedNetworksChanged)
     Q_PROPERTY(std::optional<QString> wifiProblemText READ wifiProblemText NOTIFY wifiProblemChanged)
 public:
     explicit NetworkSettingsScreen(AppModel& model, QObject* parent = nullptr);
 
     SettingShown stayConnected() const { return m_stayConnected; }
-    QBindable<SettingShown> bindableStayConnected() { return &m_stayConnected; }
     SettingShown localNetwork() const { return m_localNetwork; }
-    QBindable<SettingShown> bindableLocalNetwork() { return &m_localNetwork; }
     QList<TrustedNetworkShown> trustedNetworks() const { return m_trustedNetworks; }
-    QBindable<QList<TrustedNetworkShown>> bindableTrustedNetworks() { return &m_trustedNetworks; }
     const std::optional<SettingsDecisions::WiFiProblem>& wifiProblem() const { return m_wifiProblem; }
     std::optional<QString> wifiProblemText() const;
 

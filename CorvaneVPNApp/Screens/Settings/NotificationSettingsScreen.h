@@ -40,21 +40,17 @@ QList<NotificationDeviceShown> notificationDevicesShown(const QList<PushInstalla
 // per device, and the tab's own error line. Loading and every change are the screen's work.
 class NotificationSettingsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(std::optional<PushPreferences> topics READ topics NOTIFY topicsChanged BINDABLE bindableTopics)
-    Q_PROPERTY(
-        QList<NotificationDeviceShown> devices READ devices NOTIFY devicesChanged BINDABLE bindableDevices)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
+    Q_PROPERTY(std::optional<PushPreferences> topics READ topics NOTIFY topicsChanged)
+    Q_PROPERTY(QList<NotificationDeviceShown> devices READ devices NOTIFY devicesChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 public:
     NotificationSettingsScreen(AppModel& model, Clock& clock, QObject* parent = nullptr);
     explicit NotificationSettingsScreen(AppModel& model, QObject* parent = nullptr);
 
     // None until the account's switches have loaded.
     std::optional<PushPreferences> topics() const { return m_topics; }
-    QBindable<std::optional<PushPreferences>> bindableTopics() { return &m_topics; }
     QList<NotificationDeviceShown> devices() const { return m_devices; }
-    QBindable<QList<NotificationDeviceShown>> bindableDevices() { return &m_devices; }
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
     ScreenClock* clock() const { return m_clock; }
 
     // Reads the switches and devices afresh.

@@ -93,14 +93,13 @@ struct SignInDoneShown {
 // sign-ins, which the flow runs, and the moment the resend wait is measured against.
 class SignInScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(SignInFlowStep step READ step NOTIFY stepChanged BINDABLE bindableStep)
-    Q_PROPERTY(std::optional<SignInNotice> notice READ notice NOTIFY noticeChanged BINDABLE bindableNotice)
-    Q_PROPERTY(SignInEmailShown emailStep READ emailStep NOTIFY emailStepChanged BINDABLE bindableEmailStep)
-    Q_PROPERTY(SignInCodeShown codeStep READ codeStep NOTIFY codeStepChanged BINDABLE bindableCodeStep)
-    Q_PROPERTY(SignInSecondFactorShown secondFactorStep READ secondFactorStep NOTIFY secondFactorStepChanged
-                   BINDABLE bindableSecondFactorStep)
-    Q_PROPERTY(SignInNameShown nameStep READ nameStep NOTIFY nameStepChanged BINDABLE bindableNameStep)
-    Q_PROPERTY(SignInDoneShown doneStep READ doneStep NOTIFY doneStepChanged BINDABLE bindableDoneStep)
+    Q_PROPERTY(SignInFlowStep step READ step NOTIFY stepChanged)
+    Q_PROPERTY(std::optional<SignInNotice> notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(SignInEmailShown emailStep READ emailStep NOTIFY emailStepChanged)
+    Q_PROPERTY(SignInCodeShown codeStep READ codeStep NOTIFY codeStepChanged)
+    Q_PROPERTY(SignInSecondFactorShown secondFactorStep READ secondFactorStep NOTIFY secondFactorStepChanged)
+    Q_PROPERTY(SignInNameShown nameStep READ nameStep NOTIFY nameStepChanged)
+    Q_PROPERTY(SignInDoneShown doneStep READ doneStep NOTIFY doneStepChanged)
 public:
     // Whether the Apple and Google buttons are offered.
     struct Providers {
@@ -118,19 +117,12 @@ public:
     SignInFlow& flow() const { return *m_flow; }
 
     SignInFlowStep step() const { return m_step; }
-    QBindable<SignInFlowStep> bindableStep() { return &m_step; }
     std::optional<SignInNotice> notice() const { return m_notice; }
-    QBindable<std::optional<SignInNotice>> bindableNotice() { return &m_notice; }
     SignInEmailShown emailStep() const { return m_emailStep; }
-    QBindable<SignInEmailShown> bindableEmailStep() { return &m_emailStep; }
     SignInCodeShown codeStep() const { return m_codeStep; }
-    QBindable<SignInCodeShown> bindableCodeStep() { return &m_codeStep; }
     SignInSecondFactorShown secondFactorStep() const { return m_secondFactorStep; }
-    QBindable<SignInSecondFactorShown> bindableSecondFactorStep() { return &m_secondFactorStep; }
     SignInNameShown nameStep() const { return m_nameStep; }
-    QBindable<SignInNameShown> bindableNameStep() { return &m_nameStep; }
     SignInDoneShown doneStep() const { return m_doneStep; }
-    QBindable<SignInDoneShown> bindableDoneStep() { return &m_doneStep; }
 
     void setProviders(Providers providers);
     // A fixed instant (a picture's) for the resend wait, or the clock's again.

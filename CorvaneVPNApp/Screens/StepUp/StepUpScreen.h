@@ -39,14 +39,13 @@ struct StepUpShown {
 // effect under it.
 class StepUpScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(StepUpShown shown READ shown NOTIFY shownChanged BINDABLE bindableShown)
+    Q_PROPERTY(StepUpShown shown READ shown NOTIFY shownChanged)
 public:
     // Takes the flow; `account` (the application model, when given) announces the methods' changes.
     StepUpScreen(StepUpFlow* flow, QObject* account, QObject* parent = nullptr);
 
     StepUpFlow& flow() const { return *m_flow; }
     StepUpShown shown() const { return m_shown; }
-    QBindable<StepUpShown> bindableShown() { return &m_shown; }
 
     // The first showing picks the first screen (and sends the e-mail code when that is the only way).
     void start();

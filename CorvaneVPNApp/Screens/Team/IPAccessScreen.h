@@ -32,11 +32,11 @@ struct AccessMemberShown {
 // Pending invitations have no row.
 class IPAccessScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QList<AccessMemberShown> members READ members NOTIFY membersChanged BINDABLE bindableMembers)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged BINDABLE bindableCanSave)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY saveLabelChanged BINDABLE bindableSaveLabel)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
+    Q_PROPERTY(QList<AccessMemberShown> members READ members NOTIFY membersChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY saveLabelChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 public:
     IPAccessScreen(AppModel& model, DedicatedIP ip, Team team, QObject* parent = nullptr);
 
@@ -49,16 +49,11 @@ public:
     bool loadFailed() const { return m_loadFailed; }
 
     QList<AccessMemberShown> members() const { return m_members; }
-    QBindable<QList<AccessMemberShown>> bindableMembers() { return &m_members; }
     bool canSave() const { return m_canSave; }
-    QBindable<bool> bindableCanSave() { return &m_canSave; }
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     QString saveLabel() const { return m_saveLabel; }
-    QBindable<QString> bindableSaveLabel() { return &m_saveLabel; }
     // A failed save; a failed load shows no text, only no rows and no save.
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
 
     void load();
     void setChosen(const QString& memberID, bool chosen);

@@ -27,20 +27,16 @@ struct InvitationShown {
 // answer; the failure goes with the last invitation.
 class InvitationsScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QList<InvitationShown> invitations READ invitations NOTIFY invitationsChanged BINDABLE
-                   bindableInvitations)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged BINDABLE bindableError)
+    Q_PROPERTY(QList<InvitationShown> invitations READ invitations NOTIFY invitationsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 public:
     explicit InvitationsScreen(BillingModel& billing, QObject* parent = nullptr);
 
     QList<InvitationShown> invitations() const { return m_invitations; }
-    QBindable<QList<InvitationShown>> bindableInvitations() { return &m_invitations; }
     // An answer is under way: no other is given meanwhile.
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     std::optional<QString> error() const { return m_error; }
-    QBindable<std::optional<QString>> bindableError() { return &m_error; }
 
     void accept(const QString& invitationID);
     void decline(const QString& invitationID);

@@ -65,19 +65,18 @@ struct TeamQuestion {
 // once the step-up it asked for is granted.
 class TeamScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged BINDABLE bindableTitle)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged BINDABLE bindableSubtitle)
-    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged BINDABLE bindableMessage)
-    Q_PROPERTY(std::optional<QString> notice READ notice NOTIFY noticeChanged BINDABLE bindableNotice)
-    Q_PROPERTY(std::optional<SeatsShown> seats READ seats NOTIFY seatsChanged BINDABLE bindableSeats)
-    Q_PROPERTY(bool canManage READ canManage NOTIFY canManageChanged BINDABLE bindableCanManage)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged BINDABLE bindableBusy)
-    Q_PROPERTY(QList<MemberShown> members READ members NOTIFY membersChanged BINDABLE bindableMembers)
-    Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged BINDABLE bindablePlaceholder)
-    Q_PROPERTY(QString savedName READ savedName NOTIFY savedNameChanged BINDABLE bindableSavedName)
-    Q_PROPERTY(qint64 defaultLimit READ defaultLimit NOTIFY defaultLimitChanged BINDABLE bindableDefaultLimit)
-    Q_PROPERTY(QList<qint64> defaultLimitChoices READ defaultLimitChoices NOTIFY defaultLimitChoicesChanged
-                   BINDABLE bindableDefaultLimitChoices)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(std::optional<QString> message READ message NOTIFY messageChanged)
+    Q_PROPERTY(std::optional<QString> notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(std::optional<SeatsShown> seats READ seats NOTIFY seatsChanged)
+    Q_PROPERTY(bool canManage READ canManage NOTIFY canManageChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QList<MemberShown> members READ members NOTIFY membersChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
+    Q_PROPERTY(QString savedName READ savedName NOTIFY savedNameChanged)
+    Q_PROPERTY(qint64 defaultLimit READ defaultLimit NOTIFY defaultLimitChanged)
+    Q_PROPERTY(QList<qint64> defaultLimitChoices READ defaultLimitChoices NOTIFY defaultLimitChoicesChanged)
 public:
     using Operation = std::function<QCoro::Task<>()>;
 
@@ -90,34 +89,22 @@ public:
     TeamModel& teamModel() const { return *m_teamModel; }
 
     QString title() const { return m_title; }
-    QBindable<QString> bindableTitle() { return &m_title; }
     QString subtitle() const { return m_subtitle; }
-    QBindable<QString> bindableSubtitle() { return &m_subtitle; }
     // A failure, at the top of the sheet.
     std::optional<QString> message() const { return m_message; }
-    QBindable<std::optional<QString>> bindableMessage() { return &m_message; }
     // What a change did: "3 invitations sent."
     std::optional<QString> notice() const { return m_notice; }
-    QBindable<std::optional<QString>> bindableNotice() { return &m_notice; }
     std::optional<SeatsShown> seats() const { return m_seats; }
-    QBindable<std::optional<SeatsShown>> bindableSeats() { return &m_seats; }
     bool canManage() const { return m_canManage; }
-    QBindable<bool> bindableCanManage() { return &m_canManage; }
     // A change is under way: the parts that change the team wait.
     bool busy() const { return m_busy; }
-    QBindable<bool> bindableBusy() { return &m_busy; }
     QList<MemberShown> members() const { return m_members; }
-    QBindable<QList<MemberShown>> bindableMembers() { return &m_members; }
     // In place of the members while there are none: "Loading…", "No one yet."; else empty.
     QString placeholder() const { return m_placeholder; }
-    QBindable<QString> bindablePlaceholder() { return &m_placeholder; }
     // The team's name as the service holds it.
     QString savedName() const { return m_savedName; }
-    QBindable<QString> bindableSavedName() { return &m_savedName; }
     qint64 defaultLimit() const { return m_defaultLimit; }
-    QBindable<qint64> bindableDefaultLimit() { return &m_defaultLimit; }
     QList<qint64> defaultLimitChoices() const { return m_defaultLimitChoices; }
-    QBindable<QList<qint64>> bindableDefaultLimitChoices() { return &m_defaultLimitChoices; }
 
     // What a field's text allows.
     bool canRename(const QString& typed) const;

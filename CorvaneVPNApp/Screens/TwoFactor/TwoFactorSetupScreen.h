@@ -36,7 +36,7 @@ struct TwoFactorSetupShown {
 // issued. Updated inside each change: a click shows its effect under it.
 class TwoFactorSetupScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(TwoFactorSetupShown shown READ shown NOTIFY shownChanged BINDABLE bindableShown)
+    Q_PROPERTY(TwoFactorSetupShown shown READ shown NOTIFY shownChanged)
 public:
     // Takes the flow.
     TwoFactorSetupScreen(TwoFactorSetupFlow* flow, TwoFactorSetupStep step, QObject* parent = nullptr);
@@ -44,7 +44,6 @@ public:
     TwoFactorSetupFlow& flow() const { return *m_flow; }
     const TwoFactorSetupStep& step() const { return m_step; }
     TwoFactorSetupShown shown() const { return m_shown; }
-    QBindable<TwoFactorSetupShown> bindableShown() { return &m_shown; }
 
     // The only way the step changes: a new step starts with an empty code, no error, nothing copied.
     void go(TwoFactorSetupStep step);

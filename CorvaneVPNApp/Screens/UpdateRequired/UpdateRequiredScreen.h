@@ -19,9 +19,9 @@ class AppUpdateCheck;
 // beside the update feed) and a new check of whether the service takes this build again.
 class UpdateRequiredScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(bool canUpdate READ canUpdate NOTIFY canUpdateChanged BINDABLE bindableCanUpdate)
-    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged BINDABLE bindableChecking)
-    Q_PROPERTY(QString checkLabel READ checkLabel NOTIFY checkLabelChanged BINDABLE bindableCheckLabel)
+    Q_PROPERTY(bool canUpdate READ canUpdate NOTIFY canUpdateChanged)
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+    Q_PROPERTY(QString checkLabel READ checkLabel NOTIFY checkLabelChanged)
 public:
     // `bundle` names the update feed and the version.
     UpdateRequiredScreen(AppModel& model, AppUpdateCheck& updateCheck, const platform::Bundle& bundle,
@@ -31,12 +31,9 @@ public:
     QString version() const;
 
     bool canUpdate() const { return m_canUpdate; }
-    QBindable<bool> bindableCanUpdate() { return &m_canUpdate; }
     bool checking() const { return m_checking; }
-    QBindable<bool> bindableChecking() { return &m_checking; }
     // "Check Again", "Checking…".
     QString checkLabel() const { return m_checkLabel; }
-    QBindable<QString> bindableCheckLabel() { return &m_checkLabel; }
 
     // The updater's flow, or the archive's download; nothing when neither is there.
     void startUpdate();

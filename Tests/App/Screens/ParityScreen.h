@@ -25,7 +25,7 @@ Q_SIGNALS:
 
 class ParityScreen : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString parity READ parity NOTIFY parityChanged BINDABLE bindableParity)
+    Q_PROPERTY(QString parity READ parity NOTIFY parityChanged)
 public:
     ParityScreen(CounterModel& model, Timing timing, QObject* parent = nullptr)
         : ScreenModel(parent, timing), m_model(model) {
@@ -33,7 +33,6 @@ public:
         updateNow();
     }
     QString parity() const { return m_parity; }
-    QBindable<QString> bindableParity() { return &m_parity; }
     int updates = 0;
 
 Q_SIGNALS:
