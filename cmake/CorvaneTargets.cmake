@@ -45,33 +45,8 @@ if(CORVANE_START_ORDER)
   target_compile_options(corvane_options INTERFACE -ffunction-sections)
 endif()
 
-# corvane_start_order(<program> <order file>): the functions the order file names (those a start runs up
-# to its first screens) placed together ahead of the program's other code, so that the start touches a
-# few contiguous pages of it rather than pages all over. A name the code no longer has matches nothing;
-# the file only needs regenerating (scripts/start-order) when the start's code moved a lot. The linker's
-# own script stays; this one only inserts an output section before its code.
-function(corvane_start_order program file)
-  if(NOT CORVANE_START_ORDER)
-    return()
-  endif()
-  file(STRINGS ${file} names)
-  set(script "SECTIONS\n{\n  .text.start :\n  {\n")
-  foreach(name IN LISTS names)
-    # A complete constructor or destructor (C1, D1) is the base one's code (C2, D2), in its section.
-    string(REGEX REPLACE "([CD])1E" "\\12E" base "${name}")
-    set(patterns "")
-    foreach(symbol IN LISTS name base)
-      string(APPEND patterns " .text.${symbol} .text.startup.${symbol} .text.hot.${symbol}")
-    endforeach()
-    string(APPEND script "    *(${patterns})\n")
-  endforeach()
-  string(APPEND script "  }\n}\nINSERT BEFORE .text;\n")
-  set(linker_script ${CMAKE_CURRENT_BINARY_DIR}/${program}StartOrder.ld)
-  file(CONFIGURE OUTPUT ${linker_script} CONTENT "${script}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-  target_link_options(${program} PRIVATE -Wl,-T,${linker_script})
-  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${linker_script})
-endfunction()
+# The start's functions placed together ahead of the rest (corvane_start_order).
+include(${CMAKE_CURRENT_LIST_DIR}/CorvaneStartOrder.cmake)
 
 set(CORVANE_PCH_HEADERS
     <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue> <QList>

@@ -1,6 +1,6 @@
 #include "Probing/ProbePacket.h"
 
-#include <sodium.h>
+#include "Libraries/Sodium.h"
 
 #include <QtGlobal>
 
@@ -15,10 +15,11 @@ QByteArrayView magicBytes() {
 } // namespace
 
 QByteArray makeNonce() {
-    if (sodium_init() < 0)
+    const platform::Sodium* library = platform::sodium();
+    if (!library)
         qFatal("The system's random generator is unavailable");
     QByteArray nonce(nonceLength, Qt::Uninitialized);
-    randombytes_buf(nonce.data(), size_t(nonce.size()));
+    library->randombytes_buf(nonce.data(), size_t(nonce.size()));
     return nonce;
 }
 

@@ -1,13 +1,14 @@
 #include "Secrets/Wipe.h"
 
-#include <sodium.h>
+#include <cstring>
 
 namespace corvane {
 
 bool wipe(QByteArray& bytes) {
     if (bytes.isEmpty() || !bytes.isDetached())
         return false;
-    sodium_memzero(bytes.data(), size_t(bytes.size()));
+    // A write the compiler may not leave out, however dead the bytes look to it.
+    explicit_bzero(bytes.data(), size_t(bytes.size()));
     return true;
 }
 

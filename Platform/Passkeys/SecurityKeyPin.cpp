@@ -2,7 +2,7 @@
 
 #include <QStringEncoder>
 
-#include <sodium.h>
+#include <cstring>
 
 namespace corvane::platform::passkeys {
 
@@ -20,7 +20,7 @@ SecurityKeyPin::SecurityKeyPin(QString& typed) {
     // data() detaches a shared text first: then only this copy can be wiped, the others are out of
     // reach here.
     if (!typed.isEmpty())
-        sodium_memzero(typed.data(), static_cast<size_t>(typed.size()) * sizeof(QChar));
+        explicit_bzero(typed.data(), static_cast<size_t>(typed.size()) * sizeof(QChar));
 }
 
 SecurityKeyPin::~SecurityKeyPin() {
@@ -28,7 +28,7 @@ SecurityKeyPin::~SecurityKeyPin() {
 }
 
 void SecurityKeyPin::wipe() {
-    sodium_memzero(m_bytes.data(), m_bytes.size());
+    explicit_bzero(m_bytes.data(), m_bytes.size());
 }
 
 } // namespace corvane::platform::passkeys

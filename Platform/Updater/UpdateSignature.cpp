@@ -1,6 +1,6 @@
 #include "Updater/UpdateSignature.h"
 
-#include <sodium.h>
+#include "Libraries/Sodium.h"
 
 namespace corvane::platform::updater {
 
@@ -13,13 +13,14 @@ std::optional<QByteArray> publicKeyFromBase64(const QString& text) {
 }
 
 bool isValidSignature(const QByteArray& archive, const QByteArray& signature, const QByteArray& publicKey) {
-    if (sodium_init() < 0 || signature.size() != crypto_sign_BYTES ||
-        publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+    const Sodium* library = sodium();
+    if (!library || signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(archive.constData()),
-                                       static_cast<unsigned long long>(archive.size()),
-                                       reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    return library->crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char*>(signature.constData()),
+               reinterpret_cast<const unsigned char*>(archive.constData()),
+               static_cast<unsigned long long>(archive.size()),
+               reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
 } // namespace corvane::platform::updater

@@ -1,6 +1,6 @@
 #include "Facade/Keys/Curve25519.h"
 
-#include <sodium.h>
+#include "Libraries/Sodium.h"
 
 #include <stdexcept>
 
@@ -8,10 +8,11 @@ namespace corvane {
 
 namespace {
 
-void ensureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
+const platform::Sodium& sodium() {
+    const platform::Sodium* library = platform::sodium();
+    if (!library)
         throw std::runtime_error("libsodium could not be initialised");
+    return *library;
 }
 
 } // namespace
@@ -25,9 +26,9 @@ Curve25519PublicKey Curve25519PublicKey::fromRawRepresentation(const QByteArray&
 Curve25519PrivateKey::Curve25519PrivateKey(QByteArray raw) : m_raw(std::move(raw)) {}
 
 Curve25519PrivateKey Curve25519PrivateKey::generate() {
-    ensureSodium();
+    const platform::Sodium& library = sodium();
     QByteArray raw(size, Qt::Uninitialized);
-    randombytes_buf(raw.data(), size_t(size));
+    library.randombytes_buf(raw.data(), size_t(size));
     return Curve25519PrivateKey(std::move(raw));
 }
 
@@ -38,10 +39,11 @@ Curve25519PrivateKey Curve25519PrivateKey::fromRawRepresentation(const QByteArra
 }
 
 Curve25519PublicKey Curve25519PrivateKey::publicKey() const {
-    ensureSodium();
+    const platform::Sodium& library = sodium();
     QByteArray raw(Curve25519PublicKey::size, Qt::Uninitialized);
-    if (crypto_scalarmult_curve25519_base(reinterpret_cast<unsigned char*>(raw.data()),
-                                          reinterpret_cast<const unsigned char*>(m_raw.constData())) != 0)
+    if (library.crypto_scalarmult_curve25519_base(
+            reinterpret_cast<unsigned char*>(raw.data()),
+            reinterpret_cast<const unsigned char*>(m_raw.constData())) != 0)
         throw std::runtime_error("the X25519 public key could not be computed");
     return Curve25519PublicKey::fromRawRepresentation(raw);
 }
