@@ -1,5 +1,6 @@
 #include "Kit/Paint/FlagPictures.h"
 
+#include "Kit/Paint/FlagGlyphs.h"
 #include "Kit/Paint/Shapes.h"
 
 #include <QGuiApplication>
@@ -57,7 +58,8 @@ QPixmap drawn(const QString& text, qreal size, const QFont& font, const QColor& 
     Shapes::fillEllipse(painter, box, disc);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (!FlagGlyphs::draw(painter, box, font, text))
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.end();
     return picture;
 }
