@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""What scripts/measure-tests reports of a first scripts/run, from a machine without a test tree."""
+"""What scripts/measure-tests takes for the application's window, and what it reports of a first
+scripts/run from a machine without a test tree."""
 
 import contextlib
 import importlib.machinery
@@ -25,11 +26,48 @@ NINJA_LOG = """# ninja log v5
 """
 EVERY_COMPANION = set(measure.RUN_COMPANIONS)
 
+# A display with the program's window and Qt's unmapped 1x1 leader window of the same name, which
+# a search by name finds first.
+WINDOW_TREE = """
+xwininfo: Window id: 0x1d3 (the root window) (has no name)
+
+  Root window id: 0x1d3 (the root window) (has no name)
+  Parent window id: 0x0 (none)
+     4 children:
+     0x20000a "CorvaneVPN": ("CorvaneVPN" "CorvaneVPN")  880x600+0+0  +0+0
+     0x20000c "CorvaneVPN": ()  1x1+0+0  +0+0
+     0x400006 "CorvaneVPN: See if you're protected.": ("CorvaneVPNWidgets" "CorvaneVPNWidgets")  364x170+1060+16
+     0x400008 "CorvaneVPNWidgets": ()  1x1+0+0  +0+0
+"""
+
+
+def display_with(mapped):
+    """xwininfo on WINDOW_TREE's display, where only the windows in mapped are viewable."""
+    def xwininfo(command, **_):
+        if "-tree" in command:
+            return mock.Mock(returncode=0, stdout=WINDOW_TREE)
+        window = command[command.index("-id") + 1] if "-id" in command else "0x20000c"
+        state = "IsViewable" if window in mapped else "IsUnMapped"
+        return mock.Mock(returncode=0, stdout=f'xwininfo: Window id: {window}\n  Map State: {state}\n')
+    return mock.patch.object(measure.subprocess, "run", side_effect=xwininfo)
+
 
 def shown(beside=EVERY_COMPANION, left=frozenset(), at=90.0):
     found = measure.RunToWindow()
     found.shown, found.cpu, found.beside, found.left, found.loads = at, measure.Cpu(300, 30), set(beside), left, [4.0]
     return found
+
+
+class WindowShownTest(unittest.TestCase):
+    def test_the_window_counts_once_mapped_whatever_else_bears_its_title(self):
+        cases = [
+            ("the window mapped beside its leader", {"0x20000a"}, True),
+            ("only windows whose title merely begins alike mapped", {"0x400006", "0x400008"}, False),
+            ("nothing mapped yet", set(), False),
+        ]
+        for name, mapped, expected in cases:
+            with self.subTest(name), display_with(mapped):
+                self.assertEqual(measure.window_shown(":90", "CorvaneVPN"), expected)
 
 
 class RunToWindowFiguresTest(unittest.TestCase):
