@@ -13,6 +13,8 @@ import unittest
 from unittest import mock
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "measure-tests"
+# Loading the script leaves no compiled copy in the checkout's scripts folder.
+sys.dont_write_bytecode = True
 loader = importlib.machinery.SourceFileLoader("measure_tests", str(SCRIPT))
 spec = importlib.util.spec_from_loader("measure_tests", loader)
 measure = importlib.util.module_from_spec(spec)
