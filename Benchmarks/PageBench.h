@@ -1,8 +1,11 @@
 #pragma once
 
-#include "FontManager/FontManager.h"
-#include "Fonts/KitResources.h"
+#include "Views/Connect/ConnectPage.h"
+
+#include "Model/AppModel.h"
+
 #include "Fonts/RegisterFonts.h"
+#include "Kit/Look/ApplicationLook.h"
 
 #include "StallMeter.h"
 
@@ -20,9 +23,23 @@
 
 namespace corvane::bench {
 
-// What the page benchmarks share: the application offscreen with the kit's fonts, made once and
-// named after the benchmark; one turn of everything queued with a paint of what is on screen; and
-// the heap in use, to see what an operation left held.
+// What the page benchmarks share: the application offscreen, made once and named after the
+// benchmark, as a session has it when a person opens one of these pages (the program's fonts and
+// look, and its first page drawn); one turn of everything queued with a paint of what is on screen;
+// and the heap in use, to see what an operation left held.
+
+// The connect page, the first page every session shows, drawn once over the preview model: the
+// brand fonts, flags and buttons it sets up are no page's own first-opening cost.
+inline void drawConnectPageOnce() {
+    auto model = AppModel::preview();
+    ConnectPage page(*model);
+    page.resize(760, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    page.repaint();
+    QCoreApplication::processEvents();
+}
+
 inline QApplication& pageApplication(const char* name) {
     static int argc = 1;
     static QByteArray stored(name);
@@ -30,7 +47,10 @@ inline QApplication& pageApplication(const char* name) {
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* made = new QApplication(argc, argv);
-        platform::FontManager::registerFontFiles(kitFontFiles(kitResources()));
+        // As the program starts: the monospaced family registers with its first use.
+        Corvane::registerSansFonts();
+        ApplicationLook::install();
+        drawConnectPageOnce();
         return made;
     }();
     return *app;

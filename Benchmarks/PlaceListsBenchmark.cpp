@@ -16,6 +16,7 @@
 #include "Kit/Look/ApplicationLook.h"
 #include "Kit/Look/Look.h"
 
+#include "PageBench.h"
 #include "StallMeter.h"
 
 #include <benchmark/benchmark.h>
@@ -39,13 +40,7 @@ namespace {
 // loaded) and the first page drawn with the brand fonts, flags and buttons.
 void warmUp() {
     (void)Look::mono(13);
-    auto model = AppModel::preview();
-    ConnectPage page(*model);
-    page.resize(760, 900);
-    page.show();
-    QCoreApplication::processEvents();
-    page.repaint();
-    QCoreApplication::processEvents();
+    bench::drawConnectPageOnce();
 }
 
 QApplication& application() {
