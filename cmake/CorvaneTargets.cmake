@@ -96,13 +96,25 @@ function(corvane_unity_batches target)
     set(include_dirs "")
   endif()
   list(FILTER include_dirs EXCLUDE REGEX "\\$<")
+  # The rest of the moc code, in the last batch rather than in a unit of its own.
+  set(moc_unit "")
+  set(moc_argument "")
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogen_dir)
+      set(autogen_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen)
+    endif()
+    set(moc_unit ${autogen_dir}/mocs_compilation.cpp)
+    set(moc_argument --moc-unit ${moc_unit})
+  endif()
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_batches.txt)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityBatches.py
                           --size ${CORVANE_UNITY_BATCH_SIZE} --prefix ${target} --output ${listing}
                           --batches ${folder} --root ${PROJECT_SOURCE_DIR}
                           --cache ${CMAKE_BINARY_DIR}/unity_scan_cache.json --alone ${alone}
-                          --include-dirs ${include_dirs} -- ${cpp_sources}
+                          --include-dirs ${include_dirs} ${moc_argument} -- ${cpp_sources}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The unity batches of ${target} could not be made")
@@ -119,6 +131,9 @@ function(corvane_unity_batches target)
   endforeach()
   if(NOT batched)
     return()
+  endif()
+  if(moc_unit)
+    set_source_files_properties(${moc_unit} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
   # The target compiles each batch in place of its sources (a source property would reach every
   # target of the folder that compiles the same file).

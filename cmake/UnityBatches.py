@@ -21,9 +21,11 @@ A batched source's own header (the same path ending in .h) that declares a class
 compiler has its generated code included at the end of the batch, by its path from one of the
 --include-dirs: the batch has parsed that header already, and the target's moc unit, which would
 parse it again with every other such header, no longer holds it.
+The target's moc unit itself (--moc-unit: the rest of its generated code) is included by the last batch,
+so that it costs no unit of its own, mostly the precompiled header's load.
 
 Usage: UnityBatches.py --size N --prefix NAME --output FILE --batches DIR --root DIR [--cache FILE]
-                       [--alone FILE...] [--include-dirs DIR...] -- SOURCES...
+                       [--alone FILE...] [--include-dirs DIR...] [--moc-unit FILE] -- SOURCES...
 Writes one line per batched source, "<group>|<source>", and each group's file, DIR/<group>.cpp; a
 source not listed compiles by itself. A group's file includes its sources by their path from the
 file, so that the same batch reads the same in a clone in any folder and the compiler cache, which
@@ -430,15 +432,17 @@ def moc_include(source, include_dirs, cache):
     return None
 
 
-def write_batches(folder, groups, include_dirs=(), cache=None):
+def write_batches(folder, groups, include_dirs=(), cache=None, moc_unit=None):
     """Each group's file in the folder, and no file of a group that is gone."""
     folder.mkdir(parents=True, exist_ok=True)
     cache = {} if cache is None else cache
-    for name, members in groups.items():
+    for index, (name, members) in enumerate(groups.items()):
         includes = "".join(f'#include "{pathlib.Path(os.path.relpath(source, folder)).as_posix()}"\n'
                            for source in members)
         # After every source, so that each one reads as it does alone.
         mocs = [moc for moc in (moc_include(source, include_dirs, cache) for source in members) if moc]
+        if moc_unit and index == len(groups) - 1:
+            mocs.append(pathlib.Path(os.path.relpath(moc_unit, folder)).as_posix())
         includes += "".join(f'#include "{moc}"\n' for moc in mocs)
         write_if_changed(folder / f"{name}.cpp", "// Compiled as one: the sources below.\n" + includes)
     for kept in folder.glob("*.cpp"):
@@ -456,6 +460,7 @@ def main():
     parser.add_argument("--root")
     parser.add_argument("--alone", nargs="*", default=[])
     parser.add_argument("--include-dirs", nargs="*", default=[])
+    parser.add_argument("--moc-unit")
     parser.add_argument("sources", nargs="*")
     arguments = parser.parse_args()
     cache = {}
@@ -469,7 +474,7 @@ def main():
     groups = {f"{arguments.prefix}_{index}": members
               for index, members in enumerate(batches(arguments.sources, arguments.size, arguments.alone, cache,
                                                       arguments.root))}
-    write_batches(pathlib.Path(arguments.batches), groups, arguments.include_dirs, cache)
+    write_batches(pathlib.Path(arguments.batches), groups, arguments.include_dirs, cache, arguments.moc_unit)
     if arguments.cache:
         pathlib.Path(arguments.cache).write_text(json.dumps(cache))
     lines = [f"{name}|{source}" for name, members in groups.items() for source in members]

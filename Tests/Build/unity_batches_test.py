@@ -165,12 +165,13 @@ class UnityBatchesTest(unittest.TestCase):
             self.assertEqual(UnityBatches.batches([first, second], 8, cache=cache), [])
 
 
-def configure(root, sources, include_dirs=()):
+def configure(root, sources, include_dirs=(), moc_unit=None):
     """Runs the script as a configure does, over sources below root, into root/build/dev; the batch
     files it leaves, by name."""
     folder = root / "build/dev/Core/Core_unity"
     subprocess.run([sys.executable, str(SCRIPT), "--size", "3", "--prefix", "Core", "--output",
                     str(root / "build/dev/Core/listing.txt"), "--batches", str(folder), "--root", str(root),
+                    *(["--moc-unit", str(root / moc_unit)] if moc_unit else []),
                     "--include-dirs", *[str(root / directory) for directory in include_dirs], "--",
                     *[str(root / source) for source in sources]], check=True)
     return {path.name: path for path in sorted(folder.glob("*.cpp"))}
@@ -207,6 +208,17 @@ class BatchFilesTest(unittest.TestCase):
         # Outside every include dir, moc could not find the header: its code stays in the moc unit.
         text = configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp"], ["Other"])["Core_0.cpp"].read_text()
         self.assertNotIn("moc_", text)
+
+    def test_the_target_s_moc_unit_is_included_once_at_the_end_of_its_last_batch(self):
+        root = self.clones[0]
+        for source in ("D", "E"):
+            (root / f"Core/{source}.cpp").write_text(f"int {source.lower()}();\n")
+        batches = configure(root, ["Core/A.cpp", "Core/Sub/B.cpp", "Core/C.cpp", "Core/D.cpp", "Core/E.cpp"],
+                            moc_unit="build/dev/Core/Core_autogen/mocs_compilation.cpp")
+        self.assertEqual(list(batches), ["Core_0.cpp", "Core_1.cpp"])
+        self.assertNotIn("mocs_compilation", batches["Core_0.cpp"].read_text())
+        self.assertEqual(batches["Core_1.cpp"].read_text().splitlines()[-1],
+                         '#include "../Core_autogen/mocs_compilation.cpp"')
 
     def test_an_unchanged_batch_is_not_written_again_and_a_batch_that_is_gone_is_removed(self):
         root = self.clones[0]
