@@ -46,8 +46,6 @@
 
 #include <utility>
 
-#include <malloc.h>
-
 namespace corvane {
 
 namespace {
@@ -64,9 +62,6 @@ QCoro::Task<> startUpAfterFirstFrame(QPointer<AppModel> model, QPointer<MenuBarM
         widgets->start();
     if (updateCheck)
         co_await updateCheck->check(true);
-    // The start's passing allocations are freed by now: their pages go back to the system instead of
-    // staying resident until the heap grows into them again.
-    malloc_trim(0);
 }
 
 // Each registration adds the files to the font database again; one per process is enough. The
