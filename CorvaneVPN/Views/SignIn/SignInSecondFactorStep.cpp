@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace corvane {
 
 namespace P = Corvane::Palette;
@@ -71,6 +69,7 @@ QWidget* SignInSecondFactorStep::recoveryBody(SignInScreen& screen) {
     auto* field =
         new LabeledField(QStringLiteral("recoveryCode"), tr("Recovery code"), QString(), m_recoveryBody);
     m_recovery = field->edit();
+    m_recovery->setFont(Look::codeEntry().upper().drawnFont());
     connect(m_recovery, &QLineEdit::textChanged, &screen.flow(), &SignInFlow::setSecondCode);
     connect(m_recovery, &QLineEdit::returnPressed, &screen.flow(), &SignInFlow::verifySecondFactor);
     stack->addWidget(field);
@@ -124,12 +123,7 @@ void SignInSecondFactorStep::apply(const SignInSecondFactorShown& shown) {
     m_chooser->setVisible(!method);
     showMethods(shown.methods);
     m_passkeyBody->setVisible(method == SecondFactorMethod::passkey);
-    const bool recovery = method == SecondFactorMethod::recoveryCode;
-    // The monospaced face is registered with its first use, which waits until this body shows
-    // instead of coming with every start that shows the sign-in screen.
-    if (recovery && !std::exchange(m_recoveryFontSet, true))
-        m_recovery->setFont(Look::codeEntry().upper().drawnFont());
-    m_recoveryBody->setVisible(recovery);
+    m_recoveryBody->setVisible(method == SecondFactorMethod::recoveryCode);
     m_authenticatorBody->setVisible(method && method != SecondFactorMethod::passkey &&
                                     method != SecondFactorMethod::recoveryCode);
     m_otherMethod->setVisible(shown.otherMethodsShown);

@@ -48,7 +48,6 @@ private:
     SignInErrorLine* m_codeError;
     CorvaneVPNButton* m_passkey;
     QLineEdit* m_recovery;
-    bool m_recoveryFontSet = false;
     CorvaneVPNButton* m_recoveryContinue;
     CodeField* m_code;
     Text* m_checking;

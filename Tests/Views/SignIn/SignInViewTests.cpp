@@ -18,8 +18,6 @@
 #include "Kit/Components/NoticeCard.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Look/Environment.h"
-#include "Kit/Look/Look.h"
-#include "Kit/Look/LookType.h"
 #include "Kit/Text/Text.h"
 #include "Views/WidgetCensus.h"
 
@@ -313,25 +311,6 @@ TEST_F(SignInViewTest, SecondFactorChooserLeadsToTheMethodAndBack) {
     EXPECT_EQ(view.flow().step(), SignInFlow::Step::email);
     QCoreApplication::processEvents();
     EXPECT_EQ(find<QLineEdit>(&view, "email")->text(), QStringLiteral("ada@example.com"));
-}
-
-// The recovery field's monospaced face is registered with its first use: not with the screen that
-// every signed-out start shows, but once the recovery method shows, and then the field is set in it.
-TEST_F(SignInViewTest, TheRecoveryFieldTakesItsMonospacedFaceWhenItsMethodShows) {
-    auto model = signedOutModel();
-    SignInView view(*model, noPasskey());
-    view.show();
-    QCoreApplication::processEvents();
-    auto* recovery = find<QLineEdit>(&view, "recoveryCode");
-    ASSERT_NE(recovery, nullptr);
-    EXPECT_NE(recovery->font().family(), Look::monoFamily());
-
-    using M = SecondFactorMethod;
-    view.flow().configureForPreview(SignInFlow::Step::twoFactor, QStringLiteral("ada@example.com"),
-                                    {M::totp, M::recoveryCode}, M::recoveryCode, std::chrono::seconds(0));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(recovery->isVisible());
-    EXPECT_EQ(recovery->font(), Look::codeEntry().upper().drawnFont());
 }
 
 TEST_F(SignInViewTest, OnlyAuthenticatorOffersNoOtherMethod) {
