@@ -43,9 +43,9 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
 }
 
 MainWindow::~MainWindow() {
-    // A window closed by its deletion sends no hide event of its own.
-    if (isVisible() && MainWindowPresence::isShowing())
-        MainWindowPresence::disappeared(m_model.preferences());
+    // A window closed by its deletion sends no hide event of its own. Hidden first, it is out of
+    // sight when the policy follows, which would otherwise re-flag it and show it again as it goes.
+    hide();
 }
 
 void MainWindow::present() {

@@ -1,6 +1,7 @@
 // The application as composed at start: what a copy outside ~/Applications leaves alone, the main
 // window's limits and open actions, and the application menu.
 
+#include "Views/Common/MainWindowPresence.h"
 #include "Views/Common/WindowActions.h"
 #include "Views/Shell/AppCommands.h"
 #include "Views/Shell/ApplicationIcon.h"
@@ -89,6 +90,21 @@ TEST_F(Application, TheMainWindowKeepsItsLimitsAndHandsOverItsOpenActionsWhenSho
     app.windows().openSettings();
     EXPECT_TRUE(app.settingsWindow().isVisible());
     EXPECT_FALSE(app.settingsWindow().showsUpdateRequired());
+}
+
+// The main window going while on screen (the application ending) is its last disappearance: the
+// taskbar policy that follows must not bring the dying window back and count it as showing again.
+TEST_F(Application, AMainWindowDestroyedOnScreenNoLongerCountsAsShowing) {
+    {
+        CorvaneVPNApp app(options(false));
+        app.model().preferences().setShowInMenuBar(true);
+        app.model().preferences().setShowInDock(false);
+        app.showMainWindow();
+        ASSERT_TRUE(MainWindowPresence::isShowing());
+    }
+    EXPECT_FALSE(MainWindowPresence::isShowing());
+    EXPECT_EQ(MainWindowPresence::appliedPolicy(), ActivationPolicy::accessory);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 // The path monitor's first reading and its subscriptions wait on the system: the window's first
