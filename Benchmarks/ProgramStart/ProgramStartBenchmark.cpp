@@ -4,7 +4,10 @@
 // first painted window has, with the texts that frame shows (its menu bar, and labels in Qt's default
 // font for the rest: what the program draws in its own fonts and look is its own work), and beside the
 // same bare program with the window left empty (the *_empty figures), which never starts the text
-// machinery at all. For each: the time from the process's start (just before it is
+// machinery at all, and beside the bare program with its texts that also sends, through Qt's own
+// network access, the one request the program's signed-out start sends (the version check, to the
+// same service; the *_request figures): Qt Network and what it loads are work no start that checks
+// its version can skip. For each: the time from the process's start (just before it is
 // spawned) to the end of its first paint (start_to_paint_ms; a preloaded probe notes it inside the process),
 // the processor time the process used until then, all its threads (start_cpu_ms), and its resident memory
 // one second after that paint (rss_mb). The program's side reports its medians over the bare side's of the
@@ -111,6 +114,7 @@ public:
         const QString bin = QCoreApplication::applicationDirPath();
         m_probe = bin + QStringLiteral("/floor_first_paint_probe.so");
         m_bare = bin + QStringLiteral("/floor_bare_window");
+        m_bareWithRequest = bin + QStringLiteral("/floor_bare_window_request");
         const QByteArray named = qgetenv("CORVANE_BENCH_PROGRAM");
         const QString built =
             named.isEmpty() ? bin + QStringLiteral("/CorvaneVPN") : QFile::decodeName(named);
@@ -120,6 +124,8 @@ public:
             return;
         }
         m_program = install(built, service.address);
+        // The address the program's version check asks (below the API base).
+        m_startRequest = service.address.toString() + QStringLiteral("/apps/linux/versions");
         if (m_program.isEmpty())
             m_error = "the program couldn't be installed into the private home";
         for (const char* folder : {"config", "data"})
@@ -133,6 +139,8 @@ public:
     const char* error() const { return m_error; }
     const QString& program() const { return m_program; }
     const QString& bare() const { return m_bare; }
+    const QString& bareWithRequest() const { return m_bareWithRequest; }
+    const QString& startRequest() const { return m_startRequest; }
 
     // Starts the program, waits for its first paint and one second more, reads its memory and
     // ends it with everything it started. With `texts`, the probe also writes there what the first
@@ -298,6 +306,8 @@ private:
     QProcess m_service;
     QString m_probe;
     QString m_bare;
+    QString m_bareWithRequest;
+    QString m_startRequest;
     QString m_program;
     QString m_identifier;
     const char* m_error = nullptr;
@@ -316,6 +326,7 @@ struct Side {
 
 Side emptySide;
 Side bareSide;
+Side requestSide;
 Side programSide;
 
 // The program's first painted window and its texts, from an untimed start of it (which also brings
@@ -381,6 +392,15 @@ void BM_BareProgramStart(benchmark::State& state) {
 }
 BENCHMARK(BM_BareProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+void BM_BareProgramWithRequestStart(benchmark::State& state) {
+    run(state, setup().bareWithRequest(),
+        bareArguments(true) +
+            QStringList{QStringLiteral("get"),
+                        QString::fromLatin1(setup().startRequest().toUtf8().toPercentEncoding())},
+        requestSide);
+}
+BENCHMARK(BM_BareProgramWithRequestStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 void ratios(benchmark::State& state, const Side& floor, const char* suffix) {
     if (floor.startMs.empty() || programSide.startMs.empty())
         return;
@@ -394,6 +414,7 @@ void BM_ProgramStart(benchmark::State& state) {
     run(state, setup().program(), {}, programSide);
     ratios(state, bareSide, "");
     ratios(state, emptySide, "_empty");
+    ratios(state, requestSide, "_request");
 }
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
