@@ -3,6 +3,7 @@
 #include "Problems/APIProblem.h"
 
 #include "AwaitTask.h"
+#include "WaitUntil.h"
 
 namespace corvane::test {
 namespace {
@@ -65,6 +66,58 @@ TEST_F(SignOut, ADeletionThatFailsLeavesNothingUsableAndIsRetriedAtTheNextStart)
     EXPECT_NE(secrets->read(Secret::devicePrivateKey), oldKey);
     EXPECT_EQ(model->deviceID(), registered);
 }
+
+// A way out of the session: what the person does, and the request it is at when the answer of a
+// refresh still out comes back refused.
+struct WayOut {
+    const char* name;
+    QCoro::Task<> (AppModel::*leave)();
+    const char* heldMethod;
+    const char* heldPath;
+};
+
+class OnTheWayOut : public SignOut, public ::testing::WithParamInterface<WayOut> {};
+
+// Only the way out ends the session, once it is done. Ended early, the signed-out screens came
+// while it still worked, and its own end would then end a sign-in made meanwhile.
+TEST_P(OnTheWayOut, ARefusedAnswerEndsNothingBeforeTheWayOutHasEnded) {
+    const WayOut& way = GetParam();
+    server.on("GET", QStringLiteral("/v1/teams"), ScriptedResponse::problem(401, "unauthorized"));
+    server.on("POST", QStringLiteral("/v1/auth/refresh"), ScriptedResponse::problem(401, "unauthorized"));
+    server.hold("GET", QStringLiteral("/v1/teams"));
+    server.hold(way.heldMethod, QString::fromLatin1(way.heldPath));
+    const auto asked = [this](const char* method, const char* path, qsizetype times) {
+        return waitUntil(&server, &LocalHTTPServer::requestReceived,
+                         [=, this] { return count(method, path) == times; });
+    };
+    QCoro::Task<> refreshing = model->refresh();
+    ASSERT_TRUE(asked("GET", "/v1/teams", 2));
+    QCoro::Task<> leaving = (model.get()->*way.leave)();
+    ASSERT_TRUE(asked(way.heldMethod, way.heldPath, 1));
+
+    server.release("GET", QStringLiteral("/v1/teams"));
+    await(std::move(refreshing));
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut) << "signed out before the way out ended";
+
+    server.release(way.heldMethod, QString::fromLatin1(way.heldPath));
+    await(std::move(leaving));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    // The person left; the service didn't sign them out.
+    EXPECT_EQ(model->sessionEndReason(), std::nullopt);
+    expectNoDeviceSecrets();
+
+    answerAccount();
+    signIn();
+    await(model->startSession());
+    EXPECT_EQ(model->deviceID(), registered);
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignOut, OnTheWayOut,
+    ::testing::Values(WayOut{"signOut", &AppModel::signOut, "DELETE", "/v1/devices/d-new"},
+                      WayOut{"deleteProfile", &AppModel::deleteProfile, "POST", "/v1/auth/logout"}),
+    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));
