@@ -282,7 +282,8 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         noteFailure(QStringLiteral("device secrets for the extension"));
         co_return;
     }
-    if (!self || !secrets)
+    // A way out that began meanwhile has told the extension to forget them: they stay here.
+    if (!session.isCurrent() || !secrets)
         co_return;
     try {
         co_await m_tunnel->send(std::move(*secrets));

@@ -1,4 +1,5 @@
 #include "AccountService.h"
+#include "TunnelModelFixture.h"
 
 #include "Problems/APIProblem.h"
 
@@ -113,11 +114,49 @@ TEST_P(OnTheWayOut, ARefusedAnswerEndsNothingBeforeTheWayOutHasEnded) {
     EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignOut, OnTheWayOut,
-    ::testing::Values(WayOut{"signOut", &AppModel::signOut, "DELETE", "/v1/devices/d-new"},
-                      WayOut{"deleteProfile", &AppModel::deleteProfile, "POST", "/v1/auth/logout"}),
-    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+const WayOut waysOut[] = {{"signOut", &AppModel::signOut, "DELETE", "/v1/devices/d-new"},
+                          {"deleteProfile", &AppModel::deleteProfile, "POST", "/v1/auth/logout"}};
+
+std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
+    return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, OnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
+
+// Connected, with a renewal of the configuration token under way when the person leaves.
+class LeavingWhileRenewing : public TunnelModelTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    LeavingWhileRenewing() {
+        server.on("DELETE", QStringLiteral("/v1/devices/d-1"), noContent);
+        server.on("POST", QStringLiteral("/v1/auth/logout"), noContent);
+        server.on("DELETE", QStringLiteral("/v1/me"), noContent);
+        seedAt(at("de-fra"), ConnectionState::connected(clock.now()));
+    }
+    // A test that failed before its held read came must not leave the worker waiting.
+    ~LeavingWhileRenewing() override { secrets->releaseRead(); }
+};
+
+// The renewal had written its token and was reading the secrets for the extension: they were the
+// ending session's, handed over after the way out told the extension to forget them.
+TEST_P(LeavingWhileRenewing, HandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
+    secrets->holdNextRead(Secret::devicePrivateKey);
+    QCoro::Task<> renewing = model->refreshConfigToken(true);
+    ASSERT_TRUE(eventually([this] { return secrets->heldReadBegan(); }));
+    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+    ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
+
+    secrets->releaseRead();
+    await(std::move(renewing));
+    await(std::move(leaving));
+
+    const QStringList handOffs = tunnel->secretHandOffs;
+    const QStringList afterForget = handOffs.sliced(handOffs.indexOf(QStringLiteral("forget")));
+    EXPECT_FALSE(afterForget.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRenewing, ::testing::ValuesIn(waysOut), wayOutName);
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));

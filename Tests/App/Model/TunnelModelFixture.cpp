@@ -24,6 +24,16 @@ QCoro::Task<void> ScriptedTunnel::send(DeviceConfig config) {
     co_return;
 }
 
+QCoro::Task<void> ScriptedTunnel::send(TunnelSecrets) {
+    secretHandOffs << QStringLiteral("secrets");
+    co_return;
+}
+
+QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
+    secretHandOffs << QStringLiteral("forget");
+    co_return;
+}
+
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
                                         std::optional<TunnelSecrets>) {
     calls << QStringLiteral("apply") + (restart ? QStringLiteral(" restart") : QString()) +

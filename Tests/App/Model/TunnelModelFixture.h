@@ -17,7 +17,8 @@ public:
     using SimulatedDriver::send;
     using SimulatedDriver::SimulatedDriver;
 
-    QStringList calls; // "start de-fra", "stop", "resend 203.0.113.1", "apply restart active"
+    QStringList calls;          // "start de-fra", "stop", "resend 203.0.113.1", "apply restart active"
+    QStringList secretHandOffs; // "secrets", "forget"
     std::optional<TunnelStatus> reported;
     std::optional<SystemTunnelState> system;
     std::optional<FailureReason> freeStop;
@@ -29,6 +30,8 @@ public:
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
     QCoro::Task<void> send(DeviceConfig config) override;
+    QCoro::Task<void> send(TunnelSecrets secrets) override;
+    QCoro::Task<void> forgetSecrets() override;
     QCoro::Task<void> apply(TunnelOptions options, bool isActive, bool restart,
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
