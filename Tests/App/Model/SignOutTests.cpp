@@ -123,40 +123,59 @@ std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
 
 INSTANTIATE_TEST_SUITE_P(SignOut, OnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
-// Connected, with a renewal of the configuration token under way when the person leaves.
-class LeavingWhileRenewing : public TunnelModelTest, public ::testing::WithParamInterface<WayOut> {
+QCoro::Task<> nothingToAwait() {
+    co_return;
+}
+
+// Connected, with work under way that hands the extension the device secrets when the person
+// leaves.
+class LeavingWhileConnected : public TunnelModelTest, public ::testing::WithParamInterface<WayOut> {
 protected:
-    LeavingWhileRenewing() {
+    LeavingWhileConnected() {
         server.on("DELETE", QStringLiteral("/v1/devices/d-1"), noContent);
         server.on("POST", QStringLiteral("/v1/auth/logout"), noContent);
         server.on("DELETE", QStringLiteral("/v1/me"), noContent);
         seedAt(at("de-fra"), ConnectionState::connected(clock.now()));
     }
     // A test that failed before its held read came must not leave the worker waiting.
-    ~LeavingWhileRenewing() override { secrets->releaseRead(); }
+    ~LeavingWhileConnected() override { secrets->releaseRead(); }
+
+    // Holds the work's read of the secrets until the way out has told the extension to forget
+    // them; what the extension was handed from that forgetting on, once both have ended.
+    QStringList handOffsFromTheForget(const std::function<QCoro::Task<>()>& work) {
+        const QString forget = QStringLiteral("forget");
+        secrets->holdNextRead(Secret::devicePrivateKey);
+        QCoro::Task<> working = work();
+        EXPECT_TRUE(eventually([this] { return secrets->heldReadBegan(); })) << "the secrets were never read";
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        EXPECT_TRUE(eventually([&] { return tunnel->secretHandOffs.contains(forget); }));
+
+        secrets->releaseRead();
+        await(std::move(working));
+        await(std::move(leaving));
+        drainCommands();
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+        return tunnel->secretHandOffs.sliced(tunnel->secretHandOffs.indexOf(forget));
+    }
 };
 
-// The renewal had written its token and was reading the secrets for the extension: they were the
-// ending session's, handed over after the way out told the extension to forget them.
-TEST_P(LeavingWhileRenewing, HandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
-    secrets->holdNextRead(Secret::devicePrivateKey);
-    QCoro::Task<> renewing = model->refreshConfigToken(true);
-    ASSERT_TRUE(eventually([this] { return secrets->heldReadBegan(); }));
-    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
-    ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
-
-    secrets->releaseRead();
-    await(std::move(renewing));
-    await(std::move(leaving));
-
-    const QStringList handOffs = tunnel->secretHandOffs;
-    const QStringList afterForget = handOffs.sliced(handOffs.indexOf(QStringLiteral("forget")));
-    EXPECT_FALSE(afterForget.contains(QStringLiteral("secrets")))
+TEST_P(LeavingWhileConnected, ARenewedTokenHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
+    const QStringList handOffs = handOffsFromTheForget([this] { return model->refreshConfigToken(true); });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
         << handOffs.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRenewing, ::testing::ValuesIn(waysOut), wayOutName);
+// The kill switch restarts the tunnel: the restart carried the ending session's secrets.
+TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
+    const QStringList handOffs = handOffsFromTheForget([this] {
+        preferences->setKillSwitch(!preferences->killSwitch());
+        return nothingToAwait();
+    });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));

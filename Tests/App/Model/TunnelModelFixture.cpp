@@ -35,7 +35,9 @@ QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
 }
 
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
-                                        std::optional<TunnelSecrets>) {
+                                        std::optional<TunnelSecrets> secrets) {
+    if (secrets)
+        secretHandOffs << QStringLiteral("secrets");
     calls << QStringLiteral("apply") + (restart ? QStringLiteral(" restart") : QString()) +
                  (isActive ? QStringLiteral(" active") : QString());
     lastOptions = options;

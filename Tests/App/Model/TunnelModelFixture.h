@@ -18,7 +18,7 @@ public:
     using SimulatedDriver::SimulatedDriver;
 
     QStringList calls;          // "start de-fra", "stop", "resend 203.0.113.1", "apply restart active"
-    QStringList secretHandOffs; // "secrets", "forget"
+    QStringList secretHandOffs; // "secrets" (sent, or along with options), "forget"
     std::optional<TunnelStatus> reported;
     std::optional<SystemTunnelState> system;
     std::optional<FailureReason> freeStop;
