@@ -249,6 +249,8 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         co_return;
     const QString deviceID = *m_deviceID;
     const QPointer<AppModel> self(this);
+    // Taken before the first wait: a way out that begins during it ends this renewal too.
+    const SessionTicket session = sessionTicket();
     std::optional<DeviceConfigToken> stored;
     try {
         if (const std::optional<QByteArray> bytes = co_await readSecret(m_secrets, Secret::deviceConfigToken))
@@ -257,12 +259,11 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         if (self)
             noteFailure(m_log, QStringLiteral("stored configuration token"));
     }
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     if (!force && stored && !stored->needsRenewal(m_clock->now()))
         co_return;
 
-    const SessionTicket session = sessionTicket();
     try {
         const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
         if (!session.isCurrent())

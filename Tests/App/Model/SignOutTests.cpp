@@ -140,18 +140,24 @@ protected:
     // A test that failed before its held read came must not leave the worker waiting.
     ~LeavingWhileConnected() override { secrets->releaseRead(); }
 
-    // Holds the work's read of the secrets until the way out has told the extension to forget
-    // them; what the extension was handed from that forgetting on, once both have ended.
-    QStringList handOffsFromTheForget(const std::function<QCoro::Task<>()>& work) {
+    // Holds the work's read of `held` until the way out has told the extension to forget the
+    // secrets, and with `slowForget` that forgetting until the work has ended; what the extension
+    // was handed from that forgetting on, once both have ended.
+    QStringList handOffsFromTheForget(Secret held, bool slowForget,
+                                      const std::function<QCoro::Task<>()>& work) {
         const QString forget = QStringLiteral("forget");
-        secrets->holdNextRead(Secret::devicePrivateKey);
+        secrets->holdNextRead(held);
         QCoro::Task<> working = work();
-        EXPECT_TRUE(eventually([this] { return secrets->heldReadBegan(); })) << "the secrets were never read";
+        EXPECT_TRUE(eventually([this] { return secrets->heldReadBegan(); }))
+            << "the held item was never read";
+        tunnel->holdForget = slowForget;
         QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
         EXPECT_TRUE(eventually([&] { return tunnel->secretHandOffs.contains(forget); }));
 
         secrets->releaseRead();
         await(std::move(working));
+        tunnel->holdForget = false;
+        tunnel->releaseForget();
         await(std::move(leaving));
         drainCommands();
         EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
@@ -159,15 +165,26 @@ protected:
     }
 };
 
+// The renewal had its token and was reading the secrets for the extension.
 TEST_P(LeavingWhileConnected, ARenewedTokenHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
-    const QStringList handOffs = handOffsFromTheForget([this] { return model->refreshConfigToken(true); });
+    const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false,
+                                                       [this] { return model->refreshConfigToken(true); });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
+// The renewal was still reading the stored token, and the extension is slow to forget: the tunnel
+// stayed up meanwhile, and the renewal went on to fetch a token for the ended session.
+TEST_P(LeavingWhileConnected, ARenewalThatBeganBeforeTheWayOutHandsTheExtensionNoSecretsWhileItForgets) {
+    const QStringList handOffs = handOffsFromTheForget(Secret::deviceConfigToken, true,
+                                                       [this] { return model->refreshConfigToken(false); });
     EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
 // The kill switch restarts the tunnel: the restart carried the ending session's secrets.
 TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
-    const QStringList handOffs = handOffsFromTheForget([this] {
+    const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false, [this] {
         preferences->setKillSwitch(!preferences->killSwitch());
         return nothingToAwait();
     });

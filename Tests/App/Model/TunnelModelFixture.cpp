@@ -6,6 +6,7 @@
 
 #include "Secrets/SecretStore.h"
 
+#include <QCoroSignal>
 #include <QTest>
 
 namespace corvane::test {
@@ -31,7 +32,8 @@ QCoro::Task<void> ScriptedTunnel::send(TunnelSecrets) {
 
 QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
     secretHandOffs << QStringLiteral("forget");
-    co_return;
+    if (holdForget)
+        co_await qCoro(this, &ScriptedTunnel::forgetReleased, std::chrono::seconds(10));
 }
 
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,

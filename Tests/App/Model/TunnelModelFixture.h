@@ -13,6 +13,7 @@ namespace corvane::test {
 // The tunnel as the model's connection road sees it: every command is written down, and status,
 // system state and the extension's hand-offs are what the test says.
 class ScriptedTunnel final : public SimulatedDriver {
+    Q_OBJECT
 public:
     using SimulatedDriver::send;
     using SimulatedDriver::SimulatedDriver;
@@ -26,6 +27,9 @@ public:
     std::exception_ptr startError;
     std::optional<TunnelOptions> lastOptions;
     int statusRequests = 0;
+    bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
+
+    void releaseForget() { Q_EMIT forgetReleased(); }
 
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
@@ -39,6 +43,9 @@ public:
     QCoro::Task<std::optional<TunnelStatus>> status() override;
     QCoro::Task<std::optional<SystemTunnelState>> systemState() override;
     QCoro::Task<std::optional<NeedConfigReason>> takeNeedConfigReason() override;
+
+Q_SIGNALS:
+    void forgetReleased();
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing
