@@ -6,18 +6,22 @@
 #include "AwaitTask.h"
 #include "WaitUntil.h"
 
+#include <QTest>
+
 namespace corvane::test {
 namespace {
+
+void expectNoDeviceSecrets(const SecretStore& secrets) {
+    for (Secret secret :
+         {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner})
+        EXPECT_FALSE(secrets.read(secret).has_value()) << rawValue(secret).toStdString();
+}
 
 class SignOut : public AccountTest {
 protected:
     SignOut() { await(model->startSession()); }
 
-    void expectNoDeviceSecrets() {
-        for (Secret secret :
-             {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner})
-            EXPECT_FALSE(secrets->read(secret).has_value()) << rawValue(secret).toStdString();
-    }
+    void expectNoDeviceSecrets() { corvane::test::expectNoDeviceSecrets(*secrets); }
 };
 
 TEST_F(SignOut, RemovesTheDeviceLogsOutAndForgetsEverything) {
@@ -193,6 +197,34 @@ TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItW
 }
 
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
+
+// The session is starting, this computer not yet registered, when the person leaves.
+class LeavingWhileRegistering : public AccountTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    // A test that failed before its held read came must not leave the worker waiting.
+    ~LeavingWhileRegistering() override { secrets->releaseRead(); }
+};
+
+// The registration was reading the device key: it went on to add this computer to an account
+// nobody was signed in to any more, and to store its identity.
+TEST_P(LeavingWhileRegistering, AddsNoDeviceOnceTheWayOutHasBegun) {
+    secrets->holdNextRead(Secret::devicePrivateKey);
+    QCoro::Task<> starting = model->startSession();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return secrets->heldReadBegan(); }, 5000));
+    const qint64 session = model->sessionGeneration();
+    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sessionGeneration() != session; }, 5000));
+
+    secrets->releaseRead();
+    await(std::move(leaving));
+    await(std::move(starting));
+
+    EXPECT_EQ(count("POST", "/v1/devices"), 0);
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    expectNoDeviceSecrets(*secrets);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRegistering, ::testing::ValuesIn(waysOut), wayOutName);
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));
