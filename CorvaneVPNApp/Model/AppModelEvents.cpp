@@ -23,7 +23,7 @@ QCoro::Task<> stopping(std::shared_ptr<TunnelDriver> tunnel) {
 
 // A failed apply changes nothing the model shows; the driver logs it.
 QCoro::Task<> applying(std::shared_ptr<TunnelDriver> tunnel, TunnelOptions options, bool isActive,
-                       bool restart, std::shared_ptr<SecretStore> store) {
+                       bool restart, std::shared_ptr<SecretStore> store, SessionTicket session) {
     std::optional<TunnelSecrets> secrets;
     try {
         secrets = co_await readTunnelSecrets(std::move(store));
@@ -31,6 +31,9 @@ QCoro::Task<> applying(std::shared_ptr<TunnelDriver> tunnel, TunnelOptions optio
         // An unreadable store hands no secrets; the options still go.
         noteFailure(QStringLiteral("device secrets for the tunnel options"));
     }
+    // A way out that began meanwhile has told the extension to forget them: the options go alone.
+    if (!session.isCurrent())
+        secrets.reset();
     try {
         co_await tunnel->apply(std::move(options), isActive, restart, std::move(secrets));
     } catch (...) {
@@ -212,9 +215,8 @@ void AppModel::pushSettings(bool restart) {
     const bool active = connectionState().isActive();
     // The secrets are read in the command's turn, on the keychain worker.
     m_tunnelCommands.enqueue(
-        [tunnel = m_tunnel, options = tunnelOptions(), active, restart, store = m_secrets] {
-            return applying(tunnel, options, active, restart, store);
-        });
+        [tunnel = m_tunnel, options = tunnelOptions(), active, restart, store = m_secrets,
+         session = sessionTicket()] { return applying(tunnel, options, active, restart, store, session); });
 }
 
 void AppModel::settingsChanged() {

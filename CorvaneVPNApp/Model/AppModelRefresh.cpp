@@ -249,6 +249,8 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         co_return;
     const QString deviceID = *m_deviceID;
     const QPointer<AppModel> self(this);
+    // Taken before the first wait: a way out that begins during it ends this renewal too.
+    const SessionTicket session = sessionTicket();
     std::optional<DeviceConfigToken> stored;
     try {
         if (const std::optional<QByteArray> bytes = co_await readSecret(m_secrets, Secret::deviceConfigToken))
@@ -257,12 +259,11 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         if (self)
             noteFailure(m_log, QStringLiteral("stored configuration token"));
     }
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     if (!force && stored && !stored->needsRenewal(m_clock->now()))
         co_return;
 
-    const SessionTicket session = sessionTicket();
     try {
         const DeviceConfigToken token = co_await m_api->issueDeviceConfigToken(deviceID);
         if (!session.isCurrent())
@@ -282,7 +283,8 @@ QCoro::Task<> AppModel::refreshConfigToken(bool force) {
         noteFailure(QStringLiteral("device secrets for the extension"));
         co_return;
     }
-    if (!self || !secrets)
+    // A way out that began meanwhile has told the extension to forget them: they stay here.
+    if (!session.isCurrent() || !secrets)
         co_return;
     try {
         co_await m_tunnel->send(std::move(*secrets));

@@ -107,6 +107,8 @@ QCoro::Task<> AppModel::startSession() {
 
 QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     const QPointer<AppModel> self(this);
+    // Taken before the first wait: a way out that begins during one adds no device.
+    const SessionTicket session = sessionTicket();
     // What a sign-out could not delete is never used: it goes first, or nothing is registered.
     co_await retryForgettingDeviceIdentity();
     if (!self)
@@ -157,9 +159,8 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
         return keys.publicKeyBase64();
     };
     const QString publicKey = co_await withSecrets(m_secrets, std::move(keyOf));
-    if (!self)
+    if (!session.isCurrent())
         co_return;
-    const SessionTicket session = sessionTicket();
     const Device device = co_await m_api->registerDevice(name, publicKey, version);
     if (!session.isCurrent())
         co_return;

@@ -10,6 +10,10 @@ namespace corvane {
 
 QCoro::Task<> AppModel::signOut() {
     const QPointer<AppModel> self(this);
+    // What the session still has in flight lands nowhere from here on: a refusal it meets on the
+    // way out ends nothing early. That showed the signed-out screens while this still worked, and
+    // this one's end would then end a sign-in made meanwhile.
+    ++m_sessionGeneration;
     // The extension forgets its secrets while it may still run, before the tunnel stops.
     co_await m_tunnel->forgetSecrets();
     if (!self)
@@ -39,6 +43,8 @@ QCoro::Task<> AppModel::deleteProfile() {
     co_await m_api->deleteMe();
     if (!self)
         co_return;
+    // As for a sign-out, once the service has taken the deletion.
+    ++m_sessionGeneration;
     co_await m_tunnel->forgetSecrets();
     if (!self)
         co_return;

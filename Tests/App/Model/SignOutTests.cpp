@@ -1,21 +1,27 @@
 #include "AccountService.h"
+#include "TunnelModelFixture.h"
 
 #include "Problems/APIProblem.h"
 
 #include "AwaitTask.h"
+#include "WaitUntil.h"
+
+#include <QTest>
 
 namespace corvane::test {
 namespace {
+
+void expectNoDeviceSecrets(const SecretStore& secrets) {
+    for (Secret secret :
+         {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner})
+        EXPECT_FALSE(secrets.read(secret).has_value()) << rawValue(secret).toStdString();
+}
 
 class SignOut : public AccountTest {
 protected:
     SignOut() { await(model->startSession()); }
 
-    void expectNoDeviceSecrets() {
-        for (Secret secret :
-             {Secret::devicePrivateKey, Secret::deviceID, Secret::deviceConfigToken, Secret::deviceOwner})
-            EXPECT_FALSE(secrets->read(secret).has_value()) << rawValue(secret).toStdString();
-    }
+    void expectNoDeviceSecrets() { corvane::test::expectNoDeviceSecrets(*secrets); }
 };
 
 TEST_F(SignOut, RemovesTheDeviceLogsOutAndForgetsEverything) {
@@ -65,6 +71,160 @@ TEST_F(SignOut, ADeletionThatFailsLeavesNothingUsableAndIsRetriedAtTheNextStart)
     EXPECT_NE(secrets->read(Secret::devicePrivateKey), oldKey);
     EXPECT_EQ(model->deviceID(), registered);
 }
+
+// A way out of the session: what the person does, and the request it is at when the answer of a
+// refresh still out comes back refused.
+struct WayOut {
+    const char* name;
+    QCoro::Task<> (AppModel::*leave)();
+    const char* heldMethod;
+    const char* heldPath;
+};
+
+class OnTheWayOut : public SignOut, public ::testing::WithParamInterface<WayOut> {};
+
+// Only the way out ends the session, once it is done. Ended early, the signed-out screens came
+// while it still worked, and its own end would then end a sign-in made meanwhile.
+TEST_P(OnTheWayOut, ARefusedAnswerEndsNothingBeforeTheWayOutHasEnded) {
+    const WayOut& way = GetParam();
+    server.on("GET", QStringLiteral("/v1/teams"), ScriptedResponse::problem(401, "unauthorized"));
+    server.on("POST", QStringLiteral("/v1/auth/refresh"), ScriptedResponse::problem(401, "unauthorized"));
+    server.hold("GET", QStringLiteral("/v1/teams"));
+    server.hold(way.heldMethod, QString::fromLatin1(way.heldPath));
+    const auto asked = [this](const char* method, const char* path, qsizetype times) {
+        return waitUntil(&server, &LocalHTTPServer::requestReceived,
+                         [=, this] { return count(method, path) == times; });
+    };
+    QCoro::Task<> refreshing = model->refresh();
+    ASSERT_TRUE(asked("GET", "/v1/teams", 2));
+    QCoro::Task<> leaving = (model.get()->*way.leave)();
+    ASSERT_TRUE(asked(way.heldMethod, way.heldPath, 1));
+
+    server.release("GET", QStringLiteral("/v1/teams"));
+    await(std::move(refreshing));
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut) << "signed out before the way out ended";
+
+    server.release(way.heldMethod, QString::fromLatin1(way.heldPath));
+    await(std::move(leaving));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    // The person left; the service didn't sign them out.
+    EXPECT_EQ(model->sessionEndReason(), std::nullopt);
+    expectNoDeviceSecrets();
+
+    answerAccount();
+    signIn();
+    await(model->startSession());
+    EXPECT_EQ(model->deviceID(), registered);
+    EXPECT_NE(model->phase(), AppModel::Phase::signedOut);
+}
+
+const WayOut waysOut[] = {{"signOut", &AppModel::signOut, "DELETE", "/v1/devices/d-new"},
+                          {"deleteProfile", &AppModel::deleteProfile, "POST", "/v1/auth/logout"}};
+
+std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
+    return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, OnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
+
+QCoro::Task<> nothingToAwait() {
+    co_return;
+}
+
+// Connected, with work under way that hands the extension the device secrets when the person
+// leaves.
+class LeavingWhileConnected : public TunnelModelTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    LeavingWhileConnected() {
+        server.on("DELETE", QStringLiteral("/v1/devices/d-1"), noContent);
+        server.on("POST", QStringLiteral("/v1/auth/logout"), noContent);
+        server.on("DELETE", QStringLiteral("/v1/me"), noContent);
+        seedAt(at("de-fra"), ConnectionState::connected(clock.now()));
+    }
+    // A test that failed before its held read came must not leave the worker waiting.
+    ~LeavingWhileConnected() override { secrets->releaseRead(); }
+
+    // Holds the work's read of `held` until the way out has told the extension to forget the
+    // secrets, and with `slowForget` that forgetting until the work has ended; what the extension
+    // was handed from that forgetting on, once both have ended.
+    QStringList handOffsFromTheForget(Secret held, bool slowForget,
+                                      const std::function<QCoro::Task<>()>& work) {
+        const QString forget = QStringLiteral("forget");
+        secrets->holdNextRead(held);
+        QCoro::Task<> working = work();
+        EXPECT_TRUE(eventually([this] { return secrets->heldReadBegan(); }))
+            << "the held item was never read";
+        tunnel->holdForget = slowForget;
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        EXPECT_TRUE(eventually([&] { return tunnel->secretHandOffs.contains(forget); }));
+
+        secrets->releaseRead();
+        await(std::move(working));
+        tunnel->holdForget = false;
+        tunnel->releaseForget();
+        await(std::move(leaving));
+        drainCommands();
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+        return tunnel->secretHandOffs.sliced(tunnel->secretHandOffs.indexOf(forget));
+    }
+};
+
+// The renewal had its token and was reading the secrets for the extension.
+TEST_P(LeavingWhileConnected, ARenewedTokenHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
+    const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false,
+                                                       [this] { return model->refreshConfigToken(true); });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
+// The renewal was still reading the stored token, and the extension is slow to forget: the tunnel
+// stayed up meanwhile, and the renewal went on to fetch a token for the ended session.
+TEST_P(LeavingWhileConnected, ARenewalThatBeganBeforeTheWayOutHandsTheExtensionNoSecretsWhileItForgets) {
+    const QStringList handOffs = handOffsFromTheForget(Secret::deviceConfigToken, true,
+                                                       [this] { return model->refreshConfigToken(false); });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
+// The kill switch restarts the tunnel: the restart carried the ending session's secrets.
+TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
+    const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false, [this] {
+        preferences->setKillSwitch(!preferences->killSwitch());
+        return nothingToAwait();
+    });
+    EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
+
+// The session is starting, this computer not yet registered, when the person leaves.
+class LeavingWhileRegistering : public AccountTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    // A test that failed before its held read came must not leave the worker waiting.
+    ~LeavingWhileRegistering() override { secrets->releaseRead(); }
+};
+
+// The registration was reading the device key: it went on to add this computer to an account
+// nobody was signed in to any more, and to store its identity.
+TEST_P(LeavingWhileRegistering, AddsNoDeviceOnceTheWayOutHasBegun) {
+    secrets->holdNextRead(Secret::devicePrivateKey);
+    QCoro::Task<> starting = model->startSession();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return secrets->heldReadBegan(); }, 5000));
+    const qint64 session = model->sessionGeneration();
+    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sessionGeneration() != session; }, 5000));
+
+    secrets->releaseRead();
+    await(std::move(leaving));
+    await(std::move(starting));
+
+    EXPECT_EQ(count("POST", "/v1/devices"), 0);
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    expectNoDeviceSecrets(*secrets);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRegistering, ::testing::ValuesIn(waysOut), wayOutName);
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));

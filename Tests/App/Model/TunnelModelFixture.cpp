@@ -6,6 +6,7 @@
 
 #include "Secrets/SecretStore.h"
 
+#include <QCoroSignal>
 #include <QTest>
 
 namespace corvane::test {
@@ -24,8 +25,21 @@ QCoro::Task<void> ScriptedTunnel::send(DeviceConfig config) {
     co_return;
 }
 
+QCoro::Task<void> ScriptedTunnel::send(TunnelSecrets) {
+    secretHandOffs << QStringLiteral("secrets");
+    co_return;
+}
+
+QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
+    secretHandOffs << QStringLiteral("forget");
+    if (holdForget)
+        co_await qCoro(this, &ScriptedTunnel::forgetReleased, std::chrono::seconds(10));
+}
+
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
-                                        std::optional<TunnelSecrets>) {
+                                        std::optional<TunnelSecrets> secrets) {
+    if (secrets)
+        secretHandOffs << QStringLiteral("secrets");
     calls << QStringLiteral("apply") + (restart ? QStringLiteral(" restart") : QString()) +
                  (isActive ? QStringLiteral(" active") : QString());
     lastOptions = options;

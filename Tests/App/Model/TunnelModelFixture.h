@@ -13,11 +13,13 @@ namespace corvane::test {
 // The tunnel as the model's connection road sees it: every command is written down, and status,
 // system state and the extension's hand-offs are what the test says.
 class ScriptedTunnel final : public SimulatedDriver {
+    Q_OBJECT
 public:
     using SimulatedDriver::send;
     using SimulatedDriver::SimulatedDriver;
 
-    QStringList calls; // "start de-fra", "stop", "resend 203.0.113.1", "apply restart active"
+    QStringList calls;          // "start de-fra", "stop", "resend 203.0.113.1", "apply restart active"
+    QStringList secretHandOffs; // "secrets" (sent, or along with options), "forget"
     std::optional<TunnelStatus> reported;
     std::optional<SystemTunnelState> system;
     std::optional<FailureReason> freeStop;
@@ -25,10 +27,15 @@ public:
     std::exception_ptr startError;
     std::optional<TunnelOptions> lastOptions;
     int statusRequests = 0;
+    bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
+
+    void releaseForget() { Q_EMIT forgetReleased(); }
 
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
     QCoro::Task<void> send(DeviceConfig config) override;
+    QCoro::Task<void> send(TunnelSecrets secrets) override;
+    QCoro::Task<void> forgetSecrets() override;
     QCoro::Task<void> apply(TunnelOptions options, bool isActive, bool restart,
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
@@ -36,6 +43,9 @@ public:
     QCoro::Task<std::optional<TunnelStatus>> status() override;
     QCoro::Task<std::optional<SystemTunnelState>> systemState() override;
     QCoro::Task<std::optional<NeedConfigReason>> takeNeedConfigReason() override;
+
+Q_SIGNALS:
+    void forgetReleased();
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing
