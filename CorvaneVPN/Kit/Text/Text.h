@@ -2,9 +2,17 @@
 
 #include "Type/TextStyle.h"
 
+#include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QMargins>
+
+#include <optional>
+#include <utility>
 
 namespace corvane {
+
+class TextBounds;
 
 // A text shown verbatim in a kit style; its colour follows the applied appearance.
 class Text : public QLabel {
@@ -33,19 +41,45 @@ private:
     QString fittedLines(qreal width) const;
     int measuredHeight(int width) const;
 
-    struct Measured {
-        int width = -1;
-        int height = 0;
+    // QLabel's size hints and size for a width, from the text shaped once for all the widths they
+    // try, where QLabel's own rules come down to the text's bounds; nothing otherwise.
+    bool measuresAsLabel() const;
+    QSize labelSizeFor(TextBounds& bounds, int width) const;
+    QSize labelHint() const;
+    QSize labelLeast() const;
+    int labelHeightFor(int width) const;
+
+    struct Hints {
+        // What they were found for: all that QLabel's hints follow.
         QString shown;
+        QFont font;
+        int align = 0;
+        int margin = 0;
+        QMargins contents;
+        QSize minimum;
+        int maximumWidth = 0;
+        bool foundFor(const Text& text) const;
+
+        QSize hint;
+        QSize least;
+    };
+    const Hints& hints() const;
+
+    struct Measured {
+        QString shown;
+        // By width, the latest first.
+        QList<std::pair<int, int>> heights;
     };
 
     QString m_text;
     TextStyle m_style;
     // Until its first resize a text has no width of its own to elide to.
     bool m_sized = false;
-    // The last height asked for: a layout asks for the same width again and again, and each time
-    // would shape the whole text anew. Forgotten when the text, its style or font change.
+    // The last heights asked for: layouts ask for the same few widths again and again, and each
+    // time would shape the whole text anew. Forgotten when the text, its style or font change.
     mutable Measured m_measured;
+    static constexpr int kKeptHeights = 4;
+    mutable std::optional<Hints> m_hints;
 };
 
 } // namespace corvane
