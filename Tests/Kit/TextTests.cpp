@@ -31,6 +31,10 @@ std::unique_ptr<QLabel> labelLike(const Text& text) {
     label->setMinimumSize(text.minimumSize());
     label->setMaximumWidth(text.maximumWidth());
     label->setSizePolicy(text.sizePolicy());
+    label->setPalette(text.palette());
+    label->setForegroundRole(text.foregroundRole());
+    label->setEnabled(text.isEnabled());
+    label->setTextInteractionFlags(text.textInteractionFlags());
     return label;
 }
 
@@ -45,6 +49,25 @@ void expectMeasuresLikeALabel(const Text& text) {
     }
     for (int width : {0, 37, 120, 233, 400, 2000})
         EXPECT_EQ(text.heightForWidth(width), label->heightForWidth(width)) << "at " << width;
+}
+
+// Drawn at sizes that fit it, leave it room, cut it short and squeeze its lines, every pixel is
+// where QLabel puts it.
+void expectDrawsLikeALabel(Text& text) {
+    const auto label = labelLike(text);
+    const QSize hint = label->sizeHint();
+    for (const QSize size :
+         {hint, hint + QSize(61, 23), QSize(hint.width() / 2, hint.height()),
+          QSize(hint.width() / 3, hint.height() * 3), QSize(hint.width(), hint.height() / 2)}) {
+        text.resize(size);
+        label->resize(size);
+        // Measured first, as a layout measures before the paint.
+        (void)text.heightForWidth(size.width());
+        const QImage drawn = text.grab().toImage();
+        // What it shows at the size: an eliding text cuts itself short once it has its size.
+        label->setText(text.QLabel::text());
+        EXPECT_EQ(drawn, label->grab().toImage()) << "at " << size.width() << "x" << size.height();
+    }
 }
 
 // Sizes come from the text shaped once for all the widths they try; they are QLabel's own, in every
@@ -87,6 +110,17 @@ TEST_F(TextTest, MeasuresAsALabelDoes) {
              text.setMinimumWidth(150);
              text.setMaximumWidth(300);
          }},
+        {"centred in both directions",
+         kLong,
+         CorvaneType::rowDetail().wrapping().aligned(Qt::AlignCenter),
+         {}},
+        {"unwrapped at the right",
+         QStringLiteral("Mark All Read"),
+         CorvaneType::rowTitle().aligned(Qt::AlignRight | Qt::AlignVCenter),
+         {}},
+        {"disabled", kLong, wrapping, [](Text& text) { text.setEnabled(false); }},
+        {"selectable", kLong, wrapping,
+         [](Text& text) { text.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +128,7 @@ TEST_F(TextTest, MeasuresAsALabelDoes) {
         if (c.setUp)
             c.setUp(text);
         expectMeasuresLikeALabel(text);
+        expectDrawsLikeALabel(text);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,11 +19,14 @@ Text::Text(const QString& text, const TextStyle& style, QWidget* parent) : QLabe
     setStyle(style);
 }
 
+Text::~Text() = default;
+
 void Text::setText(const QString& text) {
     if (m_text == text)
         return;
     m_text = text;
     m_measured = {};
+    m_shaped.reset();
     showFitting();
     updateGeometry();
 }
@@ -29,6 +34,7 @@ void Text::setText(const QString& text) {
 void Text::setStyle(const TextStyle& style) {
     m_style = style;
     m_measured = {};
+    m_shaped.reset();
     style.apply(this);
     setAlignment(style.alignment);
     setWordWrap(style.wrap);
@@ -86,7 +92,9 @@ int Text::measuredHeight(int width) const {
 
 bool Text::measuresAsLabel() const {
     // Where QLabel adds an indent, a frame's or a buddy's mnemonic to the text's bounds, it measures.
+    // A selectable text is a text control's, measured and painted by it.
     return textFormat() == Qt::PlainText && frameWidth() == 0 && indent() <= 0 && !buddy() &&
+           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
            TextBounds::handles(QLabel::text());
 }
 
@@ -139,7 +147,7 @@ const Text::Hints& Text::hints() const {
                {},
                {}};
     // QLabel's hint and least size: at its own width, on one line and at no width.
-    TextBounds bounds(QLabel::text(), font());
+    TextBounds& bounds = shaped(font());
     made.hint = labelSizeFor(bounds, -1);
     made.least = {labelSizeFor(bounds, 0).width(),
                   std::min(labelSizeFor(bounds, QWIDGETSIZE_MAX).height(), made.hint.height())};
@@ -158,8 +166,35 @@ QSize Text::labelLeast() const {
 int Text::labelHeightFor(int width) const {
     if (!measuresAsLabel())
         return QLabel::heightForWidth(width);
-    TextBounds bounds(QLabel::text(), font());
-    return labelSizeFor(bounds, width).height();
+    return labelSizeFor(shaped(font()), width).height();
+}
+
+TextBounds& Text::shaped(const QFont& font) const {
+    if (!m_shaped || m_shaped->text() != QLabel::text() || m_shaped->font() != font)
+        m_shaped = std::make_unique<TextBounds>(QLabel::text(), font);
+    return *m_shaped;
+}
+
+bool Text::paintsAsLabel() const {
+    return measuresAsLabel() && isEnabled() && !QLabel::text().isRightToLeft() &&
+           !testAttribute(Qt::WA_StyleSheet);
+}
+
+// As QLabel paints a plain text: in its contents less its margin, in the foreground role's brush.
+void Text::paintEvent(QPaintEvent* event) {
+    if (!paintsAsLabel()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    const int m = margin();
+    const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) |
+                      (wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextForceLeftToRight;
+    shaped(painter.font()).draw(painter, contentsRect().adjusted(m, m, -m, -m), flags);
+    m_shaped.reset();
 }
 
 QString Text::fittedLines(qreal width) const {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMargins>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,7 @@ class Text : public QLabel {
     Q_OBJECT
 public:
     Text(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    ~Text() override;
 
     // The whole text, also while an elided one is shown. Hides QLabel's, which cannot elide.
     void setText(const QString& text);
@@ -31,6 +33,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -44,6 +47,10 @@ private:
     // QLabel's size hints and size for a width, from the text shaped once for all the widths they
     // try, where QLabel's own rules come down to the text's bounds; nothing otherwise.
     bool measuresAsLabel() const;
+    // Whether it paints as QLabel does but from the text shaped for its sizes: enabled, left to
+    // right and without a style sheet.
+    bool paintsAsLabel() const;
+    TextBounds& shaped(const QFont& font) const;
     QSize labelSizeFor(TextBounds& bounds, int width) const;
     QSize labelHint() const;
     QSize labelLeast() const;
@@ -80,6 +87,9 @@ private:
     mutable Measured m_measured;
     static constexpr int kKeptHeights = 4;
     mutable std::optional<Hints> m_hints;
+    // The text shaped while a layout measures it, until it is painted: kept no longer, so that
+    // a text on screen holds no glyphs of its own.
+    mutable std::unique_ptr<TextBounds> m_shaped;
 };
 
 } // namespace corvane
