@@ -132,6 +132,26 @@ TEST_F(TextTest, MeasuresAsALabelDoes) {
     }
 }
 
+// A stamp's text is measured for one row after another and painted for each later: each paint is
+// of the text it shows then.
+TEST_F(TextTest, DrawsTheTextItShowsWhateverItMeasuredSince) {
+    Text text(QString(), CorvaneType::rowDetail().wrapping());
+    const QString texts[] = {kLong, QStringLiteral("Lisbon and Warsaw are live."), kLong.left(40)};
+    for (const QString& each : texts) {
+        text.setText(each);
+        (void)text.heightForWidth(233);
+    }
+    for (const QString& each : texts) {
+        SCOPED_TRACE(each.toStdString());
+        text.setText(each);
+        text.resize(233, text.heightForWidth(233));
+        const QImage drawn = text.grab().toImage();
+        const auto label = labelLike(text);
+        label->resize(text.size());
+        EXPECT_EQ(drawn, label->grab().toImage());
+    }
+}
+
 // What it found is forgotten with whatever QLabel's sizes follow, however it was changed.
 TEST_F(TextTest, MeasuresAnewAfterAChange) {
     Text text(kLong, CorvaneType::rowDetail().wrapping());

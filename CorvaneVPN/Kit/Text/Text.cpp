@@ -26,7 +26,6 @@ void Text::setText(const QString& text) {
         return;
     m_text = text;
     m_measured = {};
-    m_shaped.reset();
     showFitting();
     updateGeometry();
 }
@@ -34,7 +33,7 @@ void Text::setText(const QString& text) {
 void Text::setStyle(const TextStyle& style) {
     m_style = style;
     m_measured = {};
-    m_shaped.reset();
+    m_shaped.clear();
     style.apply(this);
     setAlignment(style.alignment);
     setWordWrap(style.wrap);
@@ -170,9 +169,16 @@ int Text::labelHeightFor(int width) const {
 }
 
 TextBounds& Text::shaped(const QFont& font) const {
-    if (!m_shaped || m_shaped->text() != QLabel::text() || m_shaped->font() != font)
-        m_shaped = std::make_unique<TextBounds>(QLabel::text(), font);
-    return *m_shaped;
+    const QString& shown = QLabel::text();
+    const auto found = std::find_if(m_shaped.begin(), m_shaped.end(), [&](const auto& kept) {
+        return kept->text() == shown && kept->font() == font;
+    });
+    if (found != m_shaped.end())
+        return **found;
+    if (m_shaped.size() == kKeptShaped)
+        m_shaped.pop_back();
+    m_shaped.push_front(std::make_unique<TextBounds>(shown, font));
+    return *m_shaped.front();
 }
 
 bool Text::paintsAsLabel() const {
@@ -193,8 +199,9 @@ void Text::paintEvent(QPaintEvent* event) {
     const int m = margin();
     const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) |
                       (wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextForceLeftToRight;
-    shaped(painter.font()).draw(painter, contentsRect().adjusted(m, m, -m, -m), flags);
-    m_shaped.reset();
+    TextBounds& bounds = shaped(painter.font());
+    bounds.draw(painter, contentsRect().adjusted(m, m, -m, -m), flags);
+    m_shaped.remove_if([&](const auto& kept) { return kept.get() == &bounds; });
 }
 
 QString Text::fittedLines(qreal width) const {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMargins>
 
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -87,9 +89,11 @@ private:
     mutable Measured m_measured;
     static constexpr int kKeptHeights = 4;
     mutable std::optional<Hints> m_hints;
-    // The text shaped while a layout measures it, until it is painted: kept no longer, so that
-    // a text on screen holds no glyphs of its own.
-    mutable std::unique_ptr<TextBounds> m_shaped;
+    // The texts shaped while layouts measure them, each until it is painted: a text on screen
+    // holds no glyphs of its own, and a stamp's text, measured for one row after another before
+    // they are painted, keeps a screen's worth, the latest first.
+    mutable std::list<std::unique_ptr<TextBounds>> m_shaped;
+    static constexpr std::size_t kKeptShaped = 24;
 };
 
 } // namespace corvane
