@@ -118,7 +118,7 @@ QList<QFont> TextWarmUp::fonts() {
     return fonts;
 }
 
-void TextWarmUp::prepare(const QFont& font) {
+void TextWarmUp::prepare(const QFont& font, qreal offset) {
     QTextLayout layout(sample(), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -126,11 +126,11 @@ void TextWarmUp::prepare(const QFont& font) {
     layout.endLayout();
     // Drawn as a window's backing store draws, at the screens' pixel ratio.
     const qreal ratio = qGuiApp->devicePixelRatio();
-    QImage image(int(std::ceil(line.naturalTextWidth() * ratio)) + 1,
+    QImage image(int(std::ceil(line.naturalTextWidth() * ratio)) + 2,
                  int(std::ceil(line.height() * ratio)) + 1, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    layout.draw(&painter, {0, 0});
+    layout.draw(&painter, {offset, 0});
 }
 
 void TextWarmUp::whenIdle() {
@@ -144,7 +144,9 @@ void TextWarmUp::prepareNext() {
     m_queued = false;
     if (isDone())
         return;
-    prepare(m_fonts.at(m_next++));
+    // A glyph is drawn anew at each quarter of a pixel it starts on: one quarter a turn.
+    const qsizetype step = m_next++;
+    prepare(m_fonts.at(step / kOffsets), qreal(step % kOffsets) / kOffsets);
     if (isDone()) {
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
             disconnect(dispatcher, nullptr, this, nullptr);
