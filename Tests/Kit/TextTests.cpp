@@ -152,6 +152,27 @@ TEST_F(TextTest, DrawsTheTextItShowsWhateverItMeasuredSince) {
     }
 }
 
+// Once painted on screen, a text holds none of the texts it measured; one painted while hidden, as
+// a stamp's is, holds those of the rows not painted yet.
+TEST_F(TextTest, HoldsNoShapedTextOncePaintedOnScreen) {
+    const QString texts[] = {kLong, QStringLiteral("Lisbon and Warsaw are live.")};
+    Text hidden(QString(), CorvaneType::rowDetail().wrapping());
+    Text shown(QString(), CorvaneType::rowDetail().wrapping());
+    for (Text* text : {&hidden, &shown})
+        for (const QString& each : texts) {
+            text->setText(each);
+            (void)text->heightForWidth(233);
+        }
+    EXPECT_EQ(shown.keptShapes(), 2u);
+    shown.resize(233, shown.heightForWidth(233));
+    shown.show();
+    (void)shown.grab();
+    EXPECT_EQ(shown.keptShapes(), 0u);
+    hidden.resize(233, hidden.heightForWidth(233));
+    (void)hidden.grab();
+    EXPECT_EQ(hidden.keptShapes(), 1u) << "the first text's, not painted yet";
+}
+
 // What it found is forgotten with whatever QLabel's sizes follow, however it was changed.
 TEST_F(TextTest, MeasuresAnewAfterAChange) {
     Text text(kLong, CorvaneType::rowDetail().wrapping());

@@ -201,7 +201,12 @@ void Text::paintEvent(QPaintEvent* event) {
                       (wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextForceLeftToRight;
     TextBounds& bounds = shaped(painter.font());
     bounds.draw(painter, contentsRect().adjusted(m, m, -m, -m), flags);
-    m_shaped.remove_if([&](const auto& kept) { return kept.get() == &bounds; });
+    // On screen it shows one text and needs none of the others it measured; a stamp's, painted
+    // row by row while hidden, keeps those of the rows still to paint.
+    if (isVisible())
+        m_shaped.clear();
+    else
+        m_shaped.remove_if([&](const auto& kept) { return kept.get() == &bounds; });
 }
 
 QString Text::fittedLines(qreal width) const {

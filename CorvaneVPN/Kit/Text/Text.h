@@ -30,6 +30,9 @@ public:
     const TextStyle& style() const { return m_style; }
     void setStyle(const TextStyle& style);
 
+    // How many texts it holds shaped between measuring and painting them.
+    std::size_t keptShapes() const { return m_shaped.size(); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
@@ -89,9 +92,9 @@ private:
     mutable Measured m_measured;
     static constexpr int kKeptHeights = 4;
     mutable std::optional<Hints> m_hints;
-    // The texts shaped while layouts measure them, each until it is painted: a text on screen
-    // holds no glyphs of its own, and a stamp's text, measured for one row after another before
-    // they are painted, keeps a screen's worth, the latest first.
+    // The texts shaped while layouts measure them, until painted: a text on screen then holds no
+    // glyphs of its own, and a stamp's text, measured for one row after another before they are
+    // painted, keeps each until its row is painted, a screen's worth at most, the latest first.
     mutable std::list<std::unique_ptr<TextBounds>> m_shaped;
     static constexpr std::size_t kKeptShaped = 24;
 };
