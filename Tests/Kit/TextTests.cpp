@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include "Kit/Paint/StampText.h"
 #include "Kit/Text/Text.h"
 #include "Type/CorvaneType.h"
 
@@ -152,25 +153,44 @@ TEST_F(TextTest, DrawsTheTextItShowsWhateverItMeasuredSince) {
     }
 }
 
-// Once painted on screen, a text holds none of the texts it measured; one painted while hidden, as
-// a stamp's is, holds those of the rows not painted yet.
+// Once painted on screen, a text holds none of the texts it measured; a stamp's, painted while
+// hidden, holds those of the rows not painted yet.
 TEST_F(TextTest, HoldsNoShapedTextOncePaintedOnScreen) {
     const QString texts[] = {kLong, QStringLiteral("Lisbon and Warsaw are live.")};
-    Text hidden(QString(), CorvaneType::rowDetail().wrapping());
-    Text shown(QString(), CorvaneType::rowDetail().wrapping());
-    for (Text* text : {&hidden, &shown})
+    QWidget window;
+    Text shown(QString(), CorvaneType::rowDetail().wrapping(), &window);
+    StampText stamp(QString(), CorvaneType::rowDetail().wrapping());
+    for (Text* text : {static_cast<Text*>(&stamp), &shown})
         for (const QString& each : texts) {
             text->setText(each);
             (void)text->heightForWidth(233);
         }
     EXPECT_EQ(shown.keptShapes(), 2u);
     shown.resize(233, shown.heightForWidth(233));
-    shown.show();
+    window.resize(300, 300);
+    window.show();
     (void)shown.grab();
     EXPECT_EQ(shown.keptShapes(), 0u);
-    hidden.resize(233, hidden.heightForWidth(233));
-    (void)hidden.grab();
-    EXPECT_EQ(hidden.keptShapes(), 1u) << "the first text's, not painted yet";
+    stamp.resize(233, stamp.heightForWidth(233));
+    (void)stamp.grab();
+    EXPECT_EQ(stamp.keptShapes(), 1u) << "the first text's, not painted yet";
+}
+
+// A text on a page that isn't shown, which the page's stack measures all the same, holds nothing
+// until that page shows; one on the page shown holds what it measured until it paints.
+TEST_F(TextTest, HoldsNoShapedTextOnAHiddenPage) {
+    QWidget window;
+    auto* shownPage = new QWidget(&window);
+    auto* hiddenPage = new QWidget(&window);
+    hiddenPage->hide();
+    Text shown(kLong, CorvaneType::rowDetail().wrapping(), shownPage);
+    Text hidden(kLong, CorvaneType::rowDetail().wrapping(), hiddenPage);
+    for (Text* text : {&shown, &hidden}) {
+        (void)text->sizeHint();
+        (void)text->heightForWidth(233);
+    }
+    EXPECT_EQ(shown.keptShapes(), 1u);
+    EXPECT_EQ(hidden.keptShapes(), 0u);
 }
 
 // What it found is forgotten with whatever QLabel's sizes follow, however it was changed.

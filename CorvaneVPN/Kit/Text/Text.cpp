@@ -151,6 +151,7 @@ const Text::Hints& Text::hints() const {
     made.least = {labelSizeFor(bounds, 0).width(),
                   std::min(labelSizeFor(bounds, QWIDGETSIZE_MAX).height(), made.hint.height())};
     m_hints = std::move(made);
+    keepOnlyToPaint();
     return *m_hints;
 }
 
@@ -165,7 +166,20 @@ QSize Text::labelLeast() const {
 int Text::labelHeightFor(int width) const {
     if (!measuresAsLabel())
         return QLabel::heightForWidth(width);
-    return labelSizeFor(shaped(font()), width).height();
+    const int height = labelSizeFor(shaped(font()), width).height();
+    keepOnlyToPaint();
+    return height;
+}
+
+bool Text::keepsShapes() const {
+    return isVisibleTo(window());
+}
+
+void Text::keepOnlyToPaint() const {
+    // A text on a hidden page, which its stack measures too, is painted when that page shows, if
+    // ever: shaped again then rather than held until.
+    if (!keepsShapes())
+        m_shaped.clear();
 }
 
 TextBounds& Text::shaped(const QFont& font) const {

@@ -38,6 +38,9 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // Whether what it shapes to measure is kept until it paints: while it is on its way to the
+    // screen.
+    virtual bool keepsShapes() const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -56,6 +59,7 @@ private:
     // right and without a style sheet.
     bool paintsAsLabel() const;
     TextBounds& shaped(const QFont& font) const;
+    void keepOnlyToPaint() const;
     QSize labelSizeFor(TextBounds& bounds, int width) const;
     QSize labelHint() const;
     QSize labelLeast() const;
