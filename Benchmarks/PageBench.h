@@ -6,6 +6,7 @@
 
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/ApplicationLook.h"
+#include "Kit/Text/TextWarmUp.h"
 
 #include "StallMeter.h"
 
@@ -13,11 +14,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -25,8 +29,8 @@ namespace corvane::bench {
 
 // What the page benchmarks share: the application offscreen, made once and named after the
 // benchmark, as a session has it when a person opens one of these pages (the program's fonts and
-// look, and its first page drawn); one turn of everything queued with a paint of what is on screen;
-// and the heap in use, to see what an operation left held.
+// look, its first page drawn and the idle time after it); one turn of everything queued with a paint of what
+// is on screen; and the heap in use, to see what an operation left held.
 
 // The connect page, the first page every session shows, drawn once over the preview model: the
 // brand fonts, flags and buttons it sets up are no page's own first-opening cost.
@@ -40,6 +44,15 @@ inline void drawConnectPageOnce() {
     QCoreApplication::processEvents();
 }
 
+// What a signed-in program does next while it idles: the kit's fonts made ready.
+inline void idleAfterFirstPage() {
+    TextWarmUp warmUp;
+    QEventLoop loop;
+    QObject::connect(&warmUp, &TextWarmUp::done, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::seconds(30), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline QApplication& pageApplication(const char* name) {
     static int argc = 1;
     static QByteArray stored(name);
@@ -51,6 +64,7 @@ inline QApplication& pageApplication(const char* name) {
         Corvane::registerSansFonts();
         ApplicationLook::install();
         drawConnectPageOnce();
+        idleAfterFirstPage();
         return made;
     }();
     return *app;

@@ -37,10 +37,11 @@ namespace {
 // What a session has met before it opens a place list, done once before anything is timed, or the
 // first case would carry it: the monospaced face the lists use (registerFonts() registered its files,
 // which mono() registers again on first use, and a registration drops every font the process had
-// loaded) and the first page drawn with the brand fonts, flags and buttons.
+// loaded), the first page drawn with the brand fonts, flags and buttons, and the idle time after it.
 void warmUp() {
     (void)Look::mono(13);
     bench::drawConnectPageOnce();
+    bench::idleAfterFirstPage();
 }
 
 QApplication& application() {

@@ -30,6 +30,8 @@ public:
     static constexpr int kKept = 64;
 
 protected:
+    // Hidden, it is painted into each row's picture after the rows are measured.
+    bool keepsShapes() const override { return true; }
     void changeEvent(QEvent* event) override;
 
 private:

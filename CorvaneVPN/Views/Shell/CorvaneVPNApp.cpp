@@ -36,6 +36,7 @@
 #include "Defaults/Defaults.h"
 #include "Fonts/RegisterFonts.h"
 #include "Kit/Look/ApplicationLook.h"
+#include "Kit/Text/TextWarmUp.h"
 #include "Tasks/Launch.h"
 #include "UserNotifications/RemoteNotifications.h"
 #include "UserNotifications/UserNotificationCenter.h"
@@ -192,12 +193,25 @@ void CorvaneVPNApp::showMainWindow() {
     m_mainWindow->present();
     if (!std::exchange(m_startUpPending, false))
         return;
-    afterFirstFrame(*m_mainWindow, [model = QPointer<AppModel>(m_model.get()),
-                                    menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
-                                    widgets = QPointer<WidgetBridge>(m_widgets.get()),
-                                    updateCheck = QPointer<AppUpdateCheck>(m_updateCheck.get())] {
-        launch(startUpAfterFirstFrame(model, menuBar, widgets, updateCheck));
-    });
+    afterFirstFrame(*m_mainWindow,
+                    [app = QPointer<CorvaneVPNApp>(this), model = QPointer<AppModel>(m_model.get()),
+                     menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
+                     widgets = QPointer<WidgetBridge>(m_widgets.get()),
+                     updateCheck = QPointer<AppUpdateCheck>(m_updateCheck.get())] {
+                        if (app)
+                            app->warmUpTextOnceSignedIn();
+                        launch(startUpAfterFirstFrame(model, menuBar, widgets, updateCheck));
+                    });
+}
+
+void CorvaneVPNApp::warmUpTextOnceSignedIn() {
+    const auto startIfSignedIn = [this] {
+        if (!m_textWarmUp && m_model->phase() == AppModel::Phase::ready)
+            m_textWarmUp = new TextWarmUp(this);
+    };
+    startIfSignedIn();
+    if (!m_textWarmUp)
+        connect(m_model.get(), &AppModel::phaseChanged, this, startIfSignedIn);
 }
 
 void CorvaneVPNApp::presentSettings(SettingsTab tab) {

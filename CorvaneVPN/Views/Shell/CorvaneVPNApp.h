@@ -21,6 +21,7 @@ class MainWindow;
 class MenuBarMenu;
 struct NetworkManagerAddress;
 class SettingsWindow;
+class TextWarmUp;
 class WidgetBridge;
 class WindowActions;
 enum class Appearance;
@@ -62,11 +63,17 @@ public:
     // Opens (or brings forward) the settings window on the tab.
     void presentSettings(SettingsTab tab);
 
+    // What makes the fonts of the kit's text styles ready while the program idles once the session
+    // is signed in and its first frame has shown; none before, so a signed-out start holds only what
+    // its own page drew.
+    const TextWarmUp* textWarmUp() const { return m_textWarmUp; }
+
     // The scheme the whole application draws in: none follows the desktop.
     static std::optional<ColorScheme> scheme(Appearance appearance);
 
 private:
     void applyCrashReportsChoice();
+    void warmUpTextOnceSignedIn();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppModel> m_model;
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<WidgetBridge> m_widgets;
     // Whether the tray, the widgets' status and the version check still wait for the first frame.
     bool m_startUpPending = false;
+    TextWarmUp* m_textWarmUp = nullptr;
     // The links opener in place before this application routed settings addresses; back at the end.
     std::function<bool(const QUrl&)> m_previousOpener;
 };

@@ -9,6 +9,8 @@
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SettingsWindow.h"
 
+#include "Kit/Text/TextWarmUp.h"
+
 #include "Model/AppModel.h"
 #include "Preferences/Appearance.h"
 #include "Shell/AppUpdateCheck.h"
@@ -132,6 +134,45 @@ TEST_F(Application, ThePathMonitorStartsBehindTheFirstFrame) {
         tick.start(1);
         EXPECT_TRUE(
             test::waitUntil(&tick, &QTimer::timeout, [&] { return app.model().pathMonitor() != nullptr; }));
+        app.mainWindow().hide();
+    }
+    if (platform::Defaults* group = SharedStatusStore::defaults())
+        group->removeObject(SharedStatusStore::key);
+    Bundle::setMain(tests);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// The kit's fonts are made ready while the program idles, but only once the session is signed in
+// and its window has drawn: a signed-out start holds no more than its own page drew.
+TEST_F(Application, TextIsMadeReadyOnlyOnceSignedInAndAfterTheFirstFrame) {
+    using platform::Bundle;
+    const Bundle tests = Bundle::main();
+    QJsonObject info = tests.infoDictionary();
+    info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:9/v1"));
+    Bundle::setMain(Bundle(info, tests.resourcePath(), tests.bundlePath()));
+    {
+        CorvaneVPNApp app(
+            {[] {
+                 AppPlatform seams;
+                 seams.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
+                 return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut,
+                                          QStringLiteral("device"), std::move(seams));
+             },
+             false, true});
+        app.model().setPhase(AppModel::Phase::signedOut);
+        app.showMainWindow();
+        EXPECT_EQ(app.textWarmUp(), nullptr) << "before the first frame";
+        QTimer tick;
+        tick.start(1);
+        // The path monitor starts with the rest of what waits for the first frame.
+        ASSERT_TRUE(
+            test::waitUntil(&tick, &QTimer::timeout, [&] { return app.model().pathMonitor() != nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app.textWarmUp(), nullptr) << "signed out";
+
+        app.model().setPhase(AppModel::Phase::ready);
+        ASSERT_NE(app.textWarmUp(), nullptr) << "signed in";
+        EXPECT_TRUE(test::waitUntil(&tick, &QTimer::timeout, [&] { return app.textWarmUp()->isDone(); }));
         app.mainWindow().hide();
     }
     if (platform::Defaults* group = SharedStatusStore::defaults())
