@@ -46,6 +46,39 @@ protected:
         return {[] { return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::launching); },
                 outside, false};
     }
+
+    // An installed start whose path monitor is a fake and whose work behind the first frame runs.
+    static CorvaneVPNApp::Options startingBehindTheFrame(AppModel::Phase phase) {
+        return {[phase] {
+                    AppPlatform seams;
+                    seams.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
+                    return AppModel::preview(ConnectionState::disconnected(), phase, QStringLiteral("device"),
+                                             std::move(seams));
+                },
+                false, true};
+    }
+
+    // The version check behind the frame asks a closed port on this machine; what the start wrote
+    // to the shared status goes again.
+    class ClosedPortService {
+    public:
+        ClosedPortService() {
+            QJsonObject info = m_tests.infoDictionary();
+            info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:9/v1"));
+            platform::Bundle::setMain(platform::Bundle(info, m_tests.resourcePath(), m_tests.bundlePath()));
+        }
+        ~ClosedPortService() {
+            if (platform::Defaults* group = SharedStatusStore::defaults())
+                group->removeObject(SharedStatusStore::key);
+            platform::Bundle::setMain(m_tests);
+            QGuiApplication::setQuitOnLastWindowClosed(true);
+        }
+        ClosedPortService(const ClosedPortService&) = delete;
+        ClosedPortService& operator=(const ClosedPortService&) = delete;
+
+    private:
+        const platform::Bundle m_tests = platform::Bundle::main();
+    };
 };
 
 TEST_F(Application, ACopyOutsideApplicationsOnlyOffersToMoveItself) {
@@ -112,21 +145,9 @@ TEST_F(Application, AMainWindowDestroyedOnScreenNoLongerCountsAsShowing) {
 // The path monitor's first reading and its subscriptions wait on the system: the window's first
 // frame comes before them, and the launch doesn't wait for that frame.
 TEST_F(Application, ThePathMonitorStartsBehindTheFirstFrame) {
-    using platform::Bundle;
-    // The version check behind the frame asks a closed port on this machine.
-    const Bundle tests = Bundle::main();
-    QJsonObject info = tests.infoDictionary();
-    info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:9/v1"));
-    Bundle::setMain(Bundle(info, tests.resourcePath(), tests.bundlePath()));
+    const ClosedPortService service;
     {
-        CorvaneVPNApp app(
-            {[] {
-                 AppPlatform seams;
-                 seams.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
-                 return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::launching,
-                                          QStringLiteral("device"), std::move(seams));
-             },
-             false, true});
+        CorvaneVPNApp app(startingBehindTheFrame(AppModel::Phase::launching));
         EXPECT_EQ(app.model().pathMonitor(), nullptr) << "started before the window came up";
         app.showMainWindow();
         EXPECT_EQ(app.model().pathMonitor(), nullptr) << "started before the first frame";
@@ -136,29 +157,14 @@ TEST_F(Application, ThePathMonitorStartsBehindTheFirstFrame) {
             test::waitUntil(&tick, &QTimer::timeout, [&] { return app.model().pathMonitor() != nullptr; }));
         app.mainWindow().hide();
     }
-    if (platform::Defaults* group = SharedStatusStore::defaults())
-        group->removeObject(SharedStatusStore::key);
-    Bundle::setMain(tests);
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 // The kit's fonts are made ready while the program idles, but only once the session is signed in
 // and its window has drawn: a signed-out start holds no more than its own page drew.
 TEST_F(Application, TextIsMadeReadyOnlyOnceSignedInAndAfterTheFirstFrame) {
-    using platform::Bundle;
-    const Bundle tests = Bundle::main();
-    QJsonObject info = tests.infoDictionary();
-    info.insert(QStringLiteral("CorvaneVPNAPIBaseURL"), QStringLiteral("http://127.0.0.1:9/v1"));
-    Bundle::setMain(Bundle(info, tests.resourcePath(), tests.bundlePath()));
+    const ClosedPortService service;
     {
-        CorvaneVPNApp app(
-            {[] {
-                 AppPlatform seams;
-                 seams.makePathMonitor = [] { return std::make_unique<platform::FakePathMonitor>(); };
-                 return AppModel::preview(ConnectionState::disconnected(), AppModel::Phase::signedOut,
-                                          QStringLiteral("device"), std::move(seams));
-             },
-             false, true});
+        CorvaneVPNApp app(startingBehindTheFrame(AppModel::Phase::signedOut));
         app.model().setPhase(AppModel::Phase::signedOut);
         app.showMainWindow();
         EXPECT_EQ(app.textWarmUp(), nullptr) << "before the first frame";
@@ -175,10 +181,6 @@ TEST_F(Application, TextIsMadeReadyOnlyOnceSignedInAndAfterTheFirstFrame) {
         EXPECT_TRUE(test::waitUntil(&tick, &QTimer::timeout, [&] { return app.textWarmUp()->isDone(); }));
         app.mainWindow().hide();
     }
-    if (platform::Defaults* group = SharedStatusStore::defaults())
-        group->removeObject(SharedStatusStore::key);
-    Bundle::setMain(tests);
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 // A sheet asked for from the Settings window (About's "Status", "Help and Support") opens over the
