@@ -122,7 +122,6 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_billing = std::make_unique<BillingModel>(m_model->billingHost());
     m_updateCheck = std::make_unique<AppUpdateCheck>(apiBaseURL());
     m_windows = std::make_unique<WindowActions>(*m_model);
-    m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, nullptr);
     m_widgets = std::make_unique<WidgetBridge>(*m_model);
     m_delegate->configure(m_model.get(), m_windows.get(), m_updateCheck.get());
 
@@ -193,15 +192,19 @@ void CorvaneVPNApp::showMainWindow() {
     m_mainWindow->present();
     if (!std::exchange(m_startUpPending, false))
         return;
-    afterFirstFrame(*m_mainWindow,
-                    [app = QPointer<CorvaneVPNApp>(this), model = QPointer<AppModel>(m_model.get()),
-                     menuBar = QPointer<MenuBarMenu>(m_menuBar.get()),
-                     widgets = QPointer<WidgetBridge>(m_widgets.get()),
-                     updateCheck = QPointer<AppUpdateCheck>(m_updateCheck.get())] {
-                        if (app)
-                            app->warmUpTextOnceSignedIn();
-                        launch(startUpAfterFirstFrame(model, menuBar, widgets, updateCheck));
-                    });
+    afterFirstFrame(*m_mainWindow, [app = QPointer<CorvaneVPNApp>(this)] {
+        if (!app)
+            return;
+        app->warmUpTextOnceSignedIn();
+        launch(startUpAfterFirstFrame(app->m_model.get(), &app->menuBar(), app->m_widgets.get(),
+                                      app->m_updateCheck.get()));
+    });
+}
+
+MenuBarMenu& CorvaneVPNApp::menuBar() {
+    if (!m_menuBar)
+        m_menuBar = std::make_unique<MenuBarMenu>(*m_model, *m_windows, *m_updateCheck, nullptr);
+    return *m_menuBar;
 }
 
 void CorvaneVPNApp::warmUpTextOnceSignedIn() {

@@ -55,7 +55,9 @@ public:
     WindowActions& windows() const { return *m_windows; }
     MainWindow& mainWindow() const { return *m_mainWindow; }
     SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
-    MenuBarMenu& menuBar() const { return *m_menuBar; }
+    // The tray's menu, built with the first frame's start-up or with this first call, whichever
+    // comes first: a start shows its window before the menu's entries are made.
+    MenuBarMenu& menuBar();
 
     // The first main window of the launch (hidden again at once after a start at login). After its
     // first frame the rest of the start-up follows: the tray, the widgets' status, the version check.

@@ -5,12 +5,18 @@
 #include "Views/WebPage/WebView.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
 void useWebEngine() {
-    auto module = std::make_shared<WebEngineModule>(WebEngineModule::bundledPath(platform::Bundle::main()));
-    WebView::setEngine([module](WebView& view) { module->fill(view); });
+    // Made with the first view: a start shows none, and the module reads the whole environment.
+    auto module = std::make_shared<std::optional<WebEngineModule>>();
+    WebView::setEngine([module](WebView& view) {
+        if (!*module)
+            module->emplace(WebEngineModule::bundledPath(platform::Bundle::main()));
+        (*module)->fill(view);
+    });
 }
 
 } // namespace corvane
