@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace corvane;
@@ -76,14 +77,20 @@ TEST(RegisterFonts, BrandFamiliesResolveToTheShippedFontsWithRealWeights) {
     }
 }
 
-TEST(RegisterFonts, OnlyTheFirstCallRegisters) {
+// Each registration makes Qt drop every font it had loaded: a family is registered once, and again
+// only after the process removed its application fonts.
+TEST(RegisterFonts, AFamilyIsRegisteredOnceAndAgainAfterARemoval) {
     Corvane::registerFonts();
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
+    QSignalSpy changes(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    Corvane::registerFonts();
+    EXPECT_EQ(changes.count(), 0);
+
     QFontDatabase::removeAllApplicationFonts();
     ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
-
     Corvane::registerFonts();
-    EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Space Mono")));
+    EXPECT_EQ(QFontInfo(Font::corvane(17, Weight::semibold)).styleName(), QStringLiteral("SemiBold"));
 }
 
 // A process of its own for each test: which families are registered depends on what ran before.
