@@ -2,18 +2,27 @@
 
 // The texts a window draws in one frame, each with its font and place, and a bare window that
 // draws just those: the fair floor for a window's first paint (shaping and drawing its text in
-// the brand fonts is work no window that shows it can skip).
+// the brand fonts is work no window that shows it can skip). A menu bar's texts are its menus, which
+// the bare window shows in a menu bar of its own.
 
+#include <QAction>
 #include <QFont>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace corvane::bench {
 
@@ -99,10 +108,68 @@ inline QList<DrawnText> textsOf(QWidget& window) {
     return recorder.texts();
 }
 
-// A bare window that draws the given texts in their fonts and places, and nothing else.
+struct DrawnMenu {
+    QString title;
+    QStringList entries;
+};
+
+// What a window's frame shows: its menu bars' menus, the texts drawn in those bars, and the texts
+// drawn elsewhere.
+struct DrawnFrame {
+    QList<DrawnMenu> menus;
+    QList<DrawnText> barTexts;
+    QList<DrawnText> texts;
+};
+
+inline DrawnFrame frameOf(QWidget& window) {
+    DrawnFrame frame;
+    QList<QRect> bars;
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        bars.append(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size()));
+        for (QAction* action : bar->actions()) {
+            if (!action->isVisible())
+                continue;
+            DrawnMenu menu{action->text(), {}};
+            if (QMenu* entries = action->menu())
+                for (QAction* entry : entries->actions())
+                    if (entry->isVisible() && !entry->isSeparator())
+                        menu.entries.append(entry->text());
+            frame.menus.append(menu);
+        }
+    }
+    for (const DrawnText& drawn : textsOf(window)) {
+        const QPoint at = drawn.at.toPoint();
+        const bool inBar =
+            std::any_of(bars.cbegin(), bars.cend(), [&](const QRect& bar) { return bar.contains(at); });
+        (inBar ? frame.barTexts : frame.texts).append(drawn);
+    }
+    return frame;
+}
+
+// Gives a bare window a menu bar of Qt's own with the menus, each with its entries.
+inline void addMenuBar(QWidget& window, const QList<DrawnMenu>& menus) {
+    if (menus.isEmpty())
+        return;
+    auto* bar = new QMenuBar(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(bar);
+    for (const DrawnMenu& drawn : menus) {
+        QMenu* menu = bar->addMenu(drawn.title);
+        for (const QString& entry : drawn.entries)
+            menu->addAction(entry);
+    }
+}
+
+// A bare window that shows the given frame's menus and draws its other texts in their fonts and
+// places, and nothing else.
 class TextFloorWindow final : public QWidget {
 public:
-    explicit TextFloorWindow(QList<DrawnText> texts) : m_texts(std::move(texts)) {}
+    explicit TextFloorWindow(const DrawnFrame& frame) : m_texts(frame.texts) {
+        addMenuBar(*this, frame.menus);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

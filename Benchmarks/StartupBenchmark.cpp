@@ -1,9 +1,10 @@
 // Start-up of the application window, in-process and offscreen, against a fair floor: a bare
-// window that draws the texts of the main window's first frame in the same fonts, sizes and places
-// and nothing else (floor_ratio; goal: at most 1.3 times). The main side starts the program as its
-// main does (Program::start: the single-instance claim, the keychain read, the composition, signed
-// out, against the development service) and registers the brand fonts the program registers at
-// start; the floor registers only the faces its texts are drawn in. Both are removed again after
+// window that shows the menus of the main window's first frame in a menu bar of Qt's own and draws
+// its other texts in the same fonts, sizes and places, and nothing else (floor_ratio; goal: at most
+// 1.3 times). The main side starts the program as its
+// main does (Program::start: the single-instance claim with the brand fonts registered while the bus
+// answers, the keychain read, the composition, signed out, against the development service); the
+// floor registers only the faces its texts are drawn in. Both are removed again after
 // each start, so that every start is cold for fonts. Both are timed to the end of the first frame's
 // paint (first_frame_ms); what a side queues behind its frame is not part of it. (The whole program against a
 // bare one, each in a process of its own, memory included, is bench_program_start's.) Needs a session bus
@@ -105,12 +106,13 @@ QStringList brandFontFiles() {
            Look::monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf")));
 }
 
-// What the program registers at start (CorvaneVPNApp): it does so once per process, so each
-// start here does it afresh on its behalf. The monospaced faces register themselves when first used.
+// What the program registers at start: Program::start does so itself, again after each removal,
+// while the bus answers its claim. The monospaced faces register themselves when first used.
 void registerBrandFonts() {
-    platform::FontManager::registerFontFiles(kitFaces(kitFontFiles(kitResources())).sans);
+    Corvane::registerSansFonts();
 }
 
+// After it, every start is cold for fonts.
 void forgetFonts() {
     QFontDatabase::removeAllApplicationFonts();
     QCoreApplication::processEvents();
@@ -299,24 +301,23 @@ void endProgram(std::unique_ptr<Program> program) {
     finishLaunchedWork(std::chrono::seconds(10));
 }
 
-// The texts of the main window's first frame, taken once from an untimed start.
-const QList<bench::DrawnText>& firstFrameTexts() {
-    static const QList<bench::DrawnText> texts = [] {
-        QList<bench::DrawnText> drawn;
+// The menus and texts of the main window's first frame, taken once from an untimed start.
+const bench::DrawnFrame& firstFrame() {
+    static const bench::DrawnFrame frame = [] {
+        bench::DrawnFrame drawn;
         if (programSetup().error())
             return drawn;
-        registerBrandFonts();
         QElapsedTimer clock;
         clock.start();
         MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
         if (program)
-            drawn = bench::textsOf(program->app().mainWindow());
+            drawn = bench::frameOf(program->app().mainWindow());
         endProgram(std::move(program));
         forgetFonts();
         return drawn;
     }();
-    return texts;
+    return frame;
 }
 
 // The brand font files that hold a face the texts are drawn in: a file of a family that has one
@@ -352,19 +353,19 @@ QStringList facesOf(const QList<bench::DrawnText>& texts) {
 double floorMeanNs = 0;
 
 void BM_FloorWindow(benchmark::State& state) {
-    const QList<bench::DrawnText>& texts = firstFrameTexts();
-    if (texts.isEmpty()) {
+    const bench::DrawnFrame& frame = firstFrame();
+    if (frame.texts.isEmpty() && frame.menus.isEmpty()) {
         state.SkipWithError(programSetup().error() ? programSetup().error() : "the first frame drew no text");
         return;
     }
-    const QStringList faces = facesOf(texts);
+    const QStringList faces = facesOf(frame.texts + frame.barTexts);
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         platform::FontManager::registerFontFiles(faces);
         {
-            bench::TextFloorWindow window(texts);
+            bench::TextFloorWindow window(frame);
             window.resize(MainWindow::kDefaultSize);
             FirstFrameEnd paint(clock, [&window](QWidget* painted) { return painted == &window; });
             window.show();
@@ -377,7 +378,8 @@ void BM_FloorWindow(benchmark::State& state) {
     }
     floorMeanNs = double(total) / double(state.iterations());
     state.counters["first_frame_ms"] = floorMeanNs / 1e6;
-    state.counters["texts"] = double(texts.size());
+    state.counters["texts"] = double(frame.texts.size());
+    state.counters["menus"] = double(frame.menus.size());
     state.counters["font_files"] = double(faces.size());
 }
 BENCHMARK(BM_FloorWindow)->Unit(benchmark::kMillisecond);
@@ -387,9 +389,8 @@ void BM_MainWindow(benchmark::State& state) {
         state.SkipWithError(programSetup().error());
         return;
     }
-    // The first start in the process registers the fonts for good; every timed one registers them
-    // itself, as a start of the program does.
-    firstFrameTexts();
+    // Every start registers the fonts itself, as a start of the program does.
+    firstFrame();
     // Taken for a copy outside ~/Applications, the program would only offer to move itself.
     if (AppMover::isOutsideApplications()) {
         state.SkipWithError("the program took itself for a copy outside ~/Applications");
@@ -399,7 +400,6 @@ void BM_MainWindow(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        registerBrandFonts();
         MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
         total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();

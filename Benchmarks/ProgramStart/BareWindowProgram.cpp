@@ -8,11 +8,10 @@
 // floor_bare_window <width> <height> [menu <title> | item <entry> | text <x> <y> <text>]...
 // floor_bare_window_request <width> <height> [the same]... [get <url>]
 // (texts and the address percent-encoded)
+#include "../FirstFrameTexts.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #ifdef CORVANE_FLOOR_SENDS_REQUEST
@@ -49,27 +48,20 @@ int main(int argc, char** argv) {
     QWidget window;
     if (arguments.size() >= 3)
         window.resize(arguments[1].toInt(), arguments[2].toInt());
-    QMenuBar* bar = nullptr;
-    QMenu* menu = nullptr;
+    QList<corvane::bench::DrawnMenu> menus;
 #ifdef CORVANE_FLOOR_SENDS_REQUEST
     QUrl address;
 #endif
     for (qsizetype at = 3; at + 1 < arguments.size(); at += 2) {
         const QString& kind = arguments[at];
         if (kind == QLatin1String("menu")) {
-            if (!bar) {
-                bar = new QMenuBar(&window);
-                auto* layout = new QVBoxLayout(&window);
-                layout->setContentsMargins(0, 0, 0, 0);
-                layout->setMenuBar(bar);
-            }
-            menu = bar->addMenu(decoded(arguments[at + 1]));
+            menus.append({decoded(arguments[at + 1]), {}});
 #ifdef CORVANE_FLOOR_SENDS_REQUEST
         } else if (kind == QLatin1String("get")) {
             address = QUrl(decoded(arguments[at + 1]));
 #endif
-        } else if (kind == QLatin1String("item") && menu) {
-            menu->addAction(decoded(arguments[at + 1]));
+        } else if (kind == QLatin1String("item") && !menus.isEmpty()) {
+            menus.last().entries.append(decoded(arguments[at + 1]));
         } else if (kind == QLatin1String("text") && at + 3 < arguments.size()) {
             auto* label = new QLabel(decoded(arguments[at + 3]), &window);
             label->setTextFormat(Qt::PlainText);
@@ -78,6 +70,7 @@ int main(int argc, char** argv) {
             at += 2;
         }
     }
+    corvane::bench::addMenuBar(window, menus);
     window.show();
 #ifdef CORVANE_FLOOR_SENDS_REQUEST
     QNetworkAccessManager network;

@@ -6,14 +6,9 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QMenu>
-#include <QMenuBar>
-#include <QRect>
 #include <QWindow>
 
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -41,26 +36,15 @@ extern "C" __attribute__((visibility("default"))) void corvaneBenchWriteFirstFra
     QWidget* window = widgetOf(store->window());
     if (!window)
         return;
-    QList<QRect> bars;
-    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
-        if (!bar->isVisible())
-            continue;
-        bars.append(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size()));
-        for (QAction* action : bar->actions()) {
-            if (!action->isVisible())
-                continue;
-            writeLine(fd, "menu " + encoded(action->text()));
-            if (QMenu* menu = action->menu())
-                for (QAction* entry : menu->actions())
-                    if (entry->isVisible() && !entry->isSeparator())
-                        writeLine(fd, "item " + encoded(entry->text()));
-        }
+    const corvane::bench::DrawnFrame frame = corvane::bench::frameOf(*window);
+    for (const corvane::bench::DrawnMenu& menu : frame.menus) {
+        writeLine(fd, "menu " + encoded(menu.title));
+        for (const QString& entry : menu.entries)
+            writeLine(fd, "item " + encoded(entry));
     }
-    // The menu bar's own titles are written above, from the bar.
-    for (const corvane::bench::DrawnText& drawn : corvane::bench::textsOf(*window)) {
+    for (const corvane::bench::DrawnText& drawn : frame.texts) {
         const QPoint at = drawn.at.toPoint();
-        if (std::none_of(bars.cbegin(), bars.cend(), [&](const QRect& bar) { return bar.contains(at); }))
-            writeLine(fd, "text " + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + ' ' +
-                              encoded(drawn.text));
+        writeLine(fd, "text " + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + ' ' +
+                          encoded(drawn.text));
     }
 }
