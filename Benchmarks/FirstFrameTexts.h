@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvane::bench {
 
@@ -148,11 +149,15 @@ inline DrawnFrame frameOf(QWidget& window) {
     return frame;
 }
 
-// Gives a bare window a menu bar of Qt's own with the menus, each with its entries.
-inline void addMenuBar(QWidget& window, const QList<DrawnMenu>& menus) {
+// Gives a bare window a menu bar of Qt's own with the menus, each with its entries, in the font
+// given or else Qt's own.
+inline void addMenuBar(QWidget& window, const QList<DrawnMenu>& menus,
+                       const std::optional<QFont>& font = {}) {
     if (menus.isEmpty())
         return;
     auto* bar = new QMenuBar(&window);
+    if (font)
+        bar->setFont(*font);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(bar);
@@ -163,12 +168,14 @@ inline void addMenuBar(QWidget& window, const QList<DrawnMenu>& menus) {
     }
 }
 
-// A bare window that shows the given frame's menus and draws its other texts in their fonts and
-// places, and nothing else.
+// A bare window that shows the given frame's menus, in the font its bar drew them in, and draws its
+// other texts in their fonts and places, and nothing else.
 class TextFloorWindow final : public QWidget {
 public:
     explicit TextFloorWindow(const DrawnFrame& frame) : m_texts(frame.texts) {
-        addMenuBar(*this, frame.menus);
+        addMenuBar(*this, frame.menus,
+                   frame.barTexts.isEmpty() ? std::nullopt
+                                            : std::optional<QFont>(frame.barTexts.constFirst().font));
     }
 
 protected:
