@@ -5,10 +5,12 @@
 // main does (Program::start: the single-instance claim with the brand fonts registered while the bus
 // answers, the keychain read, the composition, signed out, against the development service); the
 // floor registers only the faces its texts are drawn in. Both are removed again after
-// each start, so that every start is cold for fonts. Both are timed to the end of the first frame's
-// paint (first_frame_ms); what a side queues behind its frame is not part of it. (The whole program against a
-// bare one, each in a process of its own, memory included, is bench_program_start's.) Needs a session bus
-// with a Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
+// each start, so that every start is cold for fonts. A second floor makes the same window wait, as
+// the program does, for the session bus to grant it a name (floor_ratio_claim): a single-instance
+// program can't show a window before it knows it is the only one. Both are timed to the end of the first
+// frame's paint (first_frame_ms); what a side queues behind its frame is not part of it. (The whole program
+// against a bare one, each in a process of its own, memory included, is bench_program_start's.) Needs a
+// session bus with a Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
 //
 // Counters: whether the web engine's library is mapped after a start, and the longest stall of the
 // event loop (goal: one frame, 16 ms) while the started window switches to each page and account
@@ -47,10 +49,13 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <future>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -351,19 +356,53 @@ QStringList facesOf(const QList<bench::DrawnText>& texts) {
 }
 
 double floorMeanNs = 0;
+double claimingFloorMeanNs = 0;
 
-void BM_FloorWindow(benchmark::State& state) {
+// A single-instance program's claim before its first frame, in Qt's own calls: an object and a
+// name asked for on a worker thread, as the program's claim does, answered while the fonts register.
+class FloorClaim {
+public:
+    FloorClaim() {
+        m_asked = std::async(std::launch::async, [object = &m_object] {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            bus.registerObject(QLatin1String(kPath), object, QDBusConnection::ExportScriptableSlots);
+            return bus.registerService(QLatin1String(kName));
+        });
+    }
+    bool answer() { return m_asked.get(); }
+    static void release() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterObject(QLatin1String(kPath));
+        bus.unregisterService(QLatin1String(kName));
+    }
+
+private:
+    static constexpr const char* kName = "com.hollin.corvanevpn.floor";
+    static constexpr const char* kPath = "/floor";
+    QObject m_object;
+    std::future<bool> m_asked;
+};
+
+// The bare window's first frame; with `claims`, behind the claim.
+double floorFirstFrame(benchmark::State& state, bool claims) {
     const bench::DrawnFrame& frame = firstFrame();
     if (frame.texts.isEmpty() && frame.menus.isEmpty()) {
         state.SkipWithError(programSetup().error() ? programSetup().error() : "the first frame drew no text");
-        return;
+        return 0;
     }
     const QStringList faces = facesOf(frame.texts + frame.barTexts);
     qint64 total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        std::optional<FloorClaim> claim;
+        if (claims)
+            claim.emplace();
         platform::FontManager::registerFontFiles(faces);
+        if (claim && !claim->answer()) {
+            state.SkipWithError("the bus refused the floor's name");
+            break;
+        }
         {
             bench::TextFloorWindow window(frame);
             window.resize(MainWindow::kDefaultSize);
@@ -373,16 +412,28 @@ void BM_FloorWindow(benchmark::State& state) {
             total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();
             state.PauseTiming();
         }
+        if (claim)
+            FloorClaim::release();
         forgetFonts();
         state.ResumeTiming();
     }
-    floorMeanNs = double(total) / double(state.iterations());
-    state.counters["first_frame_ms"] = floorMeanNs / 1e6;
+    const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["first_frame_ms"] = mean / 1e6;
     state.counters["texts"] = double(frame.texts.size());
     state.counters["menus"] = double(frame.menus.size());
     state.counters["font_files"] = double(faces.size());
+    return mean;
+}
+
+void BM_FloorWindow(benchmark::State& state) {
+    floorMeanNs = floorFirstFrame(state, false);
 }
 BENCHMARK(BM_FloorWindow)->Unit(benchmark::kMillisecond);
+
+void BM_FloorWindowBehindClaim(benchmark::State& state) {
+    claimingFloorMeanNs = floorFirstFrame(state, true);
+}
+BENCHMARK(BM_FloorWindowBehindClaim)->Unit(benchmark::kMillisecond);
 
 void BM_MainWindow(benchmark::State& state) {
     if (programSetup().error()) {
@@ -415,6 +466,7 @@ void BM_MainWindow(benchmark::State& state) {
     }
     const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["floor_ratio"] = floorMeanNs > 0 ? mean / floorMeanNs : 0;
+    state.counters["floor_ratio_claim"] = claimingFloorMeanNs > 0 ? mean / claimingFloorMeanNs : 0;
     state.counters["first_frame_ms"] = mean / 1e6;
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
 }
