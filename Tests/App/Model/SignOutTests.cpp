@@ -125,6 +125,12 @@ std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
     return std::string(info.param.name);
 }
 
+// True once the server was sent that request.
+bool asked(LocalHTTPServer& server, const char* method, const char* path) {
+    return waitUntil(&server, &LocalHTTPServer::requestReceived,
+                     [&] { return !server.requests(method, QString::fromLatin1(path)).isEmpty(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, OnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
 QCoro::Task<> nothingToAwait() {
@@ -222,6 +228,29 @@ TEST_P(LeavingWhileRegistering, AddsNoDeviceOnceTheWayOutHasBegun) {
     EXPECT_EQ(count("POST", "/v1/devices"), 0);
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
     expectNoDeviceSecrets(*secrets);
+}
+
+// The registration was asking the service whether it still lists the stored device, and the way
+// out ended meanwhile: it took that device for the model, so the next account to sign in used
+// the ended account's device and added none of its own.
+TEST_P(LeavingWhileRegistering, TakesNoStoredDeviceOnceTheWayOutHasEnded) {
+    secrets->writeString(QStringLiteral("d-old"), Secret::deviceID);
+    server.hold("GET", QStringLiteral("/v1/devices"));
+    QCoro::Task<> starting = model->startSession();
+    ASSERT_TRUE(asked(server, "GET", "/v1/devices"));
+    await((model.get()->*GetParam().leave)());
+
+    server.release("GET", QStringLiteral("/v1/devices"));
+    await(std::move(starting));
+    EXPECT_EQ(model->deviceID(), std::nullopt);
+    expectNoDeviceSecrets(*secrets);
+
+    answerAccount(QStringLiteral("u-2"));
+    signIn();
+    await(model->startSession());
+    EXPECT_EQ(count("POST", "/v1/devices"), 1);
+    EXPECT_EQ(model->deviceID(), registered);
+    EXPECT_EQ(secrets->readString(Secret::deviceOwner), QStringLiteral("u-2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRegistering, ::testing::ValuesIn(waysOut), wayOutName);
