@@ -244,12 +244,13 @@ QCoro::Task<> AppModel::askPermissionAfterPlan() {
     if (!m_permissionAfterPlan || m_phase != Phase::ready || !m_access || !m_access->active)
         co_return;
     m_permissionAfterPlan = false;
-    const QPointer<AppModel> self(this);
+    // A signed-out window shows no prompt: a way out may end while the tunnel answers.
+    const SessionTicket session = sessionTicket();
     const bool installed = co_await m_tunnel->isInstalled();
-    if (!self || installed)
+    if (!session.isCurrent() || installed)
         co_return;
     const bool awaiting = co_await m_tunnel->isAwaitingApproval();
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     setAwaitingApproval(awaiting);
     setPhase(Phase::needsPermission);

@@ -255,6 +255,38 @@ TEST_P(LeavingWhileRegistering, TakesNoStoredDeviceOnceTheWayOutHasEnded) {
 
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRegistering, ::testing::ValuesIn(waysOut), wayOutName);
 
+// Signed in without a plan, the permission to add the configuration waiting for one.
+class LeavingBeforeAPlan : public AccountTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    LeavingBeforeAPlan() {
+        driver = tunnel;
+        remakeModel();
+        QJsonObject inactive = facadetest::accessDocument().object()[QStringLiteral("data")].toObject();
+        inactive.insert(QStringLiteral("active"), false);
+        server.on("GET", QStringLiteral("/v1/me/access"), data(200, inactive));
+        await(model->startSession());
+    }
+
+    std::shared_ptr<ScriptedTunnel> tunnel = std::make_shared<ScriptedTunnel>(settings.get(), clock);
+};
+
+// The plan came, and the check for an installed configuration answered once the way out had
+// ended: the signed-out window showed the permission prompt.
+TEST_P(LeavingBeforeAPlan, ShowsNoPermissionPromptOnceSignedOut) {
+    ASSERT_TRUE(model->permissionAfterPlan());
+    answerAccount();
+    tunnel->holdInstalledCheck = true;
+    QCoro::Task<> refreshing = model->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tunnel->installedCheckWaits; }, 5000));
+    await((model.get()->*GetParam().leave)());
+
+    tunnel->releaseInstalledCheck();
+    await(std::move(refreshing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingBeforeAPlan, ::testing::ValuesIn(waysOut), wayOutName);
+
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));
     const std::optional<QByteArray> key = secrets->read(Secret::devicePrivateKey);

@@ -36,6 +36,15 @@ QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
         co_await qCoro(this, &ScriptedTunnel::forgetReleased, std::chrono::seconds(10));
 }
 
+QCoro::Task<bool> ScriptedTunnel::isInstalled() {
+    if (holdInstalledCheck) {
+        installedCheckWaits = true;
+        co_await qCoro(this, &ScriptedTunnel::installedCheckReleased, std::chrono::seconds(10));
+        installedCheckWaits = false;
+    }
+    co_return co_await SimulatedDriver::isInstalled();
+}
+
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
                                         std::optional<TunnelSecrets> secrets) {
     if (secrets)

@@ -27,15 +27,19 @@ public:
     std::exception_ptr startError;
     std::optional<TunnelOptions> lastOptions;
     int statusRequests = 0;
-    bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
+    bool holdForget = false;         // a forgetting waits for releaseForget(), as a slow extension's does
+    bool holdInstalledCheck = false; // the installed check waits for releaseInstalledCheck()
+    bool installedCheckWaits = false;
 
     void releaseForget() { Q_EMIT forgetReleased(); }
+    void releaseInstalledCheck() { Q_EMIT installedCheckReleased(); }
 
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
     QCoro::Task<void> send(DeviceConfig config) override;
     QCoro::Task<void> send(TunnelSecrets secrets) override;
     QCoro::Task<void> forgetSecrets() override;
+    QCoro::Task<bool> isInstalled() override;
     QCoro::Task<void> apply(TunnelOptions options, bool isActive, bool restart,
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
@@ -46,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void forgetReleased();
+    void installedCheckReleased();
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing
