@@ -153,18 +153,19 @@ QCoro::Task<> AppModel::syncWithSystemTunnel() {
 }
 
 QCoro::Task<> AppModel::handleConfigRequest() {
-    const QPointer<AppModel> self(this);
+    // The tunnel stays down for a session that ended, or is ending, while this waits.
+    const SessionTicket session = sessionTicket();
     const std::optional<NeedConfigReason> reason = co_await m_tunnel->takeNeedConfigReason();
-    if (!self || !reason)
+    if (!session.isCurrent() || !reason)
         co_return;
-    if (m_phase != Phase::ready || !m_deviceID)
+    if (leavingSession() || m_phase != Phase::ready || !m_deviceID)
         co_return;
     m_log.notice("extension asked for a config: %1", {platform::publicValue(rawValue(*reason))});
     co_await refreshConfigToken(true);
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     const std::optional<SystemTunnelState> system = co_await m_tunnel->systemState();
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     const bool systemUp =
         system && (system->onDemand || system->status == SystemTunnelState::Status::starting ||

@@ -2,6 +2,7 @@
 #include "TunnelModelFixture.h"
 
 #include "Problems/APIProblem.h"
+#include "Tasks/Launch.h"
 
 #include "AwaitTask.h"
 #include "WaitUntil.h"
@@ -202,7 +203,60 @@ TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItW
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
+// The extension asks for a configuration while the way out waits for the service to end the
+// session, the tunnel stopped: nothing connects it again for the ended session.
+class AConfigRequestOnTheWayOut : public LeavingWhileConnected {
+protected:
+    static inline const char* const logout = "/v1/auth/logout";
+    static inline const char* const renewal = "/v1/devices/d-1/config-token";
+
+    AConfigRequestOnTheWayOut() {
+        tunnel->needConfig = NeedConfigReason::locationStarting;
+        tunnel->system = SystemTunnelState{SystemTunnelState::Status::on, false};
+    }
+
+    // Runs `meanwhile`, and what it launched, while the way out waits for the logout; then lets
+    // the way out end and checks that the request connected nothing and handed nothing over.
+    void expectNothingConnectedWhileLoggingOut(const std::function<void()>& meanwhile) {
+        server.hold("POST", QString::fromLatin1(logout));
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        ASSERT_TRUE(asked(server, "POST", logout));
+        meanwhile();
+        EXPECT_TRUE(finishLaunchedWork(std::chrono::seconds(10)));
+        server.release("POST", QString::fromLatin1(logout));
+        await(std::move(leaving));
+        drainCommands();
+
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+        EXPECT_EQ(configRequests(), 0);
+        EXPECT_FALSE(tunnel->calls.contains(QStringLiteral("start de-fra")))
+            << tunnel->calls.join(QStringLiteral(", ")).toStdString();
+        const QStringList& handOffs = tunnel->secretHandOffs;
+        EXPECT_FALSE(
+            handOffs.sliced(handOffs.indexOf(QStringLiteral("forget"))).contains(QStringLiteral("secrets")))
+            << handOffs.join(QStringLiteral(", ")).toStdString();
+    }
+};
+
+// The request was renewing the token when the person left, and went on to reconnect.
+TEST_P(AConfigRequestOnTheWayOut, UnderWayWhenThePersonLeavesConnectsNothing) {
+    server.hold("POST", QString::fromLatin1(renewal));
+    QCoro::Task<> handling = model->handleConfigRequest();
+    ASSERT_TRUE(asked(server, "POST", renewal));
+    expectNothingConnectedWhileLoggingOut([&] {
+        server.release("POST", QString::fromLatin1(renewal));
+        await(std::move(handling));
+    });
+}
+
+// The request came after the person left: it renewed the token and reconnected.
+TEST_P(AConfigRequestOnTheWayOut, ArrivingAfterThePersonLeftConnectsNothing) {
+    expectNothingConnectedWhileLoggingOut([&] { await(model->handleConfigRequest()); });
+    EXPECT_EQ(server.requests("POST", QString::fromLatin1(renewal)).size(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
+INSTANTIATE_TEST_SUITE_P(SignOut, AConfigRequestOnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
 // The session is starting, this computer not yet registered, when the person leaves.
 class LeavingWhileRegistering : public AccountTest, public ::testing::WithParamInterface<WayOut> {
