@@ -138,6 +138,10 @@ QCoro::Task<> nothingToAwait() {
     co_return;
 }
 
+QCoro::Task<std::optional<WiFiNetwork>> wiFiSeen(std::optional<WiFiNetwork> network) {
+    co_return network;
+}
+
 // Connected, with work under way that hands the extension the device secrets when the person
 // leaves.
 class LeavingWhileConnected : public TunnelModelTest, public ::testing::WithParamInterface<WayOut> {
@@ -203,20 +207,21 @@ TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItW
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
-// The extension asks for a configuration while the way out waits for the service to end the
-// session, the tunnel stopped: nothing connects it again for the ended session.
-class AConfigRequestOnTheWayOut : public LeavingWhileConnected {
+// Something asks for a connection while the way out waits for the service to end the session,
+// the tunnel stopped: nothing connects it again for the ended session.
+class ConnectingOnTheWayOut : public LeavingWhileConnected {
 protected:
     static inline const char* const logout = "/v1/auth/logout";
     static inline const char* const renewal = "/v1/devices/d-1/config-token";
 
-    AConfigRequestOnTheWayOut() {
+    // The extension asks for a configuration, with the system's tunnel on.
+    void askForAConfig() {
         tunnel->needConfig = NeedConfigReason::locationStarting;
         tunnel->system = SystemTunnelState{SystemTunnelState::Status::on, false};
     }
 
     // Runs `meanwhile`, and what it launched, while the way out waits for the logout; then lets
-    // the way out end and checks that the request connected nothing and handed nothing over.
+    // the way out end and checks that nothing was connected or handed over.
     void expectNothingConnectedWhileLoggingOut(const std::function<void()>& meanwhile) {
         server.hold("POST", QString::fromLatin1(logout));
         QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
@@ -238,8 +243,9 @@ protected:
     }
 };
 
-// The request was renewing the token when the person left, and went on to reconnect.
-TEST_P(AConfigRequestOnTheWayOut, UnderWayWhenThePersonLeavesConnectsNothing) {
+// The configuration request was renewing the token when the person left, and went on to reconnect.
+TEST_P(ConnectingOnTheWayOut, AConfigRequestUnderWayWhenThePersonLeavesConnectsNothing) {
+    askForAConfig();
     server.hold("POST", QString::fromLatin1(renewal));
     QCoro::Task<> handling = model->handleConfigRequest();
     ASSERT_TRUE(asked(server, "POST", renewal));
@@ -249,14 +255,29 @@ TEST_P(AConfigRequestOnTheWayOut, UnderWayWhenThePersonLeavesConnectsNothing) {
     });
 }
 
-// The request came after the person left: it renewed the token and reconnected.
-TEST_P(AConfigRequestOnTheWayOut, ArrivingAfterThePersonLeftConnectsNothing) {
+// The configuration request came after the person left: it renewed the token and reconnected.
+TEST_P(ConnectingOnTheWayOut, AConfigRequestAfterThePersonLeftConnectsNothing) {
+    askForAConfig();
     expectNothingConnectedWhileLoggingOut([&] { await(model->handleConfigRequest()); });
     EXPECT_EQ(server.requests("POST", QString::fromLatin1(renewal)).size(), 0);
 }
 
+// A path change finds a trusted network's name behind another router, auto-connect on: the
+// check connected the tunnel again.
+TEST_P(ConnectingOnTheWayOut, AWiFiWarningConnectsNothing) {
+    preferences->setAutoConnect(true);
+    preferences->trust(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:01"), true),
+                       clock.now());
+    platform.currentWiFi = [] {
+        return wiFiSeen(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true));
+    };
+    remakeModel();
+    seedAt(at("de-fra"), ConnectionState::connected(clock.now()));
+    expectNothingConnectedWhileLoggingOut([&] { await(model->checkWiFiTrust()); });
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
-INSTANTIATE_TEST_SUITE_P(SignOut, AConfigRequestOnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
+INSTANTIATE_TEST_SUITE_P(SignOut, ConnectingOnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
 // The session is starting, this computer not yet registered, when the person leaves.
 class LeavingWhileRegistering : public AccountTest, public ::testing::WithParamInterface<WayOut> {
