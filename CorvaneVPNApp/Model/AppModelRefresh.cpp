@@ -245,7 +245,8 @@ QCoro::Task<> AppModel::reloadLocationsIfStale() {
 }
 
 QCoro::Task<> AppModel::refreshConfigToken(bool force) {
-    if (!m_deviceID)
+    // A session on its way out renews nothing: the extension is forgetting its secrets.
+    if (!m_deviceID || leavingSession())
         co_return;
     const QString deviceID = *m_deviceID;
     const QPointer<AppModel> self(this);

@@ -197,6 +197,24 @@ TEST_P(LeavingWhileConnected, ARenewalThatBeganBeforeTheWayOutHandsTheExtensionN
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
+// A renewal the refresh begins while the extension is slow to forget, the tunnel still up: it
+// fetched a token for the ended session and handed the extension the secrets again.
+TEST_P(LeavingWhileConnected, ARenewalThatBeginsOnTheWayOutHandsTheExtensionNoSecrets) {
+    tunnel->holdForget = true;
+    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+    ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
+    await(model->refreshConfigToken(false));
+    tunnel->holdForget = false;
+    tunnel->releaseForget();
+    await(std::move(leaving));
+    drainCommands();
+
+    EXPECT_EQ(server.requests("POST", QStringLiteral("/v1/devices/d-1/config-token")).size(), 0);
+    const QStringList& handOffs = tunnel->secretHandOffs;
+    EXPECT_EQ(handOffs.sliced(handOffs.indexOf(QStringLiteral("forget"))).count(QStringLiteral("secrets")), 0)
+        << handOffs.join(QStringLiteral(", ")).toStdString();
+}
+
 // The kill switch restarts the tunnel: the restart carried the ending session's secrets.
 TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
     const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false, [this] {
