@@ -235,7 +235,7 @@ public:
     qint64 tunnelGeneration() const { return m_tunnelGeneration; }
     qint64 sessionGeneration() const { return m_sessionGeneration; }
     // Taken before a call whose answer is written into this account's state; see SessionTicket.
-    SessionTicket sessionTicket() const { return SessionTicket(this, m_sessionGeneration); }
+    SessionTicket sessionTicket() const { return SessionTicket(this, m_sessionGeneration, leavingSession()); }
     // From the start of a sign-out or an accepted deletion until the reset of the session begins.
     bool leavingSession() const { return m_sessionGeneration == m_leavingGeneration; }
     const std::optional<ConnectionSettings>& sentSettings() const { return m_sentSettings; }

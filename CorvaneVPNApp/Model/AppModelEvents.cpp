@@ -158,7 +158,7 @@ QCoro::Task<> AppModel::handleConfigRequest() {
     const std::optional<NeedConfigReason> reason = co_await m_tunnel->takeNeedConfigReason();
     if (!session.isCurrent() || !reason)
         co_return;
-    if (leavingSession() || m_phase != Phase::ready || !m_deviceID)
+    if (m_phase != Phase::ready || !m_deviceID)
         co_return;
     m_log.notice("extension asked for a config: %1", {platform::publicValue(rawValue(*reason))});
     co_await refreshConfigToken(true);

@@ -245,8 +245,7 @@ QCoro::Task<> AppModel::reloadLocationsIfStale() {
 }
 
 QCoro::Task<> AppModel::refreshConfigToken(bool force) {
-    // A session on its way out renews nothing: the extension is forgetting its secrets.
-    if (!m_deviceID || leavingSession())
+    if (!m_deviceID)
         co_return;
     const QString deviceID = *m_deviceID;
     const QPointer<AppModel> self(this);

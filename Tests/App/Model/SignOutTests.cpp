@@ -197,24 +197,6 @@ TEST_P(LeavingWhileConnected, ARenewalThatBeganBeforeTheWayOutHandsTheExtensionN
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
-// A renewal the refresh begins while the extension is slow to forget, the tunnel still up: it
-// fetched a token for the ended session and handed the extension the secrets again.
-TEST_P(LeavingWhileConnected, ARenewalThatBeginsOnTheWayOutHandsTheExtensionNoSecrets) {
-    tunnel->holdForget = true;
-    QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
-    ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
-    await(model->refreshConfigToken(false));
-    tunnel->holdForget = false;
-    tunnel->releaseForget();
-    await(std::move(leaving));
-    drainCommands();
-
-    EXPECT_EQ(server.requests("POST", QStringLiteral("/v1/devices/d-1/config-token")).size(), 0);
-    const QStringList& handOffs = tunnel->secretHandOffs;
-    EXPECT_EQ(handOffs.sliced(handOffs.indexOf(QStringLiteral("forget"))).count(QStringLiteral("secrets")), 0)
-        << handOffs.join(QStringLiteral(", ")).toStdString();
-}
-
 // The kill switch restarts the tunnel: the restart carried the ending session's secrets.
 TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItWasToldToForgetThem) {
     const QStringList handOffs = handOffsFromTheForget(Secret::devicePrivateKey, false, [this] {
@@ -224,6 +206,61 @@ TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItW
     EXPECT_FALSE(handOffs.contains(QStringLiteral("secrets")))
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
+
+// Holds the way out at the extension's forgetting, runs `meanwhile` and what it launched, and lets
+// the way out end; what the extension was handed, and the tunnel's commands, from the forgetting on.
+class WhileTheExtensionForgets : public LeavingWhileConnected {
+protected:
+    void leaveWhile(const std::function<void()>& meanwhile) {
+        tunnel->holdForget = true;
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
+        callsBefore = tunnel->calls.size();
+        meanwhile();
+        EXPECT_TRUE(finishLaunchedWork(std::chrono::seconds(10)));
+        drainCommands();
+        tunnel->holdForget = false;
+        tunnel->releaseForget();
+        await(std::move(leaving));
+        drainCommands();
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    }
+    QStringList handOffs() const {
+        return tunnel->secretHandOffs.sliced(tunnel->secretHandOffs.indexOf(QStringLiteral("forget")));
+    }
+    QStringList calls() const { return tunnel->calls.sliced(callsBefore); }
+
+    qsizetype callsBefore = 0;
+};
+
+// A renewal the refresh begins, the tunnel still up: it fetched a token for the ended session and
+// handed the extension the secrets again.
+TEST_P(WhileTheExtensionForgets, ARenewalThatBeginsHandsNoSecrets) {
+    leaveWhile([this] { await(model->refreshConfigToken(false)); });
+    EXPECT_EQ(server.requests("POST", QStringLiteral("/v1/devices/d-1/config-token")).size(), 0);
+    EXPECT_FALSE(handOffs().contains(QStringLiteral("secrets")))
+        << handOffs().join(QStringLiteral(", ")).toStdString();
+}
+
+// A move to another place had its configuration on the way: it started the tunnel with the ended
+// session's secrets.
+TEST_P(WhileTheExtensionForgets, AMoveUnderWayStartsNothing) {
+    server.hold("POST", configPath);
+    model->select(at("gb-lon"));
+    ASSERT_TRUE(asked(server, "POST", "/v1/devices/d-1/config"));
+    leaveWhile([this] { server.release("POST", configPath); });
+    EXPECT_FALSE(calls().contains(QStringLiteral("start gb-lon")))
+        << calls().join(QStringLiteral(", ")).toStdString();
+}
+
+// The kill switch changed: the restart carried the secrets the extension was forgetting.
+TEST_P(WhileTheExtensionForgets, ASettingsRestartHandsNoSecrets) {
+    leaveWhile([this] { preferences->setKillSwitch(!preferences->killSwitch()); });
+    EXPECT_FALSE(handOffs().contains(QStringLiteral("secrets")))
+        << handOffs().join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, WhileTheExtensionForgets, ::testing::ValuesIn(waysOut), wayOutName);
 
 // Something asks for a connection while the way out waits for the service to end the session,
 // the tunnel stopped: nothing connects it again for the ended session.
