@@ -258,6 +258,8 @@ QCoro::Task<> AppModel::askPermissionAfterPlan() {
 
 QCoro::Task<> AppModel::allowVPN() {
     const QPointer<AppModel> self(this);
+    // The system may ask the person for long: a way out meanwhile leaves the window signed out.
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_tunnel->install();
     } catch (...) {
@@ -265,7 +267,7 @@ QCoro::Task<> AppModel::allowVPN() {
             setAwaitingApproval(false);
         throw;
     }
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     setPhase(Phase::ready);
     setAwaitingApproval(false);

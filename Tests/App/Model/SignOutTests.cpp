@@ -417,6 +417,23 @@ TEST_P(LeavingBeforeAPlan, ShowsNoPermissionPromptOnceSignedOut) {
 
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingBeforeAPlan, ::testing::ValuesIn(waysOut), wayOutName);
 
+class LeavingWhileAllowing : public SignOut, public ::testing::WithParamInterface<WayOut> {};
+
+// The person left while the system still asked them to allow the configuration: once allowed, the
+// signed-out window showed the main screens.
+TEST_P(LeavingWhileAllowing, ShowsNoMainScreensOnceSignedOut) {
+    ASSERT_EQ(model->phase(), AppModel::Phase::needsPermission);
+    QCoro::Task<> allowing = model->allowVPN();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return clock.activeTimerCount() > 0; }, 5000));
+    await((model.get()->*GetParam().leave)());
+
+    clock.advance(SimulatedDriver::installDelay);
+    await(std::move(allowing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileAllowing, ::testing::ValuesIn(waysOut), wayOutName);
+
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));
     const std::optional<QByteArray> key = secrets->read(Secret::devicePrivateKey);
