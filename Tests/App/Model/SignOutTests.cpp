@@ -262,6 +262,27 @@ TEST_P(WhileTheExtensionForgets, ASettingsRestartHandsNoSecrets) {
 
 INSTANTIATE_TEST_SUITE_P(SignOut, WhileTheExtensionForgets, ::testing::ValuesIn(waysOut), wayOutName);
 
+// The system's tunnel was found running elsewhere, and the way out ended while the system
+// answered: the signed-out window showed the ended session connected.
+TEST_P(LeavingWhileConnected, ATunnelFoundRunningShowsNothingOnceSignedOut) {
+    seedAt(at("de-fra"));
+    tunnel->system = SystemTunnelState{SystemTunnelState::Status::on, false};
+    TunnelStatus running;
+    running.state = ConnectionState::connected(clock.now());
+    tunnel->reported = running;
+    tunnel->heldAnswer = ScriptedTunnel::Answer::systemState;
+    QCoro::Task<> syncing = model->syncWithSystemTunnel();
+    ASSERT_TRUE(eventually([this] { return tunnel->answerWaits; }));
+    tunnel->heldAnswer = ScriptedTunnel::Answer::none;
+    await((model.get()->*GetParam().leave)());
+
+    tunnel->releaseAnswer();
+    await(std::move(syncing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    EXPECT_EQ(model->connectionState(), ConnectionState::disconnected());
+    EXPECT_EQ(model->tunnelStatus(), std::nullopt);
+}
+
 // Something asks for a connection while the way out waits for the service to end the session,
 // the tunnel stopped: nothing connects it again for the ended session.
 class ConnectingOnTheWayOut : public LeavingWhileConnected {
@@ -405,12 +426,12 @@ protected:
 TEST_P(LeavingBeforeAPlan, ShowsNoPermissionPromptOnceSignedOut) {
     ASSERT_TRUE(model->permissionAfterPlan());
     answerAccount();
-    tunnel->holdInstalledCheck = true;
+    tunnel->heldAnswer = ScriptedTunnel::Answer::installedCheck;
     QCoro::Task<> refreshing = model->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return tunnel->installedCheckWaits; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tunnel->answerWaits; }, 5000));
     await((model.get()->*GetParam().leave)());
 
-    tunnel->releaseInstalledCheck();
+    tunnel->releaseAnswer();
     await(std::move(refreshing));
     EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
 }

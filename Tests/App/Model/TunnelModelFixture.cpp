@@ -36,12 +36,16 @@ QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
         co_await qCoro(this, &ScriptedTunnel::forgetReleased, std::chrono::seconds(10));
 }
 
+QCoro::Task<> ScriptedTunnel::waitIfHeld(Answer answer) {
+    if (heldAnswer != answer)
+        co_return;
+    answerWaits = true;
+    co_await qCoro(this, &ScriptedTunnel::answerReleased, std::chrono::seconds(10));
+    answerWaits = false;
+}
+
 QCoro::Task<bool> ScriptedTunnel::isInstalled() {
-    if (holdInstalledCheck) {
-        installedCheckWaits = true;
-        co_await qCoro(this, &ScriptedTunnel::installedCheckReleased, std::chrono::seconds(10));
-        installedCheckWaits = false;
-    }
+    co_await waitIfHeld(Answer::installedCheck);
     co_return co_await SimulatedDriver::isInstalled();
 }
 
@@ -73,6 +77,7 @@ QCoro::Task<std::optional<TunnelStatus>> ScriptedTunnel::status() {
 }
 
 QCoro::Task<std::optional<SystemTunnelState>> ScriptedTunnel::systemState() {
+    co_await waitIfHeld(Answer::systemState);
     std::optional<SystemTunnelState> answer = system;
     co_return answer;
 }

@@ -27,12 +27,14 @@ public:
     std::exception_ptr startError;
     std::optional<TunnelOptions> lastOptions;
     int statusRequests = 0;
-    bool holdForget = false;         // a forgetting waits for releaseForget(), as a slow extension's does
-    bool holdInstalledCheck = false; // the installed check waits for releaseInstalledCheck()
-    bool installedCheckWaits = false;
+    bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
+    // The answer that waits for releaseAnswer(), as a slow system's does; `answerWaits` meanwhile.
+    enum class Answer { none, installedCheck, systemState };
+    Answer heldAnswer = Answer::none;
+    bool answerWaits = false;
 
     void releaseForget() { Q_EMIT forgetReleased(); }
-    void releaseInstalledCheck() { Q_EMIT installedCheckReleased(); }
+    void releaseAnswer() { Q_EMIT answerReleased(); }
 
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
@@ -50,7 +52,10 @@ public:
 
 Q_SIGNALS:
     void forgetReleased();
-    void installedCheckReleased();
+    void answerReleased();
+
+private:
+    QCoro::Task<> waitIfHeld(Answer answer);
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing
