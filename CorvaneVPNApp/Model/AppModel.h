@@ -235,7 +235,9 @@ public:
     qint64 tunnelGeneration() const { return m_tunnelGeneration; }
     qint64 sessionGeneration() const { return m_sessionGeneration; }
     // Taken before a call whose answer is written into this account's state; see SessionTicket.
-    SessionTicket sessionTicket() const { return SessionTicket(this, m_sessionGeneration); }
+    SessionTicket sessionTicket() const { return SessionTicket(this, m_sessionGeneration, leavingSession()); }
+    // From the start of a sign-out or an accepted deletion until the reset of the session begins.
+    bool leavingSession() const { return m_sessionGeneration == m_leavingGeneration; }
     const std::optional<ConnectionSettings>& sentSettings() const { return m_sentSettings; }
 
     // ---- values read from the state (AppModelState.cpp) ----------------------------------------
@@ -611,6 +613,7 @@ private:
     bool m_settingsChangeQueued = false;
     std::optional<QString> m_trustRefusal;
     bool m_pathChangeMissed = false;
+    qint64 m_leavingGeneration = -1; // the session a way out has begun to end
     std::unique_ptr<ClockTimer> m_statusTimer;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     int m_refreshesRunning = 0; // overlapping refreshes: the indicator stays on until the last ends

@@ -83,9 +83,11 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
     const QPointer<AppModel> self(this);
     const ConnectTarget wanted = target;
     const qint64 generation = m_tunnelGeneration;
+    // A way out that begins meanwhile has told the extension to forget the secrets.
+    const SessionTicket session = sessionTicket();
     const QDateTime startedAt = m_clock->now();
-    const auto superseded = [&self, &task, this, generation] {
-        return !self || task.isCancelled() || generation != m_tunnelGeneration;
+    const auto superseded = [&self, &task, this, generation, &session] {
+        return !self || task.isCancelled() || generation != m_tunnelGeneration || !session.isCurrent();
     };
 
     if (target.isSmart()) {
@@ -114,11 +116,11 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
         try {
             const DeviceConfig config =
                 co_await m_api->issueDeviceConfig(deviceID, code, target.dedicatedIPID());
-            if (!self)
+            if (!self || !session.isCurrent())
                 co_return;
             issued = true;
             std::optional<TunnelSecrets> secrets = co_await readTunnelSecrets(m_secrets);
-            if (!self)
+            if (!self || !session.isCurrent())
                 co_return;
             if (!secrets) {
                 m_log.error("no device key to hand the extension");

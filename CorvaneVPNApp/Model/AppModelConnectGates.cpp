@@ -32,7 +32,8 @@ std::optional<AppModel::ConnectBlocker> AppModel::connectBlocker() const {
 }
 
 void AppModel::connect() {
-    if (connectBlocker())
+    // The extension is told to forget the secrets of a session on its way out: nothing connects it.
+    if (leavingSession() || connectBlocker())
         return;
     if (!m_target || !m_deviceID)
         return;

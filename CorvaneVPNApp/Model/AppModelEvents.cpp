@@ -11,8 +11,6 @@
 #include "Tunnel/TunnelSecrets.h"
 #include "UserNotifications/UserNotificationCenter.h"
 
-#include <QPointer>
-
 namespace corvane {
 
 namespace {
@@ -99,9 +97,10 @@ QCoro::Task<> AppModel::syncWithSystemTunnel() {
         co_return;
     if (!quiet())
         co_return;
-    const QPointer<AppModel> self(this);
+    // A session that ended while the system answered shows nothing of its tunnel.
+    const SessionTicket session = sessionTicket();
     const std::optional<SystemTunnelState> system = co_await m_tunnel->systemState();
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     const ConnectionState& state = connectionState();
     const bool up = state.is<ConnectionState::Connected>() || state.is<ConnectionState::Reconnecting>();
@@ -132,7 +131,8 @@ QCoro::Task<> AppModel::syncWithSystemTunnel() {
         co_return;
 
     const std::optional<TunnelStatus> status = co_await m_tunnel->status();
-    if (!self || !connectionState().is<ConnectionState::Disconnected>() || m_tunnelCommands.pending() != 0)
+    if (!session.isCurrent() || !connectionState().is<ConnectionState::Disconnected>() ||
+        m_tunnelCommands.pending() != 0)
         co_return;
     ConnectionState shown;
     if (!status) {
@@ -153,18 +153,19 @@ QCoro::Task<> AppModel::syncWithSystemTunnel() {
 }
 
 QCoro::Task<> AppModel::handleConfigRequest() {
-    const QPointer<AppModel> self(this);
+    // The tunnel stays down for a session that ended, or is ending, while this waits.
+    const SessionTicket session = sessionTicket();
     const std::optional<NeedConfigReason> reason = co_await m_tunnel->takeNeedConfigReason();
-    if (!self || !reason)
+    if (!session.isCurrent() || !reason)
         co_return;
     if (m_phase != Phase::ready || !m_deviceID)
         co_return;
     m_log.notice("extension asked for a config: %1", {platform::publicValue(rawValue(*reason))});
     co_await refreshConfigToken(true);
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     const std::optional<SystemTunnelState> system = co_await m_tunnel->systemState();
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     const bool systemUp =
         system && (system->onDemand || system->status == SystemTunnelState::Status::starting ||

@@ -106,35 +106,36 @@ QCoro::Task<> AppModel::startSession() {
 }
 
 QCoro::Task<> AppModel::registerDeviceIfNeeded() {
-    const QPointer<AppModel> self(this);
-    // Taken before the first wait: a way out that begins during one adds no device.
+    // Taken before the first wait: a way out that begins during one adds no device, and one that
+    // ended meanwhile leaves nothing of this session for the next account.
     const SessionTicket session = sessionTicket();
+    const auto ended = [&session] { return !session.isCurrent(); };
     // What a sign-out could not delete is never used: it goes first, or nothing is registered.
     co_await retryForgettingDeviceIdentity();
-    if (!self)
+    if (ended())
         co_return;
     std::optional<QString> stored = co_await readSecretString(m_secrets, Secret::deviceID);
     const std::optional<QString> owner = co_await readSecretString(m_secrets, Secret::deviceOwner);
-    if (!self)
+    if (ended())
         co_return;
     if (stored && m_user && owner && *owner != m_user->id) {
         // Another account's computer: its identity and key are not this account's to use.
         m_log.notice("the stored device belongs to another account; registering anew");
         co_await forgetDeviceIdentity();
-        if (!self)
+        if (ended())
             co_return;
         stored.reset();
     }
     bool forgotten = false;
     if (stored)
         forgotten = co_await serviceForgot(*stored);
-    if (!self)
+    if (ended())
         co_return;
     if (forgotten) {
         // Removed elsewhere, or a service that started afresh: this computer is added anew.
         m_log.notice("the service no longer lists the stored device; registering anew");
         co_await forgetDeviceIdentity();
-        if (!self)
+        if (ended())
             co_return;
         stored.reset();
         setDeviceID(std::nullopt);
@@ -144,7 +145,7 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
     if (stored) {
         if (m_user && !owner)
             co_await writeSecretString(m_secrets, m_user->id, Secret::deviceOwner);
-        if (self)
+        if (!ended())
             setDeviceID(stored);
         co_return;
     }
@@ -159,14 +160,15 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
         return keys.publicKeyBase64();
     };
     const QString publicKey = co_await withSecrets(m_secrets, std::move(keyOf));
-    if (!session.isCurrent())
+    if (ended())
         co_return;
     const Device device = co_await m_api->registerDevice(name, publicKey, version);
-    if (!session.isCurrent())
+    if (ended())
         co_return;
+    const QPointer<AppModel> self(this);
     try {
         co_await writeSecretString(m_secrets, device.id, Secret::deviceID);
-        if (self && m_user)
+        if (!ended() && m_user)
             co_await writeSecretString(m_secrets, m_user->id, Secret::deviceOwner);
     } catch (...) {
         // The service knows this computer now: registering again would leave an orphan device.
@@ -174,7 +176,7 @@ QCoro::Task<> AppModel::registerDeviceIfNeeded() {
             m_log.error("storing the device identifier: %1; kept for this session only",
                         {platform::publicValue(describeError(std::current_exception()))});
     }
-    if (self && session.isCurrent())
+    if (!ended())
         setDeviceID(device.id);
 }
 
@@ -242,12 +244,13 @@ QCoro::Task<> AppModel::askPermissionAfterPlan() {
     if (!m_permissionAfterPlan || m_phase != Phase::ready || !m_access || !m_access->active)
         co_return;
     m_permissionAfterPlan = false;
-    const QPointer<AppModel> self(this);
+    // A signed-out window shows no prompt: a way out may end while the tunnel answers.
+    const SessionTicket session = sessionTicket();
     const bool installed = co_await m_tunnel->isInstalled();
-    if (!self || installed)
+    if (!session.isCurrent() || installed)
         co_return;
     const bool awaiting = co_await m_tunnel->isAwaitingApproval();
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     setAwaitingApproval(awaiting);
     setPhase(Phase::needsPermission);
@@ -255,6 +258,8 @@ QCoro::Task<> AppModel::askPermissionAfterPlan() {
 
 QCoro::Task<> AppModel::allowVPN() {
     const QPointer<AppModel> self(this);
+    // The system may ask the person for long: a way out meanwhile leaves the window signed out.
+    const SessionTicket session = sessionTicket();
     try {
         co_await m_tunnel->install();
     } catch (...) {
@@ -262,7 +267,7 @@ QCoro::Task<> AppModel::allowVPN() {
             setAwaitingApproval(false);
         throw;
     }
-    if (!self)
+    if (!session.isCurrent())
         co_return;
     setPhase(Phase::ready);
     setAwaitingApproval(false);

@@ -13,7 +13,7 @@ QCoro::Task<> AppModel::signOut() {
     // What the session still has in flight lands nowhere from here on: a refusal it meets on the
     // way out ends nothing early. That showed the signed-out screens while this still worked, and
     // this one's end would then end a sign-in made meanwhile.
-    ++m_sessionGeneration;
+    m_leavingGeneration = ++m_sessionGeneration;
     // The extension forgets its secrets while it may still run, before the tunnel stops.
     co_await m_tunnel->forgetSecrets();
     if (!self)
@@ -44,7 +44,7 @@ QCoro::Task<> AppModel::deleteProfile() {
     if (!self)
         co_return;
     // As for a sign-out, once the service has taken the deletion.
-    ++m_sessionGeneration;
+    m_leavingGeneration = ++m_sessionGeneration;
     co_await m_tunnel->forgetSecrets();
     if (!self)
         co_return;

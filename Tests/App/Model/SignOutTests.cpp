@@ -2,6 +2,7 @@
 #include "TunnelModelFixture.h"
 
 #include "Problems/APIProblem.h"
+#include "Tasks/Launch.h"
 
 #include "AwaitTask.h"
 #include "WaitUntil.h"
@@ -125,10 +126,20 @@ std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
     return std::string(info.param.name);
 }
 
+// True once the server was sent that request.
+bool asked(LocalHTTPServer& server, const char* method, const char* path) {
+    return waitUntil(&server, &LocalHTTPServer::requestReceived,
+                     [&] { return !server.requests(method, QString::fromLatin1(path)).isEmpty(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, OnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
 QCoro::Task<> nothingToAwait() {
     co_return;
+}
+
+QCoro::Task<std::optional<WiFiNetwork>> wiFiSeen(std::optional<WiFiNetwork> network) {
+    co_return network;
 }
 
 // Connected, with work under way that hands the extension the device secrets when the person
@@ -196,7 +207,153 @@ TEST_P(LeavingWhileConnected, ASettingsRestartHandsTheExtensionNoSecretsAfterItW
         << handOffs.join(QStringLiteral(", ")).toStdString();
 }
 
+// Holds the way out at the extension's forgetting, runs `meanwhile` and what it launched, and lets
+// the way out end; what the extension was handed, and the tunnel's commands, from the forgetting on.
+class WhileTheExtensionForgets : public LeavingWhileConnected {
+protected:
+    void leaveWhile(const std::function<void()>& meanwhile) {
+        tunnel->holdForget = true;
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        ASSERT_TRUE(eventually([this] { return tunnel->secretHandOffs.contains(QStringLiteral("forget")); }));
+        callsBefore = tunnel->calls.size();
+        meanwhile();
+        EXPECT_TRUE(finishLaunchedWork(std::chrono::seconds(10)));
+        drainCommands();
+        tunnel->holdForget = false;
+        tunnel->releaseForget();
+        await(std::move(leaving));
+        drainCommands();
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    }
+    QStringList handOffs() const {
+        return tunnel->secretHandOffs.sliced(tunnel->secretHandOffs.indexOf(QStringLiteral("forget")));
+    }
+    QStringList calls() const { return tunnel->calls.sliced(callsBefore); }
+
+    qsizetype callsBefore = 0;
+};
+
+// A renewal the refresh begins, the tunnel still up: it fetched a token for the ended session and
+// handed the extension the secrets again.
+TEST_P(WhileTheExtensionForgets, ARenewalThatBeginsHandsNoSecrets) {
+    leaveWhile([this] { await(model->refreshConfigToken(false)); });
+    EXPECT_EQ(server.requests("POST", QStringLiteral("/v1/devices/d-1/config-token")).size(), 0);
+    EXPECT_FALSE(handOffs().contains(QStringLiteral("secrets")))
+        << handOffs().join(QStringLiteral(", ")).toStdString();
+}
+
+// A move to another place had its configuration on the way: it started the tunnel with the ended
+// session's secrets.
+TEST_P(WhileTheExtensionForgets, AMoveUnderWayStartsNothing) {
+    server.hold("POST", configPath);
+    model->select(at("gb-lon"));
+    ASSERT_TRUE(asked(server, "POST", "/v1/devices/d-1/config"));
+    leaveWhile([this] { server.release("POST", configPath); });
+    EXPECT_FALSE(calls().contains(QStringLiteral("start gb-lon")))
+        << calls().join(QStringLiteral(", ")).toStdString();
+}
+
+// The kill switch changed: the restart carried the secrets the extension was forgetting.
+TEST_P(WhileTheExtensionForgets, ASettingsRestartHandsNoSecrets) {
+    leaveWhile([this] { preferences->setKillSwitch(!preferences->killSwitch()); });
+    EXPECT_FALSE(handOffs().contains(QStringLiteral("secrets")))
+        << handOffs().join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, WhileTheExtensionForgets, ::testing::ValuesIn(waysOut), wayOutName);
+
+// The system's tunnel was found running elsewhere, and the way out ended while the system
+// answered: the signed-out window showed the ended session connected.
+TEST_P(LeavingWhileConnected, ATunnelFoundRunningShowsNothingOnceSignedOut) {
+    seedAt(at("de-fra"));
+    tunnel->system = SystemTunnelState{SystemTunnelState::Status::on, false};
+    TunnelStatus running;
+    running.state = ConnectionState::connected(clock.now());
+    tunnel->reported = running;
+    tunnel->heldAnswer = ScriptedTunnel::Answer::systemState;
+    QCoro::Task<> syncing = model->syncWithSystemTunnel();
+    ASSERT_TRUE(eventually([this] { return tunnel->answerWaits; }));
+    tunnel->heldAnswer = ScriptedTunnel::Answer::none;
+    await((model.get()->*GetParam().leave)());
+
+    tunnel->releaseAnswer();
+    await(std::move(syncing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+    EXPECT_EQ(model->connectionState(), ConnectionState::disconnected());
+    EXPECT_EQ(model->tunnelStatus(), std::nullopt);
+}
+
+// Something asks for a connection while the way out waits for the service to end the session,
+// the tunnel stopped: nothing connects it again for the ended session.
+class ConnectingOnTheWayOut : public LeavingWhileConnected {
+protected:
+    static inline const char* const logout = "/v1/auth/logout";
+    static inline const char* const renewal = "/v1/devices/d-1/config-token";
+
+    // The extension asks for a configuration, with the system's tunnel on.
+    void askForAConfig() {
+        tunnel->needConfig = NeedConfigReason::locationStarting;
+        tunnel->system = SystemTunnelState{SystemTunnelState::Status::on, false};
+    }
+
+    // Runs `meanwhile`, and what it launched, while the way out waits for the logout; then lets
+    // the way out end and checks that nothing was connected or handed over.
+    void expectNothingConnectedWhileLoggingOut(const std::function<void()>& meanwhile) {
+        server.hold("POST", QString::fromLatin1(logout));
+        QCoro::Task<> leaving = (model.get()->*GetParam().leave)();
+        ASSERT_TRUE(asked(server, "POST", logout));
+        meanwhile();
+        EXPECT_TRUE(finishLaunchedWork(std::chrono::seconds(10)));
+        server.release("POST", QString::fromLatin1(logout));
+        await(std::move(leaving));
+        drainCommands();
+
+        EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+        EXPECT_EQ(configRequests(), 0);
+        EXPECT_FALSE(tunnel->calls.contains(QStringLiteral("start de-fra")))
+            << tunnel->calls.join(QStringLiteral(", ")).toStdString();
+        const QStringList& handOffs = tunnel->secretHandOffs;
+        EXPECT_FALSE(
+            handOffs.sliced(handOffs.indexOf(QStringLiteral("forget"))).contains(QStringLiteral("secrets")))
+            << handOffs.join(QStringLiteral(", ")).toStdString();
+    }
+};
+
+// The configuration request was renewing the token when the person left, and went on to reconnect.
+TEST_P(ConnectingOnTheWayOut, AConfigRequestUnderWayWhenThePersonLeavesConnectsNothing) {
+    askForAConfig();
+    server.hold("POST", QString::fromLatin1(renewal));
+    QCoro::Task<> handling = model->handleConfigRequest();
+    ASSERT_TRUE(asked(server, "POST", renewal));
+    expectNothingConnectedWhileLoggingOut([&] {
+        server.release("POST", QString::fromLatin1(renewal));
+        await(std::move(handling));
+    });
+}
+
+// The configuration request came after the person left: it renewed the token and reconnected.
+TEST_P(ConnectingOnTheWayOut, AConfigRequestAfterThePersonLeftConnectsNothing) {
+    askForAConfig();
+    expectNothingConnectedWhileLoggingOut([&] { await(model->handleConfigRequest()); });
+    EXPECT_EQ(server.requests("POST", QString::fromLatin1(renewal)).size(), 0);
+}
+
+// A path change finds a trusted network's name behind another router, auto-connect on: the
+// check connected the tunnel again.
+TEST_P(ConnectingOnTheWayOut, AWiFiWarningConnectsNothing) {
+    preferences->setAutoConnect(true);
+    preferences->trust(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:01"), true),
+                       clock.now());
+    platform.currentWiFi = [] {
+        return wiFiSeen(WiFiNetwork(QStringLiteral("Home"), QStringLiteral("aa:bb:cc:dd:ee:02"), true));
+    };
+    remakeModel();
+    seedAt(at("de-fra"), ConnectionState::connected(clock.now()));
+    expectNothingConnectedWhileLoggingOut([&] { await(model->checkWiFiTrust()); });
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileConnected, ::testing::ValuesIn(waysOut), wayOutName);
+INSTANTIATE_TEST_SUITE_P(SignOut, ConnectingOnTheWayOut, ::testing::ValuesIn(waysOut), wayOutName);
 
 // The session is starting, this computer not yet registered, when the person leaves.
 class LeavingWhileRegistering : public AccountTest, public ::testing::WithParamInterface<WayOut> {
@@ -224,7 +381,79 @@ TEST_P(LeavingWhileRegistering, AddsNoDeviceOnceTheWayOutHasBegun) {
     expectNoDeviceSecrets(*secrets);
 }
 
+// The registration was asking the service whether it still lists the stored device, and the way
+// out ended meanwhile: it took that device for the model, so the next account to sign in used
+// the ended account's device and added none of its own.
+TEST_P(LeavingWhileRegistering, TakesNoStoredDeviceOnceTheWayOutHasEnded) {
+    secrets->writeString(QStringLiteral("d-old"), Secret::deviceID);
+    server.hold("GET", QStringLiteral("/v1/devices"));
+    QCoro::Task<> starting = model->startSession();
+    ASSERT_TRUE(asked(server, "GET", "/v1/devices"));
+    await((model.get()->*GetParam().leave)());
+
+    server.release("GET", QStringLiteral("/v1/devices"));
+    await(std::move(starting));
+    EXPECT_EQ(model->deviceID(), std::nullopt);
+    expectNoDeviceSecrets(*secrets);
+
+    answerAccount(QStringLiteral("u-2"));
+    signIn();
+    await(model->startSession());
+    EXPECT_EQ(count("POST", "/v1/devices"), 1);
+    EXPECT_EQ(model->deviceID(), registered);
+    EXPECT_EQ(secrets->readString(Secret::deviceOwner), QStringLiteral("u-2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileRegistering, ::testing::ValuesIn(waysOut), wayOutName);
+
+// Signed in without a plan, the permission to add the configuration waiting for one.
+class LeavingBeforeAPlan : public AccountTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    LeavingBeforeAPlan() {
+        driver = tunnel;
+        remakeModel();
+        QJsonObject inactive = facadetest::accessDocument().object()[QStringLiteral("data")].toObject();
+        inactive.insert(QStringLiteral("active"), false);
+        server.on("GET", QStringLiteral("/v1/me/access"), data(200, inactive));
+        await(model->startSession());
+    }
+
+    std::shared_ptr<ScriptedTunnel> tunnel = std::make_shared<ScriptedTunnel>(settings.get(), clock);
+};
+
+// The plan came, and the check for an installed configuration answered once the way out had
+// ended: the signed-out window showed the permission prompt.
+TEST_P(LeavingBeforeAPlan, ShowsNoPermissionPromptOnceSignedOut) {
+    ASSERT_TRUE(model->permissionAfterPlan());
+    answerAccount();
+    tunnel->heldAnswer = ScriptedTunnel::Answer::installedCheck;
+    QCoro::Task<> refreshing = model->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tunnel->answerWaits; }, 5000));
+    await((model.get()->*GetParam().leave)());
+
+    tunnel->releaseAnswer();
+    await(std::move(refreshing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingBeforeAPlan, ::testing::ValuesIn(waysOut), wayOutName);
+
+class LeavingWhileAllowing : public SignOut, public ::testing::WithParamInterface<WayOut> {};
+
+// The person left while the system still asked them to allow the configuration: once allowed, the
+// signed-out window showed the main screens.
+TEST_P(LeavingWhileAllowing, ShowsNoMainScreensOnceSignedOut) {
+    ASSERT_EQ(model->phase(), AppModel::Phase::needsPermission);
+    QCoro::Task<> allowing = model->allowVPN();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return clock.activeTimerCount() > 0; }, 5000));
+    await((model.get()->*GetParam().leave)());
+
+    clock.advance(SimulatedDriver::installDelay);
+    await(std::move(allowing));
+    EXPECT_EQ(model->phase(), AppModel::Phase::signedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, LeavingWhileAllowing, ::testing::ValuesIn(waysOut), wayOutName);
 
 TEST_F(SignOut, ARefusedDeletionChangesNothing) {
     server.on("DELETE", QStringLiteral("/v1/me"), ScriptedResponse::problem(409, "conflict"));

@@ -36,6 +36,19 @@ QCoro::Task<void> ScriptedTunnel::forgetSecrets() {
         co_await qCoro(this, &ScriptedTunnel::forgetReleased, std::chrono::seconds(10));
 }
 
+QCoro::Task<> ScriptedTunnel::waitIfHeld(Answer answer) {
+    if (heldAnswer != answer)
+        co_return;
+    answerWaits = true;
+    co_await qCoro(this, &ScriptedTunnel::answerReleased, std::chrono::seconds(10));
+    answerWaits = false;
+}
+
+QCoro::Task<bool> ScriptedTunnel::isInstalled() {
+    co_await waitIfHeld(Answer::installedCheck);
+    co_return co_await SimulatedDriver::isInstalled();
+}
+
 QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bool restart,
                                         std::optional<TunnelSecrets> secrets) {
     if (secrets)
@@ -64,6 +77,7 @@ QCoro::Task<std::optional<TunnelStatus>> ScriptedTunnel::status() {
 }
 
 QCoro::Task<std::optional<SystemTunnelState>> ScriptedTunnel::systemState() {
+    co_await waitIfHeld(Answer::systemState);
     std::optional<SystemTunnelState> answer = system;
     co_return answer;
 }

@@ -28,14 +28,20 @@ public:
     std::optional<TunnelOptions> lastOptions;
     int statusRequests = 0;
     bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
+    // The answer that waits for releaseAnswer(), as a slow system's does; `answerWaits` meanwhile.
+    enum class Answer { none, installedCheck, systemState };
+    Answer heldAnswer = Answer::none;
+    bool answerWaits = false;
 
     void releaseForget() { Q_EMIT forgetReleased(); }
+    void releaseAnswer() { Q_EMIT answerReleased(); }
 
     QCoro::Task<void> start(DeviceConfig config, ConnectTarget target, TunnelOptions options,
                             TunnelSecrets secrets) override;
     QCoro::Task<void> send(DeviceConfig config) override;
     QCoro::Task<void> send(TunnelSecrets secrets) override;
     QCoro::Task<void> forgetSecrets() override;
+    QCoro::Task<bool> isInstalled() override;
     QCoro::Task<void> apply(TunnelOptions options, bool isActive, bool restart,
                             std::optional<TunnelSecrets> secrets) override;
     QCoro::Task<void> stop() override;
@@ -46,6 +52,10 @@ public:
 
 Q_SIGNALS:
     void forgetReleased();
+    void answerReleased();
+
+private:
+    QCoro::Task<> waitIfHeld(Answer answer);
 };
 
 // A registered, paid computer with its key stored, a scripted tunnel, and the service issuing
