@@ -58,6 +58,10 @@ TEST_F(IntentsTest, TheLaterOfTwoRequestsWins) {
     DisconnectIntent().perform();
     EXPECT_EQ(taken(), WidgetRequest::disconnect());
     EXPECT_EQ(taken(), std::nullopt);
+    // Both announcements come back before the test ends; one still on its way would reach the
+    // next test's listener.
+    EXPECT_TRUE(own.waitFor(WidgetRequestInbox::notification));
+    EXPECT_TRUE(own.waitFor(WidgetRequestInbox::notification));
 }
 
 TEST_F(IntentsTest, WithoutAnAppGroupNothingIsStoredOrAnnounced) {
