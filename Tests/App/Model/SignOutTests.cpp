@@ -253,6 +253,20 @@ TEST_P(WhileTheExtensionForgets, AMoveUnderWayStartsNothing) {
         << calls().join(QStringLiteral(", ")).toStdString();
 }
 
+// The person stopped and connected again, the stop slow: the start queued behind it ran once the
+// extension had been told to forget, and handed it the ended session's secrets.
+TEST_P(WhileTheExtensionForgets, AStartQueuedBeforeTheWayOutStartsNothing) {
+    tunnel->heldAnswer = ScriptedTunnel::Answer::stop;
+    model->disconnect();
+    ASSERT_TRUE(eventually([this] { return tunnel->answerWaits; }));
+    tunnel->heldAnswer = ScriptedTunnel::Answer::none;
+    model->connect();
+    ASSERT_TRUE(eventually([this] { return model->tunnelCommands().pending() == 2; }));
+    leaveWhile([this] { tunnel->releaseAnswer(); });
+    EXPECT_FALSE(calls().contains(QStringLiteral("start de-fra")))
+        << calls().join(QStringLiteral(", ")).toStdString();
+}
+
 // The kill switch changed: the restart carried the secrets the extension was forgetting.
 TEST_P(WhileTheExtensionForgets, ASettingsRestartHandsNoSecrets) {
     leaveWhile([this] { preferences->setKillSwitch(!preferences->killSwitch()); });
