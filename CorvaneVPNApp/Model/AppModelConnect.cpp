@@ -28,11 +28,12 @@ constexpr int startingWatchLastAttempt = 35;
 constexpr qint64 defaultColdStartSeconds = 90;
 
 // The queued start: it refuses, as cancelled, once a newer connect, a disconnect or a stop has
-// moved the generation on, so that an overtaken attempt never starts the tunnel.
-QCoro::Task<> startQueued(QPointer<AppModel> model, qint64 generation, std::shared_ptr<TunnelDriver> tunnel,
-                          DeviceConfig config, ConnectTarget target, TunnelOptions options,
-                          TunnelSecrets secrets) {
-    if (!model || model->tunnelGeneration() != generation)
+// moved the generation on, so that an overtaken attempt never starts the tunnel. A way out begun
+// while it waited has told the extension to forget the secrets it carries.
+QCoro::Task<> startQueued(QPointer<AppModel> model, qint64 generation, SessionTicket session,
+                          std::shared_ptr<TunnelDriver> tunnel, DeviceConfig config, ConnectTarget target,
+                          TunnelOptions options, TunnelSecrets secrets) {
+    if (!model || model->tunnelGeneration() != generation || !session.isCurrent())
         throw TaskCancelled();
     co_await tunnel->start(std::move(config), std::move(target), std::move(options), std::move(secrets));
 }
@@ -128,9 +129,10 @@ QCoro::Task<> AppModel::connectBody(ConnectTarget target, QString deviceID, Mode
                     handle(ConnectionEvent::failed(FailureReason::tunnelStartFailed));
                 co_return;
             }
-            const std::function<QCoro::Task<>()> start = [self, generation, tunnel = m_tunnel, config, target,
-                                                          options = tunnelOptions(), secrets = *secrets] {
-                return startQueued(self, generation, tunnel, config, target, options, secrets);
+            const std::function<QCoro::Task<>()> start = [self, generation, session, tunnel = m_tunnel,
+                                                          config, target, options = tunnelOptions(),
+                                                          secrets = *secrets] {
+                return startQueued(self, generation, session, tunnel, config, target, options, secrets);
             };
             co_await runTunnelCommand(start);
             if (!self || generation != m_tunnelGeneration)

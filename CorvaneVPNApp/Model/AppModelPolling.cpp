@@ -21,8 +21,10 @@ constexpr int exitCheckLastAttempt = 2;
 constexpr std::chrono::seconds exitCheckPause{3};
 
 // The answer and any error of a resend change nothing here: the next polls show where the
-// tunnel went.
-QCoro::Task<> resending(std::shared_ptr<TunnelDriver> tunnel, DeviceConfig config) {
+// tunnel went. A way out begun before its turn has ended the session the configuration is for.
+QCoro::Task<> resending(std::shared_ptr<TunnelDriver> tunnel, DeviceConfig config, SessionTicket session) {
+    if (!session.isCurrent())
+        co_return;
     try {
         co_await tunnel->send(std::move(config));
     } catch (...) {
@@ -82,8 +84,9 @@ void AppModel::correctExit(const TunnelStatus& status) {
     m_lastCorrection = now;
     m_log.notice("tunnel is on another exit than the one chosen; sending the config again");
     setExitCheck(std::nullopt);
-    m_tunnelCommands.enqueue(
-        [tunnel = m_tunnel, config = *m_requestedConfig] { return resending(tunnel, config); });
+    m_tunnelCommands.enqueue([tunnel = m_tunnel, config = *m_requestedConfig, session = sessionTicket()] {
+        return resending(tunnel, config, session);
+    });
 }
 
 void AppModel::startExitCheck() {

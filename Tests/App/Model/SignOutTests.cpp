@@ -253,6 +253,36 @@ TEST_P(WhileTheExtensionForgets, AMoveUnderWayStartsNothing) {
         << calls().join(QStringLiteral(", ")).toStdString();
 }
 
+// The person stopped and connected again, the stop slow: the start queued behind it ran once the
+// extension had been told to forget, and handed it the ended session's secrets.
+TEST_P(WhileTheExtensionForgets, AStartQueuedBeforeTheWayOutStartsNothing) {
+    tunnel->heldAnswer = ScriptedTunnel::Answer::stop;
+    model->disconnect();
+    ASSERT_TRUE(eventually([this] { return tunnel->answerWaits; }));
+    tunnel->heldAnswer = ScriptedTunnel::Answer::none;
+    model->connect();
+    ASSERT_TRUE(eventually([this] { return model->tunnelCommands().pending() == 2; }));
+    leaveWhile([this] { tunnel->releaseAnswer(); });
+    EXPECT_FALSE(calls().contains(QStringLiteral("start de-fra")))
+        << calls().join(QStringLiteral(", ")).toStdString();
+}
+
+// The tunnel is on another exit than the one asked for: a poll sent it the ended session's
+// configuration again.
+TEST_P(WhileTheExtensionForgets, AStatusPollResendsNoConfiguration) {
+    seedAt(at("de-fra"));
+    model->connect();
+    ASSERT_TRUE(eventually([this] { return model->requestedConfig().has_value(); }));
+    TunnelStatus elsewhere;
+    elsewhere.state = ConnectionState::connected(clock.now());
+    elsewhere.exitIP = QStringLiteral("198.51.100.99");
+    tunnel->reported = elsewhere;
+    leaveWhile([this] { await(model->pollStatus()); });
+    EXPECT_GT(tunnel->statusRequests, 0);
+    EXPECT_FALSE(calls().contains(QStringLiteral("resend ") + exitIP))
+        << calls().join(QStringLiteral(", ")).toStdString();
+}
+
 // The kill switch changed: the restart carried the secrets the extension was forgetting.
 TEST_P(WhileTheExtensionForgets, ASettingsRestartHandsNoSecrets) {
     leaveWhile([this] { preferences->setKillSwitch(!preferences->killSwitch()); });

@@ -61,7 +61,7 @@ QCoro::Task<void> ScriptedTunnel::apply(TunnelOptions options, bool isActive, bo
 
 QCoro::Task<void> ScriptedTunnel::stop() {
     calls << QStringLiteral("stop");
-    co_return;
+    co_await waitIfHeld(Answer::stop);
 }
 
 QCoro::Task<std::optional<FailureReason>> ScriptedTunnel::takeFreeStop() {

@@ -29,7 +29,8 @@ public:
     int statusRequests = 0;
     bool holdForget = false; // a forgetting waits for releaseForget(), as a slow extension's does
     // The answer that waits for releaseAnswer(), as a slow system's does; `answerWaits` meanwhile.
-    enum class Answer { none, installedCheck, systemState };
+    // A held stop is written down when sent and ends once released.
+    enum class Answer { none, installedCheck, systemState, stop };
     Answer heldAnswer = Answer::none;
     bool answerWaits = false;
 
