@@ -3,62 +3,37 @@
 #include "FontManager/FontManager.h"
 #include "Fonts/KitResources.h"
 
-#include <QFontDatabase>
-
-#include <algorithm>
+#include <optional>
 
 namespace corvane::Corvane {
 
 namespace {
 
-// What one family's registration left: the files' application fonts and their families.
-struct Registered {
-    bool tried = false;
-    platform::FontManager::Registration registration;
-
-    // Gone when the process removed its application fonts since; an id a removal freed can come back
-    // for another family's file.
-    bool gone() const {
-        const QList<int>& ids = registration.ids;
-        return std::any_of(ids.cbegin(), ids.cend(), [this](int id) {
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            return families.isEmpty() || !registration.families.contains(families.constFirst());
-        });
-    }
-};
-
-// A file registered twice makes Qt drop every loaded font for nothing, so each family is registered
-// once, by whichever call comes first, and again only after a removal. Files that couldn't be read
-// are not tried again.
-bool due(const Registered& family) {
-    return !family.tried || family.gone();
+// Each family's application fonts once registered, none before. A family whose files couldn't be
+// read is not tried again; one whose registration a removal undid is registered again.
+void registerFamily(std::optional<QList<int>>& ids, QStringList (*files)()) {
+    if (!ids || !platform::FontManager::stillRegistered(*ids))
+        ids = platform::FontManager::registerOnce(files());
 }
 
-void registerFiles(Registered& family, const QStringList& files) {
-    family.tried = true;
-    family.registration = platform::FontManager::registerFontFiles(files);
+QStringList sansFiles() {
+    return kitFaces(kitFontFiles(kitResources())).sans;
 }
 
-Registered& sans() {
-    static Registered family;
-    return family;
-}
-
-Registered& mono() {
-    static Registered family;
-    return family;
+QStringList monoFiles() {
+    return kitFaces(kitFontFiles(kitResources())).mono;
 }
 
 } // namespace
 
 void registerSansFonts() {
-    if (due(sans()))
-        registerFiles(sans(), kitFaces(kitFontFiles(kitResources())).sans);
+    static std::optional<QList<int>> ids;
+    registerFamily(ids, &sansFiles);
 }
 
 void registerMonoFonts() {
-    if (due(mono()))
-        registerFiles(mono(), kitFaces(kitFontFiles(kitResources())).mono);
+    static std::optional<QList<int>> ids;
+    registerFamily(ids, &monoFiles);
 }
 
 void registerFonts() {

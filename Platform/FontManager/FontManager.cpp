@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 
 #include <fontconfig/fontconfig.h>
@@ -233,6 +234,59 @@ void showNamedInstances(const QByteArray& sample, const QStringList& families) {
 }
 
 } // namespace
+
+namespace {
+
+// What registerOnce registered: each file's application font, and the families each one held then.
+struct OnceRegistered {
+    QHash<QString, int> ids;
+    QHash<int, QStringList> families;
+};
+
+OnceRegistered& onceRegistered() {
+    static OnceRegistered registered;
+    return registered;
+}
+
+bool holds(int id) {
+    const auto found = onceRegistered().families.constFind(id);
+    return found != onceRegistered().families.constEnd() && !found->isEmpty() &&
+           QFontDatabase::applicationFontFamilies(id) == *found;
+}
+
+} // namespace
+
+QList<int> FontManager::registerOnce(const QStringList& files) {
+    OnceRegistered& registered = onceRegistered();
+    QStringList missing;
+    for (const QString& file : files) {
+        const auto found = registered.ids.constFind(file);
+        if (found == registered.ids.constEnd() || !holds(*found))
+            missing.append(file);
+    }
+    if (!missing.isEmpty()) {
+        const Registration registration = registerFontFiles(missing);
+        // The ids follow the files that could be read, in their order.
+        qsizetype next = 0;
+        for (const QString& file : std::as_const(missing)) {
+            if (registration.failedFiles.contains(file) || next >= registration.ids.size())
+                continue;
+            const int id = registration.ids.at(next++);
+            registered.ids.insert(file, id);
+            registered.families.insert(id, QFontDatabase::applicationFontFamilies(id));
+        }
+    }
+    QList<int> ids;
+    for (const QString& file : files) {
+        if (const auto found = registered.ids.constFind(file); found != registered.ids.constEnd())
+            ids.append(*found);
+    }
+    return ids;
+}
+
+bool FontManager::stillRegistered(const QList<int>& ids) {
+    return std::all_of(ids.cbegin(), ids.cend(), &holds);
+}
 
 FontManager::Registration FontManager::registerFontFiles(const QStringList& files) {
     Registration registration;

@@ -184,6 +184,30 @@ TEST(KitResourcesDeathTest, AMissingBundleStopsTheProcess) {
     EXPECT_DEATH(requireKitBundle({empty.path()}), "unable to find bundle named CorvaneVPNCore_CorvaneVPNUI");
 }
 
+// Each registration makes Qt drop every font it had loaded: a file is registered once, and again
+// after a removal of the application fonts, even when another family's file took its freed id.
+TEST(FontManager, AFileIsRegisteredOnceAndAgainAfterARemovalWhateverTookItsId) {
+    const QString spaceMono = builtKitBundle() + QStringLiteral("/Fonts/SpaceMono_400Regular.ttf");
+    const QStringList sans = kitFaces(kitFontFiles(builtKitBundle())).sans;
+    ASSERT_FALSE(sans.isEmpty());
+    QFontDatabase::removeAllApplicationFonts();
+    const QList<int> first = FontManager::registerOnce({spaceMono});
+    ASSERT_EQ(first.size(), 1);
+    QSignalSpy changes(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    EXPECT_EQ(FontManager::registerOnce({spaceMono}), first);
+    EXPECT_TRUE(FontManager::stillRegistered(first));
+    EXPECT_EQ(changes.count(), 0);
+
+    QFontDatabase::removeAllApplicationFonts();
+    ASSERT_EQ(FontManager::registerFontFiles({sans.constFirst()}).ids, first);
+    EXPECT_FALSE(FontManager::stillRegistered(first));
+    const QList<int> again = FontManager::registerOnce({spaceMono});
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(again.constFirst()),
+              QStringList{QStringLiteral("Space Mono")});
+    EXPECT_TRUE(FontManager::stillRegistered(again));
+}
+
 TEST(FontManager, UnreadableFilesAreReportedAndTheRestRegistered) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("Missing.ttf"));

@@ -4,11 +4,9 @@
 #include "FontManager/FontManager.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHash>
 
 #include <algorithm>
-#include <utility>
 
 namespace corvane::Look {
 
@@ -22,50 +20,16 @@ QStringList bundledMonoFiles() {
     return monoFontFiles(platform::Bundle::main().pathsForResources(QStringLiteral("ttf")));
 }
 
-// An id that a removal freed can come back for another family's file.
-bool alive(int id) {
-    return QFontDatabase::applicationFontFamilies(id).contains(monoFamily());
-}
-
-// Registers those of `files` that this process hasn't, or whose registration went since (a removal of
-// application fonts), in one call: each registration makes Qt drop every font it had loaded, so a
-// file is registered once whichever of mono() and registerFonts() comes first. Returns the
-// application font ids of the files that are registered.
-QList<int> registerOnce(const QStringList& files) {
-    static QHash<QString, int> registered; // file -> application font id
-    QStringList missing;
-    for (const QString& file : files) {
-        const auto found = registered.constFind(file);
-        if (found == registered.constEnd() || !alive(*found))
-            missing.append(file);
-    }
-    if (!missing.isEmpty()) {
-        const platform::FontManager::Registration registration =
-            platform::FontManager::registerFontFiles(missing);
-        // The ids follow the files that could be read, in their order.
-        qsizetype next = 0;
-        for (const QString& file : std::as_const(missing)) {
-            if (!registration.failedFiles.contains(file) && next < registration.ids.size())
-                registered.insert(file, registration.ids.at(next++));
-        }
-    }
-    QList<int> ids;
-    for (const QString& file : files) {
-        if (const auto found = registered.constFind(file); found != registered.constEnd())
-            ids.append(*found);
-    }
-    return ids;
-}
-
 // Most windows draw no monospaced text, and those that do use one or two of its weights: each face
 // is registered with its first use rather than at the start. A face whose files were removed since
 // is registered again.
 void registerMonoFace(int weightNumber) {
     static QHash<int, QList<int>> faces; // weight -> application font ids
     const QList<int> ids = faces.value(weightNumber);
-    if (!ids.isEmpty() && std::all_of(ids.cbegin(), ids.cend(), &alive))
+    if (!ids.isEmpty() && platform::FontManager::stillRegistered(ids))
         return;
-    faces.insert(weightNumber, registerOnce(monoFaceFiles(bundledMonoFiles(), weightNumber)));
+    faces.insert(weightNumber,
+                 platform::FontManager::registerOnce(monoFaceFiles(bundledMonoFiles(), weightNumber)));
 }
 
 } // namespace
@@ -110,7 +74,7 @@ void registerFonts() {
         for (const QString& file : monoFaceFiles(files, weight))
             if (!faces.contains(file))
                 faces.append(file);
-    (void)registerOnce(faces);
+    (void)platform::FontManager::registerOnce(faces);
 }
 
 } // namespace corvane::Look
