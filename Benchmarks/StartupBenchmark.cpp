@@ -8,7 +8,9 @@
 // each start, so that every start is cold for fonts. A second floor makes the same window wait, as
 // the program does, for the session bus to grant it a name (floor_ratio_claim): a single-instance
 // program can't show a window before it knows it is the only one. Both are timed to the end of the first
-// frame's paint (first_frame_ms); what a side queues behind its frame is not part of it. (The whole program
+// frame's paint (first_frame_ms), and on the main thread's processor clock to the same end (frame_cpu_ms;
+// cpu_ratio_claim against the claiming floor: the program's own work, whatever its other threads make
+// the main one wait for); what a side queues behind its frame is not part of it. (The whole program
 // against a bare one, each in a process of its own, memory included, is bench_program_start's.) Needs a
 // session bus with a Secret Service: dbus-run-session -- scripts/with-keyring build/release/bin/bench_startup
 //
@@ -48,6 +50,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <functional>
 #include <future>
 #include <optional>
@@ -233,13 +236,31 @@ ProgramSetup& programSetup() {
     return instance;
 }
 
+// A frame's two clocks, started together: the wall's, and the main thread's time on a processor,
+// which shows how much of the frame the thread spent waiting for others.
+class FrameClock {
+public:
+    FrameClock() : m_cpuStartNs(threadCpuNs()) { m_wall.start(); }
+    qint64 wallNs() const { return m_wall.nsecsElapsed(); }
+    qint64 cpuNs() const { return threadCpuNs() - m_cpuStartNs; }
+
+private:
+    static qint64 threadCpuNs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QElapsedTimer m_wall;
+    qint64 m_cpuStartNs;
+};
+
 // Notes when the first frame of a window (painted by a widget inside a window that `watched` takes)
 // ended: the expose that paints it is delivered here in full, and what the window's owner queues
 // behind its frame doesn't count, though the same turn of the loop may run it. A frame painted
 // outside an expose ends with the next event after its paint.
 class FirstFrameEnd : public QObject {
 public:
-    FirstFrameEnd(const QElapsedTimer& clock, std::function<bool(QWidget*)> watched)
+    FirstFrameEnd(const FrameClock& clock, std::function<bool(QWidget*)> watched)
         : m_clock(clock), m_watched(std::move(watched)) {
         qApp->installEventFilter(this);
     }
@@ -249,6 +270,7 @@ public:
 
     bool painted() const { return m_endNs >= 0; }
     qint64 endNs() const { return m_endNs; }
+    qint64 endCpuNs() const { return m_endCpuNs; }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -262,7 +284,7 @@ protected:
         if (m_delivering)
             return false;
         if (m_paintSeen) {
-            m_endNs = m_clock.nsecsElapsed();
+            end();
             return false;
         }
         if (event->type() != QEvent::Expose || !object->isWindowType())
@@ -271,22 +293,49 @@ protected:
         qApp->notify(object, event);
         m_delivering = false;
         if (m_paintSeen)
-            m_endNs = m_clock.nsecsElapsed();
+            end();
         return true;
     }
 
 private:
-    const QElapsedTimer& m_clock;
+    void end() {
+        m_endNs = m_clock.wallNs();
+        m_endCpuNs = m_clock.cpuNs();
+    }
+
+    const FrameClock& m_clock;
     std::function<bool(QWidget*)> m_watched;
     bool m_paintSeen = false;
     bool m_delivering = false;
     qint64 m_endNs = -1;
+    qint64 m_endCpuNs = 0;
+};
+
+// The mean frame of a benchmark's starts, on both clocks; a start that never painted counts to now.
+class FrameMeans {
+public:
+    void add(const FirstFrameEnd& paint, const FrameClock& clock) {
+        m_wallNs += paint.painted() ? paint.endNs() : clock.wallNs();
+        m_cpuNs += paint.painted() ? paint.endCpuNs() : clock.cpuNs();
+        ++m_count;
+    }
+    double wallNs() const { return m_count ? double(m_wallNs) / double(m_count) : 0; }
+    double cpuNs() const { return m_count ? double(m_cpuNs) / double(m_count) : 0; }
+    void report(benchmark::State& state) const {
+        state.counters["first_frame_ms"] = wallNs() / 1e6;
+        state.counters["frame_cpu_ms"] = cpuNs() / 1e6;
+    }
+
+private:
+    qint64 m_wallNs = 0;
+    qint64 m_cpuNs = 0;
+    qint64 m_count = 0;
 };
 
 // The first frame of the main window of a program still to start.
 class MainWindowPaint : public FirstFrameEnd {
 public:
-    explicit MainWindowPaint(const QElapsedTimer& clock)
+    explicit MainWindowPaint(const FrameClock& clock)
         : FirstFrameEnd(clock, [](QWidget* window) { return qobject_cast<MainWindow*>(window) != nullptr; }) {
     }
 };
@@ -312,8 +361,7 @@ const bench::DrawnFrame& firstFrame() {
         bench::DrawnFrame drawn;
         if (programSetup().error())
             return drawn;
-        QElapsedTimer clock;
-        clock.start();
+        const FrameClock clock;
         MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
         if (program)
@@ -355,8 +403,8 @@ QStringList facesOf(const QList<bench::DrawnText>& texts) {
     return used;
 }
 
-double floorMeanNs = 0;
-double claimingFloorMeanNs = 0;
+FrameMeans floorMeans;
+FrameMeans claimingFloorMeans;
 
 // A single-instance program's claim before its first frame, in Qt's own calls: an object and a
 // name asked for on a worker thread, as the program's claim does, answered while the fonts register.
@@ -384,17 +432,16 @@ private:
 };
 
 // The bare window's first frame; with `claims`, behind the claim.
-double floorFirstFrame(benchmark::State& state, bool claims) {
+FrameMeans floorFirstFrame(benchmark::State& state, bool claims) {
     const bench::DrawnFrame& frame = firstFrame();
     if (frame.texts.isEmpty() && frame.menus.isEmpty()) {
         state.SkipWithError(programSetup().error() ? programSetup().error() : "the first frame drew no text");
-        return 0;
+        return {};
     }
     const QStringList faces = facesOf(frame.texts + frame.barTexts);
-    qint64 total = 0;
+    FrameMeans means;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const FrameClock clock;
         std::optional<FloorClaim> claim;
         if (claims)
             claim.emplace();
@@ -409,7 +456,7 @@ double floorFirstFrame(benchmark::State& state, bool claims) {
             FirstFrameEnd paint(clock, [&window](QWidget* painted) { return painted == &window; });
             window.show();
             processUntil([&] { return paint.painted(); });
-            total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();
+            means.add(paint, clock);
             state.PauseTiming();
         }
         if (claim)
@@ -417,21 +464,20 @@ double floorFirstFrame(benchmark::State& state, bool claims) {
         forgetFonts();
         state.ResumeTiming();
     }
-    const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["first_frame_ms"] = mean / 1e6;
+    means.report(state);
     state.counters["texts"] = double(frame.texts.size());
     state.counters["menus"] = double(frame.menus.size());
     state.counters["font_files"] = double(faces.size());
-    return mean;
+    return means;
 }
 
 void BM_FloorWindow(benchmark::State& state) {
-    floorMeanNs = floorFirstFrame(state, false);
+    floorMeans = floorFirstFrame(state, false);
 }
 BENCHMARK(BM_FloorWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FloorWindowBehindClaim(benchmark::State& state) {
-    claimingFloorMeanNs = floorFirstFrame(state, true);
+    claimingFloorMeans = floorFirstFrame(state, true);
 }
 BENCHMARK(BM_FloorWindowBehindClaim)->Unit(benchmark::kMillisecond);
 
@@ -447,13 +493,12 @@ void BM_MainWindow(benchmark::State& state) {
         state.SkipWithError("the program took itself for a copy outside ~/Applications");
         return;
     }
-    qint64 total = 0;
+    FrameMeans means;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const FrameClock clock;
         MainWindowPaint paint(clock);
         std::unique_ptr<Program> program = startProgram(paint);
-        total += paint.painted() ? paint.endNs() : clock.nsecsElapsed();
+        means.add(paint, clock);
         state.PauseTiming();
         if (!program || !paint.painted()) {
             state.SkipWithError("the program didn't start");
@@ -464,10 +509,12 @@ void BM_MainWindow(benchmark::State& state) {
         forgetFonts();
         state.ResumeTiming();
     }
-    const double mean = double(total) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["floor_ratio"] = floorMeanNs > 0 ? mean / floorMeanNs : 0;
-    state.counters["floor_ratio_claim"] = claimingFloorMeanNs > 0 ? mean / claimingFloorMeanNs : 0;
-    state.counters["first_frame_ms"] = mean / 1e6;
+    const auto ratio = [](double mine, double floor) { return floor > 0 ? mine / floor : 0; };
+    state.counters["floor_ratio"] = ratio(means.wallNs(), floorMeans.wallNs());
+    state.counters["floor_ratio_claim"] = ratio(means.wallNs(), claimingFloorMeans.wallNs());
+    // The main thread's share: what the program's own work costs, whatever the other threads wait for.
+    state.counters["cpu_ratio_claim"] = ratio(means.cpuNs(), claimingFloorMeans.cpuNs());
+    means.report(state);
     state.counters["webengine_mapped"] = webEngineMapped() ? 1 : 0;
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
