@@ -38,6 +38,8 @@ RootView::RootView(AppModel& model, BillingModel& billing, QWidget* parent)
 RootView::RootView(AppModel& model, BillingModel& billing, RootEnvironment environment, QWidget* parent)
     : QWidget(parent), m_model(model), m_billing(billing) {
     setObjectName(QStringLiteral("rootView"));
+    // It paints the page over all of itself: the window's background beneath it is never seen.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Stack::vertical(this, 0);
     // The text every screen starts from.
     CorvaneType::rowText().apply(this);

@@ -34,6 +34,8 @@ MainWindow::MainWindow(AppDelegate& delegate, AppModel& model, WindowActions& wi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_menuBar = new QMenuBar(this);
+    // Polished while it has no menu: its own kind's font arrives now, not with a relayout at show.
+    m_menuBar->ensurePolished();
     m_menuBar->addMenu(makeApplicationMenu(model, m_openSettings, m_menuBar));
     layout->setMenuBar(m_menuBar);
     m_content->setParent(this);
