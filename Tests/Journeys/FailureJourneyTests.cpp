@@ -148,11 +148,15 @@ TEST_F(ThroughFailures, ListsTheServiceFailedComeBackWhenItRecovers) {
     signIn();
     reachConnectPage();
     const QString failedLists = QStringLiteral("Couldn't load your devices and locations.");
-    ASSERT_TRUE(until([&] { return showsText(mainWindow(), failedLists); }))
-        << "showing: " << shownNames(mainWindow()).toStdString();
+    // Shown with no refresh still under way: one that asked after the service recovered would bring
+    // the lists back without the click, and the banner's action would never be there to click.
+    ASSERT_TRUE(until([&] { return showsText(mainWindow(), failedLists) && !model().refreshing(); }))
+        << "refreshing: " << model().refreshing() << "; showing: " << shownNames(mainWindow()).toStdString();
 
     ASSERT_TRUE(service->control(QStringLiteral("recover")));
-    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("bannerAction")));
+    ASSERT_TRUE(clickWhenShown(mainWindow(), QStringLiteral("bannerAction")))
+        << "refreshing: " << model().refreshing() << "; lists: " << model().locations().size()
+        << " places; showing: " << shownNames(mainWindow()).toStdString();
     ASSERT_TRUE(until([&] {
         return !model().locations().isEmpty() && !showsText(mainWindow(), failedLists);
     })) << "the lists never came back; showing: "
