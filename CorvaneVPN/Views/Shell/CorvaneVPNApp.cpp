@@ -65,16 +65,6 @@ QCoro::Task<> startUpAfterFirstFrame(QPointer<AppModel> model, QPointer<MenuBarM
         co_await updateCheck->check(true);
 }
 
-// Each registration adds the files to the font database again; one per process is enough. The
-// monospaced families aren't among them: each registers with its first use.
-void registerFontsOnce() {
-    static const bool registered = [] {
-        Corvane::registerSansFonts();
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 QWidget* makeSettingsView(AppModel& model, BillingModel& billing, WindowActions& windows, QWidget* parent) {
     auto* view = new SettingsView(model, billing, parent);
     view->setOpenMainWindow(
@@ -109,7 +99,9 @@ CorvaneVPNApp::CorvaneVPNApp(Options options, QObject* parent) : QObject(parent)
     m_delegate = std::make_unique<AppDelegate>([outside] { return outside; });
     m_delegate->willFinishLaunching(QCoreApplication::arguments());
 
-    registerFontsOnce();
+    // Registered once per process (again only after a removal); the monospaced families register
+    // with their first use.
+    Corvane::registerSansFonts();
 
     m_model = options.makeModel();
     AppliedAppearance::shared().apply(scheme(m_model->preferences().appearance()));
